@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Resource lookup and the application's own folders.
+// The writable folder ("<root>/files/") and the writable cache folder ("<root>/cache/") sit side by side under
+// one root: by default the user's data folder, or $QB_DATA_DIR, or what setDataRoot sets.
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    // Search paths: a relative file name is looked up in each, front first, then as it stands.
+    void addSearchPath(const std::string& path, bool front = false);
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+    // The path of the first match, or "" when the file is found nowhere.
+    std::string fullPathForFilename(const std::string& filename) const;
+
+    // The whole file, read in "rb" mode; false (and empty data) when it cannot be read.
+    bool getFileData(const std::string& path, std::vector<uint8_t>& out) const;
+    std::vector<uint8_t> getFileData(const std::string& path) const;
+    // Writes through a temporary file and a rename, so a crash never leaves a half-written file.
+    bool writeFileAtomic(const std::string& path, const void* data, size_t size, unsigned mode = 0644) const;
+
+    void setDataRoot(const std::string& root);
+    const std::string& getDataRoot() const { return m_root; }
+    // Both end in "/" and are created on first use.
+    std::string getWritablePath() const;
+    std::string getWritableCachePath() const;
+
+    bool createDirectory(const std::string& path) const;  // with its parents
+    bool removeFile(const std::string& path) const;
+    // Names of the entries of a folder (no "." or ".."), sorted.
+    std::vector<std::string> listFolder(const std::string& path) const;
+    // Modification time, or 0 when the file does not exist.
+    std::time_t getModificationTime(const std::string& path) const;
+    bool isFileExist(const std::string& path) const;
+    bool isDirectoryExist(const std::string& path) const;
+
+private:
+    FileUtils();
+    std::vector<std::string> m_searchPaths;
+    std::string m_root;
+};
+
+}  // namespace engine
