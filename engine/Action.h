@@ -13,12 +13,15 @@ constexpr int kActionTagInvalid = -1;
 class Action : public Ref {
 public:
     ~Action() override;
+    // Called when the action starts running on a target.
     virtual void startWithTarget(Node* target);
     // Called once when the action ends or is stopped; the target is cleared after it.
     virtual void stop();
+    // Advances the action by dt seconds; called every frame while it runs.
     virtual void step(float dt) {}
-    // t is the progress from 0 to 1.
+    // Applies the state at progress t, from 0 to 1; containers (sequence, ease ...) call it directly.
     virtual void update(float t) {}
+    // Asked after each step; true makes the action manager stop and remove the action.
     virtual bool isDone() const { return true; }
     Node* getTarget() const { return m_target; }
     void setTarget(Node* target) { m_target = target; }
@@ -46,9 +49,13 @@ protected:
 // Game code subclasses it (startWithTarget, step, update, isDone).
 class ActionInterval : public FiniteTimeAction {
 public:
+    // A negative duration counts as 0; a zero duration ends in the first step with update(1).
     bool initWithDuration(float duration);
+    // Remembers the target and starts the clock again (also when the action is reused).
     void startWithTarget(Node* target) override;
+    // Adds dt to the elapsed time (the first step after a start counts as 0) and calls update(progress).
     void step(float dt) override;
+    // Done once the elapsed time reaches the duration.
     bool isDone() const override { return m_elapsed >= m_duration; }
     float getElapsed() const { return m_elapsed; }
 
@@ -60,8 +67,14 @@ protected:
 // An action that happens at once: its step calls update(1) and it is done.
 class ActionInstant : public FiniteTimeAction {
 public:
-    void step(float dt) override { update(1.0f); m_done = true; }
-    void startWithTarget(Node* target) override { FiniteTimeAction::startWithTarget(target); m_done = false; }
+    void step(float dt) override {
+        update(1.0f);
+        m_done = true;
+    }
+    void startWithTarget(Node* target) override {
+        FiniteTimeAction::startWithTarget(target);
+        m_done = false;
+    }
     bool isDone() const override { return m_done; }
 
 protected:

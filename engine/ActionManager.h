@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <memory>
+#include <vector>
 
 #include "engine/Ref.h"
 
@@ -21,7 +20,9 @@ public:
 
     void update(float dt);
 
+    // `paused` sets the target's state when it has no actions yet.
     void addAction(Action* action, Node* target, bool paused);
+    // Removing a running action stops it first (a Shake puts its node back, for one).
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);
@@ -32,7 +33,7 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
-    // Pauses every target that has running actions; returns them.
+    // Pauses every target that has running actions; returns those it paused (not those paused already).
     std::vector<Node*> pauseAllRunningActions();
     void resumeTargets(const std::vector<Node*>& targets);
 

@@ -78,7 +78,10 @@ public:
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return m_contentSize; }
     virtual void setScale(float scale);
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
     // The x scale; meaningful as "the scale" when both are equal.
     float getScale() const { return m_scaleX; }
     virtual void setScaleX(float sx);
@@ -126,7 +129,8 @@ public:
     virtual void updateDisplayedColor(const Color3B& parentColor);
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
 
-    // --- life cycle: callable by hand on a node outside the running scene, so that its timers and actions run
+    // --- life cycle: callable by hand on a node outside the running scene, so that its timers and
+    // actions run
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
@@ -140,6 +144,8 @@ public:
     virtual void draw() {}
     // The node-to-world transform of the current visit (valid inside draw).
     const AffineTransform& getDrawTransform() const { return m_drawTransform; }
+    // The transform of the node being visited (identity outside a visit).
+    static const AffineTransform& getVisitTransform();
 
     // --- actions
     Action* runAction(Action* action);
@@ -155,7 +161,9 @@ public:
     void unscheduleUpdate();
     virtual void update(float dt) {}
     void schedule(SEL_SCHEDULE selector) { schedule(selector, 0.0f, kRepeatForever, 0.0f); }
-    void schedule(SEL_SCHEDULE selector, float interval) { schedule(selector, interval, kRepeatForever, 0.0f); }
+    void schedule(SEL_SCHEDULE selector, float interval) {
+        schedule(selector, interval, kRepeatForever, 0.0f);
+    }
     void schedule(SEL_SCHEDULE selector, float interval, unsigned repeat, float delay);
     void scheduleOnce(SEL_SCHEDULE selector, float delay) { schedule(selector, 0.0f, 0, delay); }
     void unschedule(SEL_SCHEDULE selector);

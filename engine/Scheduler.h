@@ -2,10 +2,9 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
-
-#include <memory>
 
 #include "engine/Ref.h"
 
@@ -37,8 +36,10 @@ public:
 
     // Calls the selector every interval seconds (0: every frame), repeat + 1 times in all (kRepeatForever:
     // until unscheduled), the first time after delay. Scheduling a selector that is scheduled already only
-    // changes its interval.
-    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned repeat, float delay, bool paused);
+    // changes its interval. A timer fires at most once per update: whole intervals missed in a long frame are
+    // dropped. `paused` sets the target's state when it has nothing scheduled yet (pausing is per target).
+    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned repeat, float delay,
+                  bool paused);
     void schedule(SEL_SCHEDULE selector, Ref* target, float interval, bool paused) {
         schedule(selector, target, interval, kRepeatForever, 0.0f, paused);
     }
@@ -57,7 +58,8 @@ public:
     void pauseTarget(Ref* target);
     void resumeTarget(Ref* target);
     bool isTargetPaused(const Ref* target) const;
-    // Pauses every target with an update of priority >= minPriority, or with timers; returns what it paused.
+    // Pauses every target with an update of priority >= minPriority, or with timers; returns what it paused
+    // (not the targets that were paused already, so that resuming the set leaves those paused).
     std::set<Ref*> pauseAllTargetsWithMinPriority(int minPriority);
     std::set<Ref*> pauseAllTargets() { return pauseAllTargetsWithMinPriority(INT_MIN); }
     void resumeTargets(const std::set<Ref*>& targets);
