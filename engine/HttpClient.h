@@ -90,12 +90,19 @@ public:
     // Stops the worker; transfers in flight are abandoned and their completions are never delivered.
     static void destroyInstance();
 
-    // Queues the request (retained until its completion is delivered).
+    // Queues the request (retained until its completion is delivered). The URL, body and headers are
+    // copied here, so the same object may be changed or sent again while it is in flight.
+    // A transfer that gets no answer (closed port, time-out) fails with response code 0 and curl's error
+    // text.
     void send(HttpRequest* request);
     void setTimeoutForConnect(int seconds);
     int getTimeoutForConnect() const;
+    // The read time-out is the longest stall without a byte arriving. Both apply to requests sent afterwards.
     void setTimeoutForRead(int seconds);
     int getTimeoutForRead() const;
+    // A body above this size fails the transfer, so a runaway server cannot exhaust memory.
+    void setMaxResponseSize(size_t bytes);
+    size_t getMaxResponseSize() const;
 
     struct Impl;
 
