@@ -8,8 +8,10 @@
 #include "engine/MainQueue.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Ref.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/Scissor.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/Transition.h"
 
@@ -66,7 +68,18 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::drawScene() {
+    Renderer::setProjection(Rect(0, 0, m_designSize.width, m_designSize.height));
+    Renderer::setViewport(getViewportRect());
+    Renderer::beginFrame();
+    Scissor::reset();
     if (m_runningScene) m_runningScene->visit();
+    Renderer::endFrame();
+}
+
+void Director::onSurfaceCreated() {
+    Renderer::setProjection(Rect(0, 0, m_designSize.width, m_designSize.height));
+    Renderer::setViewport(getViewportRect());
+    Renderer::onSurfaceCreated();
 }
 
 void Director::runWithScene(Scene* scene) {

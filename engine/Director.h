@@ -43,7 +43,12 @@ public:
     // One frame: posted work, timers and actions (unless paused), the pending scene switch, the visit of the
     // running scene, and the autorelease pool.
     void mainLoop(float dt);
+    // One frame of drawing: projection from the design resolution, viewport, clear, the visit of the running
+    // scene, and the host's present. Without a GL context only the visit runs.
     void drawScene();
+    // The host's drawing surface was (re-)created: GL state, shaders and textures are made again, and the
+    // come-to-foreground notification is posted.
+    void onSurfaceCreated();
     double getAnimationInterval() const { return m_animationInterval; }
     void setAnimationInterval(double interval);
 

@@ -1,6 +1,8 @@
 #include "engine/Layer.h"
 
 #include "engine/Director.h"
+#include "engine/DrawPrimitives.h"
+#include "engine/gl/GLState.h"
 
 namespace engine {
 
@@ -101,6 +103,15 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     setOpacity(color.a);
     setContentSize(Size(width, height));
     return true;
+}
+
+void LayerColor::draw() {
+    if (m_contentSize.width <= 0 || m_contentSize.height <= 0) return;
+    gl::enableBlend(true);
+    gl::blendFunc(gl::kBlendStraight);
+    const Color3B& c = getDisplayedColor();
+    drawSolidRect(Vec2(0, 0), Vec2(m_contentSize.width, m_contentSize.height),
+                  Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, getDisplayedOpacity() / 255.0f));
 }
 
 }  // namespace engine

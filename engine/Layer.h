@@ -47,7 +47,8 @@ public:
     void changeWidth(float width) { setContentSize(Size(width, m_contentSize.height)); }
     void changeHeight(float height) { setContentSize(Size(m_contentSize.width, height)); }
     void changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
-    void draw() override {}
+    // Fills the content rectangle with the displayed colour and opacity (straight-alpha blending).
+    void draw() override;
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include "engine/Action.h"
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
+#include "engine/Shader.h"
+#include "engine/Stencil.h"
 
 namespace engine {
 
@@ -53,6 +55,7 @@ Node::~Node() {
         child->m_parent = nullptr;
         child->release();
     }
+    if (m_shaderProgram) m_shaderProgram->release();
 }
 
 const AffineTransform& Node::getVisitTransform() {
@@ -379,12 +382,42 @@ void Node::visit() {
     auto& stack = visitStack();
     m_drawTransform = stack.back().concat(nodeToParentTransform());
     stack.push_back(m_drawTransform);
+    gl::StencilValues savedStencil;
+    if (m_stencilRefEnabled) {
+        savedStencil = gl::getStencilValues();
+        gl::stencilFunc(m_stencilFunc, Stencil::kNodeRefBase + m_stencilRef, m_stencilMask);
+    }
     // By index: a draw or a child's visit may change the list.
     size_t i = 0;
     for (; i < m_children.size() && m_children[i]->m_zOrder < 0; ++i) m_children[i]->visit();
     draw();
     for (; i < m_children.size(); ++i) m_children[i]->visit();
+    if (m_stencilRefEnabled) gl::stencilFunc(savedStencil.func, savedStencil.ref, savedStencil.valueMask);
     stack.pop_back();
+}
+
+void Node::pushVisitTransform(const AffineTransform& parentToWorld) {
+    visitStack().push_back(parentToWorld);
+}
+
+void Node::popVisitTransform() {
+    // The root entry stays.
+    if (visitStack().size() > 1) visitStack().pop_back();
+}
+
+void Node::setShaderProgram(GLProgram* program) {
+    if (program == m_shaderProgram) return;
+    if (program) program->retain();
+    if (m_shaderProgram) m_shaderProgram->release();
+    m_shaderProgram = program;
+}
+
+void Node::updateStencilRef(bool enable, unsigned func, int ref, unsigned mask) {
+    m_stencilRefEnabled = enable;
+    m_stencilInUse = enable;
+    m_stencilFunc = func;
+    m_stencilRef = ref;
+    m_stencilMask = mask;
 }
 
 // --- actions

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Action;
+class GLProgram;
 class Scene;
 
 constexpr int kNodeTagInvalid = -1;
@@ -146,6 +147,21 @@ public:
     const AffineTransform& getDrawTransform() const { return m_drawTransform; }
     // The transform of the node being visited (identity outside a visit).
     static const AffineTransform& getVisitTransform();
+    // Visits a node outside its own place in the tree (a stencil mask under its pane): the transform that its
+    // visit takes as its parent's.
+    static void pushVisitTransform(const AffineTransform& parentToWorld);
+    static void popVisitTransform();
+    // The program this node draws with; null draws with the engine's default for its kind.
+    GLProgram* getShaderProgram() const { return m_shaderProgram; }
+    void setShaderProgram(GLProgram* program);
+    // Stencil operations of a node: while enabled, this node and its subtree are drawn with the stencil
+    // function `func`, the reference Stencil::kNodeRefBase + ref and the value mask `mask` (the previous
+    // function comes back after the subtree). Enabling marks the stencil as in use; disabling clears the
+    // mark.
+    void updateStencilRef(bool enable, unsigned func, int ref, unsigned mask);
+    bool isStencilInUse() const { return m_stencilInUse; }
+    void setStencilInUse(bool inUse) { m_stencilInUse = inUse; }
+    bool isStencilRefEnabled() const { return m_stencilRefEnabled; }
 
     // --- actions
     Action* runAction(Action* action);
@@ -208,6 +224,12 @@ protected:
     bool m_cascadeColor = false, m_cascadeOpacity = false;
 
     AffineTransform m_drawTransform;
+    GLProgram* m_shaderProgram = nullptr;  // retained
+    bool m_stencilInUse = false;
+    bool m_stencilRefEnabled = false;
+    unsigned m_stencilFunc = 0x0207;  // GL_ALWAYS
+    int m_stencilRef = 0;
+    unsigned m_stencilMask = ~0u;
 };
 
 }  // namespace engine

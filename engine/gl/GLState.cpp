@@ -1,0 +1,178 @@
+#include "engine/gl/GLState.h"
+
+#include "engine/GLContext.h"
+
+namespace engine::gl {
+
+namespace {
+
+struct State {
+    bool blend = true;
+    BlendFunc blendFunc = kBlendPremultiplied;
+    GLuint program = 0;
+    GLuint texture = 0;
+    StencilValues stencil;
+    bool colorMask[4] = {true, true, true, true};
+    bool depthMask = true;
+    bool scissor = false;
+    GLint scissorBox[4] = {0, 0, 0, 0};
+    float clearColor[4] = {0, 0, 0, 1};
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+bool live() {
+    return GLContext::isAvailable();
+}
+
+}  // namespace
+
+void enableBlend(bool on) {
+    state().blend = on;
+    if (live()) on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+}
+bool isBlendEnabled() {
+    return state().blend;
+}
+
+void blendFunc(GLenum src, GLenum dst) {
+    state().blendFunc = {src, dst};
+    if (live()) glBlendFunc(src, dst);
+}
+BlendFunc getBlendFunc() {
+    return state().blendFunc;
+}
+
+void useProgram(GLuint program) {
+    if (state().program == program) return;
+    state().program = program;
+    if (live()) glUseProgram(program);
+}
+
+void bindTexture2D(GLuint texture) {
+    if (state().texture == texture) return;
+    state().texture = texture;
+    if (live()) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
+}
+
+void deleteTexture(GLuint texture) {
+    if (!texture) return;
+    if (state().texture == texture) state().texture = 0;
+    if (live()) glDeleteTextures(1, &texture);
+}
+
+void enableStencilTest(bool on) {
+    state().stencil.testEnabled = on;
+    if (live()) on ? glEnable(GL_STENCIL_TEST) : glDisable(GL_STENCIL_TEST);
+}
+bool isStencilTestEnabled() {
+    return state().stencil.testEnabled;
+}
+
+void stencilFunc(GLenum func, GLint ref, GLuint mask) {
+    auto& s = state().stencil;
+    s.func = func;
+    s.ref = ref;
+    s.valueMask = mask;
+    if (live()) glStencilFunc(func, ref, mask);
+}
+
+void stencilOp(GLenum fail, GLenum depthFail, GLenum pass) {
+    auto& s = state().stencil;
+    s.fail = fail;
+    s.depthFail = depthFail;
+    s.pass = pass;
+    if (live()) glStencilOp(fail, depthFail, pass);
+}
+
+void stencilMask(GLuint mask) {
+    state().stencil.writeMask = mask;
+    if (live()) glStencilMask(mask);
+}
+
+void clearStencil(GLint value) {
+    state().stencil.clearValue = value;
+    if (live()) glClearStencil(value);
+}
+
+void clear(GLbitfield buffers) {
+    if (live()) glClear(buffers);
+}
+
+void clearColor(float r, float g, float b, float a) {
+    auto& c = state().clearColor;
+    c[0] = r, c[1] = g, c[2] = b, c[3] = a;
+    if (live()) glClearColor(r, g, b, a);
+}
+
+void colorMask(bool r, bool g, bool b, bool a) {
+    auto& m = state().colorMask;
+    m[0] = r, m[1] = g, m[2] = b, m[3] = a;
+    if (live()) glColorMask(r, g, b, a);
+}
+
+void depthMask(bool on) {
+    state().depthMask = on;
+    if (live()) glDepthMask(on);
+}
+bool getDepthMask() {
+    return state().depthMask;
+}
+
+int getStencilBits() {
+    if (!live()) return 0;
+    GLint bits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &bits);
+    return bits;
+}
+
+void enableScissorTest(bool on) {
+    state().scissor = on;
+    if (live()) on ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+}
+bool isScissorTestEnabled() {
+    return state().scissor;
+}
+
+void scissor(GLint x, GLint y, GLsizei width, GLsizei height) {
+    auto& b = state().scissorBox;
+    b[0] = x, b[1] = y, b[2] = width, b[3] = height;
+    if (live()) glScissor(x, y, width < 0 ? 0 : width, height < 0 ? 0 : height);
+}
+
+const StencilValues& getStencilValues() {
+    return state().stencil;
+}
+
+void resetState() {
+    State old = state();
+    state() = State();
+    State& s = state();
+    if (!live()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(s.blendFunc.src, s.blendFunc.dst);
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(~0u);
+    glStencilFunc(GL_ALWAYS, 0, ~0u);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glClearStencil(0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(old.clearColor[0], old.clearColor[1], old.clearColor[2], old.clearColor[3]);
+    for (int i = 0; i < 4; ++i) s.clearColor[i] = old.clearColor[i];
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glUseProgram(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+}  // namespace engine::gl

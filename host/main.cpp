@@ -1,0 +1,249 @@
+// The desktop host: a window with a GL ES 2 context, mouse, touch and keys as the engine's input, one frame
+// per animation interval. With --screenshot it renders off screen instead (no display needed) and writes a
+// PNG.
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "TestScene.h"
+#include "engine/Director.h"
+#include "engine/GLContext.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+struct Options {
+    int width = 600, height = 960;
+    std::string screenshot;
+    int frames = 3;
+};
+
+void usage() {
+    std::printf(
+        "usage: quirbos [--size WxH] [--screenshot out.png [--frames N]]\n"
+        "  --size WxH        window (or off-screen) size in pixels, 600x960 by default\n"
+        "  --screenshot PNG  render N frames off screen and write the last one to PNG\n"
+        "  --frames N        frames to render for a screenshot (3 by default)\n");
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "quirbos: %s needs a value\n", name);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--screenshot") {
+            const char* v = value("--screenshot");
+            if (!v) return false;
+            o.screenshot = v;
+        } else if (a == "--frames") {
+            const char* v = value("--frames");
+            if (!v) return false;
+            o.frames = std::atoi(v);
+            if (o.frames < 1 || o.frames > 100000) {
+                std::fprintf(stderr, "quirbos: --frames wants 1 to 100000\n");
+                return false;
+            }
+        } else if (a == "--size") {
+            const char* v = value("--size");
+            if (!v || std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 16 || o.height < 16 ||
+                o.width > 8192 || o.height > 8192) {
+                std::fprintf(stderr, "quirbos: --size wants WxH, e.g. 600x960\n");
+                return false;
+            }
+        } else if (a == "--help" || a == "-h") {
+            usage();
+            std::exit(0);
+        } else {
+            std::fprintf(stderr, "quirbos: unknown option %s\n", a.c_str());
+            usage();
+            return false;
+        }
+    }
+    return true;
+}
+
+// A frame taller than 600:960 keeps the design width, a wider one the design height.
+void applyFrameSize(int width, int height) {
+    Director* d = Director::getInstance();
+    d->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    bool taller = static_cast<float>(height) / static_cast<float>(width) > 960.0f / 600.0f;
+    d->setDesignResolutionSize(600, 960,
+                               taller ? ResolutionPolicy::FIXED_WIDTH : ResolutionPolicy::FIXED_HEIGHT);
+}
+
+int runScreenshot(const Options& o) {
+    OffscreenContext context;
+    std::string error;
+    if (!context.create(o.width, o.height, &error)) {
+        std::fprintf(stderr, "quirbos: cannot render off screen: %s\n", error.c_str());
+        return 1;
+    }
+    applyFrameSize(o.width, o.height);
+    Director* d = Director::getInstance();
+    d->onSurfaceCreated();
+    d->runWithScene(createTestScene());
+    float dt = static_cast<float>(d->getAnimationInterval());
+    for (int i = 0; i < o.frames; ++i) d->mainLoop(dt);
+    if (!context.writePNG(o.screenshot)) {
+        std::fprintf(stderr, "quirbos: cannot write %s\n", o.screenshot.c_str());
+        return 1;
+    }
+    std::printf("quirbos: wrote %s (%dx%d, %d frames)\n", o.screenshot.c_str(), o.width, o.height, o.frames);
+    d->end();
+    d->mainLoop(dt);
+    return 0;
+}
+
+// Mouse button 1 is touch 0; fingers keep their own ids above it.
+int fingerId(SDL_FingerID id) {
+    return 1 + static_cast<int>(id & 0x3fffffff);
+}
+
+int runWindow(const Options& o) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "quirbos: SDL_Init failed: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window =
+        SDL_CreateWindow("Quirbos", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::fprintf(stderr, "quirbos: cannot open a window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_GLContext gl = SDL_GL_CreateContext(window);
+    if (!gl) {
+        // Some desktop drivers offer no ES profile: a GL 2.1 context runs the same shaders.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        gl = SDL_GL_CreateContext(window);
+    }
+    if (!gl) {
+        std::fprintf(stderr, "quirbos: no OpenGL ES 2 context: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    SDL_GL_SetSwapInterval(1);
+    GLContext::setAvailable(true);
+    Renderer::setPresentCallback([window] { SDL_GL_SwapWindow(window); });
+
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    applyFrameSize(dw, dh);
+    Director* d = Director::getInstance();
+    d->onSurfaceCreated();
+
+    d->runWithScene(createTestScene());
+
+    bool mouseDown = false;
+    auto last = std::chrono::steady_clock::now();
+    while (!d->isEnded()) {
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        // Events come in window coordinates; the director wants drawable pixels.
+        float kx = ww > 0 ? static_cast<float>(dw) / ww : 1, ky = wh > 0 ? static_cast<float>(dh) / wh : 1;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    d->end();
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        SDL_GL_GetDrawableSize(window, &dw, &dh);
+                        applyFrameSize(dw, dh);
+                    }
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                case SDL_MOUSEMOTION: {
+                    int id = 0;
+                    float x = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x) * kx;
+                    float y = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y) * ky;
+                    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !mouseDown) {
+                        mouseDown = true;
+                        d->handleTouchesBegin(1, &id, &x, &y);
+                    } else if (e.type == SDL_MOUSEMOTION && mouseDown) {
+                        d->handleTouchesMove(1, &id, &x, &y);
+                    } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT &&
+                               mouseDown) {
+                        mouseDown = false;
+                        d->handleTouchesEnd(1, &id, &x, &y);
+                    }
+                    break;
+                }
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    int id = fingerId(e.tfinger.fingerId);
+                    float x = e.tfinger.x * static_cast<float>(dw), y = e.tfinger.y * static_cast<float>(dh);
+                    if (e.type == SDL_FINGERDOWN)
+                        d->handleTouchesBegin(1, &id, &x, &y);
+                    else if (e.type == SDL_FINGERMOTION)
+                        d->handleTouchesMove(1, &id, &x, &y);
+                    else
+                        d->handleTouchesEnd(1, &id, &x, &y);
+                    break;
+                }
+                case SDL_KEYDOWN:
+                    if (e.key.repeat) break;
+                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                        d->handleKeyBack();
+                    else if (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_m ||
+                             e.key.keysym.sym == SDLK_MENU)
+                        d->handleKeyMenu();
+                    break;
+                default:
+                    break;
+            }
+        }
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        // A long stall (a dragged window) is not replayed as one huge step.
+        if (dt > 0.25f) dt = 0.25f;
+        d->mainLoop(dt);
+        auto next = now + std::chrono::duration<double>(d->getAnimationInterval());
+        std::this_thread::sleep_until(next);
+    }
+    d->mainLoop(0);
+    GLContext::setAvailable(false);
+    Renderer::setPresentCallback(nullptr);
+    SDL_GL_DeleteContext(gl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) return 2;
+    if (!o.screenshot.empty()) return runScreenshot(o);
+    return runWindow(o);
+}

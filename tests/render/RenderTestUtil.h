@@ -1,0 +1,98 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/FileUtils.h"
+#include "engine/GLContext.h"
+#include "engine/Geometry.h"
+#include "engine/Image.h"
+#include "engine/Ref.h"
+#include "engine/Renderer.h"
+#include "engine/Scissor.h"
+#include "engine/TextureCache.h"
+
+namespace rendertest {
+
+// A folder of its own for each test (tests run in parallel processes).
+inline std::string tempDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string dir = "/tmp/qb_render_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+                      std::to_string(::getpid()) + "/";
+    engine::FileUtils::getInstance().createDirectory(dir);
+    return dir;
+}
+
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // top row first
+    // The pixel under a design point (one point per pixel, y up).
+    engine::Color4B at(float x, float y) const {
+        int px = static_cast<int>(x), py = height - 1 - static_cast<int>(y);
+        if (px < 0 || py < 0 || px >= width || py >= height) return engine::Color4B(0, 0, 0, 0);
+        const uint8_t* p = &rgba[(static_cast<size_t>(py) * width + px) * 4];
+        return engine::Color4B(p[0], p[1], p[2], p[3]);
+    }
+};
+
+inline bool near(const engine::Color4B& c, int r, int g, int b, int tolerance = 12) {
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+
+inline std::string describe(const engine::Color4B& c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
+           std::to_string(c.a) + ")";
+}
+
+#define EXPECT_PIXEL(px, x, y, r, g, b)                                                                   \
+    EXPECT_TRUE(::rendertest::near((px).at(x, y), r, g, b))                                               \
+        << "at (" << (x) << ", " << (y) << ") got " << ::rendertest::describe((px).at(x, y)) << " want (" \
+        << (r) << ", " << (g) << ", " << (b) << ")"
+
+// An off-screen GL surface of size x size pixels showing the design area (0, 0, size, size).
+class OffscreenTest : public ::testing::Test {
+protected:
+    static constexpr int kSize = 200;
+    void SetUp() override {
+        std::string error;
+        if (!m_context.create(kSize, kSize, &error))
+            GTEST_SKIP() << "no off-screen GL context (EGL surfaceless, Mesa): " << error;
+        engine::Renderer::setProjection(engine::Rect(0, 0, kSize, kSize));
+        engine::Renderer::setViewport(engine::Rect(0, 0, kSize, kSize));
+        engine::Renderer::onSurfaceCreated();
+    }
+    void TearDown() override {
+        engine::Scissor::reset();
+        engine::AutoreleasePool::getInstance().clear();
+        engine::TextureCache::getInstance().resetForTests();
+        m_context.destroy();
+    }
+    Pixels read() const {
+        return Pixels{m_context.getWidth(), m_context.getHeight(), m_context.readPixels()};
+    }
+    // Into the build folder when known, so that a person can look at it.
+    std::string screenshotPath(const std::string& name) const {
+        const char* dir = std::getenv("QB_BINARY_DIR");
+        return (dir ? std::string(dir) + "/" : std::string("/tmp/")) + name;
+    }
+    engine::OffscreenContext m_context;
+};
+
+// width x height RGBA filled by a function of (x, y), rows top first.
+template <typename F>
+std::vector<uint8_t> makePixels(int width, int height, F colorAt) {
+    std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            engine::Color4B c = colorAt(x, y);
+            uint8_t* p = &px[(static_cast<size_t>(y) * width + x) * 4];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    return px;
+}
+
+}  // namespace rendertest

@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include "RenderTestUtil.h"
+#include "engine/DrawPrimitives.h"
+#include "engine/LabelTTF.h"
+#include "engine/Node.h"
+#include "engine/NotificationCenter.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/Scissor.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
+#include "engine/Stencil.h"
+#include "engine/Texture2D.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+// A 64 x 16 sheet: frame 0 red; frame 1 white on its left half, green on its right; frame 2 a 12 x 12 pane,
+// blue with a 4-pixel border around a white centre; frame 3 an opaque 8 x 8 square in a clear 16 x 16 cell.
+std::vector<uint8_t> sheetPixels() {
+    return makePixels(64, 16, [](int x, int y) {
+        if (x < 16) return Color4B(255, 0, 0, 255);
+        if (x < 32) return x < 24 ? Color4B(255, 255, 255, 255) : Color4B(0, 255, 0, 255);
+        if (x < 48) {
+            int lx = x - 32;
+            if (lx >= 12 || y >= 12) return Color4B(0, 0, 0, 0);
+            bool centre = lx >= 4 && lx < 8 && y >= 4 && y < 8;
+            return centre ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 255, 255);
+        }
+        int lx = x - 48;
+        return lx >= 4 && lx < 12 && y >= 4 && y < 12 ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 0);
+    });
+}
+
+Texture2D* loadSheet(const std::string& dir) {
+    std::string path = dir + "sheet.png";
+    auto px = sheetPixels();
+    EXPECT_TRUE(Image::writePNG(path, px.data(), 64, 16));
+    Texture2D* sheet = TextureCache::getInstance().addImage(path);
+    if (sheet) sheet->setAliasTexParameters();
+    return sheet;
+}
+
+// Clips its subtree to a rectangle in world space.
+class ClipNode : public Node {
+public:
+    static ClipNode* create(const Rect& clip) {
+        auto* n = new ClipNode();
+        n->m_clip = clip;
+        n->autorelease();
+        return n;
+    }
+    void visit() override {
+        if (!isVisible()) return;
+        if (Scissor::push(m_clip)) Node::visit();
+        Scissor::pop();
+    }
+
+private:
+    Rect m_clip;
+};
+
+// The veil with a hole, drawn the way the tutorial overlay draws it.
+class VeilNode : public Node {
+public:
+    static VeilNode* create(const Rect& hole, const Rect& veil) {
+        auto* n = new VeilNode();
+        n->m_hole = hole;
+        n->m_veil = veil;
+        n->autorelease();
+        return n;
+    }
+    void draw() override {
+        gl::clearStencil(0);
+        gl::enableStencilTest(true);
+        gl::enableBlend(true);
+        gl::blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl::colorMask(true, true, true, true);
+        gl::stencilFunc(GL_ALWAYS, 4861, ~0u);
+        gl::stencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+        drawSolidRect(m_hole.origin, Vec2(m_hole.getMaxX(), m_hole.getMaxY()),
+                      Color4F(0.1f, 0.1f, 0.1f, 0.1f));
+        gl::stencilFunc(GL_NOTEQUAL, 4861, ~0u);
+        gl::stencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        drawSolidRect(m_veil.origin, Vec2(m_veil.getMaxX(), m_veil.getMaxY()), Color4F(0, 0, 0, 0.7f));
+        gl::enableStencilTest(false);
+    }
+
+private:
+    Rect m_hole, m_veil;
+};
+
+Sprite* frame(Texture2D* sheet, int index, const Vec2& position, float scale) {
+    Sprite* s = Sprite::createWithTexture(sheet, Rect(16.0f * index, 0, 16, 16));
+    s->setPosition(position);
+    s->setScale(scale);
+    return s;
+}
+
+}  // namespace
+
+class SceneRender : public OffscreenTest {};
+
+TEST_F(SceneRender, DrawsTheTestScene) {
+    std::string dir = tempDir();
+    Texture2D* sheet = loadSheet(dir);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->getName(), 0u);
+
+    Node* root = Node::create();
+
+    // A sprite from a sheet rectangle, through a batch node.
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(sheet);
+    root->addChild(batch);
+    batch->addChild(frame(sheet, 0, Vec2(20, 180), 2));
+
+    // Flipped and tinted: the green half comes to the left, and both take the tint.
+    Sprite* flipped = frame(sheet, 1, Vec2(60, 180), 2);
+    flipped->setFlipX(true);
+    flipped->setColor(Color3B(255, 128, 0));
+    root->addChild(flipped);
+
+    // A nine-slice pane of 60 x 40 whose border stays 4 points wide.
+    Scale9Sprite* pane = Scale9Sprite::createWithTexture(sheet, Rect(32, 0, 12, 12), Rect(4, 4, 4, 4));
+    pane->setPreferredSize(Size(60, 40));
+    pane->setPosition(Vec2(120, 180));
+    root->addChild(pane);
+
+    // A label, white with a red run, its left edge at x = 10.
+    LabelTTF* label = LabelTTF::create("AB`color;255;0;0;CD`", "", 28);
+    label->setAnchorPoint(Vec2(0, 0));
+    label->setPosition(Vec2(10, 110));
+    root->addChild(label);
+
+    // Scissor clipping, nested: green is clipped to x 110..150, the blue child to 130..150 (both clips).
+    ClipNode* outer = ClipNode::create(Rect(110, 100, 40, 40));
+    root->addChild(outer);
+    Sprite* green = frame(sheet, 1, Vec2(130, 120), 5);  // its right half is green: x 130..170
+    green->setFlipX(true);                               // green on the left: x 90..130
+    outer->addChild(green);
+    Sprite* wide = Sprite::createWithTexture(sheet, Rect(16, 0, 8, 16));  // white, tinted blue
+    wide->setScale(10, 5);
+    wide->setPosition(Vec2(130, 120));
+    wide->setColor(Color3B(0, 0, 255));
+    ClipNode* inner = ClipNode::create(Rect(130, 100, 40, 40));
+    outer->addChild(inner);
+    inner->addChild(wide);
+
+    // A stencil hole in a veil over a white field.
+    Sprite* field = Sprite::createWithTexture(sheet, Rect(16, 0, 8, 16));
+    field->setAnchorPoint(Vec2(0, 0));
+    field->setScale(100.0f / 8, 60.0f / 16);
+    root->addChild(field);
+    root->addChild(VeilNode::create(Rect(10, 10, 40, 40), Rect(0, 0, 100, 60)));
+
+    Renderer::beginFrame(Color4F(0, 0, 0, 1));
+    root->visit();
+    Pixels px = read();
+    m_context.writePNG(screenshotPath("render_scene.png"));
+
+    EXPECT_PIXEL(px, 20, 180, 255, 0, 0);
+    EXPECT_PIXEL(px, 2, 180, 0, 0, 0);  // outside the scaled sprite
+
+    EXPECT_PIXEL(px, 52, 180, 0, 128, 0);
+    EXPECT_PIXEL(px, 68, 180, 255, 128, 0);
+
+    EXPECT_PIXEL(px, 120, 180, 255, 255, 255);  // centre
+    EXPECT_PIXEL(px, 92, 162, 0, 0, 255);       // corner
+    EXPECT_PIXEL(px, 92, 180, 0, 0, 255);       // left edge
+    EXPECT_PIXEL(px, 96, 180, 255, 255, 255);   // past the 4-point border: not stretched
+    EXPECT_PIXEL(px, 120, 198, 0, 0, 255);      // top edge
+    EXPECT_PIXEL(px, 88, 180, 0, 0, 0);         // outside the pane
+
+    EXPECT_PIXEL(px, 100, 120, 0, 0, 0);  // outside the outer clip
+    EXPECT_PIXEL(px, 120, 120, 0, 255, 0);
+    EXPECT_PIXEL(px, 140, 120, 0, 0, 255);
+    EXPECT_PIXEL(px, 160, 120, 0, 0, 0);  // inside the inner clip, outside the outer one
+    EXPECT_PIXEL(px, 120, 145, 0, 0, 0);  // above both
+
+    EXPECT_PIXEL(px, 30, 30, 232, 232, 232);  // the hole: the field under the faint hole fill
+    EXPECT_PIXEL(px, 70, 30, 77, 77, 77);     // the veil
+    EXPECT_PIXEL(px, 5, 5, 77, 77, 77);
+
+    // The label: white pixels over "AB", red ones over "CD", nothing else.
+    float abWidth = LabelTTF::create("AB", "", 28)->getContentSize().width;
+    const Size ls = label->getContentSize();
+    int white = 0, red = 0, other = 0;
+    for (float y = 110; y < 110 + ls.height; ++y)
+        for (float x = 10; x < 10 + ls.width; ++x) {
+            Color4B c = px.at(x, y);
+            if (c.r < 40 && c.g < 40 && c.b < 40) continue;
+            bool inAB = x<10 + abWidth - 1, inCD = x> 10 + abWidth + 1;
+            if (c.r > 200 && c.g > 200 && c.b > 200 && inAB)
+                ++white;
+            else if (c.r > 200 && c.g < 60 && c.b < 60 && inCD)
+                ++red;
+            else if (std::abs(c.r - c.g) > 60 && inAB)
+                ++other;  // colour where there should be none
+        }
+    EXPECT_GT(white, 40);
+    EXPECT_GT(red, 40);
+    EXPECT_EQ(other, 0);
+}
+
+TEST_F(SceneRender, OpacityAndBlendFunctions) {
+    Texture2D* sheet = loadSheet(tempDir());
+    ASSERT_NE(sheet, nullptr);
+    Node* root = Node::create();
+    Sprite* white = frame(sheet, 1, Vec2(50, 50), 4);
+    white->setTextureRect(Rect(16, 0, 8, 16));
+    white->setOpacity(128);
+    root->addChild(white);
+    Sprite* additive = frame(sheet, 0, Vec2(150, 50), 4);
+    additive->setBlendFunc(GL_ONE, GL_ONE);
+    root->addChild(additive);
+    Sprite* under = frame(sheet, 1, Vec2(150, 50), 4);
+    under->setTextureRect(Rect(24, 0, 8, 16));  // green
+    root->addChild(under, -1);
+
+    Renderer::beginFrame(Color4F(0, 0, 0, 1));
+    root->visit();
+    Pixels px = read();
+    EXPECT_PIXEL(px, 50, 50, 128, 128, 128);
+    EXPECT_PIXEL(px, 150, 50, 255, 255, 0);  // red added onto green drawn first (z below 0)
+}
+
+TEST_F(SceneRender, EdgeCorrectionKeepsNeighbourFramesOut) {
+    // Stretched 20 times with linear filtering, the last texel column of frame 0 reads half of frame 1
+    // without the correction; with it the edge stays the frame's own colour.
+    Texture2D* sheet = loadSheet(tempDir());
+    ASSERT_NE(sheet, nullptr);
+    sheet->setAntiAliasTexParameters();
+    Node* root = Node::create();
+    Sprite* plainSprite = frame(sheet, 0, Vec2(0, 40), 1);
+    plainSprite->setAnchorPoint(Vec2(0, 0.5f));
+    plainSprite->setScaleX(10);
+    plainSprite->setScaleY(2);
+    Sprite* corrected = frame(sheet, 0, Vec2(0, 120), 1);
+    corrected->setAnchorPoint(Vec2(0, 0.5f));
+    corrected->setScaleX(10);
+    corrected->setScaleY(2);
+    corrected->setEdgeCorrection(true);
+    root->addChild(plainSprite);
+    root->addChild(corrected);
+
+    Renderer::beginFrame(Color4F(0, 0, 0, 1));
+    root->visit();
+    Pixels px = read();
+    Color4B bleeding = px.at(159, 40), clean = px.at(159, 120);
+    EXPECT_GT(bleeding.g, 40) << describe(bleeding);
+    EXPECT_PIXEL(px, 159, 120, 255, 0, 0);
+    EXPECT_LT(clean.g, 10);
+}
+
+TEST_F(SceneRender, NewSurfaceReloadsTexturesAndTellsTheGame) {
+    Texture2D* sheet = loadSheet(tempDir());  // from a file
+    ASSERT_NE(sheet, nullptr);
+    auto px = makePixels(4, 4, [](int, int) { return Color4B(0, 0, 255, 255); });
+    auto* fromMemory = new Texture2D();  // from memory, as labels are
+    ASSERT_TRUE(fromMemory->initWithData(px.data(), 4, 4, true));
+
+    Node* observer = Node::create();
+    int told = 0;
+    NotificationCenter::getInstance()->addObserver(
+        observer, [&](Ref*) { ++told; }, kEventComeToForeground);
+
+    // The old context goes away with every GL name in it.
+    m_context.destroy();
+    std::string error;
+    ASSERT_TRUE(m_context.create(kSize, kSize, &error)) << error;
+    Renderer::onSurfaceCreated();
+    EXPECT_EQ(told, 1);
+    NotificationCenter::getInstance()->removeAllObservers(observer);
+
+    Node* root = Node::create();
+    Sprite* red = frame(sheet, 0, Vec2(50, 50), 2);
+    Sprite* blue = Sprite::createWithTexture(fromMemory);
+    blue->setPosition(Vec2(150, 50));
+    blue->setScale(8);
+    root->addChild(red);
+    root->addChild(blue);
+    Renderer::beginFrame(Color4F(0, 0, 0, 1));
+    root->visit();
+    Pixels shot = read();
+    EXPECT_PIXEL(shot, 50, 50, 255, 0, 0);
+    EXPECT_PIXEL(shot, 150, 50, 0, 0, 255);
+    fromMemory->release();
+}
