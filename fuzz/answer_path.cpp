@@ -1,0 +1,45 @@
+// The game server's answer as it arrives: page cut, special answers, length words, LZF, envelope, the
+// checks of the result and the dispatch to its handler. Input is never blocked for good: every busy
+// answer leaves the indicator where the handler's own requests put it.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/NIndicator.h"
+#include "engine/HttpClient.h"
+#include "net/NHttpConnector.h"
+#include "net/NHttpTransport.h"
+#include "net/NPacketCodec.h"
+
+namespace {
+int g_busySent = 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool once = [] {
+        // Requests that handlers send are counted and dropped: nothing leaves the process.
+        NHttpTransportReplace([](engine::HttpRequest* r) { g_busySent += r->getFlag() ? 1 : 0; });
+        return true;
+    }();
+    (void)once;
+
+    int protocol = 0;
+    std::string result;
+    NPacketCodec::UnpackAnswer(reinterpret_cast<const char*>(data), size, protocol, result);
+
+    g_busySent = 0;
+    int before = g_pNIndicator->GetCount();
+    auto* request = new engine::HttpRequest();
+    request->setFlag(1);
+    g_pNIndicator->StartIndicator(true);
+    auto* response = new engine::HttpResponse(request);
+    response->setSucceed(true);
+    response->setResponseData(std::vector<char>(data, data + size));
+    g_Http->onHttpRequestCompleted(nullptr, response);
+    response->release();
+    request->release();
+    if (g_pNIndicator->GetCount() != before + g_busySent) std::abort();
+    return 0;
+}

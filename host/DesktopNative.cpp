@@ -1,0 +1,176 @@
+#include "DesktopNative.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <thread>
+
+extern char** environ;
+
+void DesktopNative::NotAvailable(const char* what) {
+    std::fprintf(stderr, "[host] %s is not available on the desktop\n", what);
+}
+
+bool DesktopNative::IsOpenableUrl(const std::string& url) {
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+// The URL is one argument of xdg-open, never a shell's input.
+bool DesktopNative::OpenInBrowser(const std::string& url) {
+    if (!IsOpenableUrl(url)) {
+        std::fprintf(stderr, "[host] refusing to open a page that is not an http or https URL\n");
+        return false;
+    }
+    char program[] = "xdg-open";
+    std::string arg = url;
+    char* argv[] = {program, arg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+        std::fprintf(stderr, "[host] cannot start xdg-open to show %s\n", url.c_str());
+        return false;
+    }
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+void DesktopNative::StartIndicator() {
+    m_spinner = true;
+}
+void DesktopNative::StopIndicator() {
+    m_spinner = false;
+}
+
+void DesktopNative::ShowToast(const char* text) {
+    m_toast = text ? text : "";
+    m_toastTick = SDL_GetTicks();
+    std::fprintf(stderr, "[toast] %s\n", m_toast.c_str());
+}
+
+void DesktopNative::CopyString2ClipBoard(const char* text) {
+    if (SDL_SetClipboardText(text ? text : "") != 0)
+        std::fprintf(stderr, "[host] clipboard not available: %s\n", SDL_GetError());
+}
+
+void DesktopNative::OnPellwickXSellPopup(const char*, const char*) {
+    NotAvailable("the cross-sell offer");
+}
+
+void DesktopNative::CreateMessageBox(int type, int buttonFlag, const char* title, const char* text,
+                                     const char* label1, const char* label2) {
+    if (!m_window) {
+        std::fprintf(stderr, "[host] message box %d without a window: %s / %s\n", type, title ? title : "",
+                     text ? text : "");
+        return;
+    }
+    SDL_MessageBoxButtonData buttons[2] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, label1 ? label1 : ""},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, label2 ? label2 : ""},
+    };
+    SDL_MessageBoxData data{};
+    data.flags = SDL_MESSAGEBOX_INFORMATION;
+    data.window = m_window;
+    data.title = title ? title : "";
+    data.message = text ? text : "";
+    data.numbuttons = buttonFlag == 1 ? 2 : 1;
+    data.buttons = buttons;
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+        std::fprintf(stderr, "[host] message box %d cannot be shown: %s\n", type, SDL_GetError());
+        return;
+    }
+    // Closed without a button: nothing is reported, as on the phone.
+    if (pressed == 0 || pressed == 1)
+        Java_com_Torvelin_vx_NNative_nativeMessageBoxCallback(nullptr, nullptr, type, pressed);
+}
+
+// No page can be embedded: the page goes to the browser, and the web view reports itself opened and
+// closed at once so that the busy indicator it holds is released.
+void DesktopNative::ShowWebView(int, int, int, int) {}
+
+void DesktopNative::UpdateURL(const char* page) {
+    std::string url = page ? page : "";
+    OpenInBrowser(url);
+    Java_com_Torvelin_vx_NNative_nativeQuirbosCallback(nullptr, nullptr, 0, url.c_str(), 0);
+    Java_com_Torvelin_vx_NNative_nativeQuirbosCallback(nullptr, nullptr, 1, "", 0);
+}
+
+void DesktopNative::SendEmail(const char*) {
+    NotAvailable("the e-mail composer");
+}
+void DesktopNative::openURL(const char* page) {
+    OpenInBrowser(page ? page : "");
+}
+void DesktopNative::RemoveWebView() {}
+
+bool DesktopNative::FB_Initialize() {
+    NotAvailable("Facebook");
+    return false;
+}
+void DesktopNative::FB_Login() {
+    NotAvailable("Facebook log-in");
+}
+void DesktopNative::FB_Logout() {
+    NotAvailable("Facebook log-out");
+}
+void DesktopNative::FB_Unregister() {
+    NotAvailable("Facebook");
+}
+void DesktopNative::FB_GetUserInfo() {
+    NotAvailable("Facebook user information");
+}
+void DesktopNative::FB_Invite_Friend() {
+    NotAvailable("Facebook invitations");
+}
+void DesktopNative::FB_GetFriendInfo() {
+    NotAvailable("Facebook friends");
+}
+bool DesktopNative::GP_Initialize() {
+    NotAvailable("the games service");
+    return false;
+}
+void DesktopNative::GP_Login() {
+    NotAvailable("games-service log-in");
+}
+void DesktopNative::GP_Logout() {
+    NotAvailable("games-service log-out");
+}
+void DesktopNative::GP_Unregister() {
+    NotAvailable("the games service");
+}
+void DesktopNative::GP_GetUserInfo() {
+    NotAvailable("games-service user information");
+}
+void DesktopNative::GP_ShowAchievement() {
+    NotAvailable("achievements");
+}
+void DesktopNative::GP_UnlockAchievement(const char*) {}
+void DesktopNative::GP_IncrementAchievement(const char*, int) {}
+void DesktopNative::InitInApp(const char*) {
+    NotAvailable("the store");
+}
+
+// The purchase object waits for a result: it gets a failure at once.
+void DesktopNative::InAppPurchase(const char*) {
+    NotAvailable("the store");
+    Java_com_Torvelin_vx_NNative_nativeQuirbosCallback(nullptr, nullptr, 3, "", 0);
+}
+
+void DesktopNative::ShowUnityAds(const char*, int) {
+    NotAvailable("rewarded videos");
+}
+void DesktopNative::SetVisivleBanner(int, int) {}
+
+DesktopNative& installDesktopNative(SDL_Window* window) {
+    static DesktopNative host;
+    host.SetWindow(window);
+    NNative::Install(&host);
+    return host;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+
+#include "app/NNative.h"
+
+struct SDL_Window;
+
+// The desktop's implementation of the host class: what a desktop can do it does (spinner flag, toasts,
+// clipboard, message boxes, opening http/https pages in the browser); everything else says plainly on the
+// console that it is not available and, where the game waits for an answer, answers as a failure so that
+// nothing stays blocked.
+class DesktopNative : public NNativeHost {
+public:
+    // The window that message boxes belong to; without one they are reported on the console only.
+    void SetWindow(SDL_Window* window) { m_window = window; }
+
+    // For the window to draw: the spinner while a busy request runs, the last toast and when it came.
+    bool IsSpinnerShown() const { return m_spinner; }
+    const std::string& GetToast() const { return m_toast; }
+    unsigned GetToastTick() const { return m_toastTick; }
+
+    // True when the text is an http or https URL that may be handed to the browser.
+    static bool IsOpenableUrl(const std::string& url);
+
+    void StartIndicator() override;
+    void StopIndicator() override;
+    void ShowToast(const char* text) override;
+    void CopyString2ClipBoard(const char* text) override;
+    void OnPellwickXSellPopup(const char* text1, const char* text2) override;
+    bool GetOtherAudioPlaying() override { return false; }
+    void CreateMessageBox(int type, int buttonFlag, const char* title, const char* text, const char* label1,
+                          const char* label2) override;
+    void ShowWebView(int x, int y, int width, int height) override;
+    void UpdateURL(const char* page) override;
+    void SendEmail(const char* address) override;
+    void openURL(const char* page) override;
+    void RemoveWebView() override;
+
+    bool FB_Initialize() override;
+    bool FB_GetHasToken() override { return false; }
+    void FB_Login() override;
+    void FB_Logout() override;
+    void FB_Unregister() override;
+    void FB_GetUserInfo() override;
+    void FB_Invite_Friend() override;
+    void FB_GetFriendInfo() override;
+    bool GP_Initialize() override;
+    bool GP_GetHasToken() override { return false; }
+    void GP_Login() override;
+    void GP_Logout() override;
+    void GP_Unregister() override;
+    void GP_GetUserInfo() override;
+    void GP_ShowAchievement() override;
+    void GP_UnlockAchievement(const char* id) override;
+    void GP_IncrementAchievement(const char* id, int steps) override;
+    void InitInApp(const char* publicKey) override;
+    void InAppPurchase(const char* productId) override;
+    bool GetCanShowUnityAds() override { return false; }
+    void ShowUnityAds(const char* zone, int value) override;
+    void SetVisivleBanner(int visible, int flag) override;
+
+private:
+    static void NotAvailable(const char* what);
+    static bool OpenInBrowser(const std::string& url);
+
+    SDL_Window* m_window = nullptr;
+    bool m_spinner = false;
+    std::string m_toast;
+    unsigned m_toastTick = 0;
+};
+
+// Installs the desktop host (one per process) and returns it; the window may be set later.
+DesktopNative& installDesktopNative(SDL_Window* window = nullptr);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "foundation/FileMem.h"
+
+static_assert(std::endian::native == std::endian::little, "sheet and animation files are read in place");
+
+// The bounded reads of the sheet and animation readers, over FileMem: every read either gets all its
+// bytes or fails, so that a damaged file is noticed at the first field that does not fit.
+class NAniReader {
+public:
+    NAniReader(const void* data, size_t size) : m_File(data, size) {}
+
+    size_t Remaining() { return static_cast<size_t>(m_File.Length() - m_File.Tell()); }
+
+    template <typename T>
+    bool Get(T& value) {
+        static_assert(std::is_arithmetic_v<T>);
+        T v{};
+        if (m_File.Read(&v, sizeof(T)) != static_cast<int>(sizeof(T))) return false;
+        value = v;
+        return true;
+    }
+    bool GetBytes(void* dst, size_t n) {
+        if (n == 0) return true;
+        if (Remaining() < n) return false;
+        return m_File.Read(dst, static_cast<int>(n)) == static_cast<int>(n);
+    }
+    bool Skip(size_t n) {
+        if (Remaining() < n) return false;
+        m_File.Seek(static_cast<int>(n), File::current);
+        return true;
+    }
+    // A text after its length (u16 or byte); longer than maxLength is refused.
+    bool GetName16(std::string& out, size_t maxLength) {
+        uint16_t n = 0;
+        return Get(n) && GetText(out, n, maxLength);
+    }
+    bool GetName8(std::string& out, size_t maxLength) {
+        uint8_t n = 0;
+        return Get(n) && GetText(out, n, maxLength);
+    }
+
+private:
+    bool GetText(std::string& out, size_t n, size_t maxLength) {
+        if (n > maxLength || Remaining() < n) return false;
+        out.assign(n, '\0');
+        if (!GetBytes(out.data(), n)) return false;
+        // A name stops at an embedded terminator, as a C text would.
+        out.resize(std::char_traits<char>::length(out.c_str()));
+        return true;
+    }
+
+    FileMem m_File;
+};

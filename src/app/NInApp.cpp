@@ -1,0 +1,3 @@
+#include "app/NInApp.h"
+
+NInApp* g_pNInApp = NSingleton<NInApp>::GetInstance();

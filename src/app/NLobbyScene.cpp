@@ -1,0 +1,27 @@
+#include "app/NLobbyScene.h"
+
+#include "battle/NStage.h"
+#include "engine/Scene.h"
+
+NLobbyScene* NLobbyScene::create() {
+    auto* layer = new NLobbyScene();
+    layer->init();
+    layer->autorelease();
+    return layer;
+}
+
+engine::Scene* NLobbyScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(create(), 0, kTag);
+    return scene;
+}
+
+void NLobbyScene::onEnter() {
+    engine::Layer::onEnter();
+    g_pNStage->SetSceneType(eSCENE_TYPE_LOBBY);
+}
+
+void NLobbyScene::onExit() {
+    engine::Layer::onExit();
+    g_pNStage->ClearBackSpriteList();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/Layer.h"
+
+namespace engine {
+class Scene;
+}
+
+// Placeholder of the lobby layer (tag -9002 in its scene): entering sets the stage's scene kind and leaving
+// lets the stage forget the background sheets nothing holds. The lobby flow comes with the lobby scene.
+class NLobbyScene : public engine::Layer {
+public:
+    static constexpr int kTag = -9002;
+
+    static NLobbyScene* create();  // autoreleased
+    // A new scene holding a new lobby layer.
+    static engine::Scene* scene();
+
+    void onEnter() override;
+    void onExit() override;
+};

@@ -1,0 +1,3 @@
+#include "app/NPatch.h"
+
+NPatch* g_pNPatch = NSingleton<NPatch>::GetInstance();

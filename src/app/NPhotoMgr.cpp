@@ -1,0 +1,3 @@
+#include "app/NPhotoMgr.h"
+
+NPhotoMgr* g_pNPhotoMgr = NSingleton<NPhotoMgr>::GetInstance();

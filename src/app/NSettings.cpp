@@ -1,0 +1,65 @@
+#include "app/NSettings.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Setting {
+    const char* env;
+    const char* configured;
+    std::string override;
+    bool overridden = false;
+};
+
+Setting& Slot(eSetting which) {
+    static Setting settings[] = {
+        {"QB_WEB_HOST", "127.0.0.1:18080", {}},
+        {"QB_LOG_HOST", "127.0.0.1:18080", {}},
+        {"QB_CDN_URL", "ftp://127.0.0.1:18021/quirbos", {}},
+        {"QB_UPDATE_PAGE", "http://127.0.0.1:18080/update", {}},
+        {"QB_UPDATE_PAGE", "http://127.0.0.1:18080/update", {}},
+        {"QB_PACKET_KEY", "h7q2w5t9b4n6c1v8z3j5g2y7s4p9e", {}},
+    };
+    return settings[int(which)];
+}
+
+const char* Get(eSetting which) {
+    Setting& s = Slot(which);
+    if (s.overridden) return s.override.c_str();
+    if (const char* env = std::getenv(s.env); env && *env) return env;
+    return s.configured;
+}
+
+}  // namespace
+
+const char* GetWebServerUrl() {
+    return Get(eSetting::WebServerUrl);
+}
+const char* GetLogServerUrl() {
+    return Get(eSetting::LogServerUrl);
+}
+const char* GetCDNUrl() {
+    return Get(eSetting::CDNUrl);
+}
+const char* GetUpdatePage() {
+    return Get(eSetting::UpdatePage);
+}
+const char* GetReviewPage() {
+    return Get(eSetting::ReviewPage);
+}
+int GetMarket() {
+    return 3;
+}
+const char* GetGameVer() {
+    return "1.00";
+}
+const char* GetPacketKey() {
+    return Get(eSetting::PacketKey);
+}
+
+void SetSetting(eSetting which, const char* value) {
+    Setting& s = Slot(which);
+    s.overridden = value != nullptr;
+    s.override = value ? value : "";
+}

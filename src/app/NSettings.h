@@ -1,0 +1,18 @@
+#pragma once
+
+// Built-in settings. The hosts, pages and the packet key are deployment values: each getter returns the
+// value the build is configured with, unless the environment (QB_WEB_HOST, QB_LOG_HOST, QB_CDN_URL,
+// QB_UPDATE_PAGE, QB_PACKET_KEY) or SetSetting replaced it.
+const char* GetWebServerUrl();  // host[:port] of the game server, no scheme
+const char* GetLogServerUrl();  // host[:port] of the log server (the game server's by default), no scheme
+const char* GetCDNUrl();        // base URL of the download server, no trailing "/"
+const char* GetUpdatePage();
+const char* GetReviewPage();
+int GetMarket();
+const char* GetGameVer();
+// The 29-character key of the request cipher, shared with the game server.
+const char* GetPacketKey();
+
+enum class eSetting { WebServerUrl, LogServerUrl, CDNUrl, UpdatePage, ReviewPage, PacketKey };
+// Replaces a setting for this process; null restores the configured value.
+void SetSetting(eSetting which, const char* value);

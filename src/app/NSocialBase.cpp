@@ -1,0 +1,10 @@
+#include "app/NSocialBase.h"
+
+#include "app/NNative.h"
+
+NFacebook* g_pNFacebook = NSingleton<NFacebook>::GetInstance();
+NGooglePlus* g_pNGooglePlus = NSingleton<NGooglePlus>::GetInstance();
+
+void NGooglePlus::UnlockAchievement(const char* achievementId) {
+    if (achievementId && *achievementId) NNative::GP_UnlockAchievement(achievementId);
+}

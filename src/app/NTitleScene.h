@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/Layer.h"
+
+// Placeholder of the title layer (tag -9001 under the running scene): only its state, which the host
+// bridge and the transport read and set. The entry actions of the states come with the title flow.
+class NTitleScene : public engine::Layer {
+public:
+    enum eTitle_State {
+        eTITLE_STATE_NONE = 0,
+        eTITLE_STATE_LOGO = 1,
+        eTITLE_STATE_CDN_START = 2,
+        eTITLE_STATE_PATCH = 3,
+        eTITLE_STATE_LOAD = 4,
+        eTITLE_STATE_LOGIN_READY = 5,
+        eTITLE_STATE_LOGIN_START = 6,
+        eTITLE_STATE_LOGIN_SELECT = 7,
+        eTITLE_STATE_USER_INFO = 8,
+    };
+    static constexpr int kTag = -9001;
+
+    static NTitleScene* create();  // autoreleased
+
+    // A state equal to the current one is ignored; every other one is stored and counted as entered.
+    void SetTitleState(eTitle_State state) {
+        if (state == m_State) return;
+        m_State = state;
+        ++m_EnterCount[state];
+    }
+    eTitle_State GetTitleState() const { return m_State; }
+    // The title layer of the running scene, or null.
+    static NTitleScene* GetRunningTitle();
+
+    int m_EnterCount[9] = {};
+
+private:
+    eTitle_State m_State = eTITLE_STATE_NONE;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+
+class NObject;
+class NObject_Effect;
+
+// Placeholder of the battle effect manager: it makes an effect object of the right class for an id, places
+// it on the map layer the catalogue names (or only keeps it, when there is no map), and remembers every
+// request so that tests can check what the objects asked for. Animations and particles come with the real
+// manager.
+class NEffectMgr {
+public:
+    struct stRequest {
+        int nID = -1;
+        NObject* pOwner = nullptr;  // only compared
+        engine::Vec2 Pos;
+        engine::Vec2 Dir;
+    };
+
+    NEffectMgr();
+    ~NEffectMgr();
+
+    // Null for ids without an effect, or while creation is switched off.
+    NObject_Effect* CreateEffect(int id, NObject* owner, const engine::Vec2& position, const engine::Vec2& direction);
+    NObject_Effect* GetEffectAtTag(int tag) const;
+    int GetNewEffectTag();
+    void SortActiveSkillEffect() { ++m_nSortCount; }
+    void Clear();
+
+    std::vector<stRequest> m_Requests;
+    int m_nSortCount = 0;
+    bool m_bCreateEnabled = true;
+    // Creation fails once this many effects were made (-1: never); tests use it to cut a skill short.
+    int m_nCreateLimit = -1;
+
+private:
+    int m_nTagCounter = -1;
+    std::vector<engine::RefPtr<NObject_Effect>> m_Effects;
+};

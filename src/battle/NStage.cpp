@@ -1,0 +1,27 @@
+#include "battle/NStage.h"
+
+NStage* g_pNStage = NSingleton<NStage>::GetInstance();
+
+namespace {
+// Whether the singleton is built; sheets destroyed at process exit may outlive it.
+bool s_StageAlive = false;
+}  // namespace
+
+NStage::NStage() {
+    s_StageAlive = true;
+}
+
+NStage::~NStage() {
+    s_StageAlive = false;
+}
+
+void NStage::OnSheetDestroyed(NSpriteTexture* sheet) {
+    if (!s_StageAlive || !sheet) return;
+    auto& list = g_pNStage->m_BackSprites;
+    for (auto it = list.begin(); it != list.end();) {
+        if (it->second == sheet)
+            it = list.erase(it);
+        else
+            ++it;
+    }
+}

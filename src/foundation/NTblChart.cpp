@@ -1,0 +1,255 @@
+#include "foundation/NTblChart.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/FileUtils.h"
+#include "foundation/NTblSettings.h"
+#include "foundation/NTblText.h"
+#include "foundation/TblRecords.h"
+#include "model/NGameConfig.h"
+
+namespace {
+
+constexpr size_t kMaxColumnName = 64;
+
+int32_t ReadI32(const uint8_t* p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+}  // namespace
+
+int NTblBodyReader::ColumnWidth(int32_t type) {
+    static constexpr int kWidths[20] = {0, 1, 1, 2, 2, 4, 4, 4, 4, 8, 8, -1, 4, 1, 1, 2, 2, 4, 4, 4};
+    if (type < 0 || type >= 20) return -1;
+    return kWidths[type];
+}
+
+bool NTblBodyReader::Open(const uint8_t* data, size_t size, const NTblRowLayout& layout, int language) {
+    m_Steps.clear();
+    m_nRows = 0;
+    m_RowSize = layout.rowSize;
+    if (!data || size < 36) return false;
+    const uint8_t* p = data + 32;  // the header is not used
+    const uint8_t* end = data + size;
+
+    int32_t columns = ReadI32(p);
+    p += 4;
+    if (columns < 1 || static_cast<size_t>(columns) > static_cast<size_t>(end - p) / 4) return false;
+    std::vector<int32_t> types(static_cast<size_t>(columns));
+    uint64_t widthSum = 0;
+    for (int32_t c = 0; c < columns; ++c, p += 4) {
+        types[c] = ReadI32(p);
+        int w = ColumnWidth(types[c]);
+        if (w < 0) return false;
+        widthSum += static_cast<uint64_t>(w);
+    }
+    if (ColumnWidth(types[0]) > 4) return false;
+    m_KeyWidth = ColumnWidth(types[0]);
+    if (widthSum < layout.rowSize) return false;
+
+    if (end - p < 4) return false;
+    int32_t rows = ReadI32(p);
+    p += 4;
+    if (rows < 0) return false;
+
+    for (int32_t c = 0; c < columns; ++c) {
+        if (end - p < 2) return false;
+        size_t n = static_cast<size_t>(p[0] | p[1] << 8);
+        p += 2;
+        if (n > kMaxColumnName || static_cast<size_t>(end - p) < n) return false;
+        p += n;  // names are read past; nothing keeps them
+    }
+
+    // Plan one row: where each cell goes, by the running-position rule.
+    const int keep = NTblLanguageCell(language);
+    auto isTextField = [&](size_t pos) {
+        return std::find(layout.textOffsets, layout.textOffsets + layout.textCount, pos) !=
+               layout.textOffsets + layout.textCount;
+    };
+    auto overlapsText = [&](size_t pos, size_t w) {
+        for (size_t i = 0; i < layout.textCount; ++i) {
+            size_t o = layout.textOffsets[i];
+            if (pos < o + 4 && o < pos + w) return true;
+        }
+        return false;
+    };
+    size_t pos = 0;
+    uint64_t minRowBytes = 0;
+    for (int32_t c = 0; c < columns; ++c) {
+        const size_t w = static_cast<size_t>(ColumnWidth(types[c]));
+        const bool text = IsTextColumn(types[c]);
+        const bool stored = pos + w <= layout.rowSize;
+        minRowBytes += text ? 2 : w;
+        if (text) {
+            Step s{Step::SkipText, 0, 0};
+            if (stored) {
+                if (!isTextField(pos)) return false;
+                s = {Step::Text, 0, static_cast<uint32_t>(pos)};
+                // Only the text of the selected language is kept, in the run's current cell; that is what
+                // the language switch would leave, without making the other texts first.
+                for (size_t r = 0; r < layout.runCount; ++r) {
+                    size_t run = layout.langRuns[r];
+                    if (pos < run || pos >= run + 24) continue;
+                    size_t cell = (pos - run) / 4;
+                    s = cell == static_cast<size_t>(keep) ? Step{Step::Text, 0, static_cast<uint32_t>(run)}
+                                                          : Step{Step::SkipText, 0, 0};
+                }
+            }
+            m_Steps.push_back(s);
+        } else if (w > 0) {
+            if (stored && overlapsText(pos, w)) return false;
+            Step::Kind kind = stored ? Step::Copy : Step::Skip;
+            Step* last = m_Steps.empty() ? nullptr : &m_Steps.back();
+            if (last && last->kind == kind && (kind == Step::Skip || last->dst + last->len == pos))
+                last->len += static_cast<uint32_t>(w);
+            else
+                m_Steps.push_back({kind, static_cast<uint32_t>(w), static_cast<uint32_t>(pos)});
+        }
+        pos += w;
+    }
+    // A count that cannot fit in the bytes left is refused before anything is allocated for it.
+    if (minRowBytes == 0 || static_cast<uint64_t>(rows) > static_cast<uint64_t>(end - p) / minRowBytes)
+        return false;
+
+    m_nRows = rows;
+    m_pCur = p;
+    m_pEnd = end;
+    return true;
+}
+
+bool NTblBodyReader::ReadRows(unsigned char* rows, int32_t* keys) {
+    NTblTextPool& pool = NTblTextPool::Instance();
+    const uint8_t* p = m_pCur;
+    const uint8_t* const end = m_pEnd;
+    for (int32_t r = 0; r < m_nRows; ++r) {
+        unsigned char* row = rows + static_cast<size_t>(r) * m_RowSize;
+        if (end - p < m_KeyWidth) return false;
+        uint32_t key = 0;
+        for (int i = 0; i < m_KeyWidth; ++i) key |= static_cast<uint32_t>(p[i]) << (8 * i);
+        keys[r] = static_cast<int32_t>(key);
+        for (const Step& s : m_Steps) {
+            switch (s.kind) {
+                case Step::Copy:
+                    if (static_cast<size_t>(end - p) < s.len) return false;
+                    std::memcpy(row + s.dst, p, s.len);
+                    p += s.len;
+                    break;
+                case Step::Skip:
+                    if (static_cast<size_t>(end - p) < s.len) return false;
+                    p += s.len;
+                    break;
+                case Step::Text:
+                case Step::SkipText: {
+                    if (end - p < 2) return false;
+                    size_t n = static_cast<size_t>(p[0] | p[1] << 8);
+                    p += 2;
+                    if (static_cast<size_t>(end - p) < n) return false;
+                    if (s.kind == Step::Text) {
+                        uint32_t h = pool.AddUnscrambled(p, n, NTblSettings::kTextKey);
+                        std::memcpy(row + s.dst, &h, sizeof h);
+                    }
+                    p += n;
+                    break;
+                }
+            }
+        }
+    }
+    m_pCur = p;
+    return true;
+}
+
+int NTblCryptDecrypt(char* text, int length) {
+    if (!text || length <= 0) return 1;
+    for (int i = 0; i < length; ++i) text[i] = static_cast<char>(text[i] ^ NTblSettings::kTextKey);
+    std::reverse(text, text + length);
+    return 1;
+}
+
+bool NTblHasMarker(const uint8_t* data, size_t size) {
+    char block[NTblSettings::kMarkerBlockSize + 1] = {};
+    std::memcpy(block, data, std::min(size, NTblSettings::kMarkerBlockSize));
+    NTblCryptDecrypt(block, static_cast<int>(std::strlen(block)));
+    return std::strcmp(block, NTblSettings::kMarker) == 0;
+}
+
+size_t NTblUnscrambleBody(std::vector<uint8_t>& data) {
+    if (!NTblHasMarker(data.data(), data.size())) return 0;
+    const size_t start = std::min(data.size(), NTblSettings::kMarkerBlockSize);
+    uint8_t* p = data.data() + start;
+    size_t n = data.size() - start;
+    uint64_t key8;
+    std::memset(&key8, NTblSettings::kBodyKey, sizeof key8);
+    for (; n >= 8; n -= 8, p += 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        w ^= key8;
+        std::memcpy(p, &w, 8);
+    }
+    for (; n > 0; --n, ++p) *p ^= NTblSettings::kBodyKey;
+    return start;
+}
+
+bool NTblReadFile(const char* name, std::vector<uint8_t>& out) {
+    out.clear();
+    if (!name || !*name) return false;
+    auto& fu = engine::FileUtils::getInstance();
+    std::string path = fu.fullPathForFilename(name);
+    if (path.empty() || !fu.getFileData(path, out)) return false;
+    return !out.empty();
+}
+
+std::string NTblTempPath(const char* name) {
+    std::string base = name ? name : "";
+    if (size_t slash = base.find_last_of('/'); slash != std::string::npos) base.erase(0, slash + 1);
+    if (base.size() >= 4) base.resize(base.size() - 4);
+    return engine::FileUtils::getInstance().getWritableCachePath() + base + ".enc";
+}
+
+void NTblAfterLoad(const char* name, bool scrambled, bool ok, const uint8_t* body, size_t size) {
+    auto& fu = engine::FileUtils::getInstance();
+    std::string temp = NTblTempPath(name);
+    if (ok) {
+        if (fu.isFileExist(temp)) fu.removeFile(temp);
+    } else if (scrambled) {
+        // Kept for a look at what failed; the next good load of the table removes it.
+        fu.writeFileAtomic(temp, body, size);
+    }
+}
+
+int NTblCurrentLanguage() {
+    return NGameConfig::GetInstance()->GetLanguage();
+}
+
+int NTblLanguageCell(int language) {
+    switch (language) {
+        case eLANGUAGE_TYPE_KR:
+            return 1;
+        case eLANGUAGE_TYPE_JP:
+            return 3;
+        case eLANGUAGE_TYPE_CHNTRD:
+            return 4;
+        case eLANGUAGE_TYPE_CHNSIM:
+            return 5;
+        default:
+            return 2;
+    }
+}
+
+void NTblSwitchLanguage(unsigned char* run) {
+    NTblText cells[6];
+    std::memcpy(static_cast<void*>(cells), run, sizeof cells);
+    bool any = false;
+    for (int i = 1; i < 6; ++i) any = any || cells[i].IsSet();
+    if (any) {
+        const int keep = NTblLanguageCell(NTblCurrentLanguage());
+        cells[0].Free();
+        cells[0] = cells[keep];
+        cells[keep].h = 0;
+        // A missing text of the language still leaves a usable (empty) current text.
+        if (!cells[0].IsSet()) cells[0].Set("", 0);
+        for (int i = 1; i < 6; ++i) cells[i].Free();
+    }
+    std::memcpy(run, static_cast<const void*>(cells), sizeof cells);
+}

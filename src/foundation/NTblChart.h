@@ -1,0 +1,206 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// An index entry of a table: the row's key and the row.
+template <typename T>
+struct stTblData {
+    int32_t nKey = -1;
+    T* pData = nullptr;
+};
+
+// The parts of the table loader that do not depend on the record type.
+struct NTblRowLayout {
+    size_t rowSize = 0;
+    const uint16_t* textOffsets = nullptr;
+    size_t textCount = 0;
+    const uint16_t* langRuns = nullptr;
+    size_t runCount = 0;
+};
+
+// Walks a plain table body. Every read is bounded by the body; a body that cannot be a table of the given
+// layout (short, counts or lengths past its end, a name over 64 bytes, a type code without a width, a first
+// column wider than 4 bytes, widths below the row size, a cell that would land on the wrong kind of field)
+// is refused.
+class NTblBodyReader {
+public:
+    // Cell width in the row of a column type code; -1 for codes that have none.
+    static int ColumnWidth(int32_t type);
+    static bool IsTextColumn(int32_t type) { return type == 7 || type == 12; }
+
+    // Reads the header, the columns and the names. `language` picks which text of each run is kept.
+    bool Open(const uint8_t* data, size_t size, const NTblRowLayout& layout, int language);
+    int32_t RowCount() const { return m_nRows; }
+    // Fills RowCount() rows of layout.rowSize zeroed bytes each, and their keys. False when the data runs
+    // out; texts already made are in the rows, for the caller to free.
+    bool ReadRows(unsigned char* rows, int32_t* keys);
+
+private:
+    struct Step {
+        enum Kind : uint8_t { Copy, Skip, Text, SkipText } kind;
+        uint32_t len;  // Copy and Skip
+        uint32_t dst;  // Copy and Text
+    };
+    const uint8_t* m_pCur = nullptr;
+    const uint8_t* m_pEnd = nullptr;
+    size_t m_RowSize = 0;
+    int m_KeyWidth = 0;
+    int32_t m_nRows = 0;
+    std::vector<Step> m_Steps;
+};
+
+// The text-scrambling step: exclusive-or with the text key, then the bytes reversed. Its own inverse.
+int NTblCryptDecrypt(char* text, int length);
+// True when the data begins with the scrambled marker block.
+bool NTblHasMarker(const uint8_t* data, size_t size);
+// When the data carries the marker, unscrambles the body in place and returns where it starts (past the
+// marker block); 0 for a plain file.
+size_t NTblUnscrambleBody(std::vector<uint8_t>& data);
+// Reads a table file through the resource search path.
+bool NTblReadFile(const char* name, std::vector<uint8_t>& out);
+// The temporary copy of a table file: the cache folder, the name with its last four characters as ".enc".
+std::string NTblTempPath(const char* name);
+// Keeps the unscrambled body of a failed load as the temporary copy, or removes a stale copy after success.
+void NTblAfterLoad(const char* name, bool scrambled, bool ok, const uint8_t* body, size_t size);
+// The language the rows are switched to (the stored configuration's).
+int NTblCurrentLanguage();
+
+// One table of records T. File mode holds the rows of a table file in one block; server mode holds rows
+// added one by one. Lookups are linear, in row order, and answer nothing until the table is loaded.
+template <typename T, typename D = stTblData<T>>
+class NTblChart {
+public:
+    NTblChart() = default;
+    NTblChart(const NTblChart&) = delete;
+    NTblChart& operator=(const NTblChart&) = delete;
+    virtual ~NTblChart() { Clear(); }
+
+    bool LoadTbl(const char* name) {
+        if (m_bLoadComplete) return true;
+        if (!name || !*name) return false;
+        std::vector<uint8_t> data;
+        if (!NTblReadFile(name, data)) return false;
+        const size_t start = NTblUnscrambleBody(data);
+        const uint8_t* body = data.data() + start;
+        const size_t size = data.size() - start;
+        bool ok = LoadTblBody(body, size);
+        NTblAfterLoad(name, start > 0, ok, body, size);
+        return ok;
+    }
+
+    // Loads a plain body from memory (what LoadTbl does after unscrambling); no files are touched.
+    bool LoadTblBody(const uint8_t* body, size_t size) {
+        if (m_bLoadComplete) return true;
+        Clear();
+        NTblRowLayout layout{sizeof(T), T::kTextOffsets.data(), T::kTextOffsets.size(), T::kLangRuns.data(),
+                             T::kLangRuns.size()};
+        NTblBodyReader reader;
+        if (!reader.Open(body, size, layout, NTblCurrentLanguage())) return false;
+        const int32_t n = reader.RowCount();
+        auto rows = std::make_unique<T[]>(static_cast<size_t>(n));
+        std::vector<int32_t> keys(static_cast<size_t>(n));
+        if (!reader.ReadRows(reinterpret_cast<unsigned char*>(static_cast<void*>(rows.get())), keys.data())) {
+            for (int32_t i = 0; i < n; ++i) rows[i].Clear();
+            return false;
+        }
+        m_Rows = std::move(rows);
+        m_Index.assign(static_cast<size_t>(n), D{});
+        for (int32_t i = 0; i < n; ++i) {
+            m_Index[i].nKey = keys[i];
+            m_Index[i].pData = &m_Rows[i];
+        }
+        m_nCount = n;
+        m_bFromFile = true;
+        SetLoadComplete(true);
+        return true;
+    }
+
+    // Writes the unscrambled temporary copy of a scrambled table file; false without data or marker.
+    bool DecryptFile(const char* name) {
+        std::vector<uint8_t> data;
+        if (!name || !NTblReadFile(name, data)) return false;
+        const size_t start = NTblUnscrambleBody(data);
+        if (start == 0) return false;
+        NTblAfterLoad(name, true, false, data.data() + start, data.size() - start);
+        return true;
+    }
+    static int CryptDecrypt(char* text, int length) { return NTblCryptDecrypt(text, length); }
+
+    T* GetRecord(int id) const {
+        if (id < 0 || m_nCount <= 0 || !m_bLoadComplete) return nullptr;
+        for (const D& e : m_Index)
+            if (e.nKey == id) return e.pData;
+        return nullptr;
+    }
+    T* GetRecordOrder(int pos) const {
+        if (pos < 0 || pos >= m_nCount || !m_bLoadComplete) return nullptr;
+        return m_Index[static_cast<size_t>(pos)].pData;
+    }
+
+    void SetLoadComplete(bool loaded) {
+        m_bLoadComplete = loaded;
+        ++m_nGeneration;
+        for (int32_t i = 0; i < m_nCount; ++i) m_Index[static_cast<size_t>(i)].pData->UpdateLanguage();
+    }
+
+    void Clear() {
+        for (D& e : m_Index)
+            if (e.pData) e.pData->Clear();
+        m_Index.clear();
+        m_Rows.reset();
+        m_ServerRows.clear();
+        m_nCount = 0;
+        SetLoadComplete(false);
+        m_bFromFile = false;
+    }
+
+    int GetCount() const { return m_nCount; }
+    bool IsLoadComplete() const { return m_bLoadComplete; }
+    bool IsFromFile() const { return m_bFromFile; }
+    // Changes with every load, clear, addition, deletion and loaded-flag change; caches compare it.
+    uint32_t GetGeneration() const { return m_nGeneration; }
+
+protected:
+    // Server mode: takes the row; a row whose id (first int32 field) is found is released.
+    bool AddRecord(std::unique_ptr<T> row) {
+        if (!row) return false;
+        int32_t key = row->nID;
+        // Duplicates are refused whether or not the table is marked loaded yet.
+        for (const D& e : m_Index)
+            if (e.nKey == key) return false;
+        if (m_bFromFile) Clear();
+        D entry{};
+        entry.nKey = key;
+        entry.pData = row.get();
+        m_ServerRows.push_back(std::move(row));
+        m_Index.push_back(entry);
+        m_nCount = static_cast<int32_t>(m_Index.size());
+        m_bFromFile = false;
+        ++m_nGeneration;
+        return true;
+    }
+    void DeleteRecord(int id) {
+        if (id < 0 || m_bFromFile) return;
+        for (size_t i = 0; i < m_Index.size(); ++i) {
+            if (m_Index[i].nKey != id) continue;
+            m_Index.erase(m_Index.begin() + static_cast<std::ptrdiff_t>(i));
+            m_ServerRows.erase(m_ServerRows.begin() + static_cast<std::ptrdiff_t>(i));
+            m_nCount = static_cast<int32_t>(m_Index.size());
+            ++m_nGeneration;
+            return;
+        }
+    }
+
+private:
+    bool m_bFromFile = false;
+    bool m_bLoadComplete = false;
+    std::vector<D> m_Index;
+    std::unique_ptr<T[]> m_Rows;
+    int32_t m_nCount = 0;
+    std::vector<std::unique_ptr<T>> m_ServerRows;  // server mode, in the order of m_Index
+    uint32_t m_nGeneration = 0;
+};

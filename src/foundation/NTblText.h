@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A text cell of a table row: a 32-bit handle into the process-wide text pool, so that rows keep their
+// 4-byte cells on a 64-bit build. The row that holds a handle owns the text; Free gives it back.
+// Handle 0 is "no text". Pointers returned stay valid until the text is freed or replaced.
+#pragma pack(push, 1)
+struct NTblText {
+    uint32_t h = 0;
+
+    bool IsSet() const { return h != 0; }
+    // Null when unset.
+    const char* get() const;
+    // Never null: "" when unset.
+    const char* c_str() const;
+    operator const char*() const { return c_str(); }
+    std::string str() const { return c_str(); }
+
+    // Replaces the text with a copy of s (null frees it).
+    void Set(const char* s);
+    void Set(const char* s, size_t n);
+    void Set(const std::string& s) { Set(s.data(), s.size()); }
+    void Free();
+};
+#pragma pack(pop)
+static_assert(sizeof(NTblText) == 4 && alignof(NTblText) == 1);
+
+// The pool behind the handles. Rendering thread only.
+class NTblTextPool {
+public:
+    static NTblTextPool& Instance();
+
+    uint32_t Add(const char* s, size_t n);
+    // Copies n bytes, combining each with key and reversing their order (the table text step).
+    uint32_t AddUnscrambled(const uint8_t* s, size_t n, uint8_t key);
+    // Unknown or already freed handles are ignored.
+    void Free(uint32_t h);
+    // Null for 0, unknown or freed handles.
+    const char* Get(uint32_t h) const;
+    // Texts alive now; tests use it to find leaks.
+    size_t LiveCount() const { return m_Live; }
+
+private:
+    // Texts are carved from chunks; a chunk goes when its last text is freed. Addresses never move.
+    struct Slot {
+        char* text = nullptr;
+        uint32_t chunk = 0;
+        bool used = false;
+    };
+    struct Chunk {
+        std::unique_ptr<char[]> bytes;
+        size_t size = 0;
+        size_t used = 0;
+        size_t live = 0;
+    };
+    static constexpr size_t kChunkSize = 64 * 1024;
+
+    char* Allocate(size_t n, uint32_t& chunk);
+    uint32_t Take(char* text, uint32_t chunk);
+
+    std::vector<Slot> m_Slots;
+    std::vector<uint32_t> m_FreeSlots;
+    std::vector<Chunk> m_Chunks;
+    std::vector<uint32_t> m_FreeChunks;
+    uint32_t m_Current = UINT32_MAX;  // the chunk new texts go into
+    size_t m_Live = 0;
+};

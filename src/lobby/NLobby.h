@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/Node.h"
+#include "foundation/NSingleton.h"
+#include "lobby/NUiGameLobbyMgr.h"
+
+enum eLOBBY_UI_TYPE : signed char {
+    eLOBBY_UI_LOBBY = 0,
+    eLOBBY_UI_QUEST = 1,
+    eLOBBY_UI_MONSTER = 2,
+    eLOBBY_UI_SHOP = 3,
+    eLOBBY_UI_GOTCHA = 4,
+    eLOBBY_UI_FRIEND = 5,
+    eLOBBY_UI_MAIL = 6,
+    eLOBBY_UI_MISSION = 7,
+    eLOBBY_UI_GUILD = 8,
+    eLOBBY_UI_OPTION = 9,
+    eLOBBY_UI_CHAT = 10,
+};
+
+enum eLOBBY_RETURN_TYPE {
+    eLOBBY_RETURN_LOBBY = 0,
+    eLOBBY_RETURN_WORLD = 1,
+    eLOBBY_RETURN_STAGE_LIST = 2,
+    eLOBBY_RETURN_NEXT_STAGE = 3,
+    eLOBBY_RETURN_RETRY = 4,
+    eLOBBY_RETURN_PVP_AGAIN = 5,
+    eLOBBY_RETURN_PVP = 6,
+    eLOBBY_RETURN_RAID = 7,
+    eLOBBY_RETURN_RAID_AGAIN = 8,
+    eLOBBY_RETURN_GUILD_PVP_AGAIN = 9,
+    eLOBBY_RETURN_GUILD_PVP = 10,
+};
+
+// Placeholder of the lobby driver: its registers and the screen manager; the timers come with the lobby.
+class NLobby : public engine::Node, public NSingleton<NLobby> {
+public:
+    NLobby();
+    ~NLobby() override;
+
+    NUiGameLobbyMgr* GetUiGameLobbyMgr() { return &m_UiGameLobbyMgr; }
+    // (Re)schedules the hourly special-stage refresh; counted only until the lobby's timers exist.
+    void CreateUpdateSpecialStageTick() { ++m_CreateSpecialStageTickCount; }
+
+    NUiGameLobbyMgr m_UiGameLobbyMgr;
+    int m_EnhanceBaseIdx = -1;
+    int m_EnhanceSrcIdx = -1;
+    int m_EvolutionIdx = -1;
+    int m_SellIdx = -1;
+    int m_ReturnType = eLOBBY_RETURN_LOBBY;
+    int m_DayEventDay = -1;
+    bool m_bRefreshSpecialStage = false;
+    signed char m_NextUiType = 0;
+    int m_CreateSpecialStageTickCount = 0;
+};
+
+extern NLobby* g_pNLobby;

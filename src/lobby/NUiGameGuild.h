@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/Node.h"
+#include "engine/Ref.h"
+#include "ui/NUiScrollGuildMember.h"
+
+// Placeholder of the guild screen: its member list.
+class NUiGameGuild : public engine::Node {
+public:
+    NUiScrollGuildMember* getScrollMember() const { return m_ScrollMember.get(); }
+    void setScrollMember(NUiScrollGuildMember* scroll) { m_ScrollMember = scroll; }
+
+private:
+    engine::RefPtr<NUiScrollGuildMember> m_ScrollMember;
+};

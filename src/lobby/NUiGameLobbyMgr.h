@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/Node.h"
+#include "engine/Ref.h"
+
+class NUiGameLobby;
+class NUiGameQuest;
+class NUiGameShop;
+class NUiGameMail;
+class NUiGameGuild;
+
+// Placeholder of the lobby's screen manager: holds the screens that the account model talks to. Each getter
+// answers null until that screen has been built.
+class NUiGameLobbyMgr : public engine::Node {
+public:
+    NUiGameLobbyMgr();
+    ~NUiGameLobbyMgr() override;
+
+    virtual NUiGameLobby* getUiGameLobby() const { return m_UiGameLobby; }
+    virtual void setUiGameLobby(NUiGameLobby* screen);
+    virtual NUiGameQuest* getUiGameQuest() const { return m_UiGameQuest; }
+    virtual void setUiGameQuest(NUiGameQuest* screen);
+    virtual NUiGameShop* getUiGameShop() const { return m_UiGameShop; }
+    virtual void setUiGameShop(NUiGameShop* screen);
+    virtual NUiGameMail* getUiGameMail() const { return m_UiGameMail; }
+    virtual void setUiGameMail(NUiGameMail* screen);
+    virtual NUiGameGuild* getUiGameGuild() const { return m_UiGameGuild; }
+    virtual void setUiGameGuild(NUiGameGuild* screen);
+
+    // Releases every screen.
+    void Clear();
+
+private:
+    NUiGameLobby* m_UiGameLobby = nullptr;
+    NUiGameQuest* m_UiGameQuest = nullptr;
+    NUiGameShop* m_UiGameShop = nullptr;
+    NUiGameMail* m_UiGameMail = nullptr;
+    NUiGameGuild* m_UiGameGuild = nullptr;
+
+public:
+    signed char m_CurUiType = 0;
+    bool m_bOpenBook = false;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/Node.h"
+
+// Placeholder of the mail screen: only the rebuild of its list.
+class NUiGameMail : public engine::Node {
+public:
+    void ReUpdateItemList() { ++m_ReUpdateItemListCount; }
+
+    int m_ReUpdateItemListCount = 0;
+};

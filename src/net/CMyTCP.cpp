@@ -1,0 +1,3 @@
+#include "net/CMyTCP.h"
+
+CMyTCP* g_Tcp = NSingleton<CMyTCP>::GetInstance();

@@ -1,0 +1,34 @@
+// Account, log-in and title chain requests.
+#include <cstdlib>
+
+#include "app/NSettings.h"
+#include "net/NHttpConnector.h"
+
+void NHttpConnector::SendVerReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonFloat(v, "client", float(std::atof(GetGameVer())));
+    SetJsonInt(v, "os", 2);
+    Send(eHttp_Ver, v, true);
+}
+
+// Answers: the connector has parsed the result and stopped the busy indicator; what each answer
+// applies comes with its family.
+void NHttpConnector::RecvJoinAccountAck(NJson::Value& root) {
+    if (GetJsonInt(root, "Result", "0") == 1) m_OTP = GetJsonString(root, "OTP", "");
+}
+void NHttpConnector::RecvLoginWithPassAck(NJson::Value& root) {
+    if (GetJsonInt(root, "Result", "0") == 1) m_OTP = GetJsonString(root, "OTP", "");
+}
+void NHttpConnector::RecvSetNickNameAck(NJson::Value& root) {}
+void NHttpConnector::RecvGetUserInfoAck(NJson::Value& root) {}
+void NHttpConnector::RecvCreateGuestAccountAck(NJson::Value& root) {}
+// Answers 110, 112 and 114.
+void NHttpConnector::RecvLoginAccountAck(NJson::Value& root) {
+    if (GetJsonInt(root, "Result", "0") == 1) m_OTP = GetJsonString(root, "OTP", "");
+}
+void NHttpConnector::RecvLinkAccountGoogleAck(NJson::Value& root) {}
+void NHttpConnector::RecvLinkAccountFacebookAck(NJson::Value& root) {}
+void NHttpConnector::RecvUnlinkAccountGoogleAck(NJson::Value& root) {}
+void NHttpConnector::RecvUnlinkAccountFacebookAck(NJson::Value& root) {}
+void NHttpConnector::RecvVerAck(NJson::Value& root) {}
+void NHttpConnector::RecvGetServerListAck(NJson::Value& root) {}

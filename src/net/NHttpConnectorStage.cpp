@@ -1,0 +1,53 @@
+// Stage battle, stamina and PvP requests.
+#include "model/NMyInfo.h"
+#include "net/NHttpConnector.h"
+
+void NHttpConnector::SendGetStaminaReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    Send(eHttp_GetStamina, v, false);
+}
+
+void NHttpConnector::SendPvPRankRewardTiemReq() {
+    NJson::Value v(NJson::objectValue);
+    Send(eHttp_PvPRankRewardTiem, v, false);
+}
+
+// The cleared-battle members (gold, stage, party, items, capsules) come with the battle.
+void NHttpConnector::SendGameResultReq(bool cleared) {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    SetJsonInt(v, "bClear", cleared ? 1 : 0);
+    SetJsonString(v, "KEY", m_BattleKey.c_str());
+    Send(eHttp_GameResult, v, true);
+}
+
+void NHttpConnector::SendPvPResultReq(bool won) {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    SetJsonString(v, "KEY", m_BattleKey.c_str());
+    SetJsonInt(v, "bWin", won ? 1 : 0);
+    Send(eHttp_PvPResult, v, true);
+}
+
+void NHttpConnector::SendNormalStageEventListReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    Send(eHttp_NormalStageEventList, v, true);
+}
+
+// Answers: the connector has parsed the result and stopped the busy indicator; what each answer
+// applies comes with its family.
+void NHttpConnector::RecvGameStartAck(NJson::Value& root) {}
+void NHttpConnector::RecvGameResultAck(NJson::Value& root) {}
+void NHttpConnector::RecvGetStaminaAck(NJson::Value& root) {}
+void NHttpConnector::RecvGetStageInfoAck(NJson::Value& root) {}
+void NHttpConnector::RecvBuyStaminaAck(NJson::Value& root) {}
+void NHttpConnector::RecvSpecialStageListAck(NJson::Value& root) {}
+void NHttpConnector::RecvNormalStageEventListAck(NJson::Value& root) {}
+void NHttpConnector::RecvPvPStartAck(NJson::Value& root) {}
+void NHttpConnector::RecvPvPResultAck(NJson::Value& root) {}
+void NHttpConnector::RecvPvPRankAck(NJson::Value& root) {}
+void NHttpConnector::RecvPvPRewardAck(NJson::Value& root) {}
+void NHttpConnector::RecvResurrectionAck(NJson::Value& root) {}
+void NHttpConnector::RecvPvPRankRewardTiemAck(NJson::Value& root) {}

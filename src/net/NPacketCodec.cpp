@@ -1,0 +1,208 @@
+#include "net/NPacketCodec.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
+
+extern "C" {
+#include <lzf.h>
+}
+
+#include "net/NJsonText.h"
+
+namespace {
+
+const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int Base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+uint32_t ReadLe32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void WriteLe32(std::vector<char>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+}
+
+}  // namespace
+
+std::string NPacketCodec::Scramble(const std::string& text, const std::string& key) {
+    if (key.empty()) return text;
+    std::string out(text.size(), '\0');
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char k = (unsigned char)key[i % key.size()];
+        unsigned char s = (unsigned char)(k + (unsigned char)text[i]);
+        out[i] = char(s == 0 ? k : s);
+    }
+    return out;
+}
+
+std::string NPacketCodec::Unscramble(const std::string& bytes, const std::string& key) {
+    if (key.empty()) return bytes;
+    std::string out(bytes.size(), '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        unsigned char k = (unsigned char)key[i % key.size()];
+        unsigned char o = (unsigned char)bytes[i];
+        // o == k can only come from a sum of 0: the text holds no zero byte.
+        out[i] = char(o == k ? (unsigned char)(256 - k) : (unsigned char)(o - k));
+    }
+    return out;
+}
+
+std::string NPacketCodec::Base64Encode(const unsigned char* bytes, size_t length) {
+    std::string out;
+    out.reserve((length + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 3 <= length; i += 3) {
+        uint32_t v = uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 | bytes[i + 2];
+        out += kAlphabet[(v >> 18) & 63];
+        out += kAlphabet[(v >> 12) & 63];
+        out += kAlphabet[(v >> 6) & 63];
+        out += kAlphabet[v & 63];
+    }
+    size_t rest = length - i;
+    if (rest == 1) {
+        uint32_t v = uint32_t(bytes[i]) << 16;
+        out += kAlphabet[(v >> 18) & 63];
+        out += kAlphabet[(v >> 12) & 63];
+        out += "==";
+    } else if (rest == 2) {
+        uint32_t v = uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8;
+        out += kAlphabet[(v >> 18) & 63];
+        out += kAlphabet[(v >> 12) & 63];
+        out += kAlphabet[(v >> 6) & 63];
+        out += '=';
+    }
+    return out;
+}
+
+bool NPacketCodec::IsBase64(char c) {
+    return Base64Value(c) >= 0;
+}
+
+std::string NPacketCodec::Base64DecodeLenient(const std::string& text) {
+    std::string out;
+    uint32_t acc = 0;
+    int bits = 0;
+    for (char c : text) {
+        int v = Base64Value(c);
+        if (v < 0) break;
+        acc = (acc << 6) | uint32_t(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += char((acc >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
+bool NPacketCodec::Base64DecodeStrict(const std::string& text, std::string& out) {
+    out.clear();
+    if (text.size() % 4 != 0) return false;
+    size_t pad = 0;
+    if (!text.empty() && text.back() == '=') pad = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
+    for (size_t i = 0; i < text.size() - pad; ++i)
+        if (!IsBase64(text[i])) return false;
+    out = Base64DecodeLenient(text.substr(0, text.size() - pad));
+    return true;
+}
+
+std::string NPacketCodec::EncodeRequestBody(const std::string& text, const std::string& key) {
+    std::string scrambled = Scramble(text, key);
+    return "param=" +
+           Base64Encode(reinterpret_cast<const unsigned char*>(scrambled.data()), scrambled.size());
+}
+
+bool NPacketCodec::DecodeRequestBody(const std::string& body, const std::string& key, std::string& text) {
+    static const char kPrefix[] = "param=";
+    if (body.compare(0, sizeof(kPrefix) - 1, kPrefix) != 0) return false;
+    std::string bytes;
+    if (!Base64DecodeStrict(body.substr(sizeof(kPrefix) - 1), bytes)) return false;
+    text = Unscramble(bytes, key);
+    return true;
+}
+
+std::vector<char> NPacketCodec::PackEnvelope(const std::string& envelopeText) {
+    std::vector<char> out;
+    size_t n = envelopeText.size();
+    // LZF may need a little more than the input for incompressible data.
+    std::vector<char> packed(n + n / 16 + 64);
+    unsigned int packedLen =
+        n ? lzf_compress(envelopeText.data(), (unsigned)n, packed.data(), (unsigned)packed.size()) : 0;
+    WriteLe32(out, (uint32_t)n);
+    WriteLe32(out, packedLen);
+    out.insert(out.end(), packed.begin(), packed.begin() + packedLen);
+    return out;
+}
+
+std::vector<char> NPacketCodec::WrapAnswer(int protocol, const std::string& resultText) {
+    NJson::Value envelope(NJson::objectValue);
+    envelope["protocol"] = std::to_string(protocol);
+    envelope["result"] = resultText;
+    return PackEnvelope(NJsonWriteStyled(envelope));
+}
+
+NPacketCodec::eUnpack NPacketCodec::UnpackAnswer(const char* body, size_t size, int& protocol,
+                                                 std::string& result) {
+    protocol = -1;
+    result.clear();
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(body);
+    if (!b) size = 0;
+
+    // A web page that the server appends is cut off. A well-framed body is never searched: its packed
+    // bytes may hold "<!D" by chance, so only what follows them is looked at.
+    bool framed = false;
+    uint32_t rawLen = 0, packedLen = 0;
+    if (size >= 8) {
+        rawLen = ReadLe32(b);
+        packedLen = ReadLe32(b + 4);
+        framed = packedLen <= size - 8;
+    }
+    size_t from = framed ? 8 + size_t(packedLen) : 0;
+    size_t copyLen = size;
+    for (size_t i = std::max<size_t>(4, from + 2); i < size; ++i) {
+        if (b[i - 2] == 0x3C && b[i - 1] == 0x21 && b[i] == 0x44) {
+            copyLen = i - 2;
+            break;
+        }
+    }
+
+    // The two special answers are plain texts, read up to the first zero byte.
+    size_t textLen = 0;
+    while (textLen < copyLen && b[textLen] != 0) ++textLen;
+    std::string_view text(body ? body : "", textLen);
+    if (text.find("-999") != std::string_view::npos) return eUnpack::Ignored;
+    if (text.find("-666") != std::string_view::npos) return eUnpack::DuplicateLogin;
+
+    if (copyLen < 8) return eUnpack::TooShort;
+    if (packedLen > copyLen - 8) return eUnpack::BadLength;
+    if (rawLen == 0 || rawLen > kMaxRawLen) return eUnpack::TooLarge;
+    if (packedLen == 0) return eUnpack::UnpackFailed;
+
+    std::unique_ptr<char[]> raw(new (std::nothrow) char[size_t(rawLen) + 1]);
+    if (!raw) return eUnpack::TooLarge;
+    unsigned int got = lzf_decompress(b + 8, packedLen, raw.get(), rawLen);
+    if (got == 0 || got > rawLen) return eUnpack::UnpackFailed;
+    raw[got] = 0;
+
+    NJson::Value envelope;
+    if (!NJsonParse(raw.get(), raw.get() + got, envelope) || !envelope.isObject())
+        return eUnpack::BadEnvelope;
+    const NJson::Value* p = envelope.find("protocol", "protocol" + 8);
+    const NJson::Value* r = envelope.find("result", "result" + 6);
+    if ((p && !p->isString()) || (r && !r->isString())) return eUnpack::BadEnvelope;
+    protocol = std::atoi(p ? p->asCString() : "-1");
+    result = r ? r->asString() : std::string("-1");
+    return eUnpack::Ok;
+}

@@ -1,0 +1,50 @@
+#include "popup/NUiGamePopUpMgr.h"
+
+#include "popup/NUiGamePopUpBase.h"
+#include "popup/NUiGamePopUpTutorial.h"
+
+NUiGamePopUpMgr* g_pNPopUpMgr = NSingleton<NUiGamePopUpMgr>::GetInstance();
+
+namespace {
+
+constexpr int kTutorialPopUp = 43;
+
+}  // namespace
+
+NUiGamePopUpMgr::NUiGamePopUpMgr() = default;
+
+NUiGamePopUpMgr::~NUiGamePopUpMgr() = default;
+
+NUiGamePopUpBase* NUiGamePopUpMgr::Make(eUI_POPUP_TYPE type) {
+    NUiGamePopUpBase* popup =
+        int(type) == kTutorialPopUp ? new NUiGamePopUpTutorial() : new NUiGamePopUpBase();
+    popup->setTag(int(type));
+    m_PopUps.emplace_back(popup);
+    popup->release();  // the list holds it now
+    return popup;
+}
+
+NUiGamePopUpBase* NUiGamePopUpMgr::AddPopUp(eUI_POPUP_TYPE type, const char* title, const char* contents) {
+    m_Asked.push_back({int(type), title ? title : "", contents ? contents : "", -1, -1});
+    return Make(type);
+}
+
+NUiGamePopUpBase* NUiGamePopUpMgr::AddPopUp(eUI_POPUP_TYPE type, int contentsId) {
+    m_Asked.push_back({int(type), "", "", -1, contentsId});
+    return Make(type);
+}
+
+NUiGamePopUpBase* NUiGamePopUpMgr::AddPopUp(eUI_POPUP_TYPE type, int titleId, int contentsId) {
+    m_Asked.push_back({int(type), "", "", titleId, contentsId});
+    return Make(type);
+}
+
+NUiGamePopUpBase* NUiGamePopUpMgr::GetPopUp(eUI_POPUP_TYPE type) {
+    for (const auto& popup : m_PopUps)
+        if (popup->getTag() == int(type) && popup->IsShow()) return popup.get();
+    return nullptr;
+}
+
+void NUiGamePopUpMgr::Clear() {
+    m_PopUps.clear();
+}

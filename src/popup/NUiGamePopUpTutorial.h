@@ -1,0 +1,14 @@
+#pragma once
+
+#include "model/NAccountRecord.h"
+#include "popup/NUiGamePopUpBase.h"
+
+// Placeholder of the tutorial overlay: it only keeps the step it was started for.
+class NUiGamePopUpTutorial : public NUiGamePopUpBase {
+public:
+    void SetTutorialType(eTUTORIAL_TYPE type) { m_TutorialType = type; }
+    eTUTORIAL_TYPE GetTutorialType() const { return m_TutorialType; }
+
+private:
+    eTUTORIAL_TYPE m_TutorialType = eTUTORIAL_TYPE_FIRST;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/Node.h"
+
+// Placeholder of the guild member list: only its rebuild.
+class NUiScrollGuildMember : public engine::Node {
+public:
+    void UpdateList() { ++m_UpdateListCount; }
+
+    int m_UpdateListCount = 0;
+};

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "battle/NStage.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/MainQueue.h"
+#include "engine/Ref.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+#include "support/NaniWriter.h"
+#include "support/NsprWriter.h"
+
+namespace animtest {
+
+// A sprite that reports its destruction.
+class WatchedSprite : public engine::Sprite {
+public:
+    static WatchedSprite* create(bool* destroyed) {
+        auto* s = new WatchedSprite();
+        s->init();
+        s->m_pDestroyed = destroyed;
+        s->autorelease();
+        return s;
+    }
+    ~WatchedSprite() override {
+        if (m_pDestroyed) *m_pDestroyed = true;
+    }
+
+private:
+    bool* m_pDestroyed = nullptr;
+};
+
+// Each test gets its own resource folder on the search path, a fresh director, texture cache and stage.
+class AnimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        m_Dir = std::filesystem::temp_directory_path().string() + "/qb_anim_" + name + "_" +
+                std::to_string(getpid()) + "/";
+        std::filesystem::remove_all(m_Dir);
+        std::filesystem::create_directories(m_Dir);
+        auto& files = engine::FileUtils::getInstance();
+        m_SavedPaths = files.getSearchPaths();
+        files.setSearchPaths({m_Dir});
+        engine::Director::getInstance()->resetForTests();
+        engine::TextureCache::getInstance().resetForTests();
+        NSingleton<NStage>::ResetInstance();
+    }
+    void TearDown() override {
+        engine::Director::getInstance()->resetForTests();
+        engine::AutoreleasePool::getInstance().clear();
+        engine::TextureCache::getInstance().resetForTests();
+        NSingleton<NStage>::ResetInstance();
+        engine::MainQueue::getInstance().clear();
+        engine::FileUtils::getInstance().setSearchPaths(m_SavedPaths);
+        std::filesystem::remove_all(m_Dir);
+    }
+
+    std::string Path(const std::string& name) const { return m_Dir + name; }
+    // A PNG of w x h in one colour.
+    void WritePng(const std::string& name, int w, int h,
+                  engine::Color4B c = engine::Color4B(255, 0, 0, 255)) {
+        std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+        for (size_t i = 0; i < px.size(); i += 4)
+            px[i] = c.r, px[i + 1] = c.g, px[i + 2] = c.b, px[i + 3] = c.a;
+        ASSERT_TRUE(engine::Image::writePNG(Path(name), px.data(), w, h));
+    }
+    void WriteSheet(const std::string& name, const testsupport::NsprSheet& sheet) {
+        ASSERT_TRUE(testsupport::WriteNsprFile(Path(name), sheet));
+    }
+    void WriteAni(const std::string& name, const testsupport::NaniFile& file) {
+        ASSERT_TRUE(testsupport::WriteNaniFile(Path(name), file));
+    }
+    // Runs posted work until the texture cache has no load in flight (the loader thread decodes).
+    void FinishLoads() {
+        for (int i = 0; i < 500 && engine::TextureCache::getInstance().getPendingLoadCount() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            engine::MainQueue::getInstance().drain();
+        }
+        ASSERT_EQ(engine::TextureCache::getInstance().getPendingLoadCount(), 0u);
+    }
+
+    std::string m_Dir;
+    std::vector<std::string> m_SavedPaths;
+};
+
+}  // namespace animtest

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/FileUtils.h"
+#include "foundation/NTbl.h"
+#include "model/NGameConfig.h"
+#include "support/TableWriter.h"
+
+// A fresh data root and resource folder per test, empty tables and default settings.
+class TblTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        m_Root = std::filesystem::temp_directory_path().string() + "/qb_" + name + "_" +
+                 std::to_string(getpid()) + "/";
+        std::filesystem::remove_all(m_Root);
+        std::filesystem::create_directories(m_Root + "res");
+        auto& fu = engine::FileUtils::getInstance();
+        fu.setDataRoot(m_Root);
+        fu.setSearchPaths({m_Root + "res/"});
+        NGameConfig::ResetInstance();
+        NTblClearAll();
+    }
+    void TearDown() override {
+        NTblClearAll();
+        engine::FileUtils::getInstance().setSearchPaths({});
+        std::filesystem::remove_all(m_Root);
+    }
+
+    std::string Res(const std::string& name) const { return m_Root + "res/" + name; }
+    std::string Cache(const std::string& name) const {
+        return engine::FileUtils::getInstance().getWritableCachePath() + name;
+    }
+    bool Exists(const std::string& path) const { return std::filesystem::exists(path); }
+    void Put(const std::string& name, const tblw::TableWriter& w, bool scrambled = true) {
+        ASSERT_TRUE(w.Write(Res(name), scrambled));
+    }
+    void PutBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::FILE* f = std::fopen(Res(name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    void SetLanguage(int language) { g_pNGameConfig->SetLanguage(language, true); }
+
+    std::string m_Root;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "battle/NStage.h"
+#include "lobby/NLobby.h"
+#include "model/NGuildInfo.h"
+#include "model/NMyInfo.h"
+#include "net/NHttpConnector.h"
+#include "popup/NUiGamePopUpMgr.h"
+#include "support/ModelFixtures.h"
+
+// A fresh account for each test, with the requests it sends recorded.
+class ModelTest : public ::testing::Test {
+protected:
+    static constexpr int kMyUID = 100;
+
+    void SetUp() override {
+        testsupport::ResetModelState();
+        g_pNMyInfo->m_UID = kMyUID;
+    }
+    void TearDown() override { testsupport::ResetModelState(); }
+
+    static stPlayerInfo Mon(int sid, int tableId, int level = 1, int enhance = 0, bool locked = false) {
+        return stPlayerInfo(tableId, level, sid, 0, enhance, 0, locked, 0, 0, false);
+    }
+    static void Own(std::initializer_list<stPlayerInfo> monsters) {
+        for (stPlayerInfo m : monsters) g_pNMyInfo->AddPlayerInfo(m);
+    }
+    static std::vector<int> Asked() {
+        std::vector<int> types;
+        for (const auto& a : g_pNPopUpMgr->m_Asked) types.push_back(a.type);
+        return types;
+    }
+    static NUiGameLobbyMgr* Screens() { return g_pNLobby->GetUiGameLobbyMgr(); }
+
+    testsupport::RecordedRequests http;
+};

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "app/NNative.h"
+#include "app/NTitleScene.h"
+#include "battle/NStage.h"
+#include "engine/CredentialStore.h"
+#include "engine/FileUtils.h"
+#include "model/NGameConfig.h"
+
+namespace {
+
+struct OldFile {
+    int version;
+    std::string account = "alice";
+    std::string password = "secret";
+    uint8_t bgm = 0, fx = 1, vibrate = 0;
+    int32_t res = 42;
+    uint8_t push = 0, autoPlay = 1;
+    int32_t language = 3;
+    uint8_t facebook = 1;
+
+    std::vector<uint8_t> Bytes() const {
+        std::vector<uint8_t> b(2 + 64 + 64, 0);
+        b[0] = static_cast<uint8_t>(version);
+        b[1] = static_cast<uint8_t>(version >> 8);
+        std::memcpy(&b[2], account.data(), account.size());
+        std::memcpy(&b[66], password.data(), password.size());
+        auto put = [&b](const void* p, size_t n) {
+            const auto* c = static_cast<const uint8_t*>(p);
+            b.insert(b.end(), c, c + n);
+        };
+        put(&bgm, 1), put(&fx, 1), put(&vibrate, 1), put(&res, 4);
+        if (version > 7) put(&push, 1);
+        if (version > 8) put(&autoPlay, 1);
+        if (version > 9) put(&language, 4);
+        put(&facebook, 1);
+        return b;
+    }
+};
+
+class RecordingHost : public NNativeHost {
+public:
+    void CreateMessageBox(int type, int flag, const char* title, const char* text, const char* l1,
+                          const char* l2) override {
+        boxes.push_back(type);
+    }
+    std::vector<int> boxes;
+};
+
+}  // namespace
+
+class NGameConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->name());
+        for (char& c : name)
+            if (c == '/') c = '_';
+        m_Root = std::filesystem::temp_directory_path().string() + "/qb_cfg_" + name + "_" +
+                 std::to_string(getpid()) + "/";
+        std::filesystem::remove_all(m_Root);
+        engine::FileUtils::getInstance().setDataRoot(m_Root);
+        NGameConfig::ResetInstance();
+        NSingleton<NStage>::ResetInstance();
+    }
+    void TearDown() override {
+        NNative::Install(nullptr);
+        NGameConfig::ResetInstance();
+        std::filesystem::remove_all(m_Root);
+    }
+    std::string Path() const { return NGameConfig::GetConfigPath(); }
+    std::vector<uint8_t> File() const { return engine::FileUtils::getInstance().getFileData(Path()); }
+    void Write(const std::vector<uint8_t>& bytes) {
+        ASSERT_TRUE(engine::FileUtils::getInstance().writeFileAtomic(Path(), bytes.data(), bytes.size()));
+    }
+    static std::string Secret(const std::string& name) {
+        std::string s;
+        engine::CredentialStore::getInstance().fetch(name, s);
+        return s;
+    }
+    static bool Contains(const std::vector<uint8_t>& bytes, const std::string& text) {
+        return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+    }
+    // A new process: the object as static initialisation makes it, then start-up.
+    static void Restart() {
+        NGameConfig::ResetInstance();
+        g_pNGameConfig->Init();
+    }
+    std::string m_Root;
+};
+
+TEST_F(NGameConfigTest, FirstRunSavesTheDefaultsAsVersion11) {
+    g_pNGameConfig->Init();
+    EXPECT_TRUE(g_pNGameConfig->GetFirst());
+    std::vector<uint8_t> f = File();
+    ASSERT_EQ(f.size(), 144u);
+    EXPECT_EQ(f[0] | f[1] << 8, 11);
+    EXPECT_EQ(f[130], 1);  // music
+    EXPECT_EQ(f[131], 1);
+    EXPECT_EQ(f[132], 1);
+    EXPECT_EQ(f[137], 1);  // push
+    EXPECT_EQ(f[138], 0);
+    EXPECT_EQ(f[143], 0);
+    Restart();
+    EXPECT_FALSE(g_pNGameConfig->GetFirst());
+}
+
+TEST_F(NGameConfigTest, Version7IsRewrittenAsVersion11WithThePasswordInTheStore) {
+    OldFile old{7};
+    ASSERT_EQ(old.Bytes().size(), 138u);
+    Write(old.Bytes());
+    g_pNGameConfig->Init();
+    NGameConfig& c = *g_pNGameConfig;
+    EXPECT_STREQ(c.GetGameAccount(), "alice");
+    EXPECT_STREQ(c.GetPassword(), "secret");
+    EXPECT_FALSE(c.GetBGMOnOff());
+    EXPECT_TRUE(c.GetFXOnOff());
+    EXPECT_FALSE(c.GetVibrate());
+    EXPECT_EQ(c.GetResVersion(), 42);
+    EXPECT_TRUE(c.GetPushOnOff());  // not in a version 7 file: defaults
+    EXPECT_FALSE(c.GetAutoPlay());
+    EXPECT_EQ(c.GetLanguage(), 0);
+    EXPECT_TRUE(c.GetNewFacebook());
+    EXPECT_FALSE(c.GetFirst());
+
+    std::vector<uint8_t> f = File();
+    ASSERT_EQ(f.size(), 144u);
+    EXPECT_EQ(f[0], 11);
+    EXPECT_TRUE(std::all_of(f.begin() + 66, f.begin() + 130, [](uint8_t b) { return b == 0; }));
+    EXPECT_FALSE(Contains(f, "secret"));
+    EXPECT_EQ(Secret("alice"), "secret");
+    struct stat st {};
+    ASSERT_EQ(::stat(engine::CredentialStore::getInstance().getPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    Restart();
+    EXPECT_STREQ(g_pNGameConfig->GetPassword(), "secret");
+    EXPECT_EQ(g_pNGameConfig->GetResVersion(), 42);
+}
+
+TEST_F(NGameConfigTest, EachOldVersionReadsTheFieldsItHas) {
+    for (int version : {8, 9, 10}) {
+        SCOPED_TRACE(version);
+        NGameConfig::ResetInstance();
+        Write(OldFile{version}.Bytes());
+        g_pNGameConfig->Init();
+        EXPECT_FALSE(g_pNGameConfig->GetPushOnOff());
+        EXPECT_EQ(g_pNGameConfig->GetAutoPlay(), version > 8);
+        EXPECT_EQ(g_pNGameConfig->GetLanguage(), version > 9 ? 3 : 0);
+        EXPECT_TRUE(g_pNGameConfig->GetNewFacebook());
+        EXPECT_EQ(File().size(), 144u);
+        EXPECT_EQ(File()[0], 11);
+        Restart();
+        EXPECT_EQ(g_pNGameConfig->GetLanguage(), version > 9 ? 3 : 0);
+        EXPECT_STREQ(g_pNGameConfig->GetPassword(), "secret");
+    }
+}
+
+TEST_F(NGameConfigTest, UnusableFilesCountAsAFirstRun) {
+    for (std::vector<uint8_t> bytes :
+         {std::vector<uint8_t>{}, std::vector<uint8_t>{11}, OldFile{6}.Bytes(), std::vector<uint8_t>{0, 0}}) {
+        NGameConfig::ResetInstance();
+        Write(bytes);
+        g_pNGameConfig->Init();
+        EXPECT_TRUE(g_pNGameConfig->GetFirst()) << bytes.size();
+        EXPECT_STREQ(g_pNGameConfig->GetGameAccount(), "");
+        EXPECT_EQ(File().size(), 144u);
+    }
+}
+
+TEST_F(NGameConfigTest, AShortFileKeepsTheDefaultsPastItsEnd) {
+    std::vector<uint8_t> bytes = OldFile{10}.Bytes();
+    for (size_t n = 0; n <= bytes.size(); ++n) {
+        NGameConfig c;
+        bool ok = c.ReadConfigData(bytes.data(), n);
+        ASSERT_EQ(ok, n >= 2) << n;
+    }
+    NGameConfig c;
+    ASSERT_TRUE(c.ReadConfigData(bytes.data(), 135));  // cut inside the resource version
+    EXPECT_EQ(c.GetResVersion(), 42);                  // its first two bytes are there
+    EXPECT_TRUE(c.GetPushOnOff());
+    EXPECT_EQ(c.GetLanguage(), 0);
+    std::vector<uint8_t> noTerminator(144, 'a');
+    noTerminator[0] = 11, noTerminator[1] = 0;
+    ASSERT_TRUE(c.ReadConfigData(noTerminator.data(), noTerminator.size()));
+    EXPECT_EQ(std::strlen(c.GetGameAccount()), 63u);
+}
+
+TEST_F(NGameConfigTest, SettersFollowTheirSavePolicies) {
+    g_pNGameConfig->Init();
+    std::vector<uint8_t> first = File();
+    NGameConfig& c = *g_pNGameConfig;
+
+    c.SetLanguage(2, true);
+    c.SetFXOnOff(false);
+    c.SetPushOnOff(false);
+    c.SetResVersion(9);
+    c.SetBGMOnOff(false);
+    c.SetVibrate(false);
+    EXPECT_EQ(File(), first);
+    c.SetAutoPlay(true);
+    std::vector<uint8_t> f = File();
+    EXPECT_EQ(f[131], 0);
+    EXPECT_EQ(f[133], 9);
+    EXPECT_EQ(f[137], 0);
+    EXPECT_EQ(f[138], 1);
+    EXPECT_EQ(f[139], 2);
+    EXPECT_FALSE(c.IsChanged());
+
+    c.SetLanguage(4, false);
+    EXPECT_EQ(File()[139], 4);
+    c.SetNewFacebook(true);
+    EXPECT_EQ(File()[143], 1);
+    c.SetFXOnOff(true);
+    c.SetFirst(false);  // saves what is pending
+    EXPECT_EQ(File()[131], 1);
+}
+
+TEST_F(NGameConfigTest, AccountsMoveThroughTheCredentialStore) {
+    g_pNGameConfig->Init();
+    std::vector<uint8_t> before = File();
+    g_pNGameConfig->SetGameAccount(nullptr, "p");
+    EXPECT_STREQ(g_pNGameConfig->GetPassword(), "");
+    EXPECT_EQ(File(), before);
+
+    g_pNGameConfig->SetGameAccount("bob", "pw-bob");
+    EXPECT_EQ(Secret("bob"), "pw-bob");
+    EXPECT_FALSE(Contains(File(), "pw-bob"));
+    g_pNGameConfig->SetGameAccount("carol", "pw-carol");
+    EXPECT_EQ(Secret("bob"), "");  // the replaced account's secret goes
+    EXPECT_EQ(Secret("carol"), "pw-carol");
+    g_pNGameConfig->SetGameAccount("carol", "");
+    EXPECT_EQ(Secret("carol"), "");
+
+    std::string longName(100, 'n');
+    g_pNGameConfig->SetGameAccount(longName.c_str(), std::string(80, 'p').c_str());
+    EXPECT_EQ(std::strlen(g_pNGameConfig->GetGameAccount()), 63u);
+    Restart();
+    EXPECT_EQ(std::string(g_pNGameConfig->GetPassword()), std::string(63, 'p'));
+}
+
+TEST_F(NGameConfigTest, AFailedRewriteLeavesNoClearPassword) {
+    Write(OldFile{9}.Bytes());
+    std::filesystem::create_directories(Path() + ".tmp");  // the atomic write cannot make its temporary file
+    g_pNGameConfig->Init();
+    std::vector<uint8_t> f = File();
+    ASSERT_FALSE(f.empty());
+    EXPECT_FALSE(Contains(f, "secret"));
+    EXPECT_EQ(f[0], 9);  // the old settings stay readable
+    EXPECT_EQ(Secret("alice"), "secret");
+
+    Restart();
+    EXPECT_STREQ(g_pNGameConfig->GetPassword(), "secret");
+    EXPECT_FALSE(g_pNGameConfig->GetPushOnOff());
+}
+
+TEST_F(NGameConfigTest, SystemLanguageIsKeptInMemory) {
+    struct Case {
+        const char* code;
+        int language;
+    };
+    g_pNGameConfig->Init();
+    for (Case c : {Case{"JP", 1}, Case{"CN", 2}, Case{"HK", 2}, Case{"TW", 3}, Case{"KR", 0}, Case{"", 0}}) {
+        g_pNGameConfig->SetSystemLanguage(c.code);
+        EXPECT_EQ(g_pNGameConfig->GetLanguage(), c.language) << c.code;
+    }
+    g_pNGameConfig->SetSystemLanguage("JP");
+    EXPECT_EQ(File()[139], 0);
+}
+
+TEST_F(NGameConfigTest, ServerVersionOpensTheUpdateBoxes) {
+    RecordingHost host;
+    NNative::Install(&host);
+    g_pNGameConfig->Init();
+    g_pNGameConfig->SetServerVersion(1.5f, 0);
+    EXPECT_EQ(host.boxes, std::vector<int>{5});
+    EXPECT_FLOAT_EQ(g_pNGameConfig->GetServerGameVersion(), 1.5f);
+
+    host.boxes.clear();
+    g_pNStage->SetSceneType(eSCENE_TYPE_LOBBY);
+    g_pNGameConfig->SetServerVersion(1.0f, 0);
+    EXPECT_TRUE(host.boxes.empty());
+    g_pNGameConfig->SetServerVersion(1.0f, 3);
+    EXPECT_EQ(host.boxes, std::vector<int>{6});
+    EXPECT_EQ(g_pNGameConfig->GetServerResVersion(), 3);
+}

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "net/NHttpConnector.h"
+#include "net/NPacketCodec.h"
+
+namespace {
+
+const std::string kKey = "h7q2w5t9b4n6c1v8z3j5g2y7s4p9e";
+
+std::string B64(const std::string& s) {
+    return NPacketCodec::Base64Encode(reinterpret_cast<const unsigned char*>(s.data()), s.size());
+}
+
+TEST(PacketCodec, ScrambleAddsKeyBytesModulo256) {
+    // 'h' = 0x68, '7' = 0x37, 'q' = 0x71.
+    EXPECT_EQ(NPacketCodec::Scramble("AB{", kKey), std::string("\xA9\x79\xEC", 3));
+    // Past the 29th byte the key starts again.
+    std::string text(30, 'A');
+    std::string out = NPacketCodec::Scramble(text, kKey);
+    EXPECT_EQ(out[29], out[0]);
+}
+
+TEST(PacketCodec, ZeroSumIsSentAsTheKeyByteAndNeverAsZero) {
+    // 'h' + 0x98 = 0x100: the output is 'h' itself.
+    std::string text("\x98\xC9", 2);  // 0xC9 + '7' (0x37) = 0x100 as well
+    std::string out = NPacketCodec::Scramble(text, kKey);
+    EXPECT_EQ(out, "h7");
+    EXPECT_EQ(out.find('\0'), std::string::npos);
+    EXPECT_EQ(NPacketCodec::Unscramble(out, kKey), text);
+}
+
+TEST(PacketCodec, UnscrambleInvertsEveryNonZeroByte) {
+    std::string all;
+    for (int c = 1; c < 256; ++c) all += char(c);
+    all += all;  // every byte at two different key positions
+    std::string out = NPacketCodec::Scramble(all, kKey);
+    EXPECT_EQ(out.size(), all.size());
+    EXPECT_EQ(out.find('\0'), std::string::npos);
+    EXPECT_EQ(NPacketCodec::Unscramble(out, kKey), all);
+}
+
+TEST(PacketCodec, Base64PaddingCases) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {std::string("\xFB\xFF\xBF", 3), "+/+/"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(B64(c.in), c.out) << c.in;
+        std::string back;
+        EXPECT_TRUE(NPacketCodec::Base64DecodeStrict(c.out, back));
+        EXPECT_EQ(back, c.in);
+        EXPECT_EQ(NPacketCodec::Base64DecodeLenient(c.out), c.in);
+    }
+}
+
+TEST(PacketCodec, LenientDecoderStopsAtPaddingOrForeignCharacter) {
+    EXPECT_EQ(NPacketCodec::Base64DecodeLenient("Zm9v=Zm9v"), "foo");
+    EXPECT_EQ(NPacketCodec::Base64DecodeLenient("Zm9v%Zm9v"), "foo");
+    EXPECT_EQ(NHttpConnector::GetBase64Decoding("Zm9vYg=="), "foob");
+    EXPECT_TRUE(NHttpConnector::IsBase64('+'));
+    EXPECT_FALSE(NHttpConnector::IsBase64('='));
+    EXPECT_FALSE(NHttpConnector::IsBase64('-'));
+}
+
+TEST(PacketCodec, StrictDecoderRejectsMalformedText) {
+    std::string out;
+    for (const char* bad : {"Zm9", "Zm9v%A==", "Z===", "Zm=v", "Zm9v\n"})
+        EXPECT_FALSE(NPacketCodec::Base64DecodeStrict(bad, out)) << bad;
+}
+
+TEST(PacketCodec, RequestBodyRoundTrip) {
+    std::string text = "{\n   \"OTP\" : \"\",\n   \"protocol\" : \"129\"\n}\n";
+    std::string body = NPacketCodec::EncodeRequestBody(text, kKey);
+    ASSERT_EQ(body.compare(0, 6, "param="), 0);
+    std::string back;
+    ASSERT_TRUE(NPacketCodec::DecodeRequestBody(body, kKey, back));
+    EXPECT_EQ(back, text);
+    EXPECT_FALSE(NPacketCodec::DecodeRequestBody("nope=" + body.substr(6), kKey, back));
+}
+
+TEST(PacketCodec, WrappedAnswerUnpacks) {
+    std::vector<char> body = NPacketCodec::WrapAnswer(130, "{\"game\" : \"1.00\"}");
+    int protocol = 0;
+    std::string result;
+    ASSERT_EQ(NPacketCodec::UnpackAnswer(body.data(), body.size(), protocol, result),
+              NPacketCodec::eUnpack::Ok);
+    EXPECT_EQ(protocol, 130);
+    EXPECT_EQ(result, "{\"game\" : \"1.00\"}");
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/NIndicator.h"
+#include "app/NSettings.h"
+#include "app/NWebView.h"
+#include "battle/NStage.h"
+#include "engine/Director.h"
+#include "engine/HttpClient.h"
+#include "engine/MainQueue.h"
+#include "net/NHttpConnector.h"
+#include "net/NHttpTransport.h"
+#include "popup/NUiGamePopUpMgr.h"
+#include "support/RecordingNative.h"
+
+namespace testsupport {
+
+// Fresh connector, indicator, stage, popups and director for each test; requests are captured instead of
+// transferred, and completed by hand with Complete/Fail.
+class NetTestFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::getInstance()->resetForTests();
+        ResetAll();
+        NHttpTransportReplace([this](engine::HttpRequest* r) { sent.emplace_back(r); });
+    }
+    void TearDown() override {
+        NHttpTransportReplace(nullptr);
+        engine::Director::getInstance()->resetForTests();
+        ResetAll();
+    }
+    static void ResetAll() {
+        CSingleton<NHttpConnector>::ResetInstance();
+        NSingleton<NIndicator>::ResetInstance();
+        NSingleton<NStage>::ResetInstance();
+        NSingleton<NUiGamePopUpMgr>::ResetInstance();
+        NSingleton<NWebView>::ResetInstance();
+        SetSetting(eSetting::WebServerUrl, nullptr);
+        SetSetting(eSetting::LogServerUrl, nullptr);
+    }
+
+    // Delivers a completion of a captured request, as the engine client does on the rendering thread.
+    void Complete(engine::HttpRequest* request, const std::vector<char>& body, bool ok = true) {
+        auto* response = new engine::HttpResponse(request);
+        response->setSucceed(ok);
+        response->setResponseCode(ok ? 200 : 0);
+        response->setResponseData(body);
+        if (request->getTarget() && request->getSelector())
+            (request->getTarget()->*request->getSelector())(nullptr, response);
+        response->release();
+    }
+    void Fail(engine::HttpRequest* request) { Complete(request, {}, false); }
+    static std::vector<char> Bytes(const std::string& s) { return std::vector<char>(s.begin(), s.end()); }
+    static bool InputOn() {
+        auto* d = engine::Director::getInstance();
+        return d->isTouchDispatchEnabled() && d->isKeyDispatchEnabled();
+    }
+
+    RecordingNative host;
+    std::vector<engine::RefPtr<engine::HttpRequest>> sent;
+};
+
+}  // namespace testsupport

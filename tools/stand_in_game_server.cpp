@@ -1,0 +1,33 @@
+// The stand-in game server on 127.0.0.1 (a free port, printed and optionally written to a file).
+//   stand_in_game_server [--answers <folder>] [--key <packet key>] [--log-file <file>] [--port-file <file>]
+// Answers come from <folder>/<answer number>.json (the "result" object); a missing file answers "{}".
+// With --log-file it also takes the usage log on the same port.
+#include <cstdio>
+
+#include "StandInMain.h"
+#include "app/NSettings.h"
+#include "support/StandInGameServer.h"
+
+int main(int argc, char** argv) {
+    std::string answers = standin::Option(argc, argv, "--answers", "");
+    std::string key = standin::Option(argc, argv, "--key", GetPacketKey());
+    std::string logFile = standin::Option(argc, argv, "--log-file", "");
+    std::string portFile = standin::Option(argc, argv, "--port-file", "");
+
+    standin::BlockStopSignals();
+    testsupport::StandInGameServer server(answers, key);
+    server.setLogFile(logFile);
+    if (!server.start()) {
+        std::fprintf(stderr, "stand_in_game_server: cannot listen on 127.0.0.1\n");
+        return 1;
+    }
+    if (!standin::WritePortFile(portFile, server.port())) {
+        std::fprintf(stderr, "stand_in_game_server: cannot write %s\n", portFile.c_str());
+        return 1;
+    }
+    std::printf("stand_in_game_server: listening on %s\n", server.hostAndPort().c_str());
+    std::fflush(stdout);
+    standin::WaitForStopSignal();
+    server.stop();
+    return 0;
+}
