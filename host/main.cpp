@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "DesktopNative.h"
 #include "TestScene.h"
 #include "engine/Director.h"
 #include "engine/GLContext.h"
@@ -92,6 +93,7 @@ int runScreenshot(const Options& o) {
         return 1;
     }
     applyFrameSize(o.width, o.height);
+    installDesktopNative();
     Director* d = Director::getInstance();
     d->onSurfaceCreated();
     d->runWithScene(createTestScene());
@@ -154,6 +156,7 @@ int runWindow(const Options& o) {
     int dw = 0, dh = 0, ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     applyFrameSize(dw, dh);
+    installDesktopNative(window);
     Director* d = Director::getInstance();
     d->onSurfaceCreated();
 
