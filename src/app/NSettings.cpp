@@ -36,8 +36,12 @@ const char* Get(eSetting which) {
 const char* GetWebServerUrl() {
     return Get(eSetting::WebServerUrl);
 }
+// The log endpoint lives on the game server's host unless it is configured apart.
 const char* GetLogServerUrl() {
-    return Get(eSetting::LogServerUrl);
+    Setting& s = Slot(eSetting::LogServerUrl);
+    if (s.overridden) return s.override.c_str();
+    if (const char* env = std::getenv(s.env); env && *env) return env;
+    return GetWebServerUrl();
 }
 const char* GetCDNUrl() {
     return Get(eSetting::CDNUrl);

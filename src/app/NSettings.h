@@ -4,8 +4,9 @@
 // value the build is configured with, unless the environment (QB_WEB_HOST, QB_LOG_HOST, QB_CDN_URL,
 // QB_UPDATE_PAGE, QB_PACKET_KEY) or SetSetting replaced it.
 const char* GetWebServerUrl();  // host[:port] of the game server, no scheme
-const char* GetLogServerUrl();  // host[:port] of the log server (the game server's by default), no scheme
-const char* GetCDNUrl();        // base URL of the download server, no trailing "/"
+// host[:port] of the log server, no scheme; the game server's host unless set of its own
+const char* GetLogServerUrl();
+const char* GetCDNUrl();  // base URL of the download server, no trailing "/"
 const char* GetUpdatePage();
 const char* GetReviewPage();
 int GetMarket();

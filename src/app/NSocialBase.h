@@ -16,6 +16,8 @@ public:
         if (event == 4) m_Account.clear();
         if (event == 6) SetUserInfo(text);
     }
+    // The per-frame step that acts on the stored event; the scenes call it every frame.
+    virtual void Update(float dt) {}
     virtual void SetAccount(const char* text) { m_Account = text ? text : ""; }
     virtual const char* GetAccount() { return m_Account.c_str(); }
 

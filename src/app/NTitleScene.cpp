@@ -1,5 +1,6 @@
 #include "app/NTitleScene.h"
 
+#include "battle/NStage.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 
@@ -14,4 +15,20 @@ NTitleScene* NTitleScene::GetRunningTitle() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return nullptr;
     return dynamic_cast<NTitleScene*>(scene->getChildByTag(kTag));
+}
+
+engine::Scene* NTitleScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(create(), 0, kTag);
+    return scene;
+}
+
+void NTitleScene::onEnter() {
+    engine::Layer::onEnter();
+    g_pNStage->SetSceneType(eSCENE_TYPE_TITLE);
+}
+
+void NTitleScene::onExit() {
+    engine::Layer::onExit();
+    g_pNStage->ClearBackSpriteList();
 }

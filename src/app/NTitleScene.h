@@ -2,6 +2,10 @@
 
 #include "engine/Layer.h"
 
+namespace engine {
+class Scene;
+}
+
 // Placeholder of the title layer (tag -9001 under the running scene): only its state, which the host
 // bridge and the transport read and set. The entry actions of the states come with the title flow.
 class NTitleScene : public engine::Layer {
@@ -20,6 +24,13 @@ public:
     static constexpr int kTag = -9001;
 
     static NTitleScene* create();  // autoreleased
+    // A new scene holding a new title layer.
+    static engine::Scene* scene();
+
+    // Entering makes the stage's scene kind the title; leaving lets the stage forget the background sheets
+    // nothing holds.
+    void onEnter() override;
+    void onExit() override;
 
     // A state equal to the current one is ignored; every other one is stored and counted as entered.
     void SetTitleState(eTitle_State state) {

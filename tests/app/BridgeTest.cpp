@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/NAdmob.h"
+#include "app/NInApp.h"
 #include "app/NMessageBox.h"
 #include "app/NNative.h"
 #include "app/NPatch.h"
@@ -9,6 +11,7 @@
 #include "app/NTitleScene.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "model/NGameConfig.h"
 #include "model/NMyInfo.h"
 #include "support/NetTestFixture.h"
 
@@ -234,6 +237,51 @@ TEST_F(Bridge, NativeCallbacksRunOnTheNextFrame) {
     EXPECT_EQ(g_pNMyInfo->m_DeviceID, "device-1");
     EXPECT_EQ(g_pNFacebook->m_Event, 6);
     EXPECT_EQ(std::string(g_pNFacebook->GetAccount()), "fb-account");
+}
+
+TEST_F(Bridge, GeneralEventsAndTheOtherCallbacks) {
+    NSingleton<NInApp>::ResetInstance();
+    NSingleton<NGooglePlus>::ResetInstance();
+    g_pNWebView->SetOpenedUrl("http://127.0.0.1/open");
+    Java_com_Torvelin_vx_NNative_nativeQuirbosCallback(nullptr, nullptr, 1, "", 0);
+    Java_com_Torvelin_vx_NNative_nativeQuirbosCallback(nullptr, nullptr, 3, "receipt", 2);
+    Java_com_Torvelin_vx_NNative_nativeQuirbosCallback(nullptr, nullptr, 5, "x", 9);
+    Java_com_Torvelin_vx_NNative_nativeGooglePlusCallback(nullptr, nullptr, 1, 3, "");
+    Java_com_Torvelin_vx_NNative_nativeUnityAdsCallback(nullptr, nullptr, 202);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(host.Count("RemoveWebView"), 0);
+
+    engine::Director::getInstance()->mainLoop(0);
+    // Type 1 closes the open web view and marks it for the notice step.
+    EXPECT_EQ(host.Count("RemoveWebView"), 1);
+    EXPECT_EQ(g_pNWebView->GetOpenedUrl(), "");
+    EXPECT_EQ(g_pNWebView->m_NoticeMark, 1);
+    // Type 3 is stored for the purchase tick.
+    EXPECT_EQ(g_pNInApp->m_ResultCode, 2);
+    EXPECT_EQ(g_pNInApp->m_Receipt, "receipt");
+    EXPECT_EQ(g_pNGooglePlus->m_Event, 1);
+    EXPECT_EQ(g_pNGooglePlus->m_EventValue, 3);
+    // The finished video asks for its reward.
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]->getFlag(), 1);
+    EXPECT_NE(g_pNIndicator->GetCount(), 0);
+}
+
+TEST_F(Bridge, BannerFlagsGoToTheHostAsIntegers) {
+    g_pNAdmob->SetVisibleBanner(true, false);
+    g_pNAdmob->SetVisibleBanner(false, true);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"SetVisivleBanner(1|0)", "SetVisivleBanner(0|1)"}));
+}
+
+TEST_F(Bridge, TitleSceneHoldsTheTitleLayerAndSetsTheSceneKind) {
+    g_pNStage->SetSceneType(eSCENE_TYPE_LOBBY);
+    engine::Scene* scene = NTitleScene::scene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(dynamic_cast<NTitleScene*>(scene->getChildByTag(NTitleScene::kTag)), nullptr);
+    engine::Director::getInstance()->runWithScene(scene);
+    engine::Director::getInstance()->mainLoop(0);
+    EXPECT_EQ(g_pNStage->GetSceneType(), eSCENE_TYPE_TITLE);
+    EXPECT_NE(NTitleScene::GetRunningTitle(), nullptr);
 }
 
 }  // namespace

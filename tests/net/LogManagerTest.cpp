@@ -59,6 +59,16 @@ TEST_F(UsageLog, EnvelopeOnTheWire) {
     EXPECT_EQ(g_pNIndicator->GetCount(), 0);
 }
 
+TEST_F(UsageLog, LogHostIsTheGameServersUnlessSetApart) {
+    SetSetting(eSetting::WebServerUrl, "127.0.0.1:6060");
+    g_pNLogMgr->LogWebLogin();
+    SetSetting(eSetting::LogServerUrl, "127.0.0.1:7070");
+    g_pNLogMgr->LogWebLogin();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0]->getUrl(), "http://127.0.0.1:6060/vxklog.aspx");
+    EXPECT_EQ(sent[1]->getUrl(), "http://127.0.0.1:7070/vxklog.aspx");
+}
+
 TEST_F(UsageLog, DrawsSendOneRecordPerMonster) {
     g_pNLogMgr->LogGotchaCash(100, 40, {7, 8, 9});
     auto rs = Records();

@@ -81,8 +81,10 @@ std::vector<NJson::Value> StandInGameServer::requests() const {
 
 bool StandInGameServer::Answer(const NJson::Value& request, std::vector<char>& body) {
     if (!request.isObject() || !request["protocol"].isString()) return false;
-    int answer = std::atoi(request["protocol"].asCString()) + 1;
-    if (answer <= 1) return false;
+    // Any text may arrive here: keep the number in range before adding one.
+    long number = std::strtol(request["protocol"].asCString(), nullptr, 10);
+    if (number < 1 || number > 100000) return false;
+    int answer = int(number) + 1;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (auto it = m_raw.find(answer); it != m_raw.end()) {
