@@ -57,13 +57,6 @@ NStageAudio& Audio() {
     return s_pAudio ? *s_pAudio : engineAudio;
 }
 
-// The title placeholder has no scene factory of its own yet.
-engine::Scene* MakeTitleScene() {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(NTitleScene::create(), 0, NTitleScene::kTag);
-    return scene;
-}
-
 }  // namespace
 
 void NStage::SetAudio(NStageAudio* audio) {
@@ -219,7 +212,7 @@ bool NStage::GoScene(engine::Scene* (*makeScene)()) {
 
 void NStage::GoTitleScene() {
     ++m_GoTitleSceneCount;
-    GoScene(&MakeTitleScene);
+    GoScene(&NTitleScene::scene);
 }
 
 void NStage::GoLobbyScene() {
