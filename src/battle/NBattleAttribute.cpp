@@ -40,13 +40,17 @@ b2Vec2 Unit(const b2Vec2& v) {
     return b2Vec2(v.x / len, v.y / len);
 }
 
-bool IsPartyUnit(const NObject* o) { return o && o->eObjType == eOBJECT_TYPE_PLAYER; }
+bool IsPartyUnit(const NObject* o) {
+    return o && o->eObjType == eOBJECT_TYPE_PLAYER;
+}
 
 }  // namespace
 
 NBattleAttribute::NBattleAttribute() = default;
 
-NBattleAttribute::~NBattleAttribute() { Clear(); }
+NBattleAttribute::~NBattleAttribute() {
+    Clear();
+}
 
 void NBattleAttribute::setUiBuffSlot(NUiGameBuff* slot) {
     if (slot == UiBuffSlot) return;
@@ -55,7 +59,9 @@ void NBattleAttribute::setUiBuffSlot(NUiGameBuff* slot) {
     UiBuffSlot = slot;
 }
 
-void NBattleAttribute::SetCurHP(int hp) { CurHP = hp < 1 ? 0 : (hp > MaxHP ? MaxHP : hp); }
+void NBattleAttribute::SetCurHP(int hp) {
+    CurHP = hp < 1 ? 0 : (hp > MaxHP ? MaxHP : hp);
+}
 
 void NBattleAttribute::InitAttribute(NObject* owner) {
     pBody = nullptr;
@@ -118,12 +124,18 @@ void NBattleAttribute::CalcMovePer() {
 
 bool NBattleAttribute::GetAntagonisticAttribute(int attacker) const {
     switch (attacker) {
-        case 1: return eAttribute == 0;
-        case 2: return eAttribute == 1;
-        case 0: return eAttribute == 2;
-        case 4: return eAttribute == 3;
-        case 3: return eAttribute == 4;
-        default: return false;
+        case 1:
+            return eAttribute == 0;
+        case 2:
+            return eAttribute == 1;
+        case 0:
+            return eAttribute == 2;
+        case 4:
+            return eAttribute == 3;
+        case 3:
+            return eAttribute == 4;
+        default:
+            return false;
     }
 }
 
@@ -134,7 +146,8 @@ bool NBattleAttribute::GetDamageByTarget(NBattleAttribute* attacker, int* damage
     if (advantage) d = TruncClamp(static_cast<double>(d) + static_cast<double>(d));
     float buff = (eAttribute >= 0 && eAttribute < 5) ? attacker->fBuffAtkPer[eAttribute] : 1.0f;
     d = TruncClamp(static_cast<double>(d) * buff);
-    float guard = (attacker->eAttribute >= 0 && attacker->eAttribute < 5) ? fLeaderGuard[attacker->eAttribute] : 0;
+    float guard =
+        (attacker->eAttribute >= 0 && attacker->eAttribute < 5) ? fLeaderGuard[attacker->eAttribute] : 0;
     int32_t r = TruncClamp(static_cast<double>(d) * guard);
     if (r < 1 && guard > 0) r = 1;
     d = std::max<int32_t>(0, Clamp64(static_cast<int64_t>(d) - r));
@@ -302,8 +315,8 @@ void NBattleAttribute::ApplyDamage(NBattleAttribute* attacker, const engine::Vec
     }
     KnockBase = pObject->getPosition();
     fKnockX = fKnockTargetX = fKnockY = fKnockTargetY = 0;
-    engine::Vec2 centre(pObject->getPositionX(),
-                        pObject->getPositionY() + pObject->getContentSize().width * 0.5f * pObject->getScale());
+    engine::Vec2 centre(pObject->getPositionX(), pObject->getPositionY() + pObject->getContentSize().width *
+                                                                               0.5f * pObject->getScale());
     engine::Vec2 d = centre - point;
     fKnockTargetX = d.x > 0 ? 1.5f : (d.x < 0 ? -1.5f : 0.0f);
     fKnockTargetY = d.y > 0 ? 1.5f : (d.y < 0 ? -1.5f : 0.0f);

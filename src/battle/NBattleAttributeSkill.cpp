@@ -17,7 +17,9 @@
 namespace {
 
 // rand() % n as the skills draw it.
-int RandMod(int n) { return n > 0 ? engine::Random::nextInt(0, n - 1) : 0; }
+int RandMod(int n) {
+    return n > 0 ? engine::Random::nextInt(0, n - 1) : 0;
+}
 
 int32_t Percent(int64_t value, int64_t percent) {
     return static_cast<int32_t>(std::clamp<int64_t>(value * percent / 100, INT32_MIN, INT32_MAX));
@@ -32,7 +34,9 @@ engine::Vec2 CentreOf(const NObject* o) {
     return o->getPosition() + engine::Vec2(0, o->getContentSize().width * o->getScale() * 0.5f);
 }
 
-const TblChar* OwnerChar(const NObject* o) { return o ? g_pNTblChar->GetRecord(o->nObjID) : nullptr; }
+const TblChar* OwnerChar(const NObject* o) {
+    return o ? g_pNTblChar->GetRecord(o->nObjID) : nullptr;
+}
 
 }  // namespace
 
@@ -51,13 +55,17 @@ void NBattleAttribute::ApplyActiveSkill_Active() {
             if (s.nValue1 < GetSideCurHP()) SetSideCurHP(s.nValue1);
             break;
         case 7: {
-            const int32_t flags[5] = {s.nAttribute_0, s.nAttribute_1, s.nAttribute_2, s.nAttribute_3, s.nAttribute_4};
+            const int32_t flags[5] = {s.nAttribute_0, s.nAttribute_1, s.nAttribute_2, s.nAttribute_3,
+                                      s.nAttribute_4};
             for (int k = 0; k < 5; ++k)
                 if (flags[k] == 1) AddBuff(ePLAYER_BUFF_POWER_ATTR_0 + k, a, 1, false);
             break;
         }
-        case 13: AddBuff(ePLAYER_BUFF_SKILL_MOVE, a, 1, false); break;
-        default: break;
+        case 13:
+            AddBuff(ePLAYER_BUFF_SKILL_MOVE, a, 1, false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -210,7 +218,8 @@ void NBattleAttribute::FireFriendSkill(int friendSkillId) {
             mgr->CreateEffect(85 + attr, pObject, centre, engine::Vec2());
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -264,8 +273,8 @@ void NBattleAttribute::SetVisibleSelectedEffect(bool visible) {
 
 void NBattleAttribute::CreateBreakShotReadyEffect() {
     if (!pObject) return;
-    NObject_Effect* e = g_pNStage->GetEffectMgr()->CreateEffect(74 + std::clamp<int>(eAttribute, 0, 4), pObject,
-                                                                 pObject->getPosition(), engine::Vec2());
+    NObject_Effect* e = g_pNStage->GetEffectMgr()->CreateEffect(
+        74 + std::clamp<int>(eAttribute, 0, 4), pObject, pObject->getPosition(), engine::Vec2());
     if (!e) return;
     nBreakReadyTag = e->getTag();
 }

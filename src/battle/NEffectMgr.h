@@ -25,7 +25,8 @@ public:
     ~NEffectMgr();
 
     // Null for ids without an effect, or while creation is switched off.
-    NObject_Effect* CreateEffect(int id, NObject* owner, const engine::Vec2& position, const engine::Vec2& direction);
+    NObject_Effect* CreateEffect(int id, NObject* owner, const engine::Vec2& position,
+                                 const engine::Vec2& direction);
     NObject_Effect* GetEffectAtTag(int tag) const;
     int GetNewEffectTag();
     void SortActiveSkillEffect() { ++m_nSortCount; }

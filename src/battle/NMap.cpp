@@ -41,7 +41,8 @@ std::string MapSheetName() {
             std::snprintf(buf, sizeof(buf), "map_%02d.nspr", row->nMapID + 1);
             return buf;
         }
-        default: return "map_pvp.nspr";
+        default:
+            return "map_pvp.nspr";
     }
 }
 
@@ -159,8 +160,9 @@ void NMap::StartEdgeOut(bool firstRound) {
         return;
     }
     const float d = firstRound ? 1.5f : 0.7f;
-    m_pEdgeSprNode->runAction(engine::Sequence::create(
-        engine::ScaleTo::create(d, 3.0f), engine::CallFuncN::create([this](engine::Node* n) { OnEdgeOutEnd(n); })));
+    m_pEdgeSprNode->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(d, 3.0f),
+                                 engine::CallFuncN::create([this](engine::Node* n) { OnEdgeOutEnd(n); })));
     for (engine::Node* side : m_pEdgeSprNode->getChildren()) side->runAction(engine::FadeOut::create(d));
 }
 
@@ -197,23 +199,28 @@ void NMap::StartEdgeIn() {
         OnEdgeInEnd(nullptr);
         return;
     }
-    m_pEdgeSprNode->runAction(engine::Sequence::create(
-        engine::ScaleTo::create(kEdgeInSeconds, 1.0f),
-        engine::CallFuncN::create([this](engine::Node* n) { OnEdgeInEnd(n); })));
-    for (engine::Node* side : m_pEdgeSprNode->getChildren()) side->runAction(engine::FadeIn::create(kEdgeInSeconds));
+    m_pEdgeSprNode->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(kEdgeInSeconds, 1.0f),
+                                 engine::CallFuncN::create([this](engine::Node* n) { OnEdgeInEnd(n); })));
+    for (engine::Node* side : m_pEdgeSprNode->getChildren())
+        side->runAction(engine::FadeIn::create(kEdgeInSeconds));
 }
 
-void NMap::OnEdgeInEnd(engine::Node* node) { g_pNStage->SetStageState(eSTAGE_STATE_ROUND_START); }
+void NMap::OnEdgeInEnd(engine::Node* node) {
+    g_pNStage->SetStageState(eSTAGE_STATE_ROUND_START);
+}
 
 void NMap::SetRoundMoveEffect() {
     if (BossRound()) return;
     if (g_pNStage->GetRound() <= 1) return;
     if (g_pNMyInfo->m_Rank >= 10) return;
-    NObject_Effect* eff = g_pNStage->GetEffectMgr()->CreateEffect(65, nullptr, engine::Vec2(300, 480), engine::Vec2());
+    NObject_Effect* eff =
+        g_pNStage->GetEffectMgr()->CreateEffect(65, nullptr, engine::Vec2(300, 480), engine::Vec2());
     NKoAniAction* ani = eff ? eff->GetAniKoAction() : nullptr;
     engine::Sprite* layer = ani ? ani->GetLayerSprite("text") : nullptr;
     if (!layer) return;
-    engine::LabelTTF* label = engine::LabelTTF::create(g_pNTblString->GetString(1591), NHelper::GetFontName(), 20);
+    engine::LabelTTF* label =
+        engine::LabelTTF::create(g_pNTblString->GetString(1591), NHelper::GetFontName(), 20);
     if (!label) return;
     label->setFontFillColor(engine::Color3B(255, 217, 140));
     label->enableStroke(engine::Color3B(100, 15, 15), 3);
@@ -236,7 +243,8 @@ bool NMap::BossRound() {
     if (!boss || boss->nResID == 0) return false;
 
     g_pNStage->PlayEffectSound("FX_bosswarning_01", false);
-    NObject_Effect* eff = g_pNStage->GetEffectMgr()->CreateEffect(34, nullptr, engine::Vec2(300, 480), engine::Vec2());
+    NObject_Effect* eff =
+        g_pNStage->GetEffectMgr()->CreateEffect(34, nullptr, engine::Vec2(300, 480), engine::Vec2());
     NKoAniAction* ani = eff ? eff->GetAniKoAction() : nullptr;
     if (!ani) return true;
     char name[32] = {};

@@ -59,6 +59,6 @@ private:
     float TileStep() const;
 
     engine::Node* m_Layers[eLAYER_COUNT] = {};  // children of the map
-    NSpriteTexture* m_pMapSheet = nullptr;       // retained
-    engine::Sprite* m_pEdgeSprNode = nullptr;    // retained
+    NSpriteTexture* m_pMapSheet = nullptr;      // retained
+    engine::Sprite* m_pEdgeSprNode = nullptr;   // retained
 };

@@ -18,7 +18,9 @@
 
 NObject::NObject() = default;
 
-NObject::~NObject() { Clear(); }
+NObject::~NObject() {
+    Clear();
+}
 
 void NObject::setpShadow(engine::Sprite* shadow) {
     if (shadow == pShadow) return;
@@ -64,7 +66,9 @@ void NObject::Clear() {
     if (getParent()) removeFromParentAndCleanup(true);
 }
 
-void NObject::OnAniActionEnd(engine::Node* node) { SetbLive(false); }
+void NObject::OnAniActionEnd(engine::Node* node) {
+    SetbLive(false);
+}
 
 void NObject::SetbLive(bool live) {
     bLive = live;
@@ -125,12 +129,17 @@ void NObject::RemoveShadow() {
 
 float NObject::GetScaleBySize() const {
     int mode = g_pNStage->GetGameMode();
-    bool small = mode == eGAME_MODE_GUILD_PVP || (mode == eGAME_MODE_GUILD_RAID && eObjType != eOBJECT_TYPE_MONSTER);
+    bool small =
+        mode == eGAME_MODE_GUILD_PVP || (mode == eGAME_MODE_GUILD_RAID && eObjType != eOBJECT_TYPE_MONSTER);
     switch (eSizeType) {
-        case eOBJ_SIZE_SMALL: return small ? 0.5625f : 0.9375f;
-        case eOBJ_SIZE_MEDIUM: return small ? 0.8125f : 1.1875f;
-        case eOBJ_SIZE_LARGE: return small ? 1.0625f : 1.4375f;
-        default: return 1.0f;
+        case eOBJ_SIZE_SMALL:
+            return small ? 0.5625f : 0.9375f;
+        case eOBJ_SIZE_MEDIUM:
+            return small ? 0.8125f : 1.1875f;
+        case eOBJ_SIZE_LARGE:
+            return small ? 1.0625f : 1.4375f;
+        default:
+            return 1.0f;
     }
 }
 
@@ -220,9 +229,9 @@ void NObject::EnterBlackHole(NObject_Effect_BlackHole* hole) {
     setInnerHole(hole);
     attr->SetbPosSyncBody(false);
     SetVisibleShadow(false);
-    auto* act = engine::Sequence::create(
-        engine::Spawn::create(engine::MoveTo::create(0.8f, HoleCentre(hole)), engine::ScaleTo::create(0.8f, 0)),
-        engine::CallFunc::create([this] { OnEnterHoleActEnd(); }));
+    auto* act = engine::Sequence::create(engine::Spawn::create(engine::MoveTo::create(0.8f, HoleCentre(hole)),
+                                                               engine::ScaleTo::create(0.8f, 0)),
+                                         engine::CallFunc::create([this] { OnEnterHoleActEnd(); }));
     act->setTag(eObjType == eOBJECT_TYPE_MONSTER ? 1 : 0);
     runAction(act);
 }

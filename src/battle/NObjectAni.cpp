@@ -41,7 +41,9 @@ void NObject::PlayKoMotion(int motion) {
     if (pKoAction) pKoAction->PlayMotion(motion, this);
 }
 
-int NObject::GetKoMotionID() const { return pKoAction ? pKoAction->GetCurMotionIndex() : -1; }
+int NObject::GetKoMotionID() const {
+    return pKoAction ? pKoAction->GetCurMotionIndex() : -1;
+}
 
 void NObject::CreateShadow(float scale, float offsetY) {
     RemoveShadow();

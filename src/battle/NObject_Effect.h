@@ -20,8 +20,16 @@ private:
 
 class NObject_Effect_Atk : public NObject_Effect, public NBattleAttribute {
 public:
-    enum eSETUP { eSETUP_NONE, eSETUP_BOOM, eSETUP_TARGET, eSETUP_EMANATION, eSETUP_LASER, eSETUP_MINE,
-                  eSETUP_TRAP, eSETUP_CIRCLE_WALL };
+    enum eSETUP {
+        eSETUP_NONE,
+        eSETUP_BOOM,
+        eSETUP_TARGET,
+        eSETUP_EMANATION,
+        eSETUP_LASER,
+        eSETUP_MINE,
+        eSETUP_TRAP,
+        eSETUP_CIRCLE_WALL
+    };
 
     bool InitObject() override;
     void Clear() override;
@@ -47,8 +55,8 @@ public:
     }
 
     int nSetup = eSETUP_NONE;
-    int nSetupA = 0;  // level, or the wall's hit points
-    int nSetupB = 0;  // power, or the wall's loss per contact
+    int nSetupA = 0;                  // level, or the wall's hit points
+    int nSetupB = 0;                  // power, or the wall's loss per contact
     NObject* pSetupTarget = nullptr;  // not retained; only compared
 
 private:

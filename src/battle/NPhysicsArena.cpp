@@ -15,7 +15,9 @@
 namespace {
 const char* const kSlowTimerKey = "NPhysicsArena::EndSlowWorld";
 
-engine::Vec2 ToPoints(const b2Vec2& v) { return engine::Vec2(v.x * NPhysicsArena::kPTM, v.y * NPhysicsArena::kPTM); }
+engine::Vec2 ToPoints(const b2Vec2& v) {
+    return engine::Vec2(v.x * NPhysicsArena::kPTM, v.y * NPhysicsArena::kPTM);
+}
 
 // Sensor contacts and ends carry no manifold point: the point between the two shapes' nearest points then
 // stands for it (the midpoint of the centres' line for two overlapping circles).
@@ -70,7 +72,8 @@ NPhysicsArena::~NPhysicsArena() {
 
 NBattleAttribute* NPhysicsArena::AttributeOf(const b2Fixture* fixture) {
     if (!fixture) return nullptr;
-    return reinterpret_cast<NBattleAttribute*>(const_cast<b2Fixture*>(fixture)->GetBody()->GetUserData().pointer);
+    return reinterpret_cast<NBattleAttribute*>(
+        const_cast<b2Fixture*>(fixture)->GetBody()->GetUserData().pointer);
 }
 
 bool NPhysicsArena::InitializeWorld(int a, int b) {

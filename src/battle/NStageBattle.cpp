@@ -92,7 +92,9 @@ bool NStage::LoadStage() {
     return g_pNStageInfo->LoadStage(name);
 }
 
-void NStage::SetShakeWorld(float duration, float strength) { NPhysicsArena::SetShakeWorld(GetMap(), duration, strength); }
+void NStage::SetShakeWorld(float duration, float strength) {
+    NPhysicsArena::SetShakeWorld(GetMap(), duration, strength);
+}
 
 void NStage::ClearBattle() {
     m_Battle.Arena.DestroyWorld();
@@ -104,7 +106,8 @@ void NStage::ClearBattle() {
     m_Battle.UiBattleMgr->Clear();
     if (m_Battle.pMap) {
         m_Battle.pMap->Clear();
-        for (int i = 0; i < NMap::eLAYER_COUNT; ++i) m_Battle.pMap->GetLayer(i)->removeAllChildrenWithCleanup(true);
+        for (int i = 0; i < NMap::eLAYER_COUNT; ++i)
+            m_Battle.pMap->GetLayer(i)->removeAllChildrenWithCleanup(true);
     }
     g_pNStageInfo->Clear();
     m_Battle.nStageState = eSTAGE_STATE_CLEAR;

@@ -21,7 +21,9 @@ float ReadFloat(FileMem& f) {
     f.Read(&v, 4);
     return v;
 }
-int Remaining(FileMem& f) { return f.Length() - f.Tell(); }
+int Remaining(FileMem& f) {
+    return f.Length() - f.Tell();
+}
 }  // namespace
 
 bool NStageInfo::LoadStage(const char* name) {
