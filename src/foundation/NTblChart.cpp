@@ -30,8 +30,10 @@ bool NTblBodyReader::Open(const uint8_t* data, size_t size, const NTblRowLayout&
     m_Steps.clear();
     m_nRows = 0;
     m_RowSize = layout.rowSize;
-    if (!data || size < 36) return false;
-    const uint8_t* p = data + 32;  // the header is not used
+    if (!data || size < sizeof(TB_HEADER_S) + 4) return false;
+    [[maybe_unused]] TB_HEADER_S header;
+    std::memcpy(&header, data, sizeof header);
+    const uint8_t* p = data + sizeof header;
     const uint8_t* end = data + size;
 
     int32_t columns = ReadI32(p);
@@ -207,15 +209,16 @@ std::string NTblTempPath(const char* name) {
     return engine::FileUtils::getInstance().getWritableCachePath() + base + ".enc";
 }
 
-void NTblAfterLoad(const char* name, bool scrambled, bool ok, const uint8_t* body, size_t size) {
+bool NTblAfterLoad(const char* name, bool scrambled, bool ok, const uint8_t* body, size_t size) {
     auto& fu = engine::FileUtils::getInstance();
     std::string temp = NTblTempPath(name);
     if (ok) {
         if (fu.isFileExist(temp)) fu.removeFile(temp);
     } else if (scrambled) {
         // Kept for a look at what failed; the next good load of the table removes it.
-        fu.writeFileAtomic(temp, body, size);
+        return fu.writeFileAtomic(temp, body, size);
     }
+    return true;
 }
 
 int NTblCurrentLanguage() {

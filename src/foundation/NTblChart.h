@@ -13,6 +13,13 @@ struct stTblData {
     T* pData = nullptr;
 };
 
+// The 32-byte header at the start of a table body: read and not used.
+struct TB_HEADER_S {
+    uint8_t block8[8] = {};
+    uint8_t block24[24] = {};
+};
+static_assert(sizeof(TB_HEADER_S) == 32);
+
 // The parts of the table loader that do not depend on the record type.
 struct NTblRowLayout {
     size_t rowSize = 0;
@@ -65,7 +72,8 @@ bool NTblReadFile(const char* name, std::vector<uint8_t>& out);
 // The temporary copy of a table file: the cache folder, the name with its last four characters as ".enc".
 std::string NTblTempPath(const char* name);
 // Keeps the unscrambled body of a failed load as the temporary copy, or removes a stale copy after success.
-void NTblAfterLoad(const char* name, bool scrambled, bool ok, const uint8_t* body, size_t size);
+// False when a copy was to be kept and could not be written.
+bool NTblAfterLoad(const char* name, bool scrambled, bool ok, const uint8_t* body, size_t size);
 // The language the rows are switched to (the stored configuration's).
 int NTblCurrentLanguage();
 
@@ -119,14 +127,14 @@ public:
         return true;
     }
 
-    // Writes the unscrambled temporary copy of a scrambled table file; false without data or marker.
+    // Writes the unscrambled temporary copy of a scrambled table file; false without data or marker, or
+    // when the copy cannot be written.
     bool DecryptFile(const char* name) {
         std::vector<uint8_t> data;
         if (!name || !NTblReadFile(name, data)) return false;
         const size_t start = NTblUnscrambleBody(data);
         if (start == 0) return false;
-        NTblAfterLoad(name, true, false, data.data() + start, data.size() - start);
-        return true;
+        return NTblAfterLoad(name, true, false, data.data() + start, data.size() - start);
     }
     static int CryptDecrypt(char* text, int length) { return NTblCryptDecrypt(text, length); }
 

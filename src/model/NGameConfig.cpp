@@ -178,11 +178,16 @@ void NGameConfig::ClearPasswordInOldFile() {
 }
 
 void NGameConfig::SetGameAccount(const char* account, const char* password) {
+    // Copied before the fields are cleared: a caller may pass the stored texts themselves.
+    char newAccount[kTextSize] = {};
+    char newPassword[kTextSize] = {};
+    if (account) CopyText(newAccount, account);
+    if (password) CopyText(newPassword, password);
     std::memset(m_szAccount, 0, kTextSize);
     std::memset(m_szPassword, 0, kTextSize);
     if (!account || !password) return;
-    CopyText(m_szAccount, account);
-    CopyText(m_szPassword, password);
+    std::memcpy(m_szAccount, newAccount, kTextSize);
+    std::memcpy(m_szPassword, newPassword, kTextSize);
     m_bChanged = true;
     SaveConfig();
 }
@@ -235,6 +240,11 @@ void NGameConfig::SetLanguage(int language, bool noSave) {
     if (noSave) return;
     m_bChanged = true;
     SaveConfig();
+}
+
+void NGameConfig::SetSystemLanguage(const char* countryCode) {
+    // The host may have no country to report.
+    SetSystemLanguage(std::string(countryCode ? countryCode : ""));
 }
 
 void NGameConfig::SetSystemLanguage(std::string countryCode) {

@@ -48,6 +48,8 @@ public:
     void SetAutoPlay(bool on);
     void SetLanguage(int language, bool noSave);
     void SetSystemLanguage(std::string countryCode);
+    // A null code counts as an unknown country.
+    void SetSystemLanguage(const char* countryCode);
     void SetFirst(bool first);
     void SetNewFacebook(bool on);
     void SetServerVersion(float gameVersion, int resourceVersion);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "TblTestUtil.h"
@@ -91,6 +92,19 @@ TEST_F(NTblChartTest, DecryptFileWritesTheCopyOnlyForScrambledFiles) {
     EXPECT_FALSE(g_pNTblString->DecryptFile("p.tbl"));
     EXPECT_FALSE(g_pNTblString->DecryptFile("missing.tbl"));
     EXPECT_FALSE(Exists(Cache("p.enc")));
+    // A copy that cannot be written is not reported as written.
+    Put("u.tbl", Strings(), true);
+    std::filesystem::create_directories(Cache("u.enc.tmp"));
+    EXPECT_FALSE(g_pNTblString->DecryptFile("u.tbl"));
+    EXPECT_FALSE(Exists(Cache("u.enc")));
+}
+
+TEST_F(NTblChartTest, TheHeaderIsNotRead) {
+    std::vector<uint8_t> body = Strings().Plain();
+    std::fill(body.begin(), body.begin() + 32, 0xEE);
+    PutBytes("h.tbl", tblw::ScrambleBody(body));
+    ASSERT_TRUE(g_pNTblString->LoadTbl("h.tbl"));
+    EXPECT_EQ(g_pNTblString->GetCount(), 3);
 }
 
 TEST_F(NTblChartTest, TextCellsIncludingEmptyOnesAreOwnedCopies) {

@@ -244,6 +244,18 @@ TEST_F(NGameConfigTest, AccountsMoveThroughTheCredentialStore) {
     EXPECT_EQ(std::string(g_pNGameConfig->GetPassword()), std::string(63, 'p'));
 }
 
+TEST_F(NGameConfigTest, AnAccountCanBeSetAgainFromItsOwnTexts) {
+    g_pNGameConfig->Init();
+    g_pNGameConfig->SetGameAccount("dave", "pw-1");
+    g_pNGameConfig->SetGameAccount(g_pNGameConfig->GetGameAccount(), "pw-2");
+    EXPECT_STREQ(g_pNGameConfig->GetGameAccount(), "dave");
+    EXPECT_EQ(Secret("dave"), "pw-2");
+    g_pNGameConfig->SetGameAccount(g_pNGameConfig->GetGameAccount(), g_pNGameConfig->GetPassword());
+    Restart();
+    EXPECT_STREQ(g_pNGameConfig->GetGameAccount(), "dave");
+    EXPECT_STREQ(g_pNGameConfig->GetPassword(), "pw-2");
+}
+
 TEST_F(NGameConfigTest, AFailedRewriteLeavesNoClearPassword) {
     Write(OldFile{9}.Bytes());
     std::filesystem::create_directories(Path() + ".tmp");  // the atomic write cannot make its temporary file
@@ -271,6 +283,8 @@ TEST_F(NGameConfigTest, SystemLanguageIsKeptInMemory) {
     }
     g_pNGameConfig->SetSystemLanguage("JP");
     EXPECT_EQ(File()[139], 0);
+    g_pNGameConfig->SetSystemLanguage(static_cast<const char*>(nullptr));
+    EXPECT_EQ(g_pNGameConfig->GetLanguage(), 0);
 }
 
 TEST_F(NGameConfigTest, ServerVersionOpensTheUpdateBoxes) {
