@@ -20,7 +20,8 @@ std::string withSlash(std::string p) {
 std::string defaultRoot() {
     if (const char* env = std::getenv("QB_DATA_DIR"); env && *env) return withSlash(env);
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return withSlash(xdg) + "quirbos/";
-    if (const char* home = std::getenv("HOME"); home && *home) return withSlash(home) + ".local/share/quirbos/";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return withSlash(home) + ".local/share/quirbos/";
     return "/tmp/quirbos/";
 }
 }  // namespace
@@ -91,7 +92,9 @@ bool FileUtils::writeFileAtomic(const std::string& path, const void* data, size_
     return true;
 }
 
-void FileUtils::setDataRoot(const std::string& root) { m_root = withSlash(root); }
+void FileUtils::setDataRoot(const std::string& root) {
+    m_root = withSlash(root);
+}
 
 std::string FileUtils::getWritablePath() const {
     std::string p = m_root + "files/";
@@ -112,7 +115,9 @@ bool FileUtils::createDirectory(const std::string& path) const {
     return fs::is_directory(path, ec);
 }
 
-bool FileUtils::removeFile(const std::string& path) const { return std::remove(path.c_str()) == 0; }
+bool FileUtils::removeFile(const std::string& path) const {
+    return std::remove(path.c_str()) == 0;
+}
 
 std::vector<std::string> FileUtils::listFolder(const std::string& path) const {
     std::vector<std::string> names;
@@ -137,6 +142,24 @@ bool FileUtils::isFileExist(const std::string& path) const {
 bool FileUtils::isDirectoryExist(const std::string& path) const {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileUtils::applyFolderAttributes(const std::string& path) const {
+    if (!isDirectoryExist(path)) return false;
+    auto addOwnerBits = [](const fs::path& dir) {
+        struct stat st;
+        if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return true;  // gone or not a folder
+        if ((st.st_mode & S_IRWXU) == S_IRWXU) return true;
+        return ::chmod(dir.c_str(), (st.st_mode & 07777) | S_IRWXU) == 0;
+    };
+    bool ok = addOwnerBits(path);
+    std::error_code ec;
+    // Links are not followed: nothing outside the folder is changed.
+    for (fs::recursive_directory_iterator it(path, fs::directory_options::none, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->is_directory(ec) && !it->is_symlink(ec)) ok = addOwnerBits(it->path()) && ok;
+    }
+    return ok && !ec;
 }
 
 }  // namespace engine

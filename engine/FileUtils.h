@@ -8,8 +8,8 @@
 namespace engine {
 
 // Resource lookup and the application's own folders.
-// The writable folder ("<root>/files/") and the writable cache folder ("<root>/cache/") sit side by side under
-// one root: by default the user's data folder, or $QB_DATA_DIR, or what setDataRoot sets.
+// The writable folder ("<root>/files/") and the writable cache folder ("<root>/cache/") sit side by side
+// under one root: by default the user's data folder, or $QB_DATA_DIR, or what setDataRoot sets.
 class FileUtils {
 public:
     static FileUtils& getInstance();
@@ -41,6 +41,10 @@ public:
     std::time_t getModificationTime(const std::string& path) const;
     bool isFileExist(const std::string& path) const;
     bool isDirectoryExist(const std::string& path) const;
+    // Gives the folder `path` and every folder below it the application's folder attributes: the owner may
+    // list, enter and write each (other permission bits stay). Called after a patch unpacked new folders.
+    // False when `path` is no folder or a folder could not be changed.
+    bool applyFolderAttributes(const std::string& path) const;
 
 private:
     FileUtils();

@@ -95,6 +95,25 @@ void Sprite::setTexture(Texture2D* texture) {
         m_blend = gl::kBlendStraight;
 }
 
+void Sprite::setTextureAsync(const std::string& path) {
+    unsigned request = ++m_loadRequests;
+    if (request == 0) request = ++m_loadRequests;  // 0 means none
+    m_loadingRequest = request;
+    RefPtr<Sprite> self(this);
+    TextureCache::getInstance().addImageAsync(path, [self, request](Texture2D* texture) {
+        if (self->m_loadingRequest != request) return;  // superseded
+        self->m_loadingRequest = 0;
+        self->onPhotoLoadEnd(texture);
+    });
+}
+
+void Sprite::onPhotoLoadEnd(Texture2D* texture) {
+    if (!texture || texture == m_texture) return;
+    setTexture(texture);
+    Rect whole(Vec2(), texture->getContentSize());
+    setTextureRect(whole, false, whole.size, true);
+}
+
 void Sprite::setTextureRect(const Rect& rect) {
     setTextureRect(rect, false, rect.size, false);
 }

@@ -31,6 +31,16 @@ public:
     virtual void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return m_texture; }
 
+    // Loads an image file (a friend's photo) in the background through the texture cache and shows the whole
+    // of it when the load ends. The sprite is held until then; a later request wins over one still loading,
+    // and a failed load leaves the sprite as it was.
+    void setTextureAsync(const std::string& path);
+    // The end of such a load: takes the texture and shows all of it (its size becomes the content size).
+    // Nothing for a null texture or the texture already shown.
+    virtual void onPhotoLoadEnd(Texture2D* texture);
+    // A background load started by setTextureAsync has not ended yet.
+    bool isTextureLoading() const { return m_loadingRequest != 0; }
+
     // Shows a rectangle of the texture and takes its size. An unchanged rectangle (with the same rotation and
     // untrimmed size) is skipped unless `force` is set, e.g. after the texture itself was replaced.
     virtual void setTextureRect(const Rect& rect);
@@ -64,6 +74,8 @@ protected:
     Size m_untrimmedSize;
     bool m_flipX = false, m_flipY = false;
     bool m_edgeCorrection = false;
+    unsigned m_loadRequests = 0;    // requests made by setTextureAsync
+    unsigned m_loadingRequest = 0;  // the one whose end is awaited, 0 for none
     gl::BlendFunc m_blend = gl::kBlendPremultiplied;
 };
 

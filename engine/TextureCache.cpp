@@ -90,12 +90,17 @@ void TextureCache::addImageAsync(const std::string& path, LoadCallback callback)
 
 void TextureCache::addImageIntoAsync(Texture2D* texture, const std::string& path, const std::string& key,
                                      LoadIntoCallback callback) {
+    if (!texture) {
+        // Nothing to load into; the caller still hears of the end, on the rendering thread as always.
+        MainQueue::getInstance().post([callback = std::move(callback)]() {
+            if (callback) callback(nullptr, false);
+        });
+        return;
+    }
     std::string full = resolve(path);
     Pending p;
-    if (texture) {
-        p.texture = texture;  // the pending load holds the caller's reference from here on
-        texture->release();
-    }
+    p.texture = texture;  // the pending load holds the caller's reference from here on
+    texture->release();
     p.key = key.empty() ? full : key;
     p.intoCallback = std::move(callback);
     startLoad(std::move(p), full);

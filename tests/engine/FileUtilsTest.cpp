@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "engine/FileUtils.h"
 #include "engine/MainQueue.h"
 #include "engine/Ref.h"
 
-#include <thread>
-
 using namespace engine;
 
 namespace {
 std::string tempRoot(const char* name) {
-    auto p = std::filesystem::temp_directory_path() / ("qb_test_" + std::string(name) + "_" + std::to_string(::getpid()));
+    auto p = std::filesystem::temp_directory_path() /
+             ("qb_test_" + std::string(name) + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(p);
     return p.string();
 }
@@ -46,6 +46,28 @@ TEST(FileUtils, FoldersSearchPathsAndAtomicWrites) {
     EXPECT_FALSE(fu.getFileData(dir + "x.bin", data));
     EXPECT_TRUE(data.empty());
     fu.setSearchPaths({});
+}
+
+TEST(FileUtils, FolderAttributesReachEveryFolderBelow) {
+    auto& fu = FileUtils::getInstance();
+    namespace fs = std::filesystem;
+    std::string root = tempRoot("attr") + "/";
+    ASSERT_TRUE(fu.createDirectory(root + "Res/a/b"));
+    ASSERT_TRUE(fu.writeFileAtomic(root + "Res/a/f.bin", "x", 1, 0600));
+    // A folder the owner can neither list nor write, below one it cannot write.
+    fs::permissions(root + "Res/a/b", fs::perms::owner_read, fs::perm_options::replace);
+    fs::permissions(root + "Res/a", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+
+    EXPECT_TRUE(fu.applyFolderAttributes(root));
+    for (const char* dir : {"", "Res", "Res/a", "Res/a/b"}) {
+        auto perms = fs::status(root + dir).permissions();
+        EXPECT_EQ(perms & fs::perms::owner_all, fs::perms::owner_all) << dir;
+    }
+    // Files keep their own mode.
+    EXPECT_EQ(fs::status(root + "Res/a/f.bin").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fu.applyFolderAttributes(root + "Res/a/f.bin"));
+    EXPECT_FALSE(fu.applyFolderAttributes(root + "missing"));
+    fs::remove_all(root);
 }
 
 TEST(MainQueue, WorkPostedFromAnotherThreadRunsOnDrain) {

@@ -162,6 +162,19 @@ TEST_F(TextureCacheTest, AsyncLoadsReportOnTheRenderingThread) {
     ASSERT_TRUE(drainUntil([&] { return failedCalls > 0; }));
     EXPECT_FALSE(failedOk);
 
+    // No texture to load into: reported as failed, later, and nothing is filed under the key.
+    int nullCalls = 0;
+    size_t filed = cache().getTextureCount();
+    cache().addImageIntoAsync(nullptr, "async.png", "null.nspr", [&](Texture2D* texture, bool ok) {
+        ++nullCalls;
+        EXPECT_EQ(texture, nullptr);
+        EXPECT_FALSE(ok);
+    });
+    EXPECT_EQ(nullCalls, 0);
+    ASSERT_TRUE(drainUntil([&] { return nullCalls > 0; }));
+    EXPECT_EQ(cache().textureForKey("null.nspr"), nullptr);
+    EXPECT_EQ(cache().getTextureCount(), filed);
+
     // A plain asynchronous load, and one of a file already cached.
     Texture2D* plainResult = nullptr;
     int plainCalls = 0;
@@ -197,6 +210,58 @@ TEST_F(TextureCacheTest, ResetDropsLoadsInFlight) {
     MainQueue::getInstance().drain();
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(cache().textureForKey("late.nspr"), nullptr);
+}
+
+// A sprite waiting for a photo: it is held until the load ends, shows the whole photo, keeps its picture when
+// the load fails, and only the latest of several requests counts.
+TEST_F(TextureCacheTest, SpriteTakesThePhotoWhenItsLoadEnds) {
+    writeImage(m_dir, "photo_a.png", 9, 5);
+    writeImage(m_dir, "photo_b.png", 3, 7);
+
+    Sprite* s = Sprite::create();
+    s->retain();
+    AutoreleasePool::getInstance().clear();
+    s->setTextureAsync("photo_a.png");
+    EXPECT_TRUE(s->isTextureLoading());
+    unsigned held = s->getReferenceCount();
+    EXPECT_GT(held, 1u);  // the load keeps it alive
+    ASSERT_TRUE(drainUntil([&] { return !s->isTextureLoading(); }));
+    ASSERT_NE(s->getTexture(), nullptr);
+    EXPECT_EQ(s->getTexture(), cache().textureForKey("photo_a.png"));
+    EXPECT_EQ(s->getTextureRect(), Rect(0, 0, 9, 5));
+    EXPECT_EQ(s->getContentSize(), Size(9, 5));
+    EXPECT_EQ(s->getReferenceCount(), 1u);
+
+    Texture2D* before = s->getTexture();
+    s->setTextureAsync("no_such_photo.png");
+    ASSERT_TRUE(drainUntil([&] { return !s->isTextureLoading(); }));
+    EXPECT_EQ(s->getTexture(), before);
+    EXPECT_EQ(s->getContentSize(), Size(9, 5));
+
+    // Two requests in a row: the first one's end is ignored whichever arrives first.
+    s->setTextureAsync("no_such_photo.png");
+    s->setTextureAsync("photo_b.png");
+    ASSERT_TRUE(drainUntil([&] { return !s->isTextureLoading() && cache().getPendingLoadCount() == 0; }));
+    EXPECT_EQ(s->getTexture(), cache().textureForKey("photo_b.png"));
+    EXPECT_EQ(s->getContentSize(), Size(3, 7));
+
+    s->onPhotoLoadEnd(nullptr);
+    EXPECT_EQ(s->getContentSize(), Size(3, 7));
+
+    // A sprite whose only owner lets go while it waits lives until the load ends, and then goes.
+    bool gone = false;
+    struct Tracked : Sprite {
+        bool* gone = nullptr;
+        ~Tracked() override { *gone = true; }
+    };
+    auto* t = new Tracked();
+    t->gone = &gone;
+    t->init();
+    t->setTextureAsync("photo_a.png");
+    t->release();
+    EXPECT_FALSE(gone);
+    ASSERT_TRUE(drainUntil([&] { return gone; }));
+    s->release();
 }
 
 TEST(SpriteHeadless, TextureRectIsSkippedWhenUnchangedUnlessForced) {
