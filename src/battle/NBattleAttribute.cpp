@@ -331,7 +331,7 @@ void NBattleAttribute::ApplyDamage(NBattleAttribute* attacker, const engine::Vec
 void NBattleAttribute::EndTurn() {
     if (!pObject) return;
     UpdateBuff();
-    SetCurTurn(CurTurn - 1);
+    SetCurTurn(Clamp64(static_cast<int64_t>(CurTurn) - 1));
     if (CurTurn < 0) SetCurTurn(bUseTurn ? nMaxTurn : 0);
     pActiveSkill = nullptr;
     bFriendSkillUsed = bFriendCrashBuff = bUseTurn = bFirstCrash = false;

@@ -145,6 +145,7 @@ public:
     float fLeaderGuard[5] = {0, 0, 0, 0, 0};
     float fBuffAtkPer[5] = {1, 1, 1, 1, 1};
     float fBuffMovePer = 1.0f;
+    NUiGameBuff* UiBuffSlot = nullptr;  // retained (setUiBuffSlot)
     std::vector<stBuffSlot> BuffSlots;
     const TblActiveSkill* pActiveSkill = nullptr;
     bool bFriendCrashBuff = false;
@@ -159,6 +160,4 @@ protected:
     int GetSideMaxHP() const;
     int GetSideCurHP() const;
     void SetSideCurHP(int hp);
-
-    NUiGameBuff* UiBuffSlot = nullptr;  // retained
 };

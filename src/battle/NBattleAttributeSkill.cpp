@@ -79,7 +79,9 @@ void NBattleAttribute::ApplyActiveSkill_EnemyCrash(NBattleAttribute* enemy) {
         int extra = Percent(base, s.eType == 2 ? s.nValue1 : s.nValue2);
         enemy->ApplyDamage(this, pObject->getPosition(), std::max(0, extra));
     } else if (s.eType == 5) {
-        if (!enemy->bFirstCrash) enemy->SetCurTurn(enemy->CurTurn + s.nValue1);
+        if (!enemy->bFirstCrash)
+            enemy->SetCurTurn(static_cast<int32_t>(
+                std::clamp<int64_t>(static_cast<int64_t>(enemy->CurTurn) + s.nValue1, INT32_MIN, INT32_MAX)));
     }
 }
 

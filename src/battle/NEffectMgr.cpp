@@ -14,6 +14,11 @@ int LayerOf(int id) {
     if (id >= 98 && id <= 102) return NMap::eLAYER_PLAYER_BACK_EFF;
     return NMap::eLAYER_PLAYER_EFF;
 }
+
+engine::Node* MapLayer(int index) {
+    NMap* map = g_pNStage->GetMap();
+    return map ? map->GetLayer(index) : nullptr;
+}
 }  // namespace
 
 NEffectMgr::NEffectMgr() = default;
@@ -61,4 +66,26 @@ void NEffectMgr::Clear() {
     m_Requests.clear();
     m_nSortCount = 0;
     m_nTagCounter = -1;
+}
+
+engine::Node* NEffectMgr::GetItemEffLayer() const {
+    return MapLayer(NMap::eLAYER_ITEM_EFF);
+}
+engine::Node* NEffectMgr::GetMonsterBackEffLayer() const {
+    return MapLayer(NMap::eLAYER_MONSTER_BACK_EFF);
+}
+engine::Node* NEffectMgr::GetActiveSkillEffLayer() const {
+    return MapLayer(NMap::eLAYER_ACTIVE_SKILL_EFF);
+}
+engine::Node* NEffectMgr::GetPlayerBackEffLayer() const {
+    return MapLayer(NMap::eLAYER_PLAYER_BACK_EFF);
+}
+engine::Node* NEffectMgr::GetMobDamageEffLayer() const {
+    return MapLayer(NMap::eLAYER_MOB_DAMAGE_EFF);
+}
+engine::Node* NEffectMgr::GetPlayerEffLayer() const {
+    return MapLayer(NMap::eLAYER_PLAYER_EFF);
+}
+engine::Node* NEffectMgr::GetMonsterEffLayer() const {
+    return MapLayer(NMap::eLAYER_MONSTER_EFF);
 }

@@ -7,6 +7,9 @@
 
 class NObject;
 class NObject_Effect;
+namespace engine {
+class Node;
+}
 
 // Placeholder of the battle effect manager: it makes an effect object of the right class for an id, places
 // it on the map layer the catalogue names (or only keeps it, when there is no map), and remembers every
@@ -28,6 +31,14 @@ public:
     NObject_Effect* CreateEffect(int id, NObject* owner, const engine::Vec2& position,
                                  const engine::Vec2& direction);
     NObject_Effect* GetEffectAtTag(int tag) const;
+    // The map layers the effects stand in (1, 3, 4, 6, 8, 9 and 10); null without a map.
+    engine::Node* GetItemEffLayer() const;
+    engine::Node* GetMonsterBackEffLayer() const;
+    engine::Node* GetActiveSkillEffLayer() const;
+    engine::Node* GetPlayerBackEffLayer() const;
+    engine::Node* GetMobDamageEffLayer() const;
+    engine::Node* GetPlayerEffLayer() const;
+    engine::Node* GetMonsterEffLayer() const;
     int GetNewEffectTag();
     void SortActiveSkillEffect() { ++m_nSortCount; }
     void Clear();

@@ -94,6 +94,8 @@ bool NPhysicsArena::InitializeWorld(int a, int b) {
 
 void NPhysicsArena::DestroyWorld() {
     ClearContactProc();
+    // Slow motion ends with the battle even when its world is already gone, or the next scene runs at 10 fps.
+    if (IsSlowWorld()) EndSlowWorld(0);
     if (!m_pWorld) return;
     // The attributes forget their bodies before the world frees them.
     for (b2Body* body = m_pWorld->GetBodyList(); body; body = body->GetNext()) {
@@ -103,7 +105,6 @@ void NPhysicsArena::DestroyWorld() {
         }
     }
     m_pWorld.reset();
-    if (IsSlowWorld()) EndSlowWorld(0);
 }
 
 void NPhysicsArena::MakeWall(const engine::Rect& rect) {

@@ -43,16 +43,31 @@ bool IsPlainFileName(const char* name) {
     if (std::strstr(name, "..")) return false;
     return true;
 }
+
+engine::Node* MapLayer(int index) {
+    NMap* map = g_pNStage->GetMap();
+    return map ? map->GetLayer(index) : nullptr;
+}
 }  // namespace
 
+engine::Node* NPlayerMgr::GetPlayerLayer() const {
+    return MapLayer(NMap::eLAYER_PLAYER);
+}
+
 NObject* NPlayerMgr::GetRandomPlayer() const {
-    NMap* map = g_pNStage->GetMap();
-    return map ? RandomChild(map->GetLayer(NMap::eLAYER_PLAYER)) : nullptr;
+    return RandomChild(GetPlayerLayer());
+}
+
+engine::Node* NMonsterMgr::GetMonsterLayer() const {
+    return MapLayer(NMap::eLAYER_MONSTER);
 }
 
 NObject* NMonsterMgr::GetRandomMonster() const {
-    NMap* map = g_pNStage->GetMap();
-    return map ? RandomChild(map->GetLayer(NMap::eLAYER_MONSTER)) : nullptr;
+    return RandomChild(GetMonsterLayer());
+}
+
+engine::Node* NItemMgr::GetItemLayer() const {
+    return MapLayer(NMap::eLAYER_ITEM);
 }
 
 NMap* NStage::GetMap() {

@@ -120,6 +120,10 @@ TEST_F(SkillTest, FirstEnemyExtraHitAndTurnRaise) {
     enemy->bFirstCrash = true;
     shooter->ApplyActiveSkill_EnemyCrash(enemy);
     EXPECT_EQ(enemy->GetCurTurn(), 3);
+    enemy->bFirstCrash = false;
+    enemy->SetCurTurn(INT32_MAX);  // the raise saturates instead of wrapping to a due turn
+    shooter->ApplyActiveSkill_EnemyCrash(enemy);
+    EXPECT_EQ(enemy->GetCurTurn(), INT32_MAX);
 }
 
 TEST_F(SkillTest, AllyContactBuffsOncePerTurn) {

@@ -1,5 +1,7 @@
 #include "BattleTestUtil.h"
 #include "battle/NItemMgr.h"
+#include "battle/NMonsterMgr.h"
+#include "battle/NPlayerMgr.h"
 #include "battle/NUiGameBattleMgr.h"
 #include "engine/Sprite.h"
 #include "support/NsprWriter.h"
@@ -53,6 +55,18 @@ TEST_F(MapTest, LayersAndSheetByMapNumber) {
         EXPECT_EQ(Map()->getChildByTag(i), Map()->GetLayer(i));
     }
     EXPECT_EQ(g_pNStage->getChildByTag(0), Map());
+    NEffectMgr* eff = g_pNStage->GetEffectMgr();
+    const std::pair<engine::Node*, int> reached[] = {{eff->GetItemEffLayer(), 1},
+                                                     {g_pNStage->GetItemMgr()->GetItemLayer(), 2},
+                                                     {eff->GetMonsterBackEffLayer(), 3},
+                                                     {eff->GetActiveSkillEffLayer(), 4},
+                                                     {g_pNStage->GetMonsterMgr()->GetMonsterLayer(), 5},
+                                                     {eff->GetPlayerBackEffLayer(), 6},
+                                                     {g_pNStage->GetPlayerMgr()->GetPlayerLayer(), 7},
+                                                     {eff->GetMobDamageEffLayer(), 8},
+                                                     {eff->GetPlayerEffLayer(), 9},
+                                                     {eff->GetMonsterEffLayer(), 10}};
+    for (const auto& [layer, index] : reached) EXPECT_EQ(layer, Map()->GetLayer(index)) << index;
 
     ASSERT_TRUE(g_pNStage->SetStageID(2, true));  // map 11 is sheet 1: not there
     EXPECT_FALSE(Map()->Init());

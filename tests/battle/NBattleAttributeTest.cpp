@@ -171,7 +171,7 @@ TEST_F(BattleTest, EndTurnCountsDownAndResetsTheTurnFlags) {
         int turn;
         bool used;
         int expected;
-    } cases[] = {{0, true, 3}, {0, false, 0}, {2, false, 1}, {1, true, 0}};
+    } cases[] = {{0, true, 3}, {0, false, 0}, {2, false, 1}, {1, true, 0}, {INT32_MIN, false, 0}};
     for (const Case& c : cases) {
         TestUnit* u = MakeUnit(eOBJECT_TYPE_MONSTER, {300, 400}, 20, false);
         u->nMaxTurn = 3;

@@ -63,6 +63,33 @@ TEST_F(ArenaTest, UnitShotAtTheLeftWallStopsAtItsInnerFace) {
     EXPECT_LT(minX, 20 + 20 + 3.0f);  // and it does reach it (the impact time stops it a hair short)
 }
 
+// Box2D moves a body at most 2 m (64 points) a step. The travel speed stays under that cap; the launch force
+// and the move buff's 10000 exceed it for one step, after which the travel speed is back.
+TEST_F(ArenaTest, StepsStayWithinTheTranslationCap) {
+    TestUnit* u = MakeUnit(eOBJECT_TYPE_PLAYER, {300, 300}, 20);
+    u->fSpeed = 60;
+    u->fMoveDist = 3000;
+    u->CalcMovePer();
+    const float travel = u->GetSpeed() / (1 + NPhysicsArena::kStep) * NPhysicsArena::kStep * 32;  // damping 1
+    ASSERT_LT(travel, 64);
+    auto step = [&] {
+        float y = u->pBody->GetPosition().y * 32;
+        Frame();
+        return u->pBody->GetPosition().y * 32 - y;
+    };
+    u->ApplyForceToCenter({0, -100});
+    EXPECT_NEAR(step(), 64, 0.01f);  // 136 m/s from the force, cut to the cap
+    EXPECT_NEAR(step(), travel, 0.01f);
+    EXPECT_NEAR(step(), travel, 0.01f);
+    u->AddBuff(ePLAYER_BUFF_MOVE, 2.0f, 1, true);
+    float moved = u->fMovedDist;
+    EXPECT_NEAR(step(), 64, 0.01f);
+    EXPECT_NEAR(u->fMovedDist - moved, 64, 0.01f);
+    EXPECT_NEAR(Speed(u), u->GetSpeed(), 1e-3);
+    EXPECT_NEAR(step(), travel, 0.01f);
+    EXPECT_TRUE(std::isfinite(u->getPositionY()));
+}
+
 TEST_F(ArenaTest, TouchingUnitsGiveOneRecordDeliveredToBothSidesInOrder) {
     TestUnit* a = MakeUnit(eOBJECT_TYPE_PLAYER, {200, 500}, 20);
     TestUnit* b = MakeUnit(eOBJECT_TYPE_MONSTER, {300, 500}, 20);
@@ -138,6 +165,14 @@ TEST_F(ArenaTest, SlowMotionStepsOneThirtySixthOfRealTime) {
     x0 = u->pBody->GetPosition().x;
     g_pNStage->UpdateWorld(kDt);
     EXPECT_NEAR(u->pBody->GetPosition().x - x0, 3.6f / 60, 1e-4);
+}
+
+TEST_F(ArenaTest, ClearingTheBattleEndsSlowMotionEvenWithoutAWorld) {
+    Arena().DestroyWorld();
+    g_pNStage->SetSlowWorld(2.0f);
+    g_pNStage->ClearBattle();
+    EXPECT_DOUBLE_EQ(engine::Director::getInstance()->getAnimationInterval(), 1.0 / 60.0);
+    EXPECT_FALSE(Arena().IsSlowWorld());
 }
 
 TEST_F(ArenaTest, PassThroughUnitCrossesSensorsButBouncesOffWalls) {
