@@ -30,6 +30,17 @@ uint8_t Tint(uint8_t tint, uint8_t value) {
     return static_cast<uint8_t>(tint * (value / 255.0f));
 }
 
+// The first sprite tagged `tag` below `node`, depth-first (a child, then its subtree, then the next child).
+// A node of that tag that is no sprite does not end the search.
+engine::Sprite* FindTaggedSprite(const engine::Node* node, int tag) {
+    for (engine::Node* child : node->getChildren()) {
+        if (child->getTag() == tag)
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) return sprite;
+        if (engine::Sprite* found = FindTaggedSprite(child, tag)) return found;
+    }
+    return nullptr;
+}
+
 bool MergeRect(engine::Rect& into, const engine::Rect& r) {
     if (r == engine::Rect()) return false;
     into = into == engine::Rect() ? r : into.unionWithRect(r);
@@ -123,8 +134,7 @@ void NAniLayer::CreateSprite(NKoAniAction* action, engine::Node* node) {
     if (NAniKeyData* k0 = GetKeyData(0)) {
         // Any sprite under the node tagged with this layer's id is taken over (layers of other motions
         // with the same id share it).
-        auto* existing = dynamic_cast<engine::Sprite*>(node->getChildByTagRecursive(m_nID));
-        if (existing) {
+        if (engine::Sprite* existing = FindTaggedSprite(node, m_nID)) {
             setSprite(existing);
         } else {
             NSpriteTexture* sheet = action->GetSprTex(k0->nSprTexIdx);

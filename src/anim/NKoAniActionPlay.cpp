@@ -1,8 +1,19 @@
+#include <cstdint>
+
 #include "anim/NKoAniAction.h"
 #include "anim/NSpriteTexture.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+
+namespace {
+
+// A jump may set any frame; stepping past either end of the int range wraps instead of overflowing.
+int NextFrame(int frame, int by) {
+    return static_cast<int>(static_cast<uint32_t>(frame) + static_cast<uint32_t>(by));
+}
+
+}  // namespace
 
 void NKoAniAction::startWithTarget(engine::Node* target) {
     // Only the engine's bookkeeping: the frame and the motion are PlayMotion's.
@@ -23,7 +34,7 @@ void NKoAniAction::step(float dt) {
     m_elapsed += dt;
     while (static_cast<double>(m_elapsed) >= interval) {
         m_elapsed = static_cast<float>(m_elapsed - interval);
-        ++m_nCurFrame;
+        m_nCurFrame = NextFrame(m_nCurFrame, 1);
         if (!UpdateEvent()) return;
         if (generation != m_nGeneration || m_target != target) return;
         ApplyCurFrame();
@@ -66,7 +77,7 @@ bool NKoAniAction::UpdateEvent() {
                         return alive();
                     case eANI_CONTROL_HOLD:
                         m_elapsed = 0;
-                        m_nCurFrame -= 1;
+                        m_nCurFrame = NextFrame(m_nCurFrame, -1);
                         if (!m_bHold) {
                             m_bHold = true;
                             Run(m_pCbLastAni, ev.nValue);

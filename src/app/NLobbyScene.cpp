@@ -1,6 +1,7 @@
 #include "app/NLobbyScene.h"
 
 #include "battle/NStage.h"
+#include "engine/AudioEngine.h"
 #include "engine/Scene.h"
 
 NLobbyScene* NLobbyScene::create() {
@@ -19,6 +20,12 @@ engine::Scene* NLobbyScene::scene() {
 void NLobbyScene::onEnter() {
     engine::Layer::onEnter();
     g_pNStage->SetSceneType(eSCENE_TYPE_LOBBY);
+    g_pNStage->PlayBackGroundMusic("BGM_01.mp3", true);
+}
+
+void NLobbyScene::onExitTransitionDidStart() {
+    engine::Layer::onExitTransitionDidStart();
+    engine::AudioEngine::getInstance()->end();
 }
 
 void NLobbyScene::onExit() {

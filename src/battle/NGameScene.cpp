@@ -1,7 +1,9 @@
 #include "battle/NGameScene.h"
 
 #include "battle/NStage.h"
+#include "engine/AudioEngine.h"
 #include "engine/Scene.h"
+#include "engine/TextureCache.h"
 
 NGameScene* NGameScene::create() {
     auto* layer = new NGameScene();
@@ -21,7 +23,13 @@ void NGameScene::onEnter() {
     g_pNStage->SetSceneType(eSCENE_TYPE_BATTLE);
 }
 
+void NGameScene::onExitTransitionDidStart() {
+    engine::Layer::onExitTransitionDidStart();
+    engine::AudioEngine::getInstance()->end();
+}
+
 void NGameScene::onExit() {
     engine::Layer::onExit();
     g_pNStage->ClearBackSpriteList();
+    engine::TextureCache::getInstance().removeUnusedTextures();
 }

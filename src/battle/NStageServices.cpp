@@ -203,7 +203,8 @@ void NStage::OnWillEnterForeGround() {
 bool NStage::GoScene(engine::Scene* (*makeScene)()) {
     if (!engine::Director::hasInstance()) return false;
     engine::Director* director = engine::Director::getInstance();
-    if (director->isNextScenePending()) return false;  // the first switch asked for wins
+    // A switch asked for while the frame loop is paused waits for the resume; the first one asked for wins.
+    if (director->isNextScenePending()) return false;
     engine::Scene* next = makeScene();
     if (!next) return false;
     director->replaceScene(engine::TransitionFade::create(kSceneFadeSeconds, next));

@@ -244,6 +244,64 @@ TEST_F(AniLoad, LateFirstKeyGetsNoSpriteAndMotionsShareSprites) {
     EXPECT_EQ(m_Node->getChildrenCount(), 1u);
 }
 
+TEST_F(AniLoad, TakesOverTheFirstTaggedSpriteDepthFirst) {
+    // A plain node of the layer's tag does not end the search; the sprite inside it comes before a later
+    // direct child.
+    engine::Node* holder = engine::Node::create();
+    m_Node->addChild(holder, 0, 0);
+    engine::Sprite* inner = engine::Sprite::create();
+    holder->addChild(inner, 0, 0);
+    m_Node->addChild(engine::Sprite::create(), 0, 0);
+    NaniFile f;
+    f.sheets = {"body.nspr"};
+    NaniMotion m;
+    m.layers = {Layer("body", -1, {Key(0)})};
+    f.motions = {m};
+    NKoAniAction* a = Load(f);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetMotion(0)->GetAniLayer(0)->getSprite(), inner);
+    EXPECT_EQ(m_Node->getChildrenCount(), 2u);
+}
+
+TEST_F(AniLoad, SheetsLoadInTheBackgroundOnlyInTheBattle) {
+    NaniFile f;
+    f.sheets = {"body.nspr"};
+    NaniMotion m;
+    m.layers = {Layer("body", -1, {Key(0, 2)})};
+    f.motions = {m};
+    NKoAniAction* title = Load(f);  // the title scene: the flag is ignored
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetSprTex(0)->GetLoadState(), NSpriteTexture::eLOAD_DONE);
+
+    WritePng("mob.png", 64, 32);
+    NsprSheet sheet;
+    sheet.image = "mob.png";
+    for (int i = 0; i < 4; ++i) {
+        NsprSprite sp;
+        sp.x = static_cast<uint16_t>(i * 16), sp.w = 16, sp.h = 32;
+        sheet.sprites.push_back(sp);
+    }
+    WriteSheet("mob.nspr", sheet);
+    f.sheets = {"mob.nspr"};
+    WriteAni("b.nani", f);
+    g_pNStage->SetSceneType(eSCENE_TYPE_BATTLE);
+    engine::RefPtr<engine::Node> node(engine::Node::create());
+    engine::RefPtr<NKoAniAction> battle(NKoAniAction::create("b.nani", node.get(), true));
+    ASSERT_NE(battle.get(), nullptr);
+    NSpriteTexture* mob = battle->GetSprTex(0);
+    ASSERT_NE(mob, nullptr);
+    EXPECT_EQ(mob->GetLoadState(), NSpriteTexture::eLOAD_BACKGROUND);
+    // The layer's sprite waits, empty but of its frame's size, for the image.
+    engine::Sprite* s = battle->GetMotion(0)->GetAniLayer(0)->getSprite();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getTexture(), nullptr);
+    EXPECT_EQ(s->getContentSize(), engine::Size(16, 32));
+    EXPECT_EQ(mob->GetReservedCount(), 1u);
+    FinishLoads();
+    EXPECT_EQ(s->getTexture(), mob);
+    EXPECT_EQ(s->getTextureRect(), engine::Rect(32, 0, 16, 32));
+}
+
 TEST_F(AniLoad, PoseRule) {
     NaniFile f;
     f.sheets = {"body.nspr"};

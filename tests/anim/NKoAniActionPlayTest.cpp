@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,28 @@ TEST_F(AniPlay, ChangeMotionEndsTheFramesEvents) {
     EXPECT_EQ(b->GetCurMotionIndex(), 0);
     EXPECT_EQ(b->GetCurMotionFrame(), 0);
     EXPECT_EQ(m_Listener->Count("change"), 2);
+}
+
+TEST_F(AniPlay, OnlyTheLowByteOfTheKindCounts) {
+    NaniEvent trigger = NaniTrigger(2, 9), sound = NaniSound(2, 8), none = NaniTrigger(2, 7);
+    trigger.kind = 0x104;  // 4: trigger
+    sound.kind = 0x7F01;   // 1: sound
+    none.kind = 0x1FF;     // -1: nothing
+    Make({Moving({trigger, sound, none})})->PlayMotion(0, m_Node.get());
+    Step(kFrame, 2);
+    EXPECT_EQ(m_Listener->calls, (std::vector<Listener::Call>{{"trigger", 2, 9}, {"sound", 2, 8}}));
+}
+
+TEST_F(AniPlay, FramesWrapAtTheEndsOfTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    NKoAniAction* a = Make({Moving({NaniJump(1, kMax), NaniHold(kMin)})});
+    a->PlayMotion(0, m_Node.get());
+    Step(kFrame);
+    EXPECT_EQ(a->GetCurMotionFrame(), kMax);
+    // The next advance comes round to the lowest frame, whose hold steps back over the top.
+    Step(kFrame);
+    EXPECT_TRUE(a->IsHold());
+    EXPECT_EQ(m_Listener->calls, (std::vector<Listener::Call>{{"last", kMax, 3}}));
 }
 
 TEST_F(AniPlay, EndRemovesTheActionAndPlayStartsItAgain) {

@@ -23,6 +23,7 @@
 #include "net/NPacketCodec.h"
 #include "support/NetTestFixture.h"
 #include "support/RecordingNative.h"
+#include "support/TestDirs.h"
 
 namespace {
 
@@ -64,9 +65,7 @@ class StageServices : public testsupport::NetTestFixture {
 protected:
     void SetUp() override {
         testsupport::NetTestFixture::SetUp();
-        m_Root = std::filesystem::temp_directory_path().string() + "/qb_stage_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                 std::to_string(getpid()) + "/";
+        m_Root = testsupport::FreshTestDir("qb_stage_");
         engine::FileUtils::getInstance().setDataRoot(m_Root);
         NGameConfig::ResetInstance();
         NSingleton<CMyTCP>::ResetInstance();
@@ -259,6 +258,7 @@ TEST_F(StageServices, FirstSceneSwitchWins) {
     ASSERT_NE(running, nullptr);
     EXPECT_NE(running->getChildByTag(NLobbyScene::kTag), nullptr);
     EXPECT_EQ(g_pNStage->GetSceneType(), eSCENE_TYPE_LOBBY);
+    EXPECT_EQ(audio.calls.back(), "bgm BGM_01.mp3 loop");  // the lobby's music
 
     g_pNStage->GoGameScene();
     for (int i = 0; i < 15; ++i) director->mainLoop(0.1f);
