@@ -36,8 +36,9 @@ public:
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
-    // Binds 127.0.0.1 on a free port and starts accepting; false when the socket cannot be set up.
-    bool start();
+    // Binds 127.0.0.1 on the given port (0: a free one) and starts accepting; false when the socket cannot
+    // be set up.
+    bool start(uint16_t port = 0);
     // Closes the listening socket and every open connection and waits for the server threads.
     void stop();
     uint16_t port() const { return m_port; }

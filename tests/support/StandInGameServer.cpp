@@ -48,7 +48,7 @@ StandInGameServer::~StandInGameServer() {
     stop();
 }
 
-bool StandInGameServer::start() {
+bool StandInGameServer::start(uint16_t port) {
     m_http.setHandler("/Main.aspx", [this](const LoopbackHttpServer::Request& r) { return HandleMain(r); });
     m_http.setHandler("/vxklog.aspx", [this](const LoopbackHttpServer::Request& r) {
         LoopbackHttpServer::Response response;
@@ -57,7 +57,7 @@ bool StandInGameServer::start() {
             response.status = 400;
         return response;
     });
-    return m_http.start();
+    return m_http.start(port);
 }
 
 void StandInGameServer::stop() {
@@ -131,14 +131,14 @@ LoopbackHttpServer::Response StandInGameServer::HandleMain(const LoopbackHttpSer
 
 StandInLogServer::StandInLogServer(std::string file) : m_file(std::move(file)) {}
 
-bool StandInLogServer::start() {
+bool StandInLogServer::start(uint16_t port) {
     m_http.setHandler("/vxklog.aspx", [this](const LoopbackHttpServer::Request& r) {
         LoopbackHttpServer::Response response;
         std::string line;
         if (!LogRecordLine(r.body, line) || !AppendLine(m_file, line)) response.status = 400;
         return response;
     });
-    return m_http.start();
+    return m_http.start(port);
 }
 
 }  // namespace testsupport

@@ -19,7 +19,7 @@ public:
     StandInGameServer(std::string answerFolder, std::string packetKey);
     ~StandInGameServer();
 
-    bool start();
+    bool start(uint16_t port = 0);
     void stop();
     std::string hostAndPort() const { return m_http.hostAndPort(); }
     uint16_t port() const { return m_http.port(); }
@@ -57,7 +57,7 @@ private:
 class StandInLogServer {
 public:
     explicit StandInLogServer(std::string file);
-    bool start();
+    bool start(uint16_t port = 0);
     void stop() { m_http.stop(); }
     std::string hostAndPort() const { return m_http.hostAndPort(); }
     uint16_t port() const { return m_http.port(); }
