@@ -7,21 +7,14 @@
 #include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameGuild.h"
+#include "model/NModelUtil.h"
 #include "model/NMyInfo.h"
 #include "model/NSort.h"
 #include "ui/NUiScrollGuildMember.h"
 
 NGuildInfo* g_pNGuildInfo = NGuildInfo::GetInstance();
 
-namespace {
-
-template <typename T>
-T* AtPos(std::vector<T>& list, int pos) {
-    if (pos < 0 || pos >= static_cast<int>(list.size())) return nullptr;
-    return &list[pos];
-}
-
-}  // namespace
+using NModelUtil::AtPos;
 
 NGuildInfo::NGuildInfo() = default;
 NGuildInfo::~NGuildInfo() = default;

@@ -12,6 +12,7 @@
 #include "lobby/NUiGameQuest.h"
 #include "lobby/NUiGameShop.h"
 #include "model/NGuildInfo.h"
+#include "model/NModelUtil.h"
 #include "model/NSort.h"
 #include "net/NHttpConnector.h"
 #include "popup/NUiGamePopUpMgr.h"
@@ -20,33 +21,7 @@
 
 NMyInfo* g_pNMyInfo = NMyInfo::GetInstance();
 
-namespace {
-
-template <typename T>
-T* AtPos(std::vector<T>& list, int pos) {
-    if (pos < 0 || pos >= static_cast<int>(list.size())) return nullptr;
-    return &list[pos];
-}
-
-template <typename T, typename Pred>
-T* FindIf(std::vector<T>& list, Pred pred) {
-    auto it = std::find_if(list.begin(), list.end(), pred);
-    return it == list.end() ? nullptr : &*it;
-}
-
-template <typename T, typename Pred>
-bool EraseFirst(std::vector<T>& list, Pred pred) {
-    auto it = std::find_if(list.begin(), list.end(), pred);
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
-}
-
-NUiGameLobbyMgr* LobbyMgr() {
-    return g_pNLobby->GetUiGameLobbyMgr();
-}
-
-}  // namespace
+using namespace NModelUtil;
 
 NMyInfo::NMyInfo() {
     m_BattleItemList.reserve(3);

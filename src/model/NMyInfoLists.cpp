@@ -13,6 +13,7 @@
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameMail.h"
 #include "lobby/NUiGameShop.h"
+#include "model/NModelUtil.h"
 #include "model/NMyInfo.h"
 #include "model/NSort.h"
 #include "net/NHttpConnector.h"
@@ -21,31 +22,9 @@
 #include "popup/NUiGamePopUpMgr.h"
 #include "ui/NUiScrollShop.h"
 
+using namespace NModelUtil;
+
 namespace {
-
-template <typename T>
-T* AtPos(std::vector<T>& list, int pos) {
-    if (pos < 0 || pos >= static_cast<int>(list.size())) return nullptr;
-    return &list[pos];
-}
-
-template <typename T, typename Pred>
-T* FindIf(std::vector<T>& list, Pred pred) {
-    auto it = std::find_if(list.begin(), list.end(), pred);
-    return it == list.end() ? nullptr : &*it;
-}
-
-template <typename T, typename Pred>
-bool EraseFirst(std::vector<T>& list, Pred pred) {
-    auto it = std::find_if(list.begin(), list.end(), pred);
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
-}
-
-NUiGameLobbyMgr* LobbyMgr() {
-    return g_pNLobby->GetUiGameLobbyMgr();
-}
 
 eUI_POPUP_TYPE PopUp(int type) {
     return static_cast<eUI_POPUP_TYPE>(type);

@@ -19,6 +19,7 @@
 #include "engine/TextureCache.h"
 #include "support/NaniWriter.h"
 #include "support/NsprWriter.h"
+#include "support/TestDirs.h"
 
 namespace animtest {
 
@@ -44,14 +45,7 @@ private:
 class AnimTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        m_Dir = std::filesystem::temp_directory_path().string() + "/qb_anim_" + name + "_" +
-                std::to_string(getpid()) + "/";
-        std::filesystem::remove_all(m_Dir);
-        std::filesystem::create_directories(m_Dir);
+        m_Dir = testsupport::FreshTestDir("qb_anim_");
         auto& files = engine::FileUtils::getInstance();
         m_SavedPaths = files.getSearchPaths();
         files.setSearchPaths({m_Dir});

@@ -25,6 +25,7 @@
 #include "model/NGameConfig.h"
 #include "model/NMyInfo.h"
 #include "support/TableWriter.h"
+#include "support/TestDirs.h"
 
 namespace battletest {
 
@@ -80,14 +81,7 @@ public:
 class BattleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        m_Dir = std::filesystem::temp_directory_path().string() + "/qb_battle_" + name + "_" +
-                std::to_string(getpid()) + "/";
-        std::filesystem::remove_all(m_Dir);
-        std::filesystem::create_directories(m_Dir);
+        m_Dir = testsupport::FreshTestDir("qb_battle_");
         auto& files = engine::FileUtils::getInstance();
         files.setDataRoot(m_Dir);
         files.setSearchPaths({m_Dir});

@@ -9,6 +9,7 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
+#include "support/TestDirs.h"
 
 using engine::AudioEngine;
 
@@ -53,17 +54,11 @@ class AudioEngineTest : public ::testing::TestWithParam<Mode> {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        root =
-            std::filesystem::temp_directory_path() / ("qb_audio_" + name + "_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root);
+        root = testsupport::FreshTestDir("qb_audio_");
         writeWav(root / "hit.ogg", 0.3);  // named as the stage names effects; the content decides the decoder
         writeWav(root / "BGM_01.wav", 0.5);
         std::ofstream(root / "junk.ogg") << "not a sound";
-        engine::FileUtils::getInstance().setSearchPaths({root.string() + "/"});
+        engine::FileUtils::getInstance().setSearchPaths({root.string()});
     }
     void TearDown() override {
         AudioEngine::destroyInstance();

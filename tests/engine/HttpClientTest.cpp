@@ -15,6 +15,7 @@
 #include "engine/MainQueue.h"
 #include "support/LoopbackFtpServer.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestDirs.h"
 
 using engine::HttpClient;
 using engine::HttpRequest;
@@ -404,9 +405,7 @@ class FtpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MainQueue::getInstance().clear();
-        root = std::filesystem::temp_directory_path() /
-               ("qb_ftp_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "_" + std::to_string(::getpid()));
+        root = testsupport::FreshTestDir("qb_ftp_");
         std::filesystem::create_directories(root / "patch_3" / "Zip");
         payload = allBytes(300 * 1024);
         std::ofstream(root / "patch_3" / "Zip" / "patch_3_0.zip", std::ios::binary) << payload;

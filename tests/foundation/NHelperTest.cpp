@@ -12,6 +12,7 @@
 #include "model/NAccountRecord.h"
 #include "model/NGameConfig.h"
 #include "support/ModelFixtures.h"
+#include "support/TestDirs.h"
 
 namespace {
 
@@ -105,11 +106,7 @@ TEST_F(NHelperTest, SmallTextHelpers) {
 
 TEST_F(NHelperTest, FoldersAreMadeOnFirstUseAndKept) {
     namespace fs = std::filesystem;
-    fs::path root =
-        fs::temp_directory_path() /
-        ("qb_nhelper_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-         std::to_string(getpid()));
-    fs::remove_all(root);
+    fs::path root = testsupport::FreshTestDir("qb_nhelper_");
     engine::FileUtils& fu = engine::FileUtils::getInstance();
     std::string oldRoot = fu.getDataRoot();
     fu.setDataRoot(root.string());

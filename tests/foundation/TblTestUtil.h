@@ -10,18 +10,13 @@
 #include "foundation/NTbl.h"
 #include "model/NGameConfig.h"
 #include "support/TableWriter.h"
+#include "support/TestDirs.h"
 
 // A fresh data root and resource folder per test, empty tables and default settings.
 class TblTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        m_Root = std::filesystem::temp_directory_path().string() + "/qb_" + name + "_" +
-                 std::to_string(getpid()) + "/";
-        std::filesystem::remove_all(m_Root);
+        m_Root = testsupport::FreshTestDir("qb_");
         std::filesystem::create_directories(m_Root + "res");
         auto& fu = engine::FileUtils::getInstance();
         fu.setDataRoot(m_Root);

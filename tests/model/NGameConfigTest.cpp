@@ -11,6 +11,7 @@
 #include "engine/CredentialStore.h"
 #include "engine/FileUtils.h"
 #include "model/NGameConfig.h"
+#include "support/TestDirs.h"
 
 namespace {
 
@@ -57,13 +58,7 @@ public:
 class NGameConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->name());
-        for (char& c : name)
-            if (c == '/') c = '_';
-        m_Root = std::filesystem::temp_directory_path().string() + "/qb_cfg_" + name + "_" +
-                 std::to_string(getpid()) + "/";
-        std::filesystem::remove_all(m_Root);
+        m_Root = testsupport::FreshTestDir("qb_cfg_");
         engine::FileUtils::getInstance().setDataRoot(m_Root);
         NGameConfig::ResetInstance();
         NSingleton<NStage>::ResetInstance();

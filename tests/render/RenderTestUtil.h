@@ -15,16 +15,13 @@
 #include "engine/Renderer.h"
 #include "engine/Scissor.h"
 #include "engine/TextureCache.h"
+#include "support/TestDirs.h"
 
 namespace rendertest {
 
 // A folder of its own for each test (tests run in parallel processes).
 inline std::string tempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string dir = "/tmp/qb_render_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                      std::to_string(::getpid()) + "/";
-    engine::FileUtils::getInstance().createDirectory(dir);
-    return dir;
+    return testsupport::FreshTestDir("qb_render_");
 }
 
 struct Pixels {
