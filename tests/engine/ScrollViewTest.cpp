@@ -227,9 +227,13 @@ TEST_F(ScrollViewTest, TouchesAreRefusedWithoutAContainerOrWhenHiddenOrOff) {
     view->setPosition(Vec2(100, 100));
     view->setScale(0.5f);
     EXPECT_EQ(view->getViewRect(), Rect(100, 100, 250, 250));
-    Touch in(2, Vec2(340, 340)), out(3, Vec2(360, 200));
-    EXPECT_FALSE(press(&out));
-    EXPECT_TRUE(press(&in));
+    // The view keeps the touch it tracks, so it must live on the heap like the dispatcher's touches.
+    auto* in = new Touch(2, Vec2(340, 340));
+    auto* out = new Touch(3, Vec2(360, 200));
+    in->autorelease();
+    out->autorelease();
+    EXPECT_FALSE(press(out));
+    EXPECT_TRUE(press(in));
 }
 
 TEST_F(ScrollViewTest, ZoomKeepsTheCentreInPlaceWithinItsLimits) {
