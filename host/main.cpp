@@ -13,6 +13,7 @@
 #include "DesktopNative.h"
 #include "TestScene.h"
 #include "engine/Director.h"
+#include "engine/EditBox.h"
 #include "engine/GLContext.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -157,6 +158,14 @@ int runWindow(const Options& o) {
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     applyFrameSize(dw, dh);
     installDesktopNative(window);
+    // Typed text goes to the edit box that holds the keyboard; SDL only sends it while text input is on.
+    SDL_StopTextInput();
+    EditBox::setKeyboardListener([](EditBox*, bool open) {
+        if (open)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    });
     Director* d = Director::getInstance();
     d->onSurfaceCreated();
 
@@ -212,7 +221,20 @@ int runWindow(const Options& o) {
                         d->handleTouchesEnd(1, &id, &x, &y);
                     break;
                 }
+                case SDL_TEXTINPUT:
+                    if (EditBox* box = EditBox::getActive()) box->insertText(e.text.text);
+                    break;
                 case SDL_KEYDOWN:
+                    if (EditBox* box = EditBox::getActive()) {
+                        SDL_Keycode key = e.key.keysym.sym;
+                        if (key == SDLK_BACKSPACE)
+                            box->deleteBackward();
+                        else if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
+                            box->returnKey();
+                        else if (key == SDLK_ESCAPE)
+                            box->closeKeyboard();
+                        break;
+                    }
                     if (e.key.repeat) break;
                     if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                         d->handleKeyBack();
@@ -234,6 +256,7 @@ int runWindow(const Options& o) {
         std::this_thread::sleep_until(next);
     }
     d->mainLoop(0);
+    EditBox::setKeyboardListener(nullptr);
     GLContext::setAvailable(false);
     Renderer::setPresentCallback(nullptr);
     SDL_GL_DeleteContext(gl);
