@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "SceneProbe.h"
 #include "engine/Director.h"
 #include "engine/KeyDispatcher.h"
 #include "engine/Layer.h"
@@ -23,42 +24,7 @@ protected:
     std::vector<std::string> log;  // outlives the scenes, which the reset tears down
 };
 
-// A scene that logs its life cycle as "<name>.<callback>".
-class LogScene : public Scene {
-public:
-    static LogScene* create(std::string name, std::vector<std::string>* log) {
-        auto* s = new LogScene();
-        s->m_name = std::move(name);
-        s->m_log = log;
-        s->init();
-        s->autorelease();
-        return s;
-    }
-    void onEnter() override {
-        m_log->push_back(m_name + ".onEnter");
-        Scene::onEnter();
-    }
-    void onEnterTransitionDidFinish() override {
-        m_log->push_back(m_name + ".onEnterTransitionDidFinish");
-        Scene::onEnterTransitionDidFinish();
-    }
-    void onExitTransitionDidStart() override {
-        m_log->push_back(m_name + ".onExitTransitionDidStart");
-        Scene::onExitTransitionDidStart();
-    }
-    void onExit() override {
-        m_log->push_back(m_name + ".onExit");
-        Scene::onExit();
-    }
-    void cleanup() override {
-        m_log->push_back(m_name + ".cleanup");
-        Scene::cleanup();
-    }
-
-private:
-    std::string m_name;
-    std::vector<std::string>* m_log = nullptr;
-};
+using enginetest::LogScene;
 
 class KeyLayer : public Layer {
 public:

@@ -2,15 +2,11 @@
 
 #include <fstream>
 
+#include "support/ByteWriter.h"
+
 namespace testsupport {
 
 namespace {
-
-template <typename T>
-void Put(std::vector<uint8_t>& out, T value) {
-    const auto* p = reinterpret_cast<const uint8_t*>(&value);
-    out.insert(out.end(), p, p + sizeof(T));
-}
 
 void PutName8(std::vector<uint8_t>& out, const std::string& name) {
     size_t n = name.size() > 255 ? 255 : name.size();

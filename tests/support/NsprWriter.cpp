@@ -2,15 +2,11 @@
 
 #include <fstream>
 
+#include "support/ByteWriter.h"
+
 namespace testsupport {
 
 namespace {
-
-template <typename T>
-void Put(std::vector<uint8_t>& out, T value) {
-    const auto* p = reinterpret_cast<const uint8_t*>(&value);
-    out.insert(out.end(), p, p + sizeof(T));
-}
 
 void PutGrid(std::vector<uint8_t>& out, const NsprGrid& grid, const NsprSprite& s) {
     Put<uint8_t>(out, grid.flag);
@@ -39,8 +35,7 @@ NsprGrid NsprSolidGrid(int8_t cell, std::vector<std::string> rows) {
 
 std::vector<uint8_t> WriteNspr(const NsprSheet& sheet) {
     std::vector<uint8_t> out;
-    Put<uint16_t>(out, static_cast<uint16_t>(sheet.image.size()));
-    out.insert(out.end(), sheet.image.begin(), sheet.image.end());
+    PutText16(out, sheet.image);
     Put<uint16_t>(out, static_cast<uint16_t>(sheet.sprites.size()));
     for (const NsprSprite& s : sheet.sprites) {
         Put(out, s.x);

@@ -1,18 +1,10 @@
 #include "support/StageWriter.h"
 
 #include <cstdio>
-#include <cstring>
+
+#include "support/ByteWriter.h"
 
 namespace testsupport {
-
-namespace {
-template <typename T>
-void Put(std::vector<uint8_t>& out, T v) {
-    uint8_t b[sizeof(T)];
-    std::memcpy(b, &v, sizeof(T));  // the game's files are little-endian, as this machine is
-    out.insert(out.end(), b, b + sizeof(T));
-}
-}  // namespace
 
 std::vector<uint8_t> WriteStage(const std::vector<StageRound>& rounds, int32_t reserved) {
     std::vector<uint8_t> out;

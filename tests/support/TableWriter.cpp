@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "foundation/NTblSettings.h"
+#include "support/ByteWriter.h"
 
 namespace tblw {
 
@@ -139,14 +140,12 @@ TableWriter& TableWriter::RowValues(const std::vector<Value>& values) {
 }
 
 namespace {
-void PutLE(std::vector<uint8_t>& out, uint64_t v, int width) {
-    for (int i = 0; i < width; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
+using testsupport::Put;
+using testsupport::PutLE;
 
 void PutText(std::vector<uint8_t>& out, std::string text) {
     ScrambleText(text);
-    PutLE(out, text.size(), 2);
-    out.insert(out.end(), text.begin(), text.end());
+    testsupport::PutText16(out, text);
 }
 
 void PutCell(std::vector<uint8_t>& out, int32_t type, const Value& v) {
@@ -159,13 +158,10 @@ void PutCell(std::vector<uint8_t>& out, int32_t type, const Value& v) {
     uint64_t bits = static_cast<uint64_t>(v.i);
     if (v.kind == Value::Float) {
         if (w == 4) {
-            float f = static_cast<float>(v.f);
-            uint32_t b;
-            std::memcpy(&b, &f, 4);
-            bits = b;
-        } else {
-            std::memcpy(&bits, &v.f, 8);
+            Put(out, static_cast<float>(v.f));
+            return;
         }
+        std::memcpy(&bits, &v.f, 8);  // the low bytes of the double for any other width
     }
     PutLE(out, bits, w);
 }
