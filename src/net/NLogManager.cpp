@@ -306,18 +306,19 @@ void NLogManager::LogResultGetMonster(const std::vector<int>& monsters) {
     }
 }
 
-void NLogManager::LogGuildCreate(int guild, int master) {
+void NLogManager::LogGuildMaster(int kind, int guild, int master) {
     NJson::Value v(NJson::objectValue);
     SetJsonInt(v, "GuildID", guild);
     SetJsonInt(v, "MasterID", master);
-    SendLog(30, v);
+    SendLog(kind, v);
+}
+
+void NLogManager::LogGuildCreate(int guild, int master) {
+    LogGuildMaster(30, guild, master);
 }
 
 void NLogManager::LogGuildDestroy(int guild, int master) {
-    NJson::Value v(NJson::objectValue);
-    SetJsonInt(v, "GuildID", guild);
-    SetJsonInt(v, "MasterID", master);
-    SendLog(31, v);
+    LogGuildMaster(31, guild, master);
 }
 
 void NLogManager::LogGuildBuySkill(int skill, int oldPoint, int newPoint, int oldCash, int newCash) {
@@ -330,24 +331,22 @@ void NLogManager::LogGuildBuySkill(int skill, int oldPoint, int newPoint, int ol
     SendLog(32, v);
 }
 
-void NLogManager::LogGuildRaidStart(int use, int stage, float hp, int oldMoney, int newMoney) {
+void NLogManager::LogGuildRaid(int kind, int use, int stage, float hp, int oldMoney, int newMoney) {
     NJson::Value v(NJson::objectValue);
     SetJsonInt(v, "UseCnt", use);
     SetJsonInt(v, "StageID", stage);
     SetJsonFloat(v, "HpPer", hp);
     SetJsonInt(v, "OldMoney", oldMoney);
     SetJsonInt(v, "NewMoney", newMoney);
-    SendLog(33, v);
+    SendLog(kind, v);
+}
+
+void NLogManager::LogGuildRaidStart(int use, int stage, float hp, int oldMoney, int newMoney) {
+    LogGuildRaid(33, use, stage, hp, oldMoney, newMoney);
 }
 
 void NLogManager::LogGuildRaidEnd(int use, int stage, float hp, int oldMoney, int newMoney) {
-    NJson::Value v(NJson::objectValue);
-    SetJsonInt(v, "UseCnt", use);
-    SetJsonInt(v, "StageID", stage);
-    SetJsonFloat(v, "HpPer", hp);
-    SetJsonInt(v, "OldMoney", oldMoney);
-    SetJsonInt(v, "NewMoney", newMoney);
-    SendLog(34, v);
+    LogGuildRaid(34, use, stage, hp, oldMoney, newMoney);
 }
 
 void NLogManager::LogGuildRaidReward(int grade) {

@@ -90,6 +90,8 @@ private:
     void LogStageStart(int kind, int stage, int oldHeart, int newHeart);
     void LogStageEnd(int kind, const stLogResult& result);
     void LogMission(int kind, int id, int oldCount, int newCount);
+    void LogGuildMaster(int kind, int guild, int master);
+    void LogGuildRaid(int kind, int use, int stage, float hp, int oldMoney, int newMoney);
     void LogMailItem(int kind, int sidx, int type, int id, int oldCount, int newCount);
     void LogGotcha(int kind, const char* oldKey, const char* newKey, int oldValue, int newValue,
                    const std::vector<int>& monsters);
