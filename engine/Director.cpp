@@ -43,6 +43,8 @@ Director::Director()
 Director::~Director() {
     // Nodes released from here on must not reach back into a half-destroyed director.
     s_alive = false;
+    if (m_notificationNode) m_notificationNode->release();
+    m_notificationNode = nullptr;
     if (m_nextScene) m_nextScene->release();
     if (m_runningScene) m_runningScene->release();
     m_nextScene = m_runningScene = nullptr;
@@ -73,7 +75,20 @@ void Director::drawScene() {
     Renderer::beginFrame();
     Scissor::reset();
     if (m_runningScene) m_runningScene->visit();
+    if (m_notificationNode) m_notificationNode->visit();
     Renderer::endFrame();
+}
+
+void Director::setNotificationNode(Node* node) {
+    if (node == m_notificationNode) return;
+    if (node) node->retain();
+    if (m_notificationNode) {
+        m_notificationNode->onExit();
+        m_notificationNode->release();
+    }
+    m_notificationNode = node;
+    // Running, so that its timers and actions (a turning spinner) go on.
+    if (m_notificationNode) m_notificationNode->onEnter();
 }
 
 void Director::onSurfaceCreated() {
@@ -290,6 +305,7 @@ bool Director::isKeyDispatchEnabled() const {
 
 void Director::resetForTests() {
     m_ended = false;
+    setNotificationNode(nullptr);
     purgeScenes();
     m_scheduler->unscheduleAll();
     m_actionManager->removeAllActions();

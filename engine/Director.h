@@ -8,6 +8,7 @@ namespace engine {
 
 class ActionManager;
 class KeyDispatcher;
+class Node;
 class Scene;
 class Scheduler;
 class TouchDispatcher;
@@ -56,6 +57,9 @@ public:
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return m_runningScene; }
+    // A node drawn over every scene (the host's busy spinner and toasts); retained, null for none.
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return m_notificationNode; }
     // A switch is waiting for the next frame, or a transition is running.
     bool isNextScenePending() const;
     bool isSendCleanupToScene() const { return m_sendCleanupToScene; }
@@ -122,8 +126,9 @@ private:
     std::unique_ptr<TouchDispatcher> m_touchDispatcher;
     std::unique_ptr<KeyDispatcher> m_keyDispatcher;
 
-    Scene* m_runningScene = nullptr;  // retained
-    Scene* m_nextScene = nullptr;     // retained
+    Scene* m_runningScene = nullptr;     // retained
+    Scene* m_nextScene = nullptr;        // retained
+    Node* m_notificationNode = nullptr;  // retained
     bool m_sendCleanupToScene = false;
     bool m_paused = false;
     bool m_ended = false;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "DesktopNative.h"
+#include "HostOverlay.h"
 #include "TestScene.h"
 #include "engine/Director.h"
 #include "engine/EditBox.h"
@@ -94,9 +95,10 @@ int runScreenshot(const Options& o) {
         return 1;
     }
     applyFrameSize(o.width, o.height);
-    installDesktopNative();
+    DesktopNative& host = installDesktopNative();
     Director* d = Director::getInstance();
     d->onSurfaceCreated();
+    d->setNotificationNode(HostOverlay::create(&host));
     d->runWithScene(createTestScene());
     float dt = static_cast<float>(d->getAnimationInterval());
     for (int i = 0; i < o.frames; ++i) d->mainLoop(dt);
@@ -107,6 +109,7 @@ int runScreenshot(const Options& o) {
     std::printf("quirbos: wrote %s (%dx%d, %d frames)\n", o.screenshot.c_str(), o.width, o.height, o.frames);
     d->end();
     d->mainLoop(dt);
+    d->setNotificationNode(nullptr);
     return 0;
 }
 
@@ -157,7 +160,7 @@ int runWindow(const Options& o) {
     int dw = 0, dh = 0, ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     applyFrameSize(dw, dh);
-    installDesktopNative(window);
+    DesktopNative& host = installDesktopNative(window);
     // Typed text goes to the edit box that holds the keyboard; SDL only sends it while text input is on.
     SDL_StopTextInput();
     EditBox::setKeyboardListener([](EditBox*, bool open) {
@@ -168,6 +171,7 @@ int runWindow(const Options& o) {
     });
     Director* d = Director::getInstance();
     d->onSurfaceCreated();
+    d->setNotificationNode(HostOverlay::create(&host));
 
     d->runWithScene(createTestScene());
 
@@ -256,6 +260,7 @@ int runWindow(const Options& o) {
         std::this_thread::sleep_until(next);
     }
     d->mainLoop(0);
+    d->setNotificationNode(nullptr);
     EditBox::setKeyboardListener(nullptr);
     GLContext::setAvailable(false);
     Renderer::setPresentCallback(nullptr);

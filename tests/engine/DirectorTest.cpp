@@ -315,3 +315,22 @@ TEST_F(DirectorTest, LayerColorHoldsItsFill) {
     EXPECT_EQ(layer->getContentSize(), Size(5, 6));
     EXPECT_EQ(Layer::create()->getContentSize(), d->getWinSize());
 }
+
+TEST_F(DirectorTest, NotificationNodeIsDrawnOverTheSceneAndRuns) {
+    LogScene* scene = LogScene::create("scene", &log);
+    LogScene* overlay = LogScene::create("overlay", &log);
+    int updates = 0;
+    overlay->schedule([&](float) { ++updates; }, "tick");
+    d->runWithScene(scene);
+    d->setNotificationNode(overlay);
+    d->mainLoop(1.0f / 60);
+    d->mainLoop(1.0f / 60);
+    EXPECT_EQ(overlay->draws, 2);
+    EXPECT_EQ(scene->draws, 2);
+    EXPECT_GT(updates, 0);
+    overlay->retain();
+    d->setNotificationNode(nullptr);
+    EXPECT_FALSE(overlay->isRunning());
+    EXPECT_EQ(log.back(), "overlay.onExit");
+    overlay->release();
+}
