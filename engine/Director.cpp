@@ -36,8 +36,7 @@ Director::Director()
       m_touchDispatcher(std::make_unique<TouchDispatcher>()),
       m_keyDispatcher(std::make_unique<KeyDispatcher>()) {
     s_alive = true;
-    ActionManager* am = m_actionManager;
-    m_scheduler->scheduleUpdate(am, kPriorityActionManager, false, [am](float dt) { am->update(dt); });
+    scheduleActionManager();
 }
 
 Director::~Director() {
@@ -52,6 +51,11 @@ Director::~Director() {
     m_actionManager->removeAllActions();
     m_actionManager->release();
     m_scheduler->release();
+}
+
+void Director::scheduleActionManager() {
+    ActionManager* am = m_actionManager;
+    m_scheduler->scheduleUpdate(am, kPriorityActionManager, false, [am](float dt) { am->update(dt); });
 }
 
 void Director::setAnimationInterval(double interval) {
@@ -309,8 +313,7 @@ void Director::resetForTests() {
     purgeScenes();
     m_scheduler->unscheduleAll();
     m_actionManager->removeAllActions();
-    ActionManager* am = m_actionManager;
-    m_scheduler->scheduleUpdate(am, kPriorityActionManager, false, [am](float dt) { am->update(dt); });
+    scheduleActionManager();
     m_scheduler->setTimeScale(1.0f);
     m_touchDispatcher->removeAllDelegates();
     m_touchDispatcher->clearTouches();

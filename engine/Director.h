@@ -118,6 +118,7 @@ private:
     void setNextScene();
     void purgeScenes();
     void updateDesignResolution();
+    void scheduleActionManager();
     void handleTouches(int phase, int count, const int ids[], const float xs[], const float ys[]);
     bool inputBlocked() const;
 

@@ -99,12 +99,7 @@ void Node::insertChild(Node* child, int z) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    int index = getChildIndex(child);
-    if (index < 0) return;
-    detachChild(child, static_cast<size_t>(index), cleanup);
-}
-
-void Node::detachChild(Node* child, size_t index, bool cleanup) {
+    if (getChildIndex(child) < 0) return;
     if (m_running) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -114,6 +109,10 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it == m_children.end()) return;
     m_children.erase(it);
+    releaseDetached(child);
+}
+
+void Node::releaseDetached(Node* child) {
     child->m_parent = nullptr;
     child->m_displayedColor = child->m_realColor;
     child->m_displayedOpacity = child->m_realOpacity;
@@ -133,10 +132,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
             child->onExit();
         }
         if (cleanup) child->cleanup();
-        child->m_parent = nullptr;
-        child->m_displayedColor = child->m_realColor;
-        child->m_displayedOpacity = child->m_realOpacity;
-        child->release();
+        releaseDetached(child);
     }
 }
 
@@ -171,9 +167,8 @@ void Node::reorderChild(Node* child, int zOrder) {
 
 void Node::sortAllChildren() {
     // Children are kept sorted on insertion; this catches orders of arrival set from outside.
-    if (m_reorderChildDirty || !std::is_sorted(m_children.begin(), m_children.end(), comesBefore))
+    if (!std::is_sorted(m_children.begin(), m_children.end(), comesBefore))
         std::stable_sort(m_children.begin(), m_children.end(), comesBefore);
-    m_reorderChildDirty = false;
 }
 
 void Node::setZOrder(int z) {

@@ -197,15 +197,14 @@ public:
 
 protected:
     void insertChild(Node* child, int z);
-    void detachChild(Node* child, size_t index, bool cleanup);
-    void markTransformDirty() {}
+    // Clears what the parent gave a removed child and drops the parent's reference.
+    static void releaseDetached(Node* child);
 
     std::vector<Node*> m_children;
     Node* m_parent = nullptr;
     int m_tag = kNodeTagInvalid;
     int m_zOrder = 0;
     unsigned m_orderOfArrival = 0;
-    bool m_reorderChildDirty = false;
     void* m_userData = nullptr;
     RefPtr<Ref> m_userObject;
 

@@ -55,7 +55,7 @@ void TextureCache::file(Texture2D* texture, const std::string& key) {
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
     std::string full = resolve(path);
-    if (Texture2D* t = textureForKey(full)) return t;
+    if (Texture2D* t = cached(full)) return t;
     auto* texture = new Texture2D();
     if (!texture->initWithFile(full)) {
         texture->release();
@@ -75,8 +75,8 @@ bool TextureCache::addImageInto(Texture2D* texture, const std::string& path, con
 
 void TextureCache::addImageAsync(const std::string& path, LoadCallback callback) {
     std::string full = resolve(path);
-    if (Texture2D* cached = full.empty() ? nullptr : textureForKey(full)) {
-        RefPtr<Texture2D> hold(cached);
+    if (Texture2D* found = full.empty() ? nullptr : cached(full)) {
+        RefPtr<Texture2D> hold(found);
         MainQueue::getInstance().post([hold, callback]() {
             if (callback) callback(hold.get());
         });
@@ -145,7 +145,7 @@ void TextureCache::finishLoad(uint64_t id, std::shared_ptr<Image> image) {
 
     if (!p.texture) {
         // A plain load: another load of the same file may have filed it meanwhile.
-        Texture2D* texture = image ? textureForKey(p.key) : nullptr;
+        Texture2D* texture = image ? cached(p.key) : nullptr;
         if (!texture && image) {
             texture = new Texture2D();
             if (texture->initWithImage(*image)) {
@@ -173,14 +173,17 @@ void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
     file(texture, key);
 }
 
+Texture2D* TextureCache::cached(const std::string& key) const {
+    auto it = m_textures.find(key);
+    return it == m_textures.end() ? nullptr : it->second;
+}
+
 Texture2D* TextureCache::textureForKey(const std::string& key) const {
     if (key.empty()) return nullptr;
-    auto it = m_textures.find(key);
-    if (it != m_textures.end()) return it->second;
+    if (Texture2D* t = cached(key)) return t;
     std::string full = FileUtils::getInstance().fullPathForFilename(key);
     if (full.empty() || full == key) return nullptr;
-    it = m_textures.find(full);
-    return it == m_textures.end() ? nullptr : it->second;
+    return cached(full);
 }
 
 std::string TextureCache::getKeyForTexture(const Texture2D* texture) const {

@@ -78,6 +78,8 @@ private:
         LoadIntoCallback intoCallback;
     };
     std::string resolve(const std::string& path) const;
+    // Exact key only: callers that resolved the path already skip a second file-system probe.
+    Texture2D* cached(const std::string& key) const;
     void file(Texture2D* texture, const std::string& key);  // takes one reference
     void startLoad(Pending pending, const std::string& fullPath);
     void finishLoad(uint64_t id, std::shared_ptr<Image> image);
