@@ -18,17 +18,23 @@ Setting& Slot(eSetting which) {
         {"QB_LOG_HOST", "127.0.0.1:18080", {}},
         {"QB_CDN_URL", "ftp://127.0.0.1:18021/quirbos", {}},
         {"QB_UPDATE_PAGE", "http://127.0.0.1:18080/update", {}},
-        {"QB_UPDATE_PAGE", "http://127.0.0.1:18080/update", {}},
+        {"QB_REVIEW_PAGE", "http://127.0.0.1:18080/update", {}},
         {"QB_PACKET_KEY", "h7q2w5t9b4n6c1v8z3j5g2y7s4p9e", {}},
     };
     return settings[int(which)];
 }
 
-const char* Get(eSetting which) {
-    Setting& s = Slot(which);
+// What SetSetting or the environment put in place of the setting, or null.
+const char* Replaced(const Setting& s) {
     if (s.overridden) return s.override.c_str();
     if (const char* env = std::getenv(s.env); env && *env) return env;
-    return s.configured;
+    return nullptr;
+}
+
+const char* Get(eSetting which) {
+    const Setting& s = Slot(which);
+    const char* replaced = Replaced(s);
+    return replaced ? replaced : s.configured;
 }
 
 }  // namespace
@@ -38,10 +44,8 @@ const char* GetWebServerUrl() {
 }
 // The log endpoint lives on the game server's host unless it is configured apart.
 const char* GetLogServerUrl() {
-    Setting& s = Slot(eSetting::LogServerUrl);
-    if (s.overridden) return s.override.c_str();
-    if (const char* env = std::getenv(s.env); env && *env) return env;
-    return GetWebServerUrl();
+    const char* replaced = Replaced(Slot(eSetting::LogServerUrl));
+    return replaced ? replaced : GetWebServerUrl();
 }
 const char* GetCDNUrl() {
     return Get(eSetting::CDNUrl);

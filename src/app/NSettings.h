@@ -2,7 +2,7 @@
 
 // Built-in settings. The hosts, pages and the packet key are deployment values: each getter returns the
 // value the build is configured with, unless the environment (QB_WEB_HOST, QB_LOG_HOST, QB_CDN_URL,
-// QB_UPDATE_PAGE, QB_PACKET_KEY) or SetSetting replaced it.
+// QB_UPDATE_PAGE, QB_REVIEW_PAGE, QB_PACKET_KEY) or SetSetting replaced it.
 const char* GetWebServerUrl();  // host[:port] of the game server, no scheme
 // host[:port] of the log server, no scheme; the game server's host unless set of its own
 const char* GetLogServerUrl();

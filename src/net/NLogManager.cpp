@@ -8,6 +8,7 @@
 #include "engine/HttpClient.h"
 #include "foundation/NHelper.h"
 #include "model/NMyInfo.h"
+#include "net/NHttpConnector.h"
 #include "net/NHttpTransport.h"
 
 NLogManager* g_pNLogMgr = NSingleton<NLogManager>::GetInstance();
@@ -22,20 +23,17 @@ std::string Key(const char* format, int index) {
 
 }  // namespace
 
+// The log writes its members exactly as the connector writes a request's.
 void NLogManager::SetJsonInt(NJson::Value& value, const char* key, int number) {
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", number);
-    value[key] = text;
+    NHttpConnector::SetJsonInt(value, key, number);
 }
 
 void NLogManager::SetJsonString(NJson::Value& value, const char* key, const char* text) {
-    value[key] = text ? text : "";
+    NHttpConnector::SetJsonString(value, key, text);
 }
 
 void NLogManager::SetJsonFloat(NJson::Value& value, const char* key, float number) {
-    char text[64];
-    std::snprintf(text, sizeof(text), "%f", double(number));
-    value[key] = text;
+    NHttpConnector::SetJsonFloat(value, key, number);
 }
 
 void NLogManager::SendLog(int kind, NJson::Value& record) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/NAdmob.h"
@@ -7,6 +8,7 @@
 #include "app/NMessageBox.h"
 #include "app/NNative.h"
 #include "app/NPatch.h"
+#include "app/NSettings.h"
 #include "app/NSocialBase.h"
 #include "app/NTitleScene.h"
 #include "engine/Scene.h"
@@ -282,6 +284,24 @@ TEST_F(Bridge, TitleSceneHoldsTheTitleLayerAndSetsTheSceneKind) {
     engine::Director::getInstance()->mainLoop(0);
     EXPECT_EQ(g_pNStage->GetSceneType(), eSCENE_TYPE_TITLE);
     EXPECT_NE(NTitleScene::GetRunningTitle(), nullptr);
+}
+
+// Each page follows its own variable: the update page's must not move the review page.
+TEST(Settings, PagesFollowTheirOwnEnvironmentVariables) {
+    SetSetting(eSetting::UpdatePage, nullptr);
+    SetSetting(eSetting::ReviewPage, nullptr);
+    const std::string review = GetReviewPage();
+    setenv("QB_UPDATE_PAGE", "http://u.example/update", 1);
+    EXPECT_STREQ(GetUpdatePage(), "http://u.example/update");
+    EXPECT_EQ(GetReviewPage(), review);
+    setenv("QB_REVIEW_PAGE", "http://r.example/review", 1);
+    EXPECT_STREQ(GetReviewPage(), "http://r.example/review");
+    SetSetting(eSetting::ReviewPage, "http://set.example/");
+    EXPECT_STREQ(GetReviewPage(), "http://set.example/");
+    SetSetting(eSetting::ReviewPage, nullptr);
+    unsetenv("QB_UPDATE_PAGE");
+    unsetenv("QB_REVIEW_PAGE");
+    EXPECT_EQ(GetReviewPage(), review);
 }
 
 }  // namespace
