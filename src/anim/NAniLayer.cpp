@@ -284,17 +284,9 @@ bool NAniLayer::IsCollision(const engine::Rect& rect, int checkType) const {
         auto* sheet = dynamic_cast<NSpriteTexture*>(sprite->getTexture());
         if (const CSpriteData* d = sheet ? sheet->GetSpriteData(m_nSprIdx) : nullptr) {
             bool attack = checkType != eCOLLISION_CHECK_DAMAGE_VS_DAMAGE;
-            const CSpriteData::Grid& grid = d->GetGrid(attack, false);
-            int cell = d->GetGridCell(attack);
-            if (!grid.empty()) {
-                engine::AffineTransform toWorld = sprite->nodeToWorldTransform();
-                for (size_t i = 0; i < grid.size(); ++i)
-                    for (size_t j = 0; j < grid[i].size(); ++j)
-                        if (grid[i][j] == 1 &&
-                            toWorld.apply(d->GetCellRect(static_cast<int>(i), static_cast<int>(j), cell))
-                                .intersectsRect(rect))
-                            return true;
-            }
+            if (d->AnySolidCell(attack, false, *sprite,
+                                [&](const engine::Rect& cell) { return cell.intersectsRect(rect); }))
+                return true;
         }
     }
     for (const auto& c : m_Children)

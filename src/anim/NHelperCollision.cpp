@@ -18,19 +18,8 @@ bool IsCollisionKoVsSprite(NObject* object, engine::Sprite* sprite, int spriteIn
     const CSpriteData* d = sheet ? sheet->GetSpriteData(spriteIndex) : nullptr;
     if (!d) return false;
     bool attack = checkType == eCOLLISION_CHECK_ATT_VS_ATT;
-    const CSpriteData::Grid& grid = d->GetGrid(attack, sprite->isFlipX());
-    int cell = d->GetGridCell(attack);
-    if (grid.empty()) return false;
-
-    engine::AffineTransform toWorld = sprite->nodeToWorldTransform();
-    for (size_t i = 0; i < grid.size(); ++i)
-        for (size_t j = 0; j < grid[i].size(); ++j) {
-            if (grid[i][j] != 1) continue;
-            engine::Rect world =
-                toWorld.apply(d->GetCellRect(static_cast<int>(i), static_cast<int>(j), cell));
-            if (action->IsCollision(world, checkType)) return true;
-        }
-    return false;
+    return d->AnySolidCell(attack, sprite->isFlipX(), *sprite,
+                           [&](const engine::Rect& cell) { return action->IsCollision(cell, checkType); });
 }
 
 }  // namespace NHelper

@@ -63,6 +63,20 @@ engine::Rect CSpriteData::GetCellRect(int i, int j, int cell) const {
     return engine::Rect(i * c, static_cast<float>(h) - (j + 1) * c, c, c);
 }
 
+bool CSpriteData::AnySolidCell(bool attack, bool mirrored, const engine::Node& node,
+                               const std::function<bool(const engine::Rect&)>& hits) const {
+    const Grid& grid = GetGrid(attack, mirrored);
+    if (grid.empty()) return false;  // spares the transform
+    const int cell = GetGridCell(attack);
+    const engine::AffineTransform toWorld = node.nodeToWorldTransform();
+    for (size_t i = 0; i < grid.size(); ++i)
+        for (size_t j = 0; j < grid[i].size(); ++j)
+            if (grid[i][j] == 1 &&
+                hits(toWorld.apply(GetCellRect(static_cast<int>(i), static_cast<int>(j), cell))))
+                return true;
+    return false;
+}
+
 // --- NSpriteTexture
 
 namespace {
@@ -190,6 +204,11 @@ engine::Vec2 NSpriteTexture::GetSpriteCenter(int i) const {
     float ax = d.w ? static_cast<float>(d.cx) / d.w : 0.0f;
     float ay = d.h ? 1.0f - static_cast<float>(d.cy) / d.h : 0.0f;
     return engine::Vec2(ax, ay);
+}
+
+engine::Sprite* NSpriteTexture::CreateFrameSprite(int i) {
+    if (i < 0 || i >= GetSpriteCount()) return nullptr;
+    return engine::Sprite::createWithTexture(this, GetSpriteRect(i));
 }
 
 engine::SpriteBatchNode* NSpriteTexture::GetBatchNode(engine::Node* parent, int tag, int z) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     int GetGridCell(bool attack) const { return attack ? nAttCell : nDamageCell; }
     // The square of cell (i, j) in the sprite's node space (origin bottom-left, y up).
     engine::Rect GetCellRect(int i, int j, int cell) const;
+    // Whether some solid cell of a grid, in world space through `node`'s transform, passes `hits`.
+    bool AnySolidCell(bool attack, bool mirrored, const engine::Node& node,
+                      const std::function<bool(const engine::Rect&)>& hits) const;
 };
 
 // A sprite waiting for its sheet's image, with the rectangle it will show.
@@ -85,6 +89,8 @@ public:
     CSpriteData* GetSpriteData(int i);
     engine::Rect GetSpriteRect(int i) const;
     engine::Vec2 GetSpriteCenter(int i) const;
+    // An autoreleased sprite showing record i of this sheet; null for an index out of range.
+    engine::Sprite* CreateFrameSprite(int i);
     engine::Texture2D* GetCCTexture2D() { return this; }
     engine::SpriteBatchNode* GetBatchNode(engine::Node* parent, int tag, int z);
 

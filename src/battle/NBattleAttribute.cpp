@@ -198,25 +198,26 @@ void NBattleAttribute::EndForceToCenter() {
     bShot = false;
 }
 
+namespace {
+// From the object's anchor to the middle of its scaled box; a centred axis adds nothing.
+engine::Vec2 AnchorToMiddle(const NObject* o) {
+    const engine::Vec2& a = o->getAnchorPoint();
+    const engine::Size& s = o->getContentSize();
+    return engine::Vec2(a.x != 0.5f ? s.width * o->getScaleX() * (0.5f - a.x) : 0.0f,
+                        a.y != 0.5f ? s.height * o->getScaleY() * (0.5f - a.y) : 0.0f);
+}
+}  // namespace
+
 engine::Vec2 NBattleAttribute::GetBodyPosByObj() const {
     if (!pObject) return engine::Vec2();
-    engine::Vec2 p = pObject->getPosition();
-    const engine::Vec2& a = pObject->getAnchorPoint();
-    const engine::Size& s = pObject->getContentSize();
-    if (a.x != 0.5f) p.x += s.width * pObject->getScaleX() * (0.5f - a.x);
-    if (a.y != 0.5f) p.y += s.height * pObject->getScaleY() * (0.5f - a.y);
+    engine::Vec2 p = pObject->getPosition() + AnchorToMiddle(pObject);
     return engine::Vec2(p.x / kPTM, p.y / kPTM);
 }
 
 engine::Vec2 NBattleAttribute::GetObjPosByBody() const {
     if (!pObject || !pBody) return engine::Vec2();
     b2Vec2 b = pBody->GetPosition();
-    engine::Vec2 p(b.x * kPTM, b.y * kPTM);
-    const engine::Vec2& a = pObject->getAnchorPoint();
-    const engine::Size& s = pObject->getContentSize();
-    if (a.x != 0.5f) p.x -= s.width * pObject->getScaleX() * (0.5f - a.x);
-    if (a.y != 0.5f) p.y -= s.height * pObject->getScaleY() * (0.5f - a.y);
-    return p;
+    return engine::Vec2(b.x * kPTM, b.y * kPTM) - AnchorToMiddle(pObject);
 }
 
 void NBattleAttribute::SyncObjToBody() {
@@ -315,9 +316,7 @@ void NBattleAttribute::ApplyDamage(NBattleAttribute* attacker, const engine::Vec
     }
     KnockBase = pObject->getPosition();
     fKnockX = fKnockTargetX = fKnockY = fKnockTargetY = 0;
-    engine::Vec2 centre(pObject->getPositionX(), pObject->getPositionY() + pObject->getContentSize().width *
-                                                                               0.5f * pObject->getScale());
-    engine::Vec2 d = centre - point;
+    engine::Vec2 d = pObject->GetCircleCentre() - point;
     fKnockTargetX = d.x > 0 ? 1.5f : (d.x < 0 ? -1.5f : 0.0f);
     fKnockTargetY = d.y > 0 ? 1.5f : (d.y < 0 ? -1.5f : 0.0f);
     // A hit dead centre has no direction; a knock base left behind would snap the unit back later.

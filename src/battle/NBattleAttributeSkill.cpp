@@ -30,10 +30,6 @@ bool IsPvPMode() {
     return mode == eGAME_MODE_PVP || mode == eGAME_MODE_GUILD_PVP;
 }
 
-engine::Vec2 CentreOf(const NObject* o) {
-    return o->getPosition() + engine::Vec2(0, o->getContentSize().width * o->getScale() * 0.5f);
-}
-
 const TblChar* OwnerChar(const NObject* o) {
     return o ? g_pNTblChar->GetRecord(o->nObjID) : nullptr;
 }
@@ -166,7 +162,7 @@ void NBattleAttribute::FireFriendSkill(int friendSkillId) {
     const TblFriendSkill* s = g_pNTblFriendSkill->GetRecord(friendSkillId);
     if (!s) return;
     NEffectMgr* mgr = g_pNStage->GetEffectMgr();
-    const engine::Vec2 centre = CentreOf(pObject);
+    const engine::Vec2 centre = pObject->GetCircleCentre();
     const int level = s->nValue1, power = s->nValue2;
     const int attr = std::clamp<int>(eAttribute, 0, 4);
     auto make = [&](int id, const engine::Vec2& pos, const engine::Vec2& dir) {

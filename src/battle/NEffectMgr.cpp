@@ -14,11 +14,6 @@ int LayerOf(int id) {
     if (id >= 98 && id <= 102) return NMap::eLAYER_PLAYER_BACK_EFF;
     return NMap::eLAYER_PLAYER_EFF;
 }
-
-engine::Node* MapLayer(int index) {
-    NMap* map = g_pNStage->GetMap();
-    return map ? map->GetLayer(index) : nullptr;
-}
 }  // namespace
 
 NEffectMgr::NEffectMgr() = default;
@@ -43,8 +38,7 @@ NObject_Effect* NEffectMgr::CreateEffect(int id, NObject* owner, const engine::V
     eff->setPosition(position);
     eff->setTag(GetNewEffectTag());
     m_Effects.emplace_back(eff);
-    if (NMap* map = g_pNStage->GetMap())
-        if (engine::Node* layer = map->GetLayer(LayerOf(id))) layer->addChild(eff);
+    if (engine::Node* layer = g_pNStage->GetMapLayer(LayerOf(id))) layer->addChild(eff);
     return eff;
 }
 
@@ -69,23 +63,23 @@ void NEffectMgr::Clear() {
 }
 
 engine::Node* NEffectMgr::GetItemEffLayer() const {
-    return MapLayer(NMap::eLAYER_ITEM_EFF);
+    return g_pNStage->GetMapLayer(NMap::eLAYER_ITEM_EFF);
 }
 engine::Node* NEffectMgr::GetMonsterBackEffLayer() const {
-    return MapLayer(NMap::eLAYER_MONSTER_BACK_EFF);
+    return g_pNStage->GetMapLayer(NMap::eLAYER_MONSTER_BACK_EFF);
 }
 engine::Node* NEffectMgr::GetActiveSkillEffLayer() const {
-    return MapLayer(NMap::eLAYER_ACTIVE_SKILL_EFF);
+    return g_pNStage->GetMapLayer(NMap::eLAYER_ACTIVE_SKILL_EFF);
 }
 engine::Node* NEffectMgr::GetPlayerBackEffLayer() const {
-    return MapLayer(NMap::eLAYER_PLAYER_BACK_EFF);
+    return g_pNStage->GetMapLayer(NMap::eLAYER_PLAYER_BACK_EFF);
 }
 engine::Node* NEffectMgr::GetMobDamageEffLayer() const {
-    return MapLayer(NMap::eLAYER_MOB_DAMAGE_EFF);
+    return g_pNStage->GetMapLayer(NMap::eLAYER_MOB_DAMAGE_EFF);
 }
 engine::Node* NEffectMgr::GetPlayerEffLayer() const {
-    return MapLayer(NMap::eLAYER_PLAYER_EFF);
+    return g_pNStage->GetMapLayer(NMap::eLAYER_PLAYER_EFF);
 }
 engine::Node* NEffectMgr::GetMonsterEffLayer() const {
-    return MapLayer(NMap::eLAYER_MONSTER_EFF);
+    return g_pNStage->GetMapLayer(NMap::eLAYER_MONSTER_EFF);
 }

@@ -46,11 +46,6 @@ std::string MapSheetName() {
     }
 }
 
-engine::Sprite* FrameSprite(NSpriteTexture* sheet, int frame) {
-    if (!sheet || frame < 0 || frame >= sheet->GetSpriteCount()) return nullptr;
-    return engine::Sprite::createWithTexture(sheet, sheet->GetSpriteRect(frame));
-}
-
 }  // namespace
 
 NMap* NMap::create() {
@@ -108,7 +103,7 @@ bool NMap::Init() {
     sheet->setAliasTexParameters();
 
     for (int i = 0; i < 3; ++i) {
-        engine::Sprite* tile = FrameSprite(sheet, 0);
+        engine::Sprite* tile = sheet->CreateFrameSprite(0);
         if (!tile) return false;
         tile->setAnchorPoint(engine::Vec2(0, 0));
         tile->setScale(kTileScale);
@@ -117,10 +112,10 @@ bool NMap::Init() {
     }
 
     engine::Sprite* edge = engine::Sprite::createWithTexture(sheet, engine::Rect());
-    engine::Sprite* top = FrameSprite(sheet, 2);
-    engine::Sprite* bottom = FrameSprite(sheet, 2);
-    engine::Sprite* left = FrameSprite(sheet, 1);
-    engine::Sprite* right = FrameSprite(sheet, 1);
+    engine::Sprite* top = sheet->CreateFrameSprite(2);
+    engine::Sprite* bottom = sheet->CreateFrameSprite(2);
+    engine::Sprite* left = sheet->CreateFrameSprite(1);
+    engine::Sprite* right = sheet->CreateFrameSprite(1);
     if (!edge || !top || !bottom || !left || !right) return false;
     edge->setPosition(300, 585.5f);
     edge->setContentSize(engine::Size(600, 749));

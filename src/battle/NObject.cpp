@@ -218,8 +218,8 @@ void NObject::visit() {
 
 // --- black hole
 
-engine::Vec2 NObject::HoleCentre(const NObject* hole) {
-    return hole->getPosition() + engine::Vec2(0, hole->getContentSize().width * hole->getScale() * 0.5f);
+engine::Vec2 NObject::GetCircleCentre() const {
+    return getPosition() + engine::Vec2(0, getContentSize().width * getScale() * 0.5f);
 }
 
 void NObject::EnterBlackHole(NObject_Effect_BlackHole* hole) {
@@ -229,9 +229,10 @@ void NObject::EnterBlackHole(NObject_Effect_BlackHole* hole) {
     setInnerHole(hole);
     attr->SetbPosSyncBody(false);
     SetVisibleShadow(false);
-    auto* act = engine::Sequence::create(engine::Spawn::create(engine::MoveTo::create(0.8f, HoleCentre(hole)),
-                                                               engine::ScaleTo::create(0.8f, 0)),
-                                         engine::CallFunc::create([this] { OnEnterHoleActEnd(); }));
+    auto* act =
+        engine::Sequence::create(engine::Spawn::create(engine::MoveTo::create(0.8f, hole->GetCircleCentre()),
+                                                       engine::ScaleTo::create(0.8f, 0)),
+                                 engine::CallFunc::create([this] { OnEnterHoleActEnd(); }));
     act->setTag(eObjType == eOBJECT_TYPE_MONSTER ? 1 : 0);
     runAction(act);
 }
@@ -242,7 +243,7 @@ void NObject::OnEnterHoleActEnd() {
     NObject* partner = hole->GetpSameGroupHole();
     if (!partner) partner = hole;
     setInnerHole(partner);
-    setPosition(HoleCentre(partner));
+    setPosition(partner->GetCircleCentre());
     auto* act = engine::Sequence::create(engine::ScaleTo::create(0.8f, GetScaleBySize()),
                                          engine::CallFunc::create([this] { OnExitHoleActEnd(); }));
     act->setTag(1);

@@ -81,6 +81,8 @@ public:
     float GetScaleBySize() const;
     float GetScaleForChildBySize() const;
     float GetScaleForSyncBySize() const;
+    // The centre of the object's round body: its position raised by half its scaled width.
+    engine::Vec2 GetCircleCentre() const;
 
     void EnterBlackHole(NObject_Effect_BlackHole* hole);
     void OnEnterHoleActEnd();
@@ -105,7 +107,5 @@ public:
     NObject* InnerHole = nullptr;       // retained (setInnerHole)
 
 protected:
-    // The centre of a square hole: its position raised by half its scaled width.
-    static engine::Vec2 HoleCentre(const NObject* hole);
     void RegisterKoHandlers();
 };

@@ -12,8 +12,7 @@ namespace {
 // A sprite of one frame of a sheet; null when the sheet or the frame is missing.
 engine::Sprite* SheetSprite(const char* sheetName, int frame) {
     NSpriteTexture* sheet = NSpriteTexture::createWithSamsFile(sheetName, false);
-    if (!sheet || frame < 0 || frame >= sheet->GetSpriteCount()) return nullptr;
-    return engine::Sprite::createWithTexture(sheet, sheet->GetSpriteRect(frame));
+    return sheet ? sheet->CreateFrameSprite(frame) : nullptr;
 }
 }  // namespace
 

@@ -17,11 +17,5 @@ NStage::~NStage() {
 
 void NStage::OnSheetDestroyed(NSpriteTexture* sheet) {
     if (!s_StageAlive || !sheet) return;
-    auto& list = g_pNStage->m_BackSprites;
-    for (auto it = list.begin(); it != list.end();) {
-        if (it->second == sheet)
-            it = list.erase(it);
-        else
-            ++it;
-    }
+    std::erase_if(g_pNStage->m_BackSprites, [sheet](const auto& entry) { return entry.second == sheet; });
 }

@@ -130,6 +130,8 @@ public:
     bool LoadStage();
 
     NMap* GetMap();
+    // A layer of the map (made on first use); null for an index out of range.
+    engine::Node* GetMapLayer(int index);
     NPlayerMgr* GetPlayerMgr() { return m_Battle.PlayerMgr.get(); }
     NMonsterMgr* GetMonsterMgr() { return m_Battle.MonsterMgr.get(); }
     NEffectMgr* GetEffectMgr() { return m_Battle.EffectMgr.get(); }

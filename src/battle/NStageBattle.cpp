@@ -43,15 +43,10 @@ bool IsPlainFileName(const char* name) {
     if (std::strstr(name, "..")) return false;
     return true;
 }
-
-engine::Node* MapLayer(int index) {
-    NMap* map = g_pNStage->GetMap();
-    return map ? map->GetLayer(index) : nullptr;
-}
 }  // namespace
 
 engine::Node* NPlayerMgr::GetPlayerLayer() const {
-    return MapLayer(NMap::eLAYER_PLAYER);
+    return g_pNStage->GetMapLayer(NMap::eLAYER_PLAYER);
 }
 
 NObject* NPlayerMgr::GetRandomPlayer() const {
@@ -59,7 +54,7 @@ NObject* NPlayerMgr::GetRandomPlayer() const {
 }
 
 engine::Node* NMonsterMgr::GetMonsterLayer() const {
-    return MapLayer(NMap::eLAYER_MONSTER);
+    return g_pNStage->GetMapLayer(NMap::eLAYER_MONSTER);
 }
 
 NObject* NMonsterMgr::GetRandomMonster() const {
@@ -67,7 +62,7 @@ NObject* NMonsterMgr::GetRandomMonster() const {
 }
 
 engine::Node* NItemMgr::GetItemLayer() const {
-    return MapLayer(NMap::eLAYER_ITEM);
+    return g_pNStage->GetMapLayer(NMap::eLAYER_ITEM);
 }
 
 NMap* NStage::GetMap() {
@@ -77,6 +72,10 @@ NMap* NStage::GetMap() {
         addChild(m_Battle.pMap, 0, 0);
     }
     return m_Battle.pMap;
+}
+
+engine::Node* NStage::GetMapLayer(int index) {
+    return GetMap()->GetLayer(index);
 }
 
 bool NStage::SetStageID(int id, bool normal) {

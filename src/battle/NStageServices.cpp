@@ -253,10 +253,5 @@ void NStage::OnBackLoadEnd(engine::Texture2D* texture, bool loaded) {
 }
 
 void NStage::ClearBackSpriteList() {
-    for (auto it = m_BackSprites.begin(); it != m_BackSprites.end();) {
-        if (it->second->getReferenceCount() <= 1)
-            it = m_BackSprites.erase(it);
-        else
-            ++it;
-    }
+    std::erase_if(m_BackSprites, [](const auto& entry) { return entry.second->getReferenceCount() <= 1; });
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -32,6 +33,13 @@ void Put(std::vector<uint8_t>& out, T v) {
 inline void PutText16(std::vector<uint8_t>& out, const std::string& text) {
     Put<uint16_t>(out, static_cast<uint16_t>(text.size()));
     out.insert(out.end(), text.begin(), text.end());
+}
+
+// Writes a file image to disk; false when the file cannot be written.
+inline bool WriteBytesFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(f);
 }
 
 }  // namespace testsupport

@@ -1,7 +1,5 @@
 #include "support/NaniWriter.h"
 
-#include <fstream>
-
 #include "support/ByteWriter.h"
 
 namespace testsupport {
@@ -95,10 +93,7 @@ std::vector<uint8_t> WriteNani(const NaniFile& file) {
 }
 
 bool WriteNaniFile(const std::string& path, const NaniFile& file) {
-    std::vector<uint8_t> bytes = WriteNani(file);
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(f);
+    return WriteBytesFile(path, WriteNani(file));
 }
 
 }  // namespace testsupport

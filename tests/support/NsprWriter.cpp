@@ -1,7 +1,5 @@
 #include "support/NsprWriter.h"
 
-#include <fstream>
-
 #include "support/ByteWriter.h"
 
 namespace testsupport {
@@ -51,10 +49,7 @@ std::vector<uint8_t> WriteNspr(const NsprSheet& sheet) {
 }
 
 bool WriteNsprFile(const std::string& path, const NsprSheet& sheet) {
-    std::vector<uint8_t> bytes = WriteNspr(sheet);
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(f);
+    return WriteBytesFile(path, WriteNspr(sheet));
 }
 
 }  // namespace testsupport
