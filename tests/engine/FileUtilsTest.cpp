@@ -6,15 +6,16 @@
 #include "engine/FileUtils.h"
 #include "engine/MainQueue.h"
 #include "engine/Ref.h"
+#include "support/TestDirs.h"
 
 using namespace engine;
 
 namespace {
+// A folder for the running test that does not exist yet (the test makes it), removed at exit.
 std::string tempRoot(const char* name) {
-    auto p = std::filesystem::temp_directory_path() /
-             ("qb_test_" + std::string(name) + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(p);
-    return p.string();
+    std::string dir = testsupport::FreshTestDir(std::string("qb_") + name + "_");
+    std::filesystem::remove_all(dir);
+    return dir.substr(0, dir.size() - 1);
 }
 }  // namespace
 
