@@ -43,30 +43,12 @@ void ActionEase::update(float t) {
     if (m_inner && m_target) m_inner->update(t >= 1.0f ? 1.0f : ease(t));
 }
 
-EaseIn* EaseIn::create(ActionInterval* action, float rate) {
-    auto* e = created(new EaseIn(), action);
-    e->m_rate = rate;
-    return e;
-}
-
 float EaseIn::ease(float t) const {
     return std::pow(t, m_rate);
 }
 
-EaseOut* EaseOut::create(ActionInterval* action, float rate) {
-    auto* e = created(new EaseOut(), action);
-    e->m_rate = rate;
-    return e;
-}
-
 float EaseOut::ease(float t) const {
     return m_rate != 0 ? std::pow(t, 1.0f / m_rate) : t;
-}
-
-EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
-    auto* e = created(new EaseInOut(), action);
-    e->m_rate = rate;
-    return e;
 }
 
 float EaseInOut::ease(float t) const {

@@ -22,34 +22,46 @@ protected:
     ActionInterval* m_inner = nullptr;  // retained
 };
 
-// t^rate: starts slowly.
-class EaseIn : public ActionEase {
+// An ease whose curve has a rate (its power).
+class ActionEaseRate : public ActionEase {
 public:
-    static EaseIn* create(ActionInterval* action, float rate);
-    float ease(float t) const override;
+    float getRate() const { return m_rate; }
 
 protected:
+    template <typename T>
+    static T* createWithRate(ActionInterval* action, float rate) {
+        auto* ease = new T();
+        ease->initWithAction(action);
+        ease->m_rate = rate;
+        ease->autorelease();
+        return ease;
+    }
     float m_rate = 2;
+};
+
+// t^rate: starts slowly.
+class EaseIn : public ActionEaseRate {
+public:
+    static EaseIn* create(ActionInterval* action, float rate) { return createWithRate<EaseIn>(action, rate); }
+    float ease(float t) const override;
 };
 
 // t^(1/rate): ends slowly.
-class EaseOut : public ActionEase {
+class EaseOut : public ActionEaseRate {
 public:
-    static EaseOut* create(ActionInterval* action, float rate);
+    static EaseOut* create(ActionInterval* action, float rate) {
+        return createWithRate<EaseOut>(action, rate);
+    }
     float ease(float t) const override;
-
-protected:
-    float m_rate = 2;
 };
 
 // EaseIn over the first half, EaseOut over the second.
-class EaseInOut : public ActionEase {
+class EaseInOut : public ActionEaseRate {
 public:
-    static EaseInOut* create(ActionInterval* action, float rate);
+    static EaseInOut* create(ActionInterval* action, float rate) {
+        return createWithRate<EaseInOut>(action, rate);
+    }
     float ease(float t) const override;
-
-protected:
-    float m_rate = 2;
 };
 
 // Pulls back a little before it goes (overshoot 1.70158).
