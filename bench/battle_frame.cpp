@@ -12,7 +12,7 @@
 #include "battle/NMap.h"
 #include "battle/NObject.h"
 #include "battle/NStage.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "foundation/NTbl.h"
-#include "support/TableWriter.h"
+#include "tools/lib/TableWriter.h"
 
 namespace {
 

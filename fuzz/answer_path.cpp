@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/NIndicator.h"
-#include "engine/HttpClient.h"
+#include "engine/platform/HttpClient.h"
 #include "net/NHttpConnector.h"
 #include "net/NHttpTransport.h"
 #include "net/NPacketCodec.h"

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "anim/NKoAniAction.h"
-#include "engine/ActionManager.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Node.h"
-#include "engine/Ref.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/scene/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/scene/Node.h"
+#include "engine/base/Ref.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Sheet names come from the input: let them find nothing.

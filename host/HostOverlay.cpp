@@ -3,10 +3,10 @@
 #include <SDL2/SDL.h>
 
 #include "DesktopNative.h"
-#include "engine/ActionInterval.h"
-#include "engine/Director.h"
-#include "engine/LabelTTF.h"
-#include "engine/Layer.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/scene/Director.h"
+#include "engine/render/LabelTTF.h"
+#include "engine/scene/Layer.h"
 
 using namespace engine;
 

@@ -3,16 +3,16 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/DrawPrimitives.h"
-#include "engine/LabelTTF.h"
-#include "engine/Layer.h"
-#include "engine/Scale9Sprite.h"
-#include "engine/Scene.h"
-#include "engine/Scissor.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteBatchNode.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/render/DrawPrimitives.h"
+#include "engine/render/LabelTTF.h"
+#include "engine/scene/Layer.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/render/Scissor.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 using namespace engine;
 

@@ -13,11 +13,11 @@
 #include "DesktopNative.h"
 #include "HostOverlay.h"
 #include "TestScene.h"
-#include "engine/Director.h"
-#include "engine/EditBox.h"
-#include "engine/GLContext.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
+#include "engine/scene/Director.h"
+#include "engine/widgets/EditBox.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 
 using namespace engine;
 

@@ -2,8 +2,8 @@
 //   stand_in_log_server [--port <n>] [--file <file>] [--port-file <file>]
 #include <cstdio>
 
-#include "StandInMain.h"
-#include "support/StandInGameServer.h"
+#include "tools/lib/StandInMain.h"
+#include "tools/lib/StandInGameServer.h"
 
 namespace {
 const char kUsage[] =

@@ -1,6 +1,6 @@
 #include "engine/gl/GLState.h"
 
-#include "engine/GLContext.h"
+#include "engine/render/GLContext.h"
 
 namespace engine::gl {
 

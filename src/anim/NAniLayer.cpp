@@ -4,7 +4,7 @@
 
 #include "anim/NKoAniAction.h"
 #include "anim/NSpriteTexture.h"
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "engine/gl/GL.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Geometry.h"
-#include "engine/Ref.h"
-#include "engine/Sprite.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 class Node;

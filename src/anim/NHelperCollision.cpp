@@ -3,7 +3,7 @@
 #include "anim/NKoAniAction.h"
 #include "anim/NSpriteTexture.h"
 #include "battle/NObject.h"
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "foundation/NHelper.h"
 
 namespace NHelper {

@@ -6,9 +6,9 @@
 #include "anim/NAniReader.h"
 #include "anim/NSpriteTexture.h"
 #include "battle/NStage.h"
-#include "engine/FileUtils.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/base/FileUtils.h"
+#include "engine/scene/Node.h"
+#include "engine/render/Sprite.h"
 
 namespace {
 

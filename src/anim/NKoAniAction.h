@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "anim/NAniLayer.h"
-#include "engine/ActionInterval.h"
-#include "engine/Geometry.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Geometry.h"
 #include "foundation/NKoCallback.h"
 
 class NSpriteTexture;

@@ -2,9 +2,9 @@
 
 #include "anim/NKoAniAction.h"
 #include "anim/NSpriteTexture.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/render/Sprite.h"
 
 namespace {
 

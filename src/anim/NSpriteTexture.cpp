@@ -4,10 +4,10 @@
 
 #include "anim/NAniReader.h"
 #include "battle/NStage.h"
-#include "engine/FileUtils.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteBatchNode.h"
-#include "engine/TextureCache.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/TextureCache.h"
 
 // --- CSpriteData
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Ref.h"
+#include "engine/base/Ref.h"
 #include "foundation/NSingleton.h"
 
 // Placeholder of the purchase object: the store's result is stored for the purchase tick, which comes with

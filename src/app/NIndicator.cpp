@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/NNative.h"
-#include "engine/Director.h"
+#include "engine/scene/Director.h"
 
 NIndicator* g_pNIndicator = NSingleton<NIndicator>::GetInstance();
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "foundation/NSingleton.h"
 
 // The busy indicator: a count of running busy operations. While it is above zero, touch and key dispatch

@@ -1,8 +1,8 @@
 #include "app/NLobbyScene.h"
 
 #include "battle/NStage.h"
-#include "engine/AudioEngine.h"
-#include "engine/Scene.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/scene/Scene.h"
 
 NLobbyScene* NLobbyScene::create() {
     auto* layer = new NLobbyScene();

@@ -10,7 +10,7 @@
 #include "app/NSocialBase.h"
 #include "app/NWebView.h"
 #include "battle/NStage.h"
-#include "engine/MainQueue.h"
+#include "engine/base/MainQueue.h"
 #include "foundation/NTbl.h"
 #include "model/NGameConfig.h"
 #include "model/NMyInfo.h"

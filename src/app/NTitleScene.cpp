@@ -1,8 +1,8 @@
 #include "app/NTitleScene.h"
 
 #include "battle/NStage.h"
-#include "engine/Director.h"
-#include "engine/Scene.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 NTitleScene* NTitleScene::create() {
     auto* layer = new NTitleScene();

@@ -14,8 +14,8 @@
 #include "battle/NPlayerMgr.h"
 #include "battle/NStage.h"
 #include "battle/NUiGameBuff.h"
-#include "engine/ActionInterval.h"
-#include "engine/Random.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Random.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "battle/NPlayerMgr.h"
 #include "battle/NStage.h"
 #include "battle/NUiGameBuff.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 #include "foundation/NHelper.h"
 #include "foundation/NTbl.h"
 

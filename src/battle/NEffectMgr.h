@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/Geometry.h"
-#include "engine/Ref.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
 class NObject;
 class NObject_Effect;

@@ -1,9 +1,9 @@
 #include "battle/NGameScene.h"
 
 #include "battle/NStage.h"
-#include "engine/AudioEngine.h"
-#include "engine/Scene.h"
-#include "engine/TextureCache.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/scene/Scene.h"
+#include "engine/render/TextureCache.h"
 
 NGameScene* NGameScene::create() {
     auto* layer = new NGameScene();

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/Geometry.h"
-#include "engine/Node.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 class Sprite;

@@ -5,8 +5,8 @@
 #include "battle/NMap.h"
 #include "battle/NObject.h"
 #include "battle/NStage.h"
-#include "engine/ActionInterval.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/render/Sprite.h"
 
 namespace {
 // A sprite of one frame of a sheet; null when the sheet or the frame is missing.

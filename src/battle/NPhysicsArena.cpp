@@ -8,9 +8,9 @@
 
 #include "battle/NBattleAttribute.h"
 #include "battle/NObject.h"
-#include "engine/Director.h"
-#include "engine/Scheduler.h"
-#include "engine/Shake.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/actions/Shake.h"
 
 namespace {
 const char* const kSlowTimerKey = "NPhysicsArena::EndSlowWorld";

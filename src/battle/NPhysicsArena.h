@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Geometry.h"
-#include "engine/Ref.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
 class b2Body;
 class b2Fixture;

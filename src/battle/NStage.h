@@ -5,7 +5,7 @@
 #include <string>
 
 #include "battle/NStageBattle.h"  // battle half (NStageBattle.cpp)
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "foundation/NSingleton.h"
 
 class NSpriteTexture;

@@ -13,7 +13,7 @@
 #include "battle/NStage.h"
 #include "battle/NStageInfo.h"
 #include "battle/NUiGameBattleMgr.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 #include "foundation/NTbl.h"
 
 NStageBattle::NStageBattle()

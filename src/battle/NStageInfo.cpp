@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "foundation/FileMem.h"
 
 NStageInfo* g_pNStageInfo = NStageInfo::GetInstance();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "foundation/NSingleton.h"
 
 // The rounds of a quest stage and the monsters standing in each, read from its "%s.stage" layout.

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 // Placeholder of a unit's buff display: remembers the icons and effects it is told to show. Its widget
 // with tag 0 is the one the unit scales.

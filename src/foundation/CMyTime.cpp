@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/Clock.h"
+#include "engine/base/Clock.h"
 
 CMyTime::CMyTime() : m_Time(engine::Clock::wallTime()) {}
 

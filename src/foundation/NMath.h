@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 
 // Distances, directions and angles between points of the battle arena.
 class NMath {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "foundation/NTblSettings.h"
 #include "foundation/NTblText.h"
 #include "foundation/TblRecords.h"

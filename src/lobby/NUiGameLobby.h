@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 // Placeholder of the lobby main screen: only the top-bar updates the account model calls. It keeps the last
 // values it was asked to show until the screen itself is built.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Node.h"
-#include "engine/Ref.h"
+#include "engine/scene/Node.h"
+#include "engine/base/Ref.h"
 
 class NUiGameLobby;
 class NUiGameQuest;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 // Placeholder of the mail screen: only the rebuild of its list.
 class NUiGameMail : public engine::Node {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 // Placeholder of the quest screen: only the refresh of the player-versus-player block.
 class NUiGameQuest : public engine::Node {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Node.h"
-#include "engine/Ref.h"
+#include "engine/scene/Node.h"
+#include "engine/base/Ref.h"
 #include "ui/NUiScrollShop.h"
 
 // Placeholder of the shop screen: its list and the tab shown.

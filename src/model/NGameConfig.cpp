@@ -10,8 +10,8 @@
 #include "app/NSettings.h"
 #include "app/NTitleScene.h"
 #include "battle/NStage.h"
-#include "engine/CredentialStore.h"
-#include "engine/FileUtils.h"
+#include "engine/platform/CredentialStore.h"
+#include "engine/base/FileUtils.h"
 #include "foundation/FileMem.h"
 
 NGameConfig* g_pNGameConfig = NGameConfig::GetInstance();

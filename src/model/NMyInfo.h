@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "foundation/NSingleton.h"
 #include "model/NAccountRecord.h"
 

@@ -6,8 +6,8 @@
 #include <list>
 #include <string>
 
-#include "engine/HttpClient.h"
-#include "engine/Ref.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/base/Ref.h"
 #include "foundation/NSingleton.h"
 
 namespace NJson = Json;

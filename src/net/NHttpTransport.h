@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/HttpClient.h"
+#include "engine/platform/HttpClient.h"
 
 // Where the connector and the usage log hand their requests: the engine's transfer client, or a
 // replacement that tests install to see the requests and complete them by hand.

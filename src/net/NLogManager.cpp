@@ -5,7 +5,7 @@
 
 #include "app/NSettings.h"
 #include "app/NSocialBase.h"
-#include "engine/HttpClient.h"
+#include "engine/platform/HttpClient.h"
 #include "foundation/NHelper.h"
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 // Placeholder of the popup window base: its shown mark and the custom text that a popup's confirm action
 // reads back.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Ref.h"
+#include "engine/base/Ref.h"
 #include "foundation/NSingleton.h"
 
 // Popup types of the catalogue; callers pass the catalogue's numbers.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 // Placeholder of the guild member list: only its rebuild.
 class NUiScrollGuildMember : public engine::Node {

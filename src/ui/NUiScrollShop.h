@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 // Placeholder of the shop list: only the refresh of the rewarded-video timers.
 class NUiScrollShop : public engine::Node {

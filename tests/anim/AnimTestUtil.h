@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "battle/NStage.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/MainQueue.h"
-#include "engine/Ref.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
-#include "support/NaniWriter.h"
-#include "support/NsprWriter.h"
+#include "engine/scene/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/base/MainQueue.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "tools/lib/NaniWriter.h"
+#include "tools/lib/NsprWriter.h"
 #include "support/TestDirs.h"
 
 namespace animtest {

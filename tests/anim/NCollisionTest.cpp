@@ -4,8 +4,8 @@
 #include "anim/NKoAniAction.h"
 #include "anim/NSpriteTexture.h"
 #include "battle/NObject.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/render/Sprite.h"
 #include "foundation/NHelper.h"
 
 using namespace testsupport;

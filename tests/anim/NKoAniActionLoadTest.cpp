@@ -6,8 +6,8 @@
 #include "AnimTestUtil.h"
 #include "anim/NKoAniAction.h"
 #include "anim/NSpriteTexture.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/render/Sprite.h"
 #include "engine/gl/GL.h"
 
 using namespace testsupport;

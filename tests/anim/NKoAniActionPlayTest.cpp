@@ -7,10 +7,10 @@
 #include "AnimTestUtil.h"
 #include "anim/NKoAniAction.h"
 #include "anim/NSpriteTexture.h"
-#include "engine/ActionManager.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/render/Sprite.h"
 
 using namespace testsupport;
 

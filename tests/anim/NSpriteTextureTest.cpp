@@ -5,9 +5,9 @@
 
 #include "AnimTestUtil.h"
 #include "anim/NSpriteTexture.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteBatchNode.h"
+#include "engine/scene/Node.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
 
 using namespace testsupport;
 

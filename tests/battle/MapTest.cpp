@@ -3,9 +3,9 @@
 #include "battle/NMonsterMgr.h"
 #include "battle/NPlayerMgr.h"
 #include "battle/NUiGameBattleMgr.h"
-#include "engine/Sprite.h"
-#include "support/NsprWriter.h"
-#include "support/StageWriter.h"
+#include "engine/render/Sprite.h"
+#include "tools/lib/NsprWriter.h"
+#include "tools/lib/StageWriter.h"
 
 using namespace battletest;
 

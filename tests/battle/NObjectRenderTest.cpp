@@ -1,8 +1,8 @@
 // The translucent drawing of a battle object on an off-screen GL surface.
 #include "battle/NObject.h"
-#include "engine/Shader.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/gl/GLState.h"
 #include "render/RenderTestUtil.h"
 

@@ -1,7 +1,7 @@
 #include "BattleTestUtil.h"
 #include "battle/NObject_Effect.h"
-#include "engine/Shader.h"
-#include "engine/Sprite.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Sprite.h"
 #include "engine/gl/GLState.h"
 
 using namespace battletest;

@@ -1,5 +1,5 @@
 #include "BattleTestUtil.h"
-#include "engine/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 
 using namespace battletest;
 

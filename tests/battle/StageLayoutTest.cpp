@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "BattleTestUtil.h"
-#include "support/StageWriter.h"
+#include "tools/lib/StageWriter.h"
 
 using namespace battletest;
 using testsupport::StageMob;

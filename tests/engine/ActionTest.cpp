@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/ActionManager.h"
-#include "engine/Node.h"
-#include "engine/Random.h"
-#include "engine/Shake.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/scene/Node.h"
+#include "engine/base/Random.h"
+#include "engine/actions/Shake.h"
 
 using namespace engine;
 

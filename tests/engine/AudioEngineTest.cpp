@@ -7,8 +7,8 @@
 #include <fstream>
 #include <set>
 
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/base/FileUtils.h"
 #include "support/TestDirs.h"
 
 using engine::AudioEngine;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Control.h"
-#include "engine/Director.h"
-#include "engine/Touch.h"
+#include "engine/widgets/Control.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Touch.h"
 
 using namespace engine;
 

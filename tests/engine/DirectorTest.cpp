@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "SceneProbe.h"
-#include "engine/Director.h"
-#include "engine/KeyDispatcher.h"
-#include "engine/Layer.h"
-#include "engine/MainQueue.h"
-#include "engine/Scene.h"
-#include "engine/Scheduler.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/KeyDispatcher.h"
+#include "engine/scene/Layer.h"
+#include "engine/base/MainQueue.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
 
 using namespace engine;
 

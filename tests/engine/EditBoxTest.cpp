@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Director.h"
-#include "engine/EditBox.h"
-#include "engine/LabelTTF.h"
-#include "engine/Scene.h"
-#include "engine/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/widgets/EditBox.h"
+#include "engine/render/LabelTTF.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
 
 using namespace engine;
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/FileUtils.h"
-#include "engine/MainQueue.h"
-#include "engine/Ref.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/MainQueue.h"
+#include "engine/base/Ref.h"
 #include "support/TestDirs.h"
 
 using namespace engine;

@@ -11,10 +11,10 @@
 #include <future>
 #include <thread>
 
-#include "engine/HttpClient.h"
-#include "engine/MainQueue.h"
-#include "support/LoopbackFtpServer.h"
-#include "support/LoopbackHttpServer.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/base/MainQueue.h"
+#include "tools/lib/LoopbackFtpServer.h"
+#include "tools/lib/LoopbackHttpServer.h"
 #include "support/TestDirs.h"
 
 using engine::HttpClient;

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/ColorMarkup.h"
-#include "engine/GLContext.h"
-#include "engine/LabelTTF.h"
-#include "engine/Ref.h"
-#include "engine/Texture2D.h"
+#include "engine/render/ColorMarkup.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/LabelTTF.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Texture2D.h"
 
 using namespace engine;
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/ActionInterval.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Scheduler.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scheduler.h"
 
 using namespace engine;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Node.h"
-#include "engine/NotificationCenter.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/NotificationCenter.h"
 
 using namespace engine;
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Director.h"
-#include "engine/ParticleBatchNode.h"
-#include "engine/ParticleSystemQuad.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
-#include "engine/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/widgets/ParticleBatchNode.h"
+#include "engine/widgets/ParticleSystemQuad.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Scene.h"
+#include "engine/render/Texture2D.h"
 
 using namespace engine;
 

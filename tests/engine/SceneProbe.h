@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace enginetest {
 

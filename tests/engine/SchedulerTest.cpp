@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Ref.h"
-#include "engine/Scheduler.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Scheduler.h"
 
 using namespace engine;
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Director.h"
-#include "engine/Scene.h"
-#include "engine/Scissor.h"
-#include "engine/ScrollView.h"
-#include "engine/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/render/Scissor.h"
+#include "engine/widgets/ScrollView.h"
+#include "engine/scene/Touch.h"
 
 using namespace engine;
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Director.h"
-#include "engine/Layer.h"
-#include "engine/Scene.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TouchDispatcher.h"
 
 using namespace engine;
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "SceneProbe.h"
-#include "engine/Director.h"
-#include "engine/Layer.h"
-#include "engine/Scene.h"
-#include "engine/Transition.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "engine/Clock.h"
+#include "engine/base/Clock.h"
 #include "foundation/CMyTime.h"
 
 class CMyTimeTest : public ::testing::Test {

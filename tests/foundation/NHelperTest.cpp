@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Node.h"
+#include "engine/scene/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/scene/Node.h"
 #include "foundation/NHelper.h"
 #include "foundation/NTbl.h"
 #include "model/NAccountRecord.h"

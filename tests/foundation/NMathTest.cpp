@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Ref.h"
+#include "engine/base/Ref.h"
 #include "foundation/NKoCallback.h"
 #include "foundation/NMath.h"
 

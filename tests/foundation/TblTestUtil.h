@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "foundation/NTbl.h"
 #include "model/NGameConfig.h"
-#include "support/TableWriter.h"
+#include "tools/lib/TableWriter.h"
 #include "support/TestDirs.h"
 
 // A fresh data root and resource folder per test, empty tables and default settings.

@@ -8,8 +8,8 @@
 #include "app/NNative.h"
 #include "app/NTitleScene.h"
 #include "battle/NStage.h"
-#include "engine/CredentialStore.h"
-#include "engine/FileUtils.h"
+#include "engine/platform/CredentialStore.h"
+#include "engine/base/FileUtils.h"
 #include "model/NGameConfig.h"
 #include "support/TestDirs.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ModelTestBase.h"
-#include "engine/Clock.h"
+#include "engine/base/Clock.h"
 #include "foundation/NTbl.h"
 #include "lobby/NUiGameMail.h"
 #include "lobby/NUiGameShop.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "net/NPacketCodec.h"
-#include "support/AnswerWriter.h"
+#include "tools/lib/AnswerWriter.h"
 #include "support/NetTestFixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <functional>
 #include <thread>
 
-#include "support/AnswerWriter.h"
+#include "tools/lib/AnswerWriter.h"
 #include "support/NetTestFixture.h"
-#include "support/StandInGameServer.h"
+#include "tools/lib/StandInGameServer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "model/NMyInfo.h"
 #include "net/NLogManager.h"
 #include "support/NetTestFixture.h"
-#include "support/StandInGameServer.h"
+#include "tools/lib/StandInGameServer.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "app/NPhotoMgr.h"
 #include "app/NTitleScene.h"
-#include "engine/FileUtils.h"
-#include "engine/Scene.h"
+#include "engine/base/FileUtils.h"
+#include "engine/scene/Scene.h"
 #include "foundation/NHelper.h"
 #include "net/NPacketCodec.h"
-#include "support/AnswerWriter.h"
+#include "tools/lib/AnswerWriter.h"
 #include "support/NetTestFixture.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include "RenderTestUtil.h"
 #include "anim/NKoAniAction.h"
 #include "anim/NSpriteTexture.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "support/NaniWriter.h"
-#include "support/NsprWriter.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "tools/lib/NaniWriter.h"
+#include "tools/lib/NsprWriter.h"
 
 using namespace engine;
 using namespace rendertest;

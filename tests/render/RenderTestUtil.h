@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/FileUtils.h"
-#include "engine/GLContext.h"
-#include "engine/Geometry.h"
-#include "engine/Image.h"
-#include "engine/Ref.h"
-#include "engine/Renderer.h"
-#include "engine/Scissor.h"
-#include "engine/TextureCache.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/GLContext.h"
+#include "engine/base/Geometry.h"
+#include "engine/render/Image.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Scissor.h"
+#include "engine/render/TextureCache.h"
 #include "support/TestDirs.h"
 
 namespace rendertest {

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestUtil.h"
-#include "engine/DrawPrimitives.h"
-#include "engine/LabelTTF.h"
-#include "engine/Node.h"
-#include "engine/NotificationCenter.h"
-#include "engine/Scale9Sprite.h"
-#include "engine/Scissor.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteBatchNode.h"
-#include "engine/Stencil.h"
-#include "engine/Texture2D.h"
+#include "engine/render/DrawPrimitives.h"
+#include "engine/render/LabelTTF.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/NotificationCenter.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Scissor.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/Stencil.h"
+#include "engine/render/Texture2D.h"
 
 using namespace engine;
 using namespace rendertest;

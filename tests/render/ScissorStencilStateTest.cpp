@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/GLContext.h"
-#include "engine/Renderer.h"
-#include "engine/Scissor.h"
-#include "engine/Stencil.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Scissor.h"
+#include "engine/render/Stencil.h"
 
 using namespace engine;
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestUtil.h"
-#include "engine/Layer.h"
-#include "engine/Node.h"
-#include "engine/Shader.h"
-#include "engine/Sprite.h"
-#include "engine/Stencil.h"
-#include "engine/Texture2D.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Stencil.h"
+#include "engine/render/Texture2D.h"
 
 using namespace engine;
 using namespace rendertest;

@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "RenderTestUtil.h"
-#include "engine/MainQueue.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
+#include "engine/base/MainQueue.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 
 using namespace engine;
 using namespace rendertest;

@@ -1,0 +1,309 @@
+#include "engine/platform/HttpClient.h"
+
+#include <curl/curl.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "engine/base/MainQueue.h"
+
+namespace engine {
+
+HttpRequest::~HttpRequest() = default;
+
+void HttpRequest::setResponseCallback(Ref* target, SEL_HttpResponse selector) {
+    m_target = target;
+    m_selector = selector;
+}
+
+HttpResponse::HttpResponse(HttpRequest* request) : m_request(request) {
+    if (m_request) m_request->retain();
+}
+
+HttpResponse::~HttpResponse() {
+    if (m_request) m_request->release();
+}
+
+namespace {
+
+constexpr int kDefaultConnectTimeout = 30;
+constexpr int kDefaultReadTimeout = 60;
+constexpr size_t kDefaultMaxResponseSize = size_t{256} << 20;
+
+// What the worker needs of a request, copied on the rendering thread: the worker never touches an engine
+// object, whose reference counts are not thread-safe.
+struct Job {
+    uint64_t id = 0;
+    HttpRequest::Type type = HttpRequest::Type::UNKNOWN;
+    std::string url;
+    std::vector<char> body;
+    std::vector<std::string> headers;
+    long connectTimeout = kDefaultConnectTimeout;
+    long readTimeout = kDefaultReadTimeout;
+    size_t maxResponseSize = kDefaultMaxResponseSize;
+};
+
+struct Result {
+    bool succeed = false;
+    long code = 0;
+    std::vector<char> body;
+    std::string error;
+};
+
+struct Sink {
+    std::vector<char>* body;
+    size_t max;
+    bool overflow = false;
+};
+
+size_t writeBody(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<Sink*>(user);
+    size_t n = size * count;
+    if (n > sink->max - std::min(sink->max, sink->body->size())) {
+        sink->overflow = true;
+        return 0;  // aborts the transfer
+    }
+    sink->body->insert(sink->body->end(), data, data + n);
+    return n;
+}
+
+bool isFtpUrl(const std::string& url) {
+    return url.size() >= 6 && strncasecmp(url.c_str(), "ftp://", 6) == 0;
+}
+
+std::once_flag g_curlInit;
+
+}  // namespace
+
+struct HttpClient::Impl {
+    struct InFlight {
+        RefPtr<HttpRequest> request;
+        RefPtr<Ref> target;
+        SEL_HttpResponse selector = nullptr;
+    };
+
+    explicit Impl(HttpClient* client) : owner(client) {
+        std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        multi = curl_multi_init();
+        worker = std::thread([this] { run(); });
+    }
+
+    ~Impl() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        cv.notify_all();
+        if (multi) curl_multi_wakeup(multi);
+        worker.join();
+        if (multi) curl_multi_cleanup(multi);
+        // Abandoned transfers: their requests and targets are let go without a call.
+        inFlight.clear();
+    }
+
+    void run();
+    Result transfer(const Job& job);
+    void deliver(uint64_t id, Result& result);
+
+    HttpClient* owner;
+
+    // Rendering thread only.
+    std::unordered_map<uint64_t, InFlight> inFlight;
+    uint64_t nextId = 1;
+    long connectTimeout = kDefaultConnectTimeout;
+    long readTimeout = kDefaultReadTimeout;
+    size_t maxResponseSize = kDefaultMaxResponseSize;
+    // Completions already posted to the main queue check this, so none reaches a client that is gone.
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+    std::weak_ptr<int> life = alive;
+
+    // Shared with the worker.
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::deque<Job> queue;
+    std::atomic<bool> stop{false};
+    CURLM* multi = nullptr;
+    std::thread worker;
+};
+
+void HttpClient::Impl::run() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            cv.wait(lock, [this] { return stop.load() || !queue.empty(); });
+            if (stop) return;
+            job = std::move(queue.front());
+            queue.pop_front();
+        }
+        Result result = transfer(job);
+        if (stop) return;
+        MainQueue::getInstance().post(
+            [weak = life, self = this, id = job.id, result = std::move(result)]() mutable {
+                if (weak.expired()) return;
+                self->deliver(id, result);
+            });
+    }
+}
+
+Result HttpClient::Impl::transfer(const Job& job) {
+    Result result;
+    bool ftp = isFtpUrl(job.url);
+    if (job.type == HttpRequest::Type::UNKNOWN || (ftp && job.type != HttpRequest::Type::GET)) {
+        result.error = ftp ? "only downloads are supported over ftp" : "request type not set";
+        return result;
+    }
+    CURL* easy = curl_easy_init();
+    if (!easy || !multi) {
+        if (easy) curl_easy_cleanup(easy);
+        result.error = "cannot start a transfer";
+        return result;
+    }
+
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    Sink sink{&result.body, job.maxResponseSize};
+    curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, job.connectTimeout);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, job.readTimeout);
+    // URLs come from servers (photos, download host): never let one reach a local file or another protocol.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+
+    curl_slist* headers = nullptr;
+    for (const auto& h : job.headers) headers = curl_slist_append(headers, h.c_str());
+    if (!ftp && job.type == HttpRequest::Type::POST) {
+        // No "100 Continue" round trip before larger bodies.
+        headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, job.body.empty() ? "" : job.body.data());
+    } else if (!ftp) {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+    if (headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+
+    CURLcode code = CURLE_FAILED_INIT;
+    bool aborted = false;
+    if (curl_multi_add_handle(multi, easy) == CURLM_OK) {
+        int running = 1;
+        while (running) {
+            if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+            if (!running) break;
+            if (stop) {
+                aborted = true;
+                break;
+            }
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) code = msg->data.result;
+        }
+        curl_multi_remove_handle(multi, easy);
+    }
+    if (aborted) code = CURLE_ABORTED_BY_CALLBACK;
+
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.code);
+    // 226 is FTP's "transfer complete"; any 2xx counts for both.
+    result.succeed = code == CURLE_OK && result.code >= 200 && result.code < 300;
+    if (sink.overflow) {
+        result.error = "response larger than " + std::to_string(job.maxResponseSize) + " bytes";
+    } else if (code != CURLE_OK) {
+        result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+    } else if (!result.succeed) {
+        result.error = "response code " + std::to_string(result.code);
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(easy);
+    return result;
+}
+
+void HttpClient::Impl::deliver(uint64_t id, Result& result) {
+    auto it = inFlight.find(id);
+    if (it == inFlight.end()) return;
+    // Taken off the list first: the callback may send again or destroy this client.
+    InFlight entry = std::move(it->second);
+    inFlight.erase(it);
+
+    auto* response = new HttpResponse(entry.request.get());
+    response->setSucceed(result.succeed);
+    response->setResponseCode(result.code);
+    response->setResponseData(std::move(result.body));
+    response->setErrorBuffer(result.error);
+    if (entry.target && entry.selector) (entry.target.get()->*entry.selector)(owner, response);
+    response->release();
+}
+
+namespace {
+HttpClient* s_instance = nullptr;
+}
+
+HttpClient* HttpClient::getInstance() {
+    if (!s_instance) s_instance = new HttpClient();
+    return s_instance;
+}
+
+void HttpClient::destroyInstance() {
+    HttpClient* client = s_instance;
+    s_instance = nullptr;
+    delete client;
+}
+
+HttpClient::HttpClient() : m_impl(std::make_unique<Impl>(this)) {}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::send(HttpRequest* request) {
+    if (!request) return;
+    Impl& impl = *m_impl;
+    Job job;
+    job.id = impl.nextId++;
+    job.type = request->getRequestType();
+    job.url = request->getUrl();
+    job.body = request->getRequestData();
+    job.headers = request->getHeaders();
+    job.connectTimeout = impl.connectTimeout;
+    job.readTimeout = impl.readTimeout;
+    job.maxResponseSize = impl.maxResponseSize;
+    impl.inFlight.emplace(job.id, Impl::InFlight{request, request->getTarget(), request->getSelector()});
+    {
+        std::lock_guard<std::mutex> lock(impl.mutex);
+        impl.queue.push_back(std::move(job));
+    }
+    impl.cv.notify_one();
+}
+
+void HttpClient::setTimeoutForConnect(int seconds) {
+    m_impl->connectTimeout = std::max(1, seconds);
+}
+int HttpClient::getTimeoutForConnect() const {
+    return static_cast<int>(m_impl->connectTimeout);
+}
+void HttpClient::setTimeoutForRead(int seconds) {
+    m_impl->readTimeout = std::max(1, seconds);
+}
+int HttpClient::getTimeoutForRead() const {
+    return static_cast<int>(m_impl->readTimeout);
+}
+void HttpClient::setMaxResponseSize(size_t bytes) {
+    m_impl->maxResponseSize = bytes;
+}
+size_t HttpClient::getMaxResponseSize() const {
+    return m_impl->maxResponseSize;
+}
+
+}  // namespace engine

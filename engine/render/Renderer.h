@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/gl/GLState.h"
+
+namespace engine {
+
+class GLProgram;
+class Texture2D;
+
+// One corner of a textured, coloured quad, in design points (world space).
+struct V2F_C4B_T2F {
+    float x = 0, y = 0;
+    Color4B color;
+    float u = 0, v = 0;
+};
+struct V2F_C4B_T2F_Quad {
+    V2F_C4B_T2F bl, br, tl, tr;
+};
+struct V2F_C4B {
+    float x = 0, y = 0;
+    Color4B color;
+};
+
+// Frame set-up and the primitive draws the nodes use. Nothing reaches GL without a context.
+class Renderer {
+public:
+    // The design area that the viewport shows (points, y up) and the viewport in frame pixels.
+    static void setProjection(const Rect& designArea);
+    static const Rect& getProjectionArea();
+    static void setViewport(const Rect& pixels);
+    static const Rect& getViewport();
+    // Column-major orthographic matrix of the projection.
+    static const float* getProjectionMatrix();
+    // Design points to frame pixels (y up), through the projection and the viewport.
+    static Rect pointsToPixels(const Rect& points);
+    static Rect pixelsToPoints(const Rect& pixels);
+
+    // Viewport, default state, and a clear of colour, depth and stencil.
+    static void beginFrame(const Color4F& clearColor = Color4F(0, 0, 0, 1));
+    // Called by the director after the scene is drawn: the host's presenter (a buffer swap) when set.
+    static void endFrame();
+    static void setPresentCallback(std::function<void()> present);
+
+    // Quads of one texture with one program and blend function; the program defaults to the
+    // position-texture-colour one.
+    static void drawQuads(const V2F_C4B_T2F_Quad* quads, size_t count, Texture2D* texture, GLProgram* program,
+                          const gl::BlendFunc& blend);
+    // Untextured triangles (GL_TRIANGLES, GL_TRIANGLE_STRIP ...) with the current blend state.
+    static void drawColored(GLenum mode, const V2F_C4B* vertices, size_t count, GLProgram* program = nullptr);
+
+    // RGBA rows of the given frame-pixel rectangle, top row first; empty without a context.
+    static std::vector<uint8_t> readPixels(int x, int y, int width, int height);
+
+    // A new drawing surface (first creation or after the old context was lost): GL state, shaders and every
+    // texture are made again, and the come-to-foreground notification is posted.
+    static void onSurfaceCreated();
+
+    // Draw calls since the last beginFrame (for tests and statistics).
+    static unsigned getDrawCalls();
+};
+
+// Posted through the notification centre after the surface was re-created.
+extern const char* const kEventComeToForeground;
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include "engine/render/Texture2D.h"
+
+#include <unordered_set>
+
+#include "engine/render/GLContext.h"
+#include "engine/render/Image.h"
+#include "engine/gl/GLState.h"
+
+namespace engine {
+
+namespace {
+std::unordered_set<Texture2D*>& liveTextures() {
+    static std::unordered_set<Texture2D*> set;
+    return set;
+}
+}  // namespace
+
+Texture2D::Texture2D() {
+    liveTextures().insert(this);
+}
+
+Texture2D::~Texture2D() {
+    liveTextures().erase(this);
+    if (GLContext::isAvailable()) gl::deleteTexture(m_name);
+}
+
+bool Texture2D::initWithImage(const Image& image) {
+    if (image.getWidth() <= 0 || image.getHeight() <= 0) return false;
+    if (image.hasPremultipliedAlpha()) {
+        return initWithData(image.getData().data(), image.getWidth(), image.getHeight(), true);
+    }
+    Image copy = image;
+    copy.premultiplyAlpha();
+    return initWithData(copy.getData().data(), copy.getWidth(), copy.getHeight(), true);
+}
+
+bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool premultiplied) {
+    if (!rgba || width <= 0 || height <= 0) return false;
+    m_pixelsWide = width;
+    m_pixelsHigh = height;
+    m_premultiplied = premultiplied;
+    if (m_path.empty()) m_kept.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    upload(rgba);
+    return true;
+}
+
+bool Texture2D::initWithFile(const std::string& fullPath) {
+    Image image;
+    if (!image.initWithImageFile(fullPath)) return false;
+    image.premultiplyAlpha();
+    m_path = fullPath;
+    m_kept.clear();
+    return initWithImage(image);
+}
+
+void Texture2D::releaseContent() {
+    if (GLContext::isAvailable()) gl::deleteTexture(m_name);
+    m_name = 0;
+    m_pixelsWide = m_pixelsHigh = 0;
+    m_kept.clear();
+    m_path.clear();
+}
+
+void Texture2D::upload(const uint8_t* rgba) {
+    if (!GLContext::isAvailable()) {
+        m_name = 0;
+        return;
+    }
+    if (!m_name) glGenTextures(1, &m_name);
+    gl::bindTexture2D(m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_pixelsWide, m_pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    // Sheets are not powers of two: no mipmaps, edges clamped.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    applyFilter();
+}
+
+void Texture2D::applyFilter() {
+    if (!GLContext::isAvailable() || !m_name) return;
+    gl::bindTexture2D(m_name);
+    GLint filter = m_antiAlias ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+    m_antiAlias = true;
+    applyFilter();
+}
+
+void Texture2D::setAliasTexParameters() {
+    m_antiAlias = false;
+    applyFilter();
+}
+
+void Texture2D::reload() {
+    // The old name belonged to a context that is gone.
+    m_name = 0;
+    if (!m_path.empty()) {
+        Image image;
+        if (image.initWithImageFile(m_path)) {
+            image.premultiplyAlpha();
+            m_pixelsWide = image.getWidth();
+            m_pixelsHigh = image.getHeight();
+            upload(image.getData().data());
+        }
+    } else if (!m_kept.empty()) {
+        upload(m_kept.data());
+    }
+}
+
+void Texture2D::reloadAllTextures() {
+    for (Texture2D* t : liveTextures()) t->reload();
+}
+
+size_t Texture2D::getLiveTextureCount() {
+    return liveTextures().size();
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/gl/GL.h"
+
+namespace engine {
+
+class Image;
+
+// A picture on the GPU. The decoded size is kept without a context too, so that sizes, rectangles and the
+// cache's bookkeeping work headless; the GL name is 0 then. Game classes (sprite sheets) derive from it.
+class Texture2D : public Ref {
+public:
+    Texture2D();
+    ~Texture2D() override;
+
+    // Replace the content; the image's pixels are premultiplied first unless they already are.
+    bool initWithImage(const Image& image);
+    // RGBA bytes, top row first.
+    bool initWithData(const uint8_t* rgba, int width, int height, bool premultiplied);
+    // Remembers the file it came from, so that a new surface reloads it from there.
+    bool initWithFile(const std::string& fullPath);
+    // Frees the GL object and the content (a texture whose image failed to load stays empty).
+    void releaseContent();
+
+    int getPixelsWide() const { return m_pixelsWide; }
+    int getPixelsHigh() const { return m_pixelsHigh; }
+    // In points; one point per pixel.
+    Size getContentSize() const {
+        return Size(static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh));
+    }
+    Size getContentSizeInPixels() const { return getContentSize(); }
+    bool hasPremultipliedAlpha() const { return m_premultiplied; }
+    bool isLoaded() const { return m_pixelsWide > 0 && m_pixelsHigh > 0; }
+    GLuint getName() const { return m_name; }
+    const std::string& getPath() const { return m_path; }
+
+    // Linear filtering (the default) or nearest-texel sampling.
+    void setAntiAliasTexParameters();
+    void setAliasTexParameters();
+    bool isAntiAlias() const { return m_antiAlias; }
+
+    // After a new surface: upload again from the file or the kept pixels.
+    void reload();
+    static void reloadAllTextures();
+    static size_t getLiveTextureCount();
+
+private:
+    void upload(const uint8_t* rgba);
+    void applyFilter();
+
+    GLuint m_name = 0;
+    int m_pixelsWide = 0, m_pixelsHigh = 0;
+    bool m_premultiplied = true;
+    bool m_antiAlias = true;
+    std::string m_path;
+    // Pixels of a texture that came from memory (labels, photos), kept for a reload.
+    std::vector<uint8_t> m_kept;
+};
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "tools/lib/StandInGameServer.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/base/FileUtils.h"
+#include "net/NPacketCodec.h"
+
+namespace testsupport {
+
+namespace {
+
+std::string OneLine(const NJson::Value& value) {
+    NJson::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return NJson::writeString(builder, value);
+}
+
+std::mutex& FileMutex() {
+    static std::mutex m;
+    return m;
+}
+
+}  // namespace
+
+bool AppendLine(const std::string& file, const std::string& line) {
+    std::lock_guard<std::mutex> lock(FileMutex());
+    FILE* f = std::fopen(file.c_str(), "ab");
+    if (!f) return false;
+    std::string text = line + "\n";
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+bool LogRecordLine(const std::string& body, std::string& line) {
+    static const std::string kPrefix = "param=";
+    if (body.compare(0, kPrefix.size(), kPrefix) != 0) return false;
+    NJson::Value envelope;
+    if (!NJsonParse(body.substr(kPrefix.size()), envelope) || !envelope.isObject()) return false;
+    line = OneLine(envelope);
+    return true;
+}
+
+StandInGameServer::StandInGameServer(std::string answerFolder, std::string packetKey)
+    : m_folder(std::move(answerFolder)), m_key(std::move(packetKey)) {}
+
+StandInGameServer::~StandInGameServer() {
+    stop();
+}
+
+bool StandInGameServer::start(uint16_t port) {
+    m_http.setHandler("/Main.aspx", [this](const LoopbackHttpServer::Request& r) { return HandleMain(r); });
+    m_http.setHandler("/vxklog.aspx", [this](const LoopbackHttpServer::Request& r) {
+        LoopbackHttpServer::Response response;
+        std::string line;
+        if (m_logFile.empty() || !LogRecordLine(r.body, line) || !AppendLine(m_logFile, line))
+            response.status = 400;
+        return response;
+    });
+    return m_http.start(port);
+}
+
+void StandInGameServer::stop() {
+    m_http.stop();
+}
+
+void StandInGameServer::setAnswer(int answerNumber, const std::string& resultText) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_answers[answerNumber] = resultText;
+}
+
+void StandInGameServer::setRawAnswer(int answerNumber, const std::vector<char>& body) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_raw[answerNumber] = body;
+}
+
+std::vector<NJson::Value> StandInGameServer::requests() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests;
+}
+
+bool StandInGameServer::Answer(const NJson::Value& request, std::vector<char>& body) {
+    if (!request.isObject() || !request["protocol"].isString()) return false;
+    // Any text may arrive here: keep the number in range before adding one.
+    long number = std::strtol(request["protocol"].asCString(), nullptr, 10);
+    if (number < 1 || number > 100000) return false;
+    int answer = int(number) + 1;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (auto it = m_raw.find(answer); it != m_raw.end()) {
+            body = it->second;
+            return true;
+        }
+        if (auto it = m_answers.find(answer); it != m_answers.end()) {
+            body = NPacketCodec::WrapAnswer(answer, it->second);
+            return true;
+        }
+    }
+    // The file name is made from the number alone, so a request cannot name another file.
+    std::string result = "{}";
+    if (!m_folder.empty()) {
+        std::vector<uint8_t> data;
+        if (engine::FileUtils::getInstance().getFileData(m_folder + "/" + std::to_string(answer) + ".json",
+                                                         data))
+            result.assign(data.begin(), data.end());
+    }
+    body = NPacketCodec::WrapAnswer(answer, result);
+    return true;
+}
+
+LoopbackHttpServer::Response StandInGameServer::HandleMain(const LoopbackHttpServer::Request& r) {
+    LoopbackHttpServer::Response response;
+    std::string text;
+    NJson::Value request;
+    std::vector<char> body;
+    if (!NPacketCodec::DecodeRequestBody(r.body, m_key, text) || !NJsonParse(text, request)) {
+        response.status = 400;
+        return response;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_requests.push_back(request);
+    }
+    if (!Answer(request, body)) {
+        response.status = 400;
+        return response;
+    }
+    response.body.assign(body.begin(), body.end());
+    return response;
+}
+
+StandInLogServer::StandInLogServer(std::string file) : m_file(std::move(file)) {}
+
+bool StandInLogServer::start(uint16_t port) {
+    m_http.setHandler("/vxklog.aspx", [this](const LoopbackHttpServer::Request& r) {
+        LoopbackHttpServer::Response response;
+        std::string line;
+        if (!LogRecordLine(r.body, line) || !AppendLine(m_file, line)) response.status = 400;
+        return response;
+    });
+    return m_http.start(port);
+}
+
+}  // namespace testsupport
