@@ -1,12 +1,66 @@
 #include "engine/render/Stencil.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/render/DrawPrimitives.h"
 #include "engine/render/GLContext.h"
-#include "engine/scene/Node.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
+
+namespace {
+// Gives a subtree one program and puts the old programs back afterwards.
+class ProgramSwap {
+public:
+    ProgramSwap(Node* root, GLProgram* program) { Swap(root, program); }
+    ~ProgramSwap() {
+        for (auto& [node, old] : m_Saved) {
+            node->setShaderProgram(old);
+            if (old) old->release();
+        }
+    }
+
+private:
+    void Swap(Node* node, GLProgram* program) {
+        GLProgram* old = node->getShaderProgram();
+        if (old) old->retain();
+        m_Saved.emplace_back(node, old);
+        node->setShaderProgram(program);
+        for (Node* child : node->getChildren()) Swap(child, program);
+    }
+    std::vector<std::pair<Node*, GLProgram*>> m_Saved;
+};
+}  // namespace
+
+void Stencil::visitOverlapOnce(Node* node, float alphaThreshold, const std::function<void()>& visit) {
+    GLProgram* alphaTest = ShaderCache::getInstance().getProgram(kShader_PositionTextureColorAlphaTest);
+    StencilState saved = save();
+    gl::clearStencil(0);
+    gl::clear(GL_STENCIL_BUFFER_BIT);
+    gl::enableStencilTest(true);
+    if (alphaTest) alphaTest->setAlphaValue(alphaThreshold);
+    {
+        ProgramSwap swap(node, alphaTest);
+        gl::colorMask(false, false, false, true);
+        gl::stencilOp(GL_REPLACE, GL_ZERO, GL_ZERO);
+        node->updateStencilRef(true, GL_GREATER, 0, 0);
+        visit();
+        gl::colorMask(true, true, true, true);
+        gl::stencilOp(GL_KEEP, GL_ZERO, GL_ZERO);
+        node->updateStencilRef(true, GL_EQUAL, 0, ~0u);
+        visit();
+    }
+    gl::enableStencilTest(false);
+    restore(saved);
+    if (alphaTest) alphaTest->setAlphaValue(0);
+}
+
+void Stencil::clearNodeRef(Node* node) {
+    node->updateStencilRef(false, GL_NEVER, 0, 0);
+}
 
 StencilState Stencil::save() {
     StencilState s;

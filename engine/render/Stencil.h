@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/gl/GLState.h"
 
 namespace engine {
@@ -24,6 +26,13 @@ public:
     static void drawFullScreenQuad();
     // Gives a node and all its descendants a program (the alpha-test program for a mask with a threshold).
     static void setProgramRecursive(Node* node, GLProgram* program);
+    // Draws a translucent node once per pixel: visit is called twice, first with colour writes off to mark
+    // what the node covers (texels below alphaThreshold left out), then to draw each marked pixel once and
+    // clear its mark. The node's subtree gets the alpha-test program for the two passes and its own
+    // programs back afterwards; the stencil state is restored.
+    static void visitOverlapOnce(Node* node, float alphaThreshold, const std::function<void()>& visit);
+    // Turns a node's own stencil reference off.
+    static void clearNodeRef(Node* node);
     // The reference a node's own stencil operation adds to the reference it is given: a pass that replaces
     // the value then marks what it covers, also when the caller asks for reference 0 on a buffer cleared to
     // 0.

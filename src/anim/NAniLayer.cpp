@@ -4,8 +4,8 @@
 
 #include "anim/NKoAniAction.h"
 #include "anim/NSpriteTexture.h"
+#include "engine/render/BlendFunc.h"
 #include "engine/render/Sprite.h"
-#include "engine/gl/GL.h"
 
 namespace {
 
@@ -254,11 +254,11 @@ void NAniLayer::ApplyPose(const stAniPose& pose, engine::Node* reference, NKoAni
     sprite->setOpacity(Tint(opacity, pose.a));
 
     if (pose.nBlend == 1)
-        sprite->setBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        sprite->setBlendFunc(engine::kBlendAdd);
     else if (pose.nBlend == 2)
-        sprite->setBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+        sprite->setBlendFunc(engine::kBlendMultiply);
     else
-        sprite->setBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        sprite->setBlendFunc(engine::kBlendNormal);
 }
 
 void NAniLayer::UpdateKeyDataCenterAndPos(NKoAniAction* action, const engine::Size& size,

@@ -32,17 +32,14 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    // A state equal to the current one is ignored; every other one is stored and counted as entered.
-    void SetTitleState(eTitle_State state) {
+    // A state equal to the current one is ignored; every other one is stored and entered.
+    virtual void SetTitleState(eTitle_State state) {
         if (state == m_State) return;
         m_State = state;
-        ++m_EnterCount[state];
     }
     eTitle_State GetTitleState() const { return m_State; }
     // The title layer of the running scene, or null.
     static NTitleScene* GetRunningTitle();
-
-    int m_EnterCount[9] = {};
 
 private:
     eTitle_State m_State = eTITLE_STATE_NONE;

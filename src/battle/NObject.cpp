@@ -10,10 +10,8 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Random.h"
-#include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Stencil.h"
-#include "engine/gl/GLState.h"
 #include "foundation/NMath.h"
 
 NObject::NObject() = default;
@@ -156,33 +154,9 @@ float NObject::GetScaleForSyncBySize() const {
 
 // --- drawing
 
-namespace {
-// Gives a subtree the alpha-test program for the two passes and puts the old programs back afterwards.
-class ProgramSwap {
-public:
-    ProgramSwap(engine::Node* root, engine::GLProgram* program) { Swap(root, program); }
-    ~ProgramSwap() {
-        for (auto& [node, old] : m_Saved) {
-            node->setShaderProgram(old);
-            if (old) old->release();
-        }
-    }
-
-private:
-    void Swap(engine::Node* node, engine::GLProgram* program) {
-        engine::GLProgram* old = node->getShaderProgram();
-        if (old) old->retain();
-        m_Saved.emplace_back(node, old);
-        node->setShaderProgram(program);
-        for (engine::Node* child : node->getChildren()) Swap(child, program);
-    }
-    std::vector<std::pair<engine::Node*, engine::GLProgram*>> m_Saved;
-};
-}  // namespace
-
 void NObject::visit() {
     if (getOpacity() == 255) {
-        if (isStencilInUse() || isStencilRefEnabled()) updateStencilRef(false, GL_NEVER, 0, 0);
+        if (isStencilInUse() || isStencilRefEnabled()) engine::Stencil::clearNodeRef(this);
         Node::visit();
         return;
     }
@@ -190,30 +164,9 @@ void NObject::visit() {
         Node::visit();
         return;
     }
-    engine::GLProgram* alphaTest =
-        engine::ShaderCache::getInstance().getProgram(engine::kShader_PositionTextureColorAlphaTest);
-    engine::StencilState saved = engine::Stencil::save();
-    engine::gl::clearStencil(0);
-    engine::gl::clear(GL_STENCIL_BUFFER_BIT);
-    engine::gl::enableStencilTest(true);
-    if (alphaTest) alphaTest->setAlphaValue(0.4f);
-    {
-        ProgramSwap swap(this, alphaTest);
-        // Pass 1 marks what the silhouette covers without drawing colour.
-        engine::gl::colorMask(false, false, false, true);
-        engine::gl::stencilOp(GL_REPLACE, GL_ZERO, GL_ZERO);
-        updateStencilRef(true, GL_GREATER, 0, 0);
-        Node::visit();
-        // Pass 2 draws each marked pixel once and clears its mark.
-        engine::gl::colorMask(true, true, true, true);
-        engine::gl::stencilOp(GL_KEEP, GL_ZERO, GL_ZERO);
-        updateStencilRef(true, GL_EQUAL, 0, ~0u);
-        Node::visit();
-    }
-    engine::gl::enableStencilTest(false);
-    engine::Stencil::restore(saved);
+    // A translucent unit is drawn through its silhouette, so its overlapping parts blend once.
+    engine::Stencil::visitOverlapOnce(this, 0.4f, [this] { Node::visit(); });
     setStencilInUse(false);
-    if (alphaTest) alphaTest->setAlphaValue(0);
 }
 
 // --- black hole

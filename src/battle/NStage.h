@@ -110,10 +110,6 @@ public:
     // Null restores the engine's audio service; the object is not owned.
     static void SetAudio(NStageAudio* audio);
 
-    // Calls the host bridge's tests count.
-    int m_GoTitleSceneCount = 0;
-    int m_GameExitCount = 0;
-
     // ---- Battle half: physics arena, stage layout and map (NStageBattle.cpp) ----
     // Placeholders of the stage core's battle fields until the state machine is built.
     int GetStageState() const { return m_Battle.nStageState; }

@@ -7,10 +7,10 @@
 #include "battle/NGameScene.h"
 #include "battle/NStage.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Transition.h"
 #include "foundation/CMyTime.h"
 #include "lobby/NLobby.h"
@@ -212,7 +212,6 @@ bool NStage::GoScene(engine::Scene* (*makeScene)()) {
 }
 
 void NStage::GoTitleScene() {
-    ++m_GoTitleSceneCount;
     GoScene(&NTitleScene::scene);
 }
 
@@ -225,7 +224,6 @@ void NStage::GoGameScene() {
 }
 
 void NStage::OnGameExit() {
-    ++m_GameExitCount;
     engine::Director::getInstance()->end();
 }
 

@@ -1,24 +1,21 @@
 #pragma once
 
-// Placeholders of the in-battle display: the round shown on the stage bar.
-class NUiGameBasic {
-public:
-    void SetRound(int round, int max) {
-        m_nRound = round;
-        m_nMaxRound = max;
-        ++m_nSetRoundCount;
-    }
+#include <memory>
 
-    int m_nRound = 0;
-    int m_nMaxRound = 0;
-    int m_nSetRoundCount = 0;
-};
+#include "battle/NUiGameBasic.h"
 
+// Placeholder of the in-battle display's manager: it holds the stage bar. A display given to
+// SetUiBasic replaces the plain one (null brings the plain one back).
 class NUiGameBattleMgr {
 public:
-    NUiGameBasic* GetUiBasic() { return &m_Basic; }
-    void Clear() { m_Basic = NUiGameBasic(); }
+    NUiGameBattleMgr() : m_Basic(std::make_unique<NUiGameBasic>()) {}
+
+    NUiGameBasic* GetUiBasic() { return m_Basic.get(); }
+    void SetUiBasic(std::unique_ptr<NUiGameBasic> basic) {
+        m_Basic = basic ? std::move(basic) : std::make_unique<NUiGameBasic>();
+    }
+    void Clear() {}
 
 private:
-    NUiGameBasic m_Basic;
+    std::unique_ptr<NUiGameBasic> m_Basic;
 };

@@ -1,44 +1,28 @@
 #pragma once
 
-#include <map>
-
 #include "engine/scene/Node.h"
 
-// Placeholder of a unit's buff display: remembers the icons and effects it is told to show. Its widget
-// with tag 0 is the one the unit scales.
+// Placeholder of a unit's buff display: it shows no icons or effects yet, only keeps whether the friend
+// skill icon is up, which the unit reads back. Its widget with tag 0 is the one the unit scales.
 class NUiGameBuff : public engine::Node {
 public:
     static NUiGameBuff* create() {
         auto* ui = new NUiGameBuff();
         ui->autorelease();
-        ui->addChild(engine::Node::create(), 0, 0);
+        ui->Init();
         return ui;
     }
 
-    void SetVisibleBuff(int kind, int turns) { m_Turns[kind] = turns > 0 ? turns : 0; }
-    int GetVisibleBuffTurns(int kind) const {
-        auto it = m_Turns.find(kind);
-        return it == m_Turns.end() ? 0 : it->second;
-    }
-    void SetVisibleBuffEff(int kind, float seconds) { m_Effects[kind] = true; }
-    void SetHideBuffEff(int kind) { m_Effects[kind] = false; }
-    bool IsBuffEff(int kind) const {
-        auto it = m_Effects.find(kind);
-        return it != m_Effects.end() && it->second;
-    }
-    void TickBuffEff(float dt) { m_fTicked += dt; }
-    void SetVisibleFriendSkillIcon(bool visible, int spriteIndex) {
-        m_bFriendSkillIcon = visible;
-        if (visible) m_nFriendSkillSprIdx = spriteIndex;
-    }
+    virtual void SetVisibleBuff(int kind, int turns) {}
+    virtual void SetVisibleBuffEff(int kind, float seconds) {}
+    virtual void SetHideBuffEff(int kind) {}
+    virtual void TickBuffEff(float dt) {}
+    virtual void SetVisibleFriendSkillIcon(bool visible, int spriteIndex) { m_bFriendSkillIcon = visible; }
     bool IsVisibleFriendSkillIcon() const { return m_bFriendSkillIcon; }
-    int GetFriendSkillSprIdx() const { return m_nFriendSkillSprIdx; }
 
-    float m_fTicked = 0;
+protected:
+    void Init() { addChild(engine::Node::create(), 0, 0); }
 
 private:
-    std::map<int, int> m_Turns;
-    std::map<int, bool> m_Effects;
     bool m_bFriendSkillIcon = false;
-    int m_nFriendSkillSprIdx = -1;
 };

@@ -39,8 +39,8 @@ public:
     ~NLobby() override;
 
     NUiGameLobbyMgr* GetUiGameLobbyMgr() { return &m_UiGameLobbyMgr; }
-    // (Re)schedules the hourly special-stage refresh; counted only until the lobby's timers exist.
-    void CreateUpdateSpecialStageTick() { ++m_CreateSpecialStageTickCount; }
+    // (Re)schedules the hourly special-stage refresh; nothing until the lobby's timers exist.
+    virtual void CreateUpdateSpecialStageTick() {}
 
     NUiGameLobbyMgr m_UiGameLobbyMgr;
     int m_EnhanceBaseIdx = -1;
@@ -51,7 +51,6 @@ public:
     int m_DayEventDay = -1;
     bool m_bRefreshSpecialStage = false;
     signed char m_NextUiType = 0;
-    int m_CreateSpecialStageTickCount = 0;
 };
 
 extern NLobby* g_pNLobby;

@@ -2,10 +2,8 @@
 
 #include "engine/scene/Node.h"
 
-// Placeholder of the mail screen: only the rebuild of its list.
+// Placeholder of the mail screen: the rebuild of its list, which does nothing until the screen is built.
 class NUiGameMail : public engine::Node {
 public:
-    void ReUpdateItemList() { ++m_ReUpdateItemListCount; }
-
-    int m_ReUpdateItemListCount = 0;
+    virtual void ReUpdateItemList() {}
 };

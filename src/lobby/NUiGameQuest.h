@@ -2,10 +2,9 @@
 
 #include "engine/scene/Node.h"
 
-// Placeholder of the quest screen: only the refresh of the player-versus-player block.
+// Placeholder of the quest screen: the refresh of its player-versus-player block, which does nothing until
+// the screen is built.
 class NUiGameQuest : public engine::Node {
 public:
-    void UpdateMyBattleInfo() { ++m_UpdateMyBattleInfoCount; }
-
-    int m_UpdateMyBattleInfoCount = 0;
+    virtual void UpdateMyBattleInfo() {}
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "lobby/NLobby.h"
+class NUiGameLobbyMgr;
 
 // Small list and lobby helpers shared by the account model's sources; internal to src/model.
 namespace NModelUtil {
@@ -29,8 +29,7 @@ bool EraseFirst(std::vector<T>& list, Pred pred) {
     return true;
 }
 
-inline NUiGameLobbyMgr* LobbyMgr() {
-    return g_pNLobby->GetUiGameLobbyMgr();
-}
+// The lobby's screen manager, for the screen refreshes the model asks for.
+NUiGameLobbyMgr* LobbyMgr();
 
 }  // namespace NModelUtil

@@ -23,6 +23,10 @@ NMyInfo* g_pNMyInfo = NMyInfo::GetInstance();
 
 using namespace NModelUtil;
 
+NUiGameLobbyMgr* NModelUtil::LobbyMgr() {
+    return g_pNLobby->GetUiGameLobbyMgr();
+}
+
 NMyInfo::NMyInfo() {
     m_BattleItemList.reserve(3);
 }

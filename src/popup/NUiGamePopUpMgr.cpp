@@ -25,17 +25,14 @@ NUiGamePopUpBase* NUiGamePopUpMgr::Make(eUI_POPUP_TYPE type) {
 }
 
 NUiGamePopUpBase* NUiGamePopUpMgr::AddPopUp(eUI_POPUP_TYPE type, const char* title, const char* contents) {
-    m_Asked.push_back({int(type), title ? title : "", contents ? contents : "", -1, -1});
     return Make(type);
 }
 
 NUiGamePopUpBase* NUiGamePopUpMgr::AddPopUp(eUI_POPUP_TYPE type, int contentsId) {
-    m_Asked.push_back({int(type), "", "", -1, contentsId});
     return Make(type);
 }
 
 NUiGamePopUpBase* NUiGamePopUpMgr::AddPopUp(eUI_POPUP_TYPE type, int titleId, int contentsId) {
-    m_Asked.push_back({int(type), "", "", titleId, contentsId});
     return Make(type);
 }
 

@@ -16,6 +16,7 @@
 #include "model/NGameConfig.h"
 #include "model/NMyInfo.h"
 #include "support/NetTestFixture.h"
+#include "support/RecordingScreens.h"
 
 namespace {
 
@@ -23,16 +24,15 @@ class Bridge : public testsupport::NetTestFixture {
 protected:
     void SetUp() override {
         NetTestFixture::SetUp();
-        NSingleton<NPatch>::ResetInstance();
         g_pNIndicator->Init();
     }
     void Step(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += 0.1f)
             engine::Director::getInstance()->getScheduler()->update(0.1f);
     }
-    NTitleScene* RunTitle(NTitleScene::eTitle_State state) {
+    testsupport::RecordingTitleScene* RunTitle(NTitleScene::eTitle_State state) {
         engine::Scene* scene = engine::Scene::create();
-        NTitleScene* title = NTitleScene::create();
+        auto* title = testsupport::RecordingTitleScene::create();
         scene->addChild(title, 0, NTitleScene::kTag);
         engine::Director::getInstance()->runWithScene(scene);
         engine::Director::getInstance()->mainLoop(0);
@@ -108,7 +108,7 @@ TEST_F(Bridge, MessageBoxActionsByTypeAndButton) {
         SCOPED_TRACE("type " + std::to_string(c.type) + " button " + std::to_string(c.button));
         engine::Director::getInstance()->resetForTests();
         NSingleton<NStage>::ResetInstance();
-        NSingleton<NPatch>::ResetInstance();
+        testsupport::RecordingPatch patch;
         host.Clear();
         sent.clear();
         g_Http->m_UpdatePage = "page";
@@ -116,11 +116,10 @@ TEST_F(Bridge, MessageBoxActionsByTypeAndButton) {
         Fail(sent.back().get());  // one request held for a retry
         size_t before = sent.size();
         g_pNMsgBox->NMessageBoxEventCallback(c.type, c.button);
-        EXPECT_EQ(g_pNStage->m_GameExitCount, c.exits);
         EXPECT_EQ(engine::Director::getInstance()->isEnded(), c.exits > 0);
-        EXPECT_EQ(g_pNStage->m_GoTitleSceneCount, c.goTitle);
-        EXPECT_EQ(g_pNPatch->m_RetryCount, c.patchRetry);
-        EXPECT_EQ(g_pNPatch->m_StartDownListCount, c.downList);
+        EXPECT_EQ(engine::Director::getInstance()->isNextScenePending(), c.goTitle > 0);
+        EXPECT_EQ(patch.retryCount, c.patchRetry);
+        EXPECT_EQ(patch.startDownListCount, c.downList);
         EXPECT_EQ(int(sent.size() - before), c.sentAgain);
         EXPECT_EQ(host.Count("openURL"), c.opened.empty() ? 0 : 1);
         if (!c.opened.empty()) {
@@ -131,16 +130,17 @@ TEST_F(Bridge, MessageBoxActionsByTypeAndButton) {
 }
 
 TEST_F(Bridge, BoxesThatNeedTheTitleLayer) {
-    NTitleScene* title = RunTitle(NTitleScene::eTITLE_STATE_CDN_START);
-    ASSERT_EQ(title->m_EnterCount[NTitleScene::eTITLE_STATE_CDN_START], 1);
+    testsupport::RecordingPatch patch;
+    auto* title = RunTitle(NTitleScene::eTITLE_STATE_CDN_START);
+    ASSERT_EQ(title->enterCount[NTitleScene::eTITLE_STATE_CDN_START], 1);
     // Retry while already in the information-file step runs it again.
     g_pNMsgBox->NMessageBoxEventCallback(eMESSAGEBOX_TYPE_CDN_FAIL, 0);
     EXPECT_EQ(title->GetTitleState(), NTitleScene::eTITLE_STATE_CDN_START);
-    EXPECT_EQ(title->m_EnterCount[NTitleScene::eTITLE_STATE_CDN_START], 2);
+    EXPECT_EQ(title->enterCount[NTitleScene::eTITLE_STATE_CDN_START], 2);
     g_pNMsgBox->NMessageBoxEventCallback(eMESSAGEBOX_TYPE_MOBILE_DATA, 0);
-    EXPECT_EQ(g_pNPatch->m_StartDownListCount, 1);
+    EXPECT_EQ(patch.startDownListCount, 1);
     g_pNMsgBox->NMessageBoxEventCallback(eMESSAGEBOX_TYPE_MOBILE_DATA, 1);
-    EXPECT_EQ(g_pNPatch->m_StartDownListCount, 1);
+    EXPECT_EQ(patch.startDownListCount, 1);
 }
 
 TEST_F(Bridge, MessageBoxGoesToTheHost) {
@@ -173,7 +173,7 @@ TEST_F(Bridge, WebViewHoldsTheIndicatorUntilThePageOpens) {
     EXPECT_EQ(g_pNWebView->GetOpenedUrl(), "");
     g_pNWebView->Update();  // no notice lists: nothing more
     EXPECT_EQ(g_pNWebView->m_NoticeMark, -1);
-    EXPECT_TRUE(g_pNPopUpMgr->m_Asked.empty());
+    EXPECT_TRUE(popups.asked.empty());
 }
 
 TEST_F(Bridge, TitleNoticesThenPopupNotices) {
@@ -184,9 +184,9 @@ TEST_F(Bridge, TitleNoticesThenPopupNotices) {
     EXPECT_EQ(host.Count("ShowWebView"), 1);
     g_pNWebView->m_NoticeMark = 1;
     g_pNWebView->Update();  // title list exhausted: the popup notice
-    ASSERT_EQ(g_pNPopUpMgr->m_Asked.size(), 1u);
-    EXPECT_EQ(g_pNPopUpMgr->m_Asked[0].type, 1);
-    EXPECT_EQ(g_pNPopUpMgr->m_Asked[0].title, "Title");
+    ASSERT_EQ(popups.asked.size(), 1u);
+    EXPECT_EQ(popups.asked[0].type, 1);
+    EXPECT_EQ(popups.asked[0].title, "Title");
     EXPECT_EQ(host.Count("ShowWebView"), 1);
 }
 

@@ -4,6 +4,7 @@
 #include "battle/NPlayerMgr.h"
 #include "battle/NUiGameBattleMgr.h"
 #include "engine/render/Sprite.h"
+#include "support/RecordingScreens.h"
 #include "tools/lib/NsprWriter.h"
 #include "tools/lib/StageWriter.h"
 
@@ -95,6 +96,8 @@ TEST_F(MapTest, LayersAndSheetByMapNumber) {
 }
 
 TEST_F(MapTest, RoundPassageTimings) {
+    auto* bar = new testsupport::RecordingUiGameBasic();
+    g_pNStage->GetUiBattleMgr()->SetUiBasic(std::unique_ptr<NUiGameBasic>(bar));
     ASSERT_TRUE(g_pNStage->SetStageID(1, true));
     ASSERT_TRUE(Map()->Init());
     g_pNStage->SetStageState(eSTAGE_STATE_MOVE_NEXT_ROUND);
@@ -104,16 +107,18 @@ TEST_F(MapTest, RoundPassageTimings) {
     EXPECT_FLOAT_EQ(Map()->getEdgeSprNode()->getScale(), 1.0f);
     EXPECT_FLOAT_EQ(Map()->GetTile(1)->getPositionY(), 40 * 1.05f - 8);
     EXPECT_EQ(g_pNStage->GetItemMgr()->m_nDestroyBuffItemCount, 1);
-    EXPECT_EQ(g_pNStage->GetUiBattleMgr()->GetUiBasic()->m_nSetRoundCount, 1);
+    EXPECT_EQ(bar->setRoundCount, 1);
 
     g_pNStage->SetRound(2);
     g_pNStage->SetStageState(eSTAGE_STATE_MOVE_NEXT_ROUND);
     Map()->StartEdgeOut(false);
     EXPECT_NEAR(RunPassage(), 0.7f + 0.8f + 0.8f, 0.1f);
-    EXPECT_EQ(g_pNStage->GetUiBattleMgr()->GetUiBasic()->m_nRound, 2);
+    EXPECT_EQ(bar->round, 2);
 }
 
 TEST_F(MapTest, PassageGoesOnWithoutAMapSheet) {
+    auto* bar = new testsupport::RecordingUiGameBasic();
+    g_pNStage->GetUiBattleMgr()->SetUiBasic(std::unique_ptr<NUiGameBasic>(bar));
     ASSERT_TRUE(g_pNStage->SetStageID(2, true));
     EXPECT_FALSE(Map()->Init());
     g_pNStage->SetStageState(eSTAGE_STATE_MOVE_NEXT_ROUND);
@@ -121,7 +126,7 @@ TEST_F(MapTest, PassageGoesOnWithoutAMapSheet) {
     float t = RunPassage();
     EXPECT_NEAR(t, 0.8f, 0.05f);
     EXPECT_EQ(g_pNStage->GetStageState(), eSTAGE_STATE_ROUND_START);
-    EXPECT_EQ(g_pNStage->GetUiBattleMgr()->GetUiBasic()->m_nMaxRound, 0);  // no layout: no rounds
+    EXPECT_EQ(bar->maxRound, 0);  // no layout: no rounds
 }
 
 TEST_F(MapTest, BossWarningAndRoundHint) {

@@ -6,6 +6,7 @@
 #include "battle/NObject_Effect.h"
 #include "battle/NPlayerMgr.h"
 #include "battle/NUiGameBuff.h"
+#include "support/RecordingScreens.h"
 
 using namespace battletest;
 
@@ -135,34 +136,36 @@ TEST_F(BattleTest, BuffTotalsByKindAndNonPositiveTotalsBecomeOne) {
 TEST_F(BattleTest, ExpiredBuffsGoWithoutSkippingTheNext) {
     TestUnit* u = MakeUnit(eOBJECT_TYPE_PLAYER, {300, 400}, 20, false);
     u->CreateBuffUI();
-    NUiGameBuff* ui = u->getUiBuffSlot();
-    ASSERT_NE(ui, nullptr);
-    EXPECT_EQ(u->getChildByTag(3), ui);
+    ASSERT_NE(u->getUiBuffSlot(), nullptr);
+    EXPECT_EQ(u->getChildByTag(3), u->getUiBuffSlot());
+    auto* ui = testsupport::RecordingUiGameBuff::create();
+    u->setUiBuffSlot(ui);
     u->AddBuff(ePLAYER_BUFF_SHIELD, 1.0f, 1, true);
     u->AddBuff(ePLAYER_BUFF_POWER, 2.0f, 1, false);
     u->AddBuff(ePLAYER_BUFF_POWER, 2.0f, 3, false);
-    EXPECT_EQ(ui->GetVisibleBuffTurns(ePLAYER_BUFF_SHIELD), 1);
+    EXPECT_EQ(ui->Turns(ePLAYER_BUFF_SHIELD), 1);
     u->UpdateBuff();
     ASSERT_EQ(u->BuffSlots.size(), 1u);
     EXPECT_EQ(u->BuffSlots[0].nTurn, 2);
     EXPECT_FLOAT_EQ(u->fBuffAtkPer[0], 2.0f);
-    EXPECT_EQ(ui->GetVisibleBuffTurns(ePLAYER_BUFF_SHIELD), 0);
-    EXPECT_EQ(ui->GetVisibleBuffTurns(ePLAYER_BUFF_POWER), 2);
+    EXPECT_EQ(ui->Turns(ePLAYER_BUFF_SHIELD), 0);
+    EXPECT_EQ(ui->Turns(ePLAYER_BUFF_POWER), 2);
     EXPECT_EQ(u->IsBuff(ePLAYER_BUFF_SHIELD), nullptr);
 }
 
 TEST_F(BattleTest, MoveBuffRestartsConstantSpeedTravel) {
     ASSERT_TRUE(g_pNStage->InitializeWorld(200, 20));
     TestUnit* u = MakeUnit(eOBJECT_TYPE_PLAYER, {300, 400});
-    u->CreateBuffUI();
+    auto* ui = testsupport::RecordingUiGameBuff::create();
+    u->setUiBuffSlot(ui);
     u->pBody->SetLinearVelocity(b2Vec2(3, 4));
     u->AddBuff(ePLAYER_BUFF_MOVE, 2.0f, 1, true);
     EXPECT_TRUE(u->bForcePhase);
     EXPECT_NEAR(u->pBody->GetLinearVelocity().x, 6000, 0.5);
     EXPECT_NEAR(u->pBody->GetLinearVelocity().y, 8000, 0.5);
-    EXPECT_TRUE(u->getUiBuffSlot()->IsBuffEff(ePLAYER_BUFF_MOVE));
+    EXPECT_TRUE(ui->Effect(ePLAYER_BUFF_MOVE));
     u->RemoveBuff(u->IsBuff(ePLAYER_BUFF_MOVE));
-    EXPECT_FALSE(u->getUiBuffSlot()->IsBuffEff(ePLAYER_BUFF_MOVE));
+    EXPECT_FALSE(ui->Effect(ePLAYER_BUFF_MOVE));
     EXPECT_FLOAT_EQ(u->fBuffMovePer, 1.0f);
 }
 

@@ -11,8 +11,8 @@
 #include "battle/NGameScene.h"
 #include "battle/NStage.h"
 #include "engine/base/Clock.h"
-#include "engine/scene/Director.h"
 #include "engine/base/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Transition.h"
@@ -23,6 +23,7 @@
 #include "net/NPacketCodec.h"
 #include "support/NetTestFixture.h"
 #include "support/RecordingNative.h"
+#include "support/RecordingScreens.h"
 #include "support/TestDirs.h"
 
 namespace {
@@ -229,12 +230,12 @@ TEST_F(StageServices, BackgroundAndForegroundBySceneKind) {
         SCOPED_TRACE(c.scene);
         sent.clear();
         audio.calls.clear();
-        NSingleton<NLobby>::ResetInstance();
+        testsupport::RecordingLobby lobby;
         NSingleton<CMyTCP>::ResetInstance();
         g_pNStage->SetSceneType(c.scene);
         g_pNStage->OnWillEnterForeGround();
         EXPECT_EQ(Protocols(), c.protocols);
-        EXPECT_EQ(g_pNLobby->m_CreateSpecialStageTickCount, c.ticks);
+        EXPECT_EQ(lobby.createSpecialStageTickCount, c.ticks);
         EXPECT_EQ(g_Tcp->m_ReConnectCount, 1);
         EXPECT_EQ(audio.calls, (std::vector<std::string>{"bgm BGM_01.mp3 loop", "resumeFx"}));
     }
@@ -267,7 +268,6 @@ TEST_F(StageServices, FirstSceneSwitchWins) {
     g_pNStage->GoTitleScene();
     for (int i = 0; i < 15; ++i) director->mainLoop(0.1f);
     EXPECT_NE(director->getRunningScene()->getChildByTag(NTitleScene::kTag), nullptr);
-    EXPECT_EQ(g_pNStage->m_GoTitleSceneCount, 2);
 
     g_pNStage->OnGameExit();
     EXPECT_TRUE(director->isEnded());

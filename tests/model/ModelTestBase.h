@@ -9,6 +9,7 @@
 #include "net/NHttpConnector.h"
 #include "popup/NUiGamePopUpMgr.h"
 #include "support/ModelFixtures.h"
+#include "support/RecordingPopUpMgr.h"
 
 // A fresh account for each test, with the requests it sends recorded.
 class ModelTest : public ::testing::Test {
@@ -27,12 +28,9 @@ protected:
     static void Own(std::initializer_list<stPlayerInfo> monsters) {
         for (stPlayerInfo m : monsters) g_pNMyInfo->AddPlayerInfo(m);
     }
-    static std::vector<int> Asked() {
-        std::vector<int> types;
-        for (const auto& a : g_pNPopUpMgr->m_Asked) types.push_back(a.type);
-        return types;
-    }
+    std::vector<int> Asked() const { return popups.Types(); }
     static NUiGameLobbyMgr* Screens() { return g_pNLobby->GetUiGameLobbyMgr(); }
 
     testsupport::RecordedRequests http;
+    testsupport::RecordingPopUpMgr popups;
 };

@@ -9,6 +9,7 @@
 #include "lobby/NUiGameShop.h"
 #include "popup/NUiGamePopUpBase.h"
 #include "support/RecordingNative.h"
+#include "support/RecordingScreens.h"
 #include "ui/NUiScrollShop.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST_F(MailTest, DeleteOneOrAllOfAKind) {
 }
 
 TEST_F(MailTest, ExpiringMailCountsDownInTheLobbyAndGoesBelowZero) {
-    auto* screen = new NUiGameMail();
+    auto* screen = new testsupport::RecordingUiGameMail();
     Screens()->setUiGameMail(screen);
     g_pNMyInfo->PeriodMailTimeMinus();  // not the lobby scene
     EXPECT_EQ(g_pNMyInfo->GetMailInfoServerIdx(2, 1)->nRemainMin, 1);
@@ -68,12 +69,12 @@ TEST_F(MailTest, ExpiringMailCountsDownInTheLobbyAndGoesBelowZero) {
     g_pNMyInfo->PeriodMailTimeMinus();
     g_pNMyInfo->PeriodMailDelete();
     EXPECT_EQ(g_pNMyInfo->GetMailInfoServerIdx(2, 1)->nRemainMin, 0);  // exactly 0 stays
-    EXPECT_EQ(screen->m_ReUpdateItemListCount, 0);
+    EXPECT_EQ(screen->reUpdateItemListCount, 0);
 
     g_pNMyInfo->PeriodMailTimeMinus();
     g_pNMyInfo->PeriodMailDelete();
     EXPECT_EQ(g_pNMyInfo->GetMailInfoServerIdx(2, 1), nullptr);
-    EXPECT_EQ(screen->m_ReUpdateItemListCount, 1);
+    EXPECT_EQ(screen->reUpdateItemListCount, 1);
     EXPECT_EQ(g_pNMyInfo->GetMailInfoServerIdx(1, 0)->nRemainMin, 0);  // never expiring
     screen->release();
 }
@@ -339,7 +340,7 @@ protected:
         row->szName.Set(name);
         g_pNTblShop->AddTable(std::move(row));
     }
-    static std::string LastContents() { return g_pNPopUpMgr->m_Asked.back().contents; }
+    std::string LastContents() const { return popups.asked.back().contents; }
 };
 
 TEST_F(ShopTest, BuyConfirmationTexts) {
@@ -400,14 +401,14 @@ TEST_F(ShopTest, AffordabilityByPriceType) {
     g_pNMyInfo->m_Cash = 2499;
     EXPECT_FALSE(g_pNMyInfo->CanIBuyShop(1));
     ASSERT_EQ(Asked(), (std::vector<int>{15}));
-    EXPECT_EQ(g_pNPopUpMgr->m_Asked[0].contentsId, 176);
+    EXPECT_EQ(popups.asked[0].contentsId, 176);
     g_pNMyInfo->m_Cash = 2500;
     EXPECT_TRUE(g_pNMyInfo->CanIBuyShop(1));
 
     g_pNMyInfo->m_Gold = 10;
     EXPECT_FALSE(g_pNMyInfo->CanIBuyShop(3));
-    EXPECT_EQ(g_pNPopUpMgr->m_Asked.back().type, 1);
-    EXPECT_EQ(g_pNPopUpMgr->m_Asked.back().contentsId, 162);
+    EXPECT_EQ(popups.asked.back().type, 1);
+    EXPECT_EQ(popups.asked.back().contentsId, 162);
     EXPECT_TRUE(g_pNMyInfo->CanIBuyShop(2));  // store purchase
     EXPECT_FALSE(g_pNMyInfo->CanIBuyShop(99));
 }

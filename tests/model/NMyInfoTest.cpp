@@ -9,6 +9,7 @@
 #include "lobby/NUiGameShop.h"
 #include "model/NMyInfo.h"
 #include "popup/NUiGamePopUpTutorial.h"
+#include "support/RecordingScreens.h"
 #include "ui/NUiScrollGuildMember.h"
 #include "ui/NUiScrollShop.h"
 
@@ -306,20 +307,20 @@ TEST_F(NMyInfoTest, TutorialOverlayGetsItsStepAndBlocksAnother) {
 }
 
 TEST_F(NMyInfoTest, VideoCooldownEndsAtZeroAndRefreshesShopOnce) {
-    auto* lobby = new NUiGameLobby();
+    auto* lobby = new testsupport::RecordingUiGameLobby();
     Screens()->setUiGameLobby(lobby);
     g_pNMyInfo->m_CMCashSec = 0.5f;
     g_pNMyInfo->m_CMGoldSec = 2.0f;
     g_pNMyInfo->Update(0.7f);
     EXPECT_EQ(g_pNMyInfo->m_CMCashSec, 0.0f);
     EXPECT_FLOAT_EQ(g_pNMyInfo->m_CMGoldSec, 1.3f);
-    EXPECT_EQ(lobby->m_UpdateShopNewCount, 1);
+    EXPECT_EQ(lobby->updateShopNewCount, 1);
     g_pNMyInfo->Update(0.7f);
     EXPECT_EQ(g_pNMyInfo->m_CMCashSec, 0.0f);
-    EXPECT_EQ(lobby->m_UpdateShopNewCount, 1);
+    EXPECT_EQ(lobby->updateShopNewCount, 1);
     g_pNMyInfo->Update(1.0f);
     EXPECT_EQ(g_pNMyInfo->m_CMGoldSec, 0.0f);
-    EXPECT_EQ(lobby->m_UpdateShopNewCount, 2);
+    EXPECT_EQ(lobby->updateShopNewCount, 2);
     lobby->release();
 }
 
@@ -342,15 +343,15 @@ TEST_F(NMyInfoTest, VideoTimersOfTheShopFirstTab) {
 }
 
 TEST_F(NMyInfoTest, TopBarOnlyInTheLobbyScene) {
-    auto* lobby = new NUiGameLobby();
-    auto* quest = new NUiGameQuest();
+    auto* lobby = new testsupport::RecordingUiGameLobby();
+    auto* quest = new testsupport::RecordingUiGameQuest();
     g_pNMyInfo->SetMoney(10);  // no screen yet
     Screens()->setUiGameLobby(lobby);
     Screens()->setUiGameQuest(quest);
     g_pNMyInfo->SetMoney(20);  // title scene
     g_pNMyInfo->SetRemainBattleEnd(30);
-    EXPECT_EQ(lobby->m_SetMoneyCount, 0);
-    EXPECT_EQ(quest->m_UpdateMyBattleInfoCount, 0);
+    EXPECT_EQ(lobby->setMoneyCount, 0);
+    EXPECT_EQ(quest->updateMyBattleInfoCount, 0);
 
     g_pNStage->SetSceneType(eSCENE_TYPE_LOBBY);
     g_pNMyInfo->SetMoney(1234);
@@ -359,14 +360,14 @@ TEST_F(NMyInfoTest, TopBarOnlyInTheLobbyScene) {
     g_pNMyInfo->SetStamina(7, 20);
     g_pNMyInfo->SetRemainBattleEnd(30);
     EXPECT_EQ(g_pNMyInfo->m_Gold, 1234);
-    EXPECT_EQ(lobby->m_ShownMoney, 1234);
-    EXPECT_EQ(lobby->m_ShownCash, 56);
-    EXPECT_EQ(lobby->m_SetStaminaCount, 2);
-    EXPECT_EQ(lobby->m_ShownStamina, 7);
-    EXPECT_EQ(lobby->m_ShownStaminaMin, 4);
-    EXPECT_EQ(lobby->m_ShownStaminaSec, 30);
+    EXPECT_EQ(lobby->shownMoney, 1234);
+    EXPECT_EQ(lobby->shownCash, 56);
+    EXPECT_EQ(lobby->setStaminaCount, 2);
+    EXPECT_EQ(lobby->shownStamina, 7);
+    EXPECT_EQ(lobby->shownStaminaMin, 4);
+    EXPECT_EQ(lobby->shownStaminaSec, 30);
     EXPECT_EQ(g_pNMyInfo->m_MaxStamina, 20);
-    EXPECT_EQ(quest->m_UpdateMyBattleInfoCount, 1);
+    EXPECT_EQ(quest->updateMyBattleInfoCount, 1);
     lobby->release();
     quest->release();
 }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "net/NPacketCodec.h"
-#include "tools/lib/AnswerWriter.h"
 #include "support/NetTestFixture.h"
+#include "tools/lib/AnswerWriter.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST_F(AnswerPath, Minus999IsDroppedSilently) {
     Complete(SendLogin(), Bytes("-999"));
     EXPECT_EQ(g_Http->m_OTP, "");
     EXPECT_EQ(host.Count("CreateMessageBox"), 0);
-    EXPECT_TRUE(g_pNPopUpMgr->m_Asked.empty());
+    EXPECT_TRUE(popups.asked.empty());
     ExpectAtRest();
 }
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <thread>
 
-#include "tools/lib/AnswerWriter.h"
 #include "support/NetTestFixture.h"
+#include "tools/lib/AnswerWriter.h"
 #include "tools/lib/StandInGameServer.h"
 
 namespace {
@@ -98,8 +98,8 @@ TEST_F(EndToEnd, RefusedConnectionIsABusyFailure) {
     g_Http->SendNormalStageEventListReq();
     ASSERT_TRUE(Pump([] { return !g_Http->m_FailList.empty(); }, 20000));
     EXPECT_EQ(g_pNIndicator->GetCount(), 0);
-    ASSERT_EQ(g_pNPopUpMgr->m_Asked.size(), 1u);
-    EXPECT_EQ(g_pNPopUpMgr->m_Asked[0].type, 60);
+    ASSERT_EQ(popups.asked.size(), 1u);
+    EXPECT_EQ(popups.asked[0].type, 60);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "foundation/NHelper.h"
 #include "net/NPacketCodec.h"
-#include "tools/lib/AnswerWriter.h"
 #include "support/NetTestFixture.h"
+#include "tools/lib/AnswerWriter.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ TEST_F(Requests, SilentFailureShowsNothingAndIsNotKept) {
     ASSERT_EQ(sent.size(), 1u);
     Fail(sent[0].get());
     EXPECT_TRUE(g_Http->m_FailList.empty());
-    EXPECT_TRUE(g_pNPopUpMgr->m_Asked.empty());
+    EXPECT_TRUE(popups.asked.empty());
     EXPECT_EQ(host.Count("CreateMessageBox"), 0);
     EXPECT_EQ(g_pNIndicator->GetCount(), 0);
     g_Http->SendAgain();
@@ -104,10 +104,10 @@ TEST_F(Requests, BusyFailuresAreRetriedOldestFirst) {
     Fail(b);
     EXPECT_EQ(g_pNIndicator->GetCount(), 0);
     EXPECT_TRUE(InputOn());
-    ASSERT_EQ(g_pNPopUpMgr->m_Asked.size(), 2u);  // one popup per failure
-    EXPECT_EQ(g_pNPopUpMgr->m_Asked[0].type, 60);
-    EXPECT_EQ(g_pNPopUpMgr->m_Asked[0].contents, "Please check your connection.");
-    EXPECT_EQ(g_pNPopUpMgr->m_Asked[0].title, "");
+    ASSERT_EQ(popups.asked.size(), 2u);  // one popup per failure
+    EXPECT_EQ(popups.asked[0].type, 60);
+    EXPECT_EQ(popups.asked[0].contents, "Please check your connection.");
+    EXPECT_EQ(popups.asked[0].title, "");
 
     std::vector<char> bodyA = a->getRequestData();
     g_Http->SendAgain();
@@ -140,7 +140,7 @@ TEST_F(Requests, BoxOrPopupByTitleState) {
         SCOPED_TRACE(int(c.state));
         engine::Director::getInstance()->resetForTests();
         host.Clear();
-        g_pNPopUpMgr->m_Asked.clear();
+        popups.asked.clear();
         if (c.title) RunTitle(c.state);
         g_pNStage->SetSceneType(c.scene);
         g_Http->SendNormalStageEventListReq();
@@ -149,11 +149,11 @@ TEST_F(Requests, BoxOrPopupByTitleState) {
             EXPECT_EQ(host.Count("CreateMessageBox"), 1);
             EXPECT_EQ(host.calls.back(),
                       "CreateMessageBox(9|0|No response|Please check your connection.|Retry|취소)");
-            EXPECT_TRUE(g_pNPopUpMgr->m_Asked.empty());
+            EXPECT_TRUE(popups.asked.empty());
         } else {
             EXPECT_EQ(host.Count("CreateMessageBox"), 0);
-            ASSERT_EQ(g_pNPopUpMgr->m_Asked.size(), 1u);
-            EXPECT_EQ(g_pNPopUpMgr->m_Asked[0].type, 60);
+            ASSERT_EQ(popups.asked.size(), 1u);
+            EXPECT_EQ(popups.asked[0].type, 60);
         }
     }
 }

@@ -9,13 +9,14 @@
 #include "app/NSettings.h"
 #include "app/NWebView.h"
 #include "battle/NStage.h"
-#include "engine/scene/Director.h"
-#include "engine/platform/HttpClient.h"
 #include "engine/base/MainQueue.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/scene/Director.h"
 #include "net/NHttpConnector.h"
 #include "net/NHttpTransport.h"
 #include "popup/NUiGamePopUpMgr.h"
 #include "support/RecordingNative.h"
+#include "support/RecordingPopUpMgr.h"
 
 namespace testsupport {
 
@@ -61,6 +62,7 @@ protected:
     }
 
     RecordingNative host;
+    RecordingPopUpMgr popups;
     std::vector<engine::RefPtr<engine::HttpRequest>> sent;
 };
 

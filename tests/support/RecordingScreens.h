@@ -1,0 +1,138 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "app/NPatch.h"
+#include "app/NTitleScene.h"
+#include "battle/NUiGameBasic.h"
+#include "battle/NUiGameBuff.h"
+#include "lobby/NLobby.h"
+#include "lobby/NUiGameLobby.h"
+#include "lobby/NUiGameMail.h"
+#include "lobby/NUiGameQuest.h"
+#include "support/ScopedGlobal.h"
+
+// Recording stand-ins for the screens, displays and services the model, the bridge and the battle call
+// before those are built: each keeps what it was last asked and how often.
+namespace testsupport {
+
+template <typename T>
+T* CreateNode() {
+    auto* node = new T();
+    node->autorelease();
+    return node;
+}
+
+class RecordingUiGameLobby : public NUiGameLobby {
+public:
+    static RecordingUiGameLobby* create() { return CreateNode<RecordingUiGameLobby>(); }
+    void SetCash(int cash) override {
+        shownCash = cash;
+        ++setCashCount;
+    }
+    void SetMoney(int money) override {
+        shownMoney = money;
+        ++setMoneyCount;
+    }
+    void SetStamina(int cur, int minutes, int seconds) override {
+        shownStamina = cur;
+        shownStaminaMin = minutes;
+        shownStaminaSec = seconds;
+        ++setStaminaCount;
+    }
+    void UpdateShopNew() override { ++updateShopNewCount; }
+
+    int shownCash = 0, shownMoney = 0;
+    int shownStamina = 0, shownStaminaMin = 0, shownStaminaSec = 0;
+    int setCashCount = 0, setMoneyCount = 0, setStaminaCount = 0, updateShopNewCount = 0;
+};
+
+class RecordingUiGameQuest : public NUiGameQuest {
+public:
+    static RecordingUiGameQuest* create() { return CreateNode<RecordingUiGameQuest>(); }
+    void UpdateMyBattleInfo() override { ++updateMyBattleInfoCount; }
+    int updateMyBattleInfoCount = 0;
+};
+
+class RecordingUiGameMail : public NUiGameMail {
+public:
+    static RecordingUiGameMail* create() { return CreateNode<RecordingUiGameMail>(); }
+    void ReUpdateItemList() override { ++reUpdateItemListCount; }
+    int reUpdateItemListCount = 0;
+};
+
+// The title layer, counting each state it enters.
+class RecordingTitleScene : public NTitleScene {
+public:
+    static RecordingTitleScene* create() {
+        auto* title = CreateNode<RecordingTitleScene>();
+        title->init();
+        return title;
+    }
+    void SetTitleState(eTitle_State state) override {
+        if (state != GetTitleState()) ++enterCount[state];
+        NTitleScene::SetTitleState(state);
+    }
+    int enterCount[9] = {};
+};
+
+// A unit's buff display that keeps the icons and effects it is told to show.
+class RecordingUiGameBuff : public NUiGameBuff {
+public:
+    static RecordingUiGameBuff* create() {
+        auto* ui = CreateNode<RecordingUiGameBuff>();
+        ui->Init();
+        return ui;
+    }
+    void SetVisibleBuff(int kind, int turns) override { turnsShown[kind] = turns > 0 ? turns : 0; }
+    void SetVisibleBuffEff(int kind, float seconds) override { effectShown[kind] = true; }
+    void SetHideBuffEff(int kind) override { effectShown[kind] = false; }
+    int Turns(int kind) const {
+        auto it = turnsShown.find(kind);
+        return it == turnsShown.end() ? 0 : it->second;
+    }
+    bool Effect(int kind) const {
+        auto it = effectShown.find(kind);
+        return it != effectShown.end() && it->second;
+    }
+
+    std::map<int, int> turnsShown;
+    std::map<int, bool> effectShown;
+};
+
+class RecordingUiGameBasic : public NUiGameBasic {
+public:
+    void SetRound(int r, int max) override {
+        round = r;
+        maxRound = max;
+        ++setRoundCount;
+    }
+    int round = 0, maxRound = 0, setRoundCount = 0;
+};
+
+// The patcher, counting its two entries. Installed as g_pNPatch for its life.
+class RecordingPatch : public NPatch {
+public:
+    RecordingPatch() : m_Install(g_pNPatch, this) {}
+    void OnRetry() override { ++retryCount; }
+    void StartDownListFile() override { ++startDownListCount; }
+    int retryCount = 0;
+    int startDownListCount = 0;
+
+private:
+    ScopedGlobal<NPatch> m_Install;
+};
+
+// The lobby driver, counting the special-stage timer starts. Installed as g_pNLobby for its life.
+class RecordingLobby : public NLobby {
+public:
+    RecordingLobby() : m_Install(g_pNLobby, this) {}
+    void CreateUpdateSpecialStageTick() override { ++createSpecialStageTickCount; }
+    int createSpecialStageTickCount = 0;
+
+private:
+    ScopedGlobal<NLobby> m_Install;
+};
+
+}  // namespace testsupport
