@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/NIndicator.h"
+#include "app/bridge/NIndicator.h"
 #include "engine/platform/HttpClient.h"
 #include "net/NHttpConnector.h"
 #include "net/NHttpTransport.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/NNative.h"
+#include "app/bridge/NNative.h"
 
 struct SDL_Window;
 

@@ -5,9 +5,9 @@
 // With --log-file it also takes the usage log on the same port.
 #include <cstdio>
 
-#include "tools/lib/StandInMain.h"
-#include "app/NSettings.h"
+#include "app/startup/NSettings.h"
 #include "tools/lib/StandInGameServer.h"
+#include "tools/lib/StandInMain.h"
 
 namespace {
 const char kUsage[] =

@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "anim/NSpriteTexture.h"
-#include "app/NLobbyScene.h"
-#include "app/NNative.h"
-#include "app/NTitleScene.h"
+#include "app/bridge/NNative.h"
+#include "app/shell/NLobbyScene.h"
+#include "app/shell/NTitleScene.h"
 #include "battle/NGameScene.h"
 #include "battle/NStage.h"
 #include "engine/platform/AudioEngine.h"

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "app/NMessageBox.h"
-#include "app/NPatch.h"
-#include "app/NSettings.h"
-#include "app/NTitleScene.h"
+#include "app/bridge/NMessageBox.h"
+#include "app/shell/NTitleScene.h"
+#include "app/startup/NPatch.h"
+#include "app/startup/NSettings.h"
 #include "battle/NStage.h"
-#include "engine/platform/CredentialStore.h"
 #include "engine/base/FileUtils.h"
+#include "engine/platform/CredentialStore.h"
 #include "foundation/FileMem.h"
 
 NGameConfig* g_pNGameConfig = NGameConfig::GetInstance();

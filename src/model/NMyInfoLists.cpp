@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <map>
 
-#include "app/NSocialBase.h"
-#include "app/NUnityAds.h"
+#include "app/bridge/NSocialBase.h"
+#include "app/bridge/NUnityAds.h"
 #include "battle/NStage.h"
 #include "foundation/CMyTime.h"
 #include "foundation/NFormat.h"

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <exception>
 
-#include "app/NIndicator.h"
-#include "app/NMessageBox.h"
-#include "app/NPhotoMgr.h"
-#include "app/NSettings.h"
-#include "app/NTitleScene.h"
+#include "app/bridge/NIndicator.h"
+#include "app/bridge/NMessageBox.h"
+#include "app/bridge/NPhotoMgr.h"
+#include "app/shell/NTitleScene.h"
+#include "app/startup/NSettings.h"
 #include "battle/NStage.h"
 #include "foundation/NHelper.h"
 #include "net/NHttpTransport.h"

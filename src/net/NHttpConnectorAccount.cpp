@@ -1,7 +1,7 @@
 // Account, log-in and title chain requests.
 #include <cstdlib>
 
-#include "app/NSettings.h"
+#include "app/startup/NSettings.h"
 #include "net/NHttpConnector.h"
 
 void NHttpConnector::SendVerReq() {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/NSettings.h"
-#include "app/NSocialBase.h"
+#include "app/bridge/NSocialBase.h"
+#include "app/startup/NSettings.h"
 #include "engine/platform/HttpClient.h"
 #include "foundation/NHelper.h"
 #include "model/NMyInfo.h"

@@ -3,14 +3,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/NAdmob.h"
-#include "app/NInApp.h"
-#include "app/NMessageBox.h"
-#include "app/NNative.h"
-#include "app/NPatch.h"
-#include "app/NSettings.h"
-#include "app/NSocialBase.h"
-#include "app/NTitleScene.h"
+#include "app/bridge/NAdmob.h"
+#include "app/bridge/NInApp.h"
+#include "app/bridge/NMessageBox.h"
+#include "app/bridge/NNative.h"
+#include "app/bridge/NSocialBase.h"
+#include "app/shell/NTitleScene.h"
+#include "app/startup/NPatch.h"
+#include "app/startup/NSettings.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "model/NGameConfig.h"

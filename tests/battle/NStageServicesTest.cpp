@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/NLobbyScene.h"
-#include "app/NSettings.h"
-#include "app/NTitleScene.h"
+#include "app/shell/NLobbyScene.h"
+#include "app/shell/NTitleScene.h"
+#include "app/startup/NSettings.h"
 #include "battle/NGameScene.h"
 #include "battle/NStage.h"
 #include "engine/base/Clock.h"

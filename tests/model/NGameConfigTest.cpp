@@ -5,11 +5,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/NNative.h"
-#include "app/NTitleScene.h"
+#include "app/bridge/NNative.h"
+#include "app/shell/NTitleScene.h"
 #include "battle/NStage.h"
-#include "engine/platform/CredentialStore.h"
 #include "engine/base/FileUtils.h"
+#include "engine/platform/CredentialStore.h"
 #include "model/NGameConfig.h"
 #include "support/TestDirs.h"
 

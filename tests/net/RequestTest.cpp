@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/NPhotoMgr.h"
-#include "app/NTitleScene.h"
+#include "app/bridge/NPhotoMgr.h"
+#include "app/shell/NTitleScene.h"
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "foundation/NHelper.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/NSettings.h"
+#include "app/startup/NSettings.h"
 #include "battle/NStage.h"
 #include "foundation/NHelper.h"
 #include "foundation/NTbl.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/NIndicator.h"
-#include "app/NSettings.h"
-#include "app/NWebView.h"
+#include "app/bridge/NIndicator.h"
+#include "app/bridge/NWebView.h"
+#include "app/startup/NSettings.h"
 #include "battle/NStage.h"
 #include "engine/base/MainQueue.h"
 #include "engine/platform/HttpClient.h"

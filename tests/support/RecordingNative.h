@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/NNative.h"
+#include "app/bridge/NNative.h"
 
 namespace testsupport {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <memory>
 
-#include "app/NPatch.h"
-#include "app/NTitleScene.h"
+#include "app/shell/NTitleScene.h"
+#include "app/startup/NPatch.h"
 #include "battle/NUiGameBasic.h"
 #include "battle/NUiGameBuff.h"
 #include "lobby/NLobby.h"

@@ -1,6 +1,6 @@
-#include "app/NSocialBase.h"
+#include "app/bridge/NSocialBase.h"
 
-#include "app/NNative.h"
+#include "app/bridge/NNative.h"
 
 NFacebook* g_pNFacebook = NSingleton<NFacebook>::GetInstance();
 NGooglePlus* g_pNGooglePlus = NSingleton<NGooglePlus>::GetInstance();

@@ -1,3 +1,3 @@
-#include "app/NPatch.h"
+#include "app/startup/NPatch.h"
 
 NPatch* g_pNPatch = NSingleton<NPatch>::GetInstance();

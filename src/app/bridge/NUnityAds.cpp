@@ -1,6 +1,6 @@
-#include "app/NUnityAds.h"
+#include "app/bridge/NUnityAds.h"
 
-#include "app/NNative.h"
+#include "app/bridge/NNative.h"
 
 NUnityAds* g_pNUnityAds = NSingleton<NUnityAds>::GetInstance();
 

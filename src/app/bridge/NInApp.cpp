@@ -1,3 +1,3 @@
-#include "app/NInApp.h"
+#include "app/bridge/NInApp.h"
 
 NInApp* g_pNInApp = NSingleton<NInApp>::GetInstance();

@@ -1,3 +1,3 @@
-#include "app/NPhotoMgr.h"
+#include "app/bridge/NPhotoMgr.h"
 
 NPhotoMgr* g_pNPhotoMgr = NSingleton<NPhotoMgr>::GetInstance();

@@ -1,4 +1,4 @@
-#include "app/NLobbyScene.h"
+#include "app/shell/NLobbyScene.h"
 
 #include "battle/NStage.h"
 #include "engine/platform/AudioEngine.h"

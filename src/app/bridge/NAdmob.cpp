@@ -1,6 +1,6 @@
-#include "app/NAdmob.h"
+#include "app/bridge/NAdmob.h"
 
-#include "app/NNative.h"
+#include "app/bridge/NNative.h"
 
 NAdmob* g_pNAdmob = NSingleton<NAdmob>::GetInstance();
 

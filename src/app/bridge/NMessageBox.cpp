@@ -1,12 +1,12 @@
-#include "app/NMessageBox.h"
+#include "app/bridge/NMessageBox.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/NNative.h"
-#include "app/NPatch.h"
-#include "app/NTitleScene.h"
-#include "app/NWebView.h"
+#include "app/bridge/NNative.h"
+#include "app/bridge/NWebView.h"
+#include "app/shell/NTitleScene.h"
+#include "app/startup/NPatch.h"
 #include "battle/NStage.h"
 #include "net/NHttpConnector.h"
 

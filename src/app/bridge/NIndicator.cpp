@@ -1,8 +1,8 @@
-#include "app/NIndicator.h"
+#include "app/bridge/NIndicator.h"
 
 #include <string>
 
-#include "app/NNative.h"
+#include "app/bridge/NNative.h"
 #include "engine/scene/Director.h"
 
 NIndicator* g_pNIndicator = NSingleton<NIndicator>::GetInstance();

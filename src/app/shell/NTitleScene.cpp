@@ -1,4 +1,4 @@
-#include "app/NTitleScene.h"
+#include "app/shell/NTitleScene.h"
 
 #include "battle/NStage.h"
 #include "engine/scene/Director.h"

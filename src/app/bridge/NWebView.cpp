@@ -1,7 +1,7 @@
-#include "app/NWebView.h"
+#include "app/bridge/NWebView.h"
 
-#include "app/NIndicator.h"
-#include "app/NNative.h"
+#include "app/bridge/NIndicator.h"
+#include "app/bridge/NNative.h"
 #include "battle/NStage.h"
 #include "popup/NUiGamePopUpMgr.h"
 

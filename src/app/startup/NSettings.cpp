@@ -1,4 +1,4 @@
-#include "app/NSettings.h"
+#include "app/startup/NSettings.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,14 +1,14 @@
-#include "app/NNative.h"
+#include "app/bridge/NNative.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
-#include "app/NInApp.h"
-#include "app/NMessageBox.h"
-#include "app/NSocialBase.h"
-#include "app/NWebView.h"
+#include "app/bridge/NInApp.h"
+#include "app/bridge/NMessageBox.h"
+#include "app/bridge/NSocialBase.h"
+#include "app/bridge/NWebView.h"
 #include "battle/NStage.h"
 #include "engine/base/MainQueue.h"
 #include "foundation/NTbl.h"
