@@ -171,6 +171,7 @@ int NTblCryptDecrypt(char* text, int length) {
 
 bool NTblHasMarker(const uint8_t* data, size_t size) {
     char block[NTblSettings::kMarkerBlockSize + 1] = {};
+    if (!data || size == 0) return false;  // an empty buffer may come with a null pointer
     std::memcpy(block, data, std::min(size, NTblSettings::kMarkerBlockSize));
     NTblCryptDecrypt(block, static_cast<int>(std::strlen(block)));
     return std::strcmp(block, NTblSettings::kMarker) == 0;

@@ -435,8 +435,10 @@ void NMyInfo::BuyItem(int shopId) {
     if (row->eType == 100 && shopId <= m_LastEventShopID) return;  // an event item already bought
 
     std::string name = row->szName.str();
-    if (row->eType != 10 && row->nBonus >= 1)
-        name = name + " + " + NFormat::Str(g_pNTblString->GetString(1220).c_str(), row->nBonus);
+    // A packed field goes by value: the formatter takes its arguments by reference.
+    const int bonus = row->nBonus;
+    if (row->eType != 10 && bonus >= 1)
+        name = name + " + " + NFormat::Str(g_pNTblString->GetString(1220).c_str(), bonus);
 
     std::string price;
     if (row->ePriceType == 1)

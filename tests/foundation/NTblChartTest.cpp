@@ -62,8 +62,8 @@ TEST_F(NTblChartTest, ExtraColumnsAreReadPastAndACellPastTheRowIsNotStored) {
     Put("level.tbl", w);
     ASSERT_TRUE(g_pNTblLevel->LoadTbl("level.tbl"));
     ASSERT_EQ(g_pNTblLevel->GetCount(), 2);
-    EXPECT_EQ(g_pNTblLevel->GetRecord(7)->nExp, 0x1234u);  // bytes 4 and 5 stay zero
-    EXPECT_EQ(g_pNTblLevel->GetRecord(8)->nExp, 5u);
+    EXPECT_EQ(Val(g_pNTblLevel->GetRecord(7)->nExp), 0x1234u);  // bytes 4 and 5 stay zero
+    EXPECT_EQ(Val(g_pNTblLevel->GetRecord(8)->nExp), 5u);
 }
 
 TEST_F(NTblChartTest, TooNarrowColumnsFailKeepTheCopyAndAGoodLoadRemovesIt) {
@@ -204,8 +204,8 @@ TEST_F(NTblChartTest, ServerRowsAnswerAfterLoadCompleteAndRejectDuplicates) {
     EXPECT_EQ(g_pNTblShop->GetCount(), 3);
     g_pNTblShop->DeleteTable(10);
     ASSERT_EQ(g_pNTblShop->GetCount(), 2);
-    EXPECT_EQ(g_pNTblShop->GetRecordOrder(0)->nID, 11);
-    EXPECT_EQ(g_pNTblShop->GetRecordOrder(1)->nID, 12);
+    EXPECT_EQ(Val(g_pNTblShop->GetRecordOrder(0)->nID), 11);
+    EXPECT_EQ(Val(g_pNTblShop->GetRecordOrder(1)->nID), 12);
     g_pNTblShop->Clear();
     EXPECT_EQ(g_pNTblShop->GetCount(), 0);
     EXPECT_EQ(NTblTextPool::Instance().LiveCount(), live);

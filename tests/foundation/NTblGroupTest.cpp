@@ -56,12 +56,12 @@ TEST_F(NTblGroupTest, StagesFindWorldsStagesAndRounds) {
     EXPECT_EQ(t.GetMaxStageCount(100), 2);
     EXPECT_EQ(t.GetMaxStageCount(106), 1);
     EXPECT_EQ(t.GetMaxStageCount(999), 0);
-    EXPECT_EQ(t.GetStageRecord(100, 0)->nID, 101);
-    EXPECT_EQ(t.GetStageRecord(100, 1)->nID, 104);
+    EXPECT_EQ(Val(t.GetStageRecord(100, 0)->nID), 101);
+    EXPECT_EQ(Val(t.GetStageRecord(100, 1)->nID), 104);
     EXPECT_EQ(t.GetStageRecord(100, 2), nullptr);
     EXPECT_EQ(t.GetStageRecord(999, 0), nullptr);
     EXPECT_EQ(t.GetMaxWorldCount(), 2);
-    EXPECT_EQ(t.GetWorldRecord(1)->nID, 106);
+    EXPECT_EQ(Val(t.GetWorldRecord(1)->nID), 106);
     EXPECT_EQ(t.GetWorldRecord(2), nullptr);
 }
 
@@ -93,21 +93,21 @@ TEST_F(NTblGroupTest, MissionGroupsBoundTheirLookups) {
     EXPECT_EQ(t.GetWeekCount(), 3);
     EXPECT_EQ(t.GetSumCount(), 1);
     // Row ids 1..6 carry mission types (id + 1) % 3: 2, 0, 1, 2, 0, 1.
-    EXPECT_EQ(t.GetRecordDay(0, 2)->nID, 1);
-    EXPECT_EQ(t.GetRecordDay(0, 0)->nID, 2);
+    EXPECT_EQ(Val(t.GetRecordDay(0, 2)->nID), 1);
+    EXPECT_EQ(Val(t.GetRecordDay(0, 0)->nID), 2);
     EXPECT_EQ(t.GetRecordDay(0, 1), nullptr);
-    EXPECT_EQ(t.GetRecordWeek(1, 1)->nID, 3);
-    EXPECT_EQ(t.GetRecordWeek(1, 0)->nID, 5);
+    EXPECT_EQ(Val(t.GetRecordWeek(1, 1)->nID), 3);
+    EXPECT_EQ(Val(t.GetRecordWeek(1, 0)->nID), 5);
     EXPECT_EQ(t.GetRecordDay(1, 1), nullptr);  // weekly rows lie outside the daily positions
-    EXPECT_EQ(t.GetRecordSum(2, 1)->nID, 6);
+    EXPECT_EQ(Val(t.GetRecordSum(2, 1)->nID), 6);
     EXPECT_EQ(t.GetRecordSum(2, 0), nullptr);
 }
 
 TEST_F(NTblGroupTest, MissionGroupsNeedNotStartAtTheFront) {
     LoadMissions({2, 1, 1, 0, 0, 0});
     EXPECT_EQ(g_pNTblMission->GetDayCount(), 3);
-    EXPECT_EQ(g_pNTblMission->GetRecordDay(0, 2)->nID, 4);
-    EXPECT_EQ(g_pNTblMission->GetRecordDay(0, 1)->nID, 6);
+    EXPECT_EQ(Val(g_pNTblMission->GetRecordDay(0, 2)->nID), 4);
+    EXPECT_EQ(Val(g_pNTblMission->GetRecordDay(0, 1)->nID), 6);
 }
 
 TEST_F(NTblGroupTest, ShopGroupsFindStartsAndRuns) {
