@@ -9,8 +9,8 @@
 #include "engine/base/FileUtils.h"
 #include "foundation/NTbl.h"
 #include "model/NGameConfig.h"
-#include "tools/lib/TableWriter.h"
 #include "support/TestDirs.h"
+#include "tools/lib/TableWriter.h"
 
 // A copy of a table field: rows are packed, and the test macros take their arguments by reference, which
 // must not bind to a misaligned field.
