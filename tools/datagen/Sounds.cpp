@@ -77,6 +77,34 @@ sf_count_t VTell(void* u) {
     return static_cast<Memory*>(u)->pos;
 }
 
+// The encoder picks a random stream serial number; a fixed one (and the page checksums redone) makes the same
+// sound give the same bytes, so an unchanged sound is not rewritten.
+void FixOggSerial(std::vector<uint8_t>& ogg) {
+    static uint32_t table[256];
+    if (!table[1])
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t r = i << 24;
+            for (int k = 0; k < 8; ++k) r = r & 0x80000000u ? (r << 1) ^ 0x04c11db7u : r << 1;
+            table[i] = r;
+        }
+    size_t at = 0;
+    while (at + 27 <= ogg.size() && std::memcmp(&ogg[at], "OggS", 4) == 0) {
+        size_t segments = ogg[at + 26];
+        if (at + 27 + segments > ogg.size()) return;
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += ogg[at + 27 + i];
+        size_t end = at + 27 + segments + body;
+        if (end > ogg.size()) return;
+        const uint8_t serial[4] = {0x51, 0x42, 0x00, 0x01};
+        std::memcpy(&ogg[at + 14], serial, 4);
+        std::memset(&ogg[at + 22], 0, 4);
+        uint32_t crc = 0;
+        for (size_t i = at; i < end; ++i) crc = (crc << 8) ^ table[((crc >> 24) ^ ogg[i]) & 0xff];
+        for (int i = 0; i < 4; ++i) ogg[at + 22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+        at = end;
+    }
+}
+
 // Encodes mono samples as Ogg Vorbis or MP3; empty when the library cannot.
 std::vector<uint8_t> Encode(const std::vector<float>& samples, bool mp3) {
     SF_VIRTUAL_IO io{VLength, VSeek, VRead, VWrite, VTell};
@@ -91,6 +119,7 @@ std::vector<uint8_t> Encode(const std::vector<float>& samples, bool mp3) {
     sf_command(f, SFC_SET_COMPRESSION_LEVEL, &quality, sizeof quality);
     sf_write_float(f, samples.data(), static_cast<sf_count_t>(samples.size()));
     sf_close(f);
+    if (!mp3) FixOggSerial(mem.bytes);
     return mem.bytes;
 }
 
