@@ -13,11 +13,12 @@
 #include "DesktopNative.h"
 #include "HostOverlay.h"
 #include "TestScene.h"
-#include "engine/scene/Director.h"
-#include "engine/widgets/EditBox.h"
+#include "engine/base/FileUtils.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/EditBox.h"
 
 using namespace engine;
 
@@ -27,14 +28,17 @@ struct Options {
     int width = 600, height = 960;
     std::string screenshot;
     int frames = 3;
+    // The compiled sample data of this build unless told otherwise.
+    std::string res = QB_DEFAULT_RES_DIR;
 };
 
 void usage() {
     std::printf(
-        "usage: quirbos [--size WxH] [--screenshot out.png [--frames N]]\n"
+        "usage: quirbos [--size WxH] [--res DIR] [--screenshot out.png [--frames N]]\n"
         "  --size WxH        window (or off-screen) size in pixels, 600x960 by default\n"
         "  --screenshot PNG  render N frames off screen and write the last one to PNG\n"
-        "  --frames N        frames to render for a screenshot (3 by default)\n");
+        "  --frames N        frames to render for a screenshot (3 by default)\n"
+        "  --res DIR         resource folder (the build's compiled sample data by default)\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -59,6 +63,10 @@ bool parse(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "quirbos: --frames wants 1 to 100000\n");
                 return false;
             }
+        } else if (a == "--res") {
+            const char* v = value("--res");
+            if (!v || !*v) return false;
+            o.res = v;
         } else if (a == "--size") {
             const char* v = value("--size");
             if (!v || std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 16 || o.height < 16 ||
@@ -275,6 +283,8 @@ int runWindow(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) return 2;
+    if (!o.res.empty() && o.res.back() != '/') o.res += '/';
+    engine::FileUtils::getInstance().addSearchPath(o.res);
     if (!o.screenshot.empty()) return runScreenshot(o);
     return runWindow(o);
 }

@@ -1,0 +1,85 @@
+// Broken sources fail the compile with the file and line of the fault.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/TestDirs.h"
+#include "tools/datagen/Datagen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SourceErrorsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Dir = testsupport::FreshTestDir("qb_datagen_");
+        ctx.dataDir = m_Dir + "data";
+        ctx.resDir = m_Dir + "Res";
+        ctx.cdnDir = m_Dir + "Cdn";
+    }
+    void Put(const std::string& rel, const std::string& text) {
+        fs::create_directories(fs::path(ctx.Data(rel)).parent_path());
+        std::ofstream(ctx.Data(rel)) << text;
+    }
+    // True when some message starts with the source's path and the line.
+    bool Reported(const std::string& rel, int line, const std::string& words) const {
+        std::string head = ctx.Data(rel) + ":" + std::to_string(line) + ": ";
+        for (const std::string& e : ctx.diag.Errors())
+            if (e.rfind(head, 0) == 0 && e.find(words) != std::string::npos) return true;
+        return false;
+    }
+    std::string All() const {
+        std::string s;
+        for (const std::string& e : ctx.diag.Errors()) s += e + "\n";
+        return s;
+    }
+
+    std::string m_Dir;
+    datagen::Context ctx;
+};
+
+TEST_F(SourceErrorsTest, TableCellsAreCheckedByType) {
+    Put("tables/tb_Level.csv", "# comment\nnLevel,nExp\n1,100\n2,abc\n70000,5\n1,200\n");
+    Put("tables/tb_String.csv", "nID,szString,szColour\n1,\"a, quoted\"\n");
+    EXPECT_FALSE(datagen::Compile(ctx, {"tables"}));
+    EXPECT_TRUE(Reported("tables/tb_Level.csv", 4, "nExp: \"abc\"")) << All();
+    EXPECT_TRUE(Reported("tables/tb_Level.csv", 5, "nLevel: \"70000\"")) << All();
+    EXPECT_TRUE(Reported("tables/tb_Level.csv", 6, "appears twice")) << All();
+    EXPECT_TRUE(Reported("tables/tb_String.csv", 1, "no column \"szColour\"")) << All();
+    EXPECT_TRUE(Reported("tables/tb_Mob.csv", 0, "cannot be read")) << All();
+    EXPECT_FALSE(fs::exists(ctx.resDir + "/tb_Level.tbl"));
+}
+
+TEST_F(SourceErrorsTest, JsonSourcesReportTheLineOfTheFault) {
+    Put("tables/tb_Mob.csv", "nID,szName\n1001,Mob\n");
+    Put("stages/good.json", "{\"rounds\": [[{\"mob\": 1001, \"x\": 100, \"y\": 500}]]}\n");
+    Put("stages/syntax.json", "{\n  \"rounds\": [\n    [{\"mob\": 1001 \"x\": 1}]\n  ]\n}\n");
+    Put("stages/unknown.json",
+        "{\n  \"rounds\": [\n    [\n      {\"mob\": 7, \"x\": 100, \"y\": 500}\n    ]\n  ]\n}\n");
+    Put("anims/badkind.json",
+        "{\n  \"sheets\": [\"a.nspr\"],\n  \"motions\": [{\"layers\": [],\n    \"events\": [\n"
+        "      {\"frame\": 3, \"kind\": \"explode\"}\n    ]}]\n}\n");
+    EXPECT_FALSE(datagen::Compile(ctx, {"stages", "anims"}));
+    EXPECT_TRUE(Reported("stages/syntax.json", 3, "")) << All();
+    EXPECT_TRUE(Reported("stages/unknown.json", 4, "monster 7 is not in tb_Mob")) << All();
+    EXPECT_TRUE(Reported("anims/badkind.json", 5, "unknown event kind \"explode\"")) << All();
+    // The good source still compiles; the broken ones leave nothing behind.
+    EXPECT_TRUE(fs::exists(ctx.resDir + "/good.stage"));
+    EXPECT_FALSE(fs::exists(ctx.resDir + "/unknown.stage"));
+}
+
+TEST_F(SourceErrorsTest, AnUnchangedSourceIsNotWrittenAgain) {
+    Put("tables/tb_Mob.csv", "nID,szName\n1001,Mob\n");
+    Put("stages/a.json", "{\"rounds\": [[{\"mob\": 1001, \"x\": 100, \"y\": 500}]]}\n");
+    ASSERT_TRUE(datagen::Compile(ctx, {"stages"})) << All();
+    EXPECT_EQ(ctx.written, 1);
+    auto before = fs::last_write_time(ctx.resDir + "/a.stage");
+    ASSERT_TRUE(datagen::Compile(ctx, {"stages"}));
+    EXPECT_EQ(ctx.written, 1);
+    EXPECT_EQ(ctx.unchanged, 1);
+    EXPECT_EQ(fs::last_write_time(ctx.resDir + "/a.stage"), before);
+}
+
+}  // namespace
