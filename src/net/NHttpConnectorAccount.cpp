@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "app/startup/NSettings.h"
+#include "net/CMyTCP.h"
 #include "net/NHttpConnector.h"
 
 void NHttpConnector::SendVerReq() {
@@ -31,4 +32,12 @@ void NHttpConnector::RecvLinkAccountFacebookAck(NJson::Value& root) {}
 void NHttpConnector::RecvUnlinkAccountGoogleAck(NJson::Value& root) {}
 void NHttpConnector::RecvUnlinkAccountFacebookAck(NJson::Value& root) {}
 void NHttpConnector::RecvVerAck(NJson::Value& root) {}
-void NHttpConnector::RecvGetServerListAck(NJson::Value& root) {}
+// The chat server comes only from this answer of the game server.
+void NHttpConnector::RecvGetServerListAck(NJson::Value& root) {
+    std::string ip = GetJsonString(root, "ip", "0");
+    if (ip.size() < 2) return;
+    int port = GetJsonInt(root, "port", "0");
+    if (port <= 0 || port > 65535) return;
+    g_Tcp->AddServerInfo(ip.c_str(), static_cast<uint16_t>(port));
+    g_Tcp->Init();
+}

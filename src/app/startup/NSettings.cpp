@@ -66,6 +66,10 @@ const char* GetPacketKey() {
     return Get(eSetting::PacketKey);
 }
 
+unsigned GetChatFixedWord() {
+    return 0x51C4A7E3u;
+}
+
 void SetSetting(eSetting which, const char* value) {
     Setting& s = Slot(which);
     s.overridden = value != nullptr;

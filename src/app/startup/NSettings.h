@@ -14,6 +14,9 @@ const char* GetGameVer();
 // The 29-character key of the request cipher, shared with the game server.
 const char* GetPacketKey();
 
+// The fixed word of every chat frame, shared with the chat server.
+unsigned GetChatFixedWord();
+
 enum class eSetting { WebServerUrl, LogServerUrl, CDNUrl, UpdatePage, ReviewPage, PacketKey };
 // Replaces a setting for this process; null restores the configured value.
 void SetSetting(eSetting which, const char* value);
