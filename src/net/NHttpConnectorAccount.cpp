@@ -1,7 +1,9 @@
 // Account, log-in and title chain requests.
 #include <cstdlib>
 
+#include "app/bridge/NSocialBase.h"
 #include "app/startup/NSettings.h"
+#include "model/NMyInfo.h"
 #include "net/CMyTCP.h"
 #include "net/NHttpConnector.h"
 
@@ -10,6 +12,37 @@ void NHttpConnector::SendVerReq() {
     SetJsonFloat(v, "client", float(std::atof(GetGameVer())));
     SetJsonInt(v, "os", 2);
     Send(eHttp_Ver, v, true);
+}
+
+void NHttpConnector::SendLoginGoogleAccountReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonString(v, "GAccount", g_pNGooglePlus->GetAccount());
+    SetJsonInt(v, "OS", 2);
+    SetJsonInt(v, "MID", GetMarket());
+    Send(eHttp_LoginGoogleAccount, v, true);
+}
+
+void NHttpConnector::SendLoginFacebookAccountReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonString(v, "FAccount", g_pNFacebook->GetAccount());
+    SetJsonInt(v, "OS", 2);
+    SetJsonInt(v, "MID", GetMarket());
+    SetJsonString(v, "Ver", GetGameVer());
+    Send(eHttp_LoginFacebookAccount, v, true);
+}
+
+void NHttpConnector::SendLinkAccountGoogleReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    SetJsonString(v, "GAccount", g_pNGooglePlus->GetAccount());
+    Send(eHttp_LinkAccountGoogle, v, true);
+}
+
+void NHttpConnector::SendLinkAccountFacebookReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    SetJsonString(v, "FAccount", g_pNFacebook->GetAccount());
+    Send(eHttp_LinkAccountFacebook, v, true);
 }
 
 // Answers: the connector has parsed the result and stopped the busy indicator; what each answer
