@@ -17,8 +17,9 @@ engine::Scheduler* Scheduler() {
 
 }  // namespace
 
+// Only a running purchase has a tick to take back; at exit the scheduler may be gone already.
 NInAppBase::~NInAppBase() {
-    Scheduler()->unschedule(schedule_selector(NInAppBase::OnInAppTick), this);
+    if (IsPurchasing()) Scheduler()->unschedule(schedule_selector(NInAppBase::OnInAppTick), this);
 }
 
 bool NInAppBase::RequestPurchase(int shopId, const char* productId) {
