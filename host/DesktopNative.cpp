@@ -114,8 +114,10 @@ bool DesktopNative::FB_Initialize() {
     NotAvailable("Facebook");
     return false;
 }
+// Social log-in fails at once, through the same events a phone reports, so no busy indicator stays up.
 void DesktopNative::FB_Login() {
     NotAvailable("Facebook log-in");
+    Java_com_Torvelin_vx_NNative_nativeFacebookCallback(nullptr, nullptr, 1, 0, "");
 }
 void DesktopNative::FB_Logout() {
     NotAvailable("Facebook log-out");
@@ -125,6 +127,7 @@ void DesktopNative::FB_Unregister() {
 }
 void DesktopNative::FB_GetUserInfo() {
     NotAvailable("Facebook user information");
+    Java_com_Torvelin_vx_NNative_nativeFacebookCallback(nullptr, nullptr, 7, 0, "");
 }
 void DesktopNative::FB_Invite_Friend() {
     NotAvailable("Facebook invitations");
@@ -138,6 +141,7 @@ bool DesktopNative::GP_Initialize() {
 }
 void DesktopNative::GP_Login() {
     NotAvailable("games-service log-in");
+    Java_com_Torvelin_vx_NNative_nativeGooglePlusCallback(nullptr, nullptr, 1, 0, "");
 }
 void DesktopNative::GP_Logout() {
     NotAvailable("games-service log-out");
@@ -147,6 +151,7 @@ void DesktopNative::GP_Unregister() {
 }
 void DesktopNative::GP_GetUserInfo() {
     NotAvailable("games-service user information");
+    Java_com_Torvelin_vx_NNative_nativeGooglePlusCallback(nullptr, nullptr, 7, 0, "");
 }
 void DesktopNative::GP_ShowAchievement() {
     NotAvailable("achievements");
@@ -163,6 +168,8 @@ void DesktopNative::InAppPurchase(const char*) {
     Java_com_Torvelin_vx_NNative_nativeQuirbosCallback(nullptr, nullptr, 3, "", 0);
 }
 
+// No advertisement fills on the desktop: GetCanShowUnityAds answers false, and a video asked for anyway
+// never finishes, so no reward is claimed.
 void DesktopNative::ShowUnityAds(const char*, int) {
     NotAvailable("rewarded videos");
 }

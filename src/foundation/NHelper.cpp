@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/scene/Director.h"
 #include "engine/base/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "foundation/NFormat.h"
 #include "foundation/NTbl.h"
@@ -176,6 +176,12 @@ std::string GetFileNameFromPhotoUrl(char const* url) {
     if (!url || !*url) return "";
     const char* slash = std::strrchr(url, '/');
     return slash ? std::string(slash + 1) : std::string(url);
+}
+
+std::string GetPhotoCacheName(char const* url) {
+    std::string name = GetFileNameFromPhotoUrl(url);
+    if (name == "." || name == ".." || name.find('\\') != std::string::npos) return "";
+    return name;
 }
 
 std::string GetPatchFilePath() {

@@ -29,6 +29,9 @@ int GetUtf8Count(char const* text);
 int GetLineBreakCount(char const* text);
 std::string AnsiToUtf8(std::string text);
 std::string GetFileNameFromPhotoUrl(char const* url);
+// The name a photo is cached under in the photo folder: the URL's last part, or "" when that could name
+// anything but a plain file of the folder ("", ".", "..", a backslash).
+std::string GetPhotoCacheName(char const* url);
 
 // --- folders, created on the first call and kept for the process
 std::string GetPatchFilePath();

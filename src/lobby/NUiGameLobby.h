@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/scene/Node.h"
 
 // Placeholder of the lobby main screen: the top-bar updates the account model calls. It shows nothing until
@@ -10,4 +12,6 @@ public:
     virtual void SetMoney(int money) {}
     virtual void SetStamina(int cur, int minutes, int seconds) {}
     virtual void UpdateShopNew() {}
+    // The ticker's new chat line.
+    virtual void SetChatMsg(const char* text) {}
 };

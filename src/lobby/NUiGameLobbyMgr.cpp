@@ -1,5 +1,6 @@
 #include "lobby/NUiGameLobbyMgr.h"
 
+#include "lobby/NUiGameChat.h"
 #include "lobby/NUiGameGuild.h"
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameMail.h"
@@ -40,10 +41,15 @@ void NUiGameLobbyMgr::setUiGameGuild(NUiGameGuild* screen) {
     Assign(m_UiGameGuild, screen);
 }
 
+void NUiGameLobbyMgr::setUiGameChat(NUiGameChat* screen) {
+    Assign(m_UiGameChat, screen);
+}
+
 void NUiGameLobbyMgr::Clear() {
     setUiGameLobby(nullptr);
     setUiGameQuest(nullptr);
     setUiGameShop(nullptr);
     setUiGameMail(nullptr);
     setUiGameGuild(nullptr);
+    setUiGameChat(nullptr);
 }

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "engine/scene/Node.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
 
 class NUiGameLobby;
 class NUiGameQuest;
 class NUiGameShop;
 class NUiGameMail;
 class NUiGameGuild;
+class NUiGameChat;
 
 // Placeholder of the lobby's screen manager: holds the screens that the account model talks to. Each getter
 // answers null until that screen has been built.
@@ -26,6 +27,8 @@ public:
     virtual void setUiGameMail(NUiGameMail* screen);
     virtual NUiGameGuild* getUiGameGuild() const { return m_UiGameGuild; }
     virtual void setUiGameGuild(NUiGameGuild* screen);
+    virtual NUiGameChat* getUiGameChat() const { return m_UiGameChat; }
+    virtual void setUiGameChat(NUiGameChat* screen);
 
     // Releases every screen.
     void Clear();
@@ -36,6 +39,7 @@ private:
     NUiGameShop* m_UiGameShop = nullptr;
     NUiGameMail* m_UiGameMail = nullptr;
     NUiGameGuild* m_UiGameGuild = nullptr;
+    NUiGameChat* m_UiGameChat = nullptr;
 
 public:
     signed char m_CurUiType = 0;

@@ -323,11 +323,9 @@ void NHttpConnector::RecvPhoto(engine::HttpClient*, engine::HttpResponse* respon
     long long id = std::strtoll(request->getTag().c_str(), nullptr, 10);
     std::string folder = NHelper::GetPhotoFilePath();
     if (folder.empty()) return;
-    std::string name = NHelper::GetFileNameFromPhotoUrl(request->getUrl().c_str());
     // The name comes from a URL: never let it leave the photo folder.
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
-        name.find('\\') != std::string::npos)
-        return;
+    std::string name = NHelper::GetPhotoCacheName(request->getUrl().c_str());
+    if (name.empty()) return;
     std::string path = folder + "/" + name;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return;

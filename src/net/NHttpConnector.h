@@ -6,8 +6,8 @@
 #include <list>
 #include <string>
 
-#include "engine/platform/HttpClient.h"
 #include "engine/base/Ref.h"
+#include "engine/platform/HttpClient.h"
 #include "foundation/NSingleton.h"
 
 namespace NJson = Json;
@@ -178,6 +178,10 @@ public:
 
     // --- request operations (keys as each family gives them; "UID" is the account's user id)
     void SendVerReq();
+    void SendLoginGoogleAccountReq();
+    void SendLoginFacebookAccountReq();
+    void SendLinkAccountGoogleReq();
+    void SendLinkAccountFacebookReq();
     void SendGetStaminaReq();
     void SendPvPRankRewardTiemReq();
     void SendGameResultReq(bool cleared);

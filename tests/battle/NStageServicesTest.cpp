@@ -25,6 +25,7 @@
 #include "support/RecordingNative.h"
 #include "support/RecordingScreens.h"
 #include "support/TestDirs.h"
+#include "tools/lib/StandInChatServer.h"
 
 namespace {
 
@@ -214,9 +215,14 @@ TEST_F(StageServices, BossMusicCrossFade) {
 TEST_F(StageServices, BackgroundAndForegroundBySceneKind) {
     g_pNStage->PlayBackGroundMusic("BGM_01.mp3", true);
     audio.calls.clear();
+    testsupport::StandInChatServer chat;
+    ASSERT_TRUE(chat.start());
+    g_Tcp->AddServerInfo("127.0.0.1", chat.port());
+    ASSERT_TRUE(g_Tcp->Init());
     g_pNStage->OnDidEnterBackGround();
     EXPECT_EQ(audio.calls, (std::vector<std::string>{"stopBgm", "pauseFx"}));
-    EXPECT_EQ(g_Tcp->m_DisConnectCount, 1);
+    EXPECT_FALSE(g_Tcp->IsConnected() || g_Tcp->IsConnecting());
+    EXPECT_FALSE(g_Tcp->IsReConnect());
 
     struct Case {
         eSCENE_TYPE scene;
@@ -236,7 +242,8 @@ TEST_F(StageServices, BackgroundAndForegroundBySceneKind) {
         g_pNStage->OnWillEnterForeGround();
         EXPECT_EQ(Protocols(), c.protocols);
         EXPECT_EQ(lobby.createSpecialStageTickCount, c.ticks);
-        EXPECT_EQ(g_Tcp->m_ReConnectCount, 1);
+        EXPECT_TRUE(g_Tcp->IsReConnect());
+        EXPECT_FLOAT_EQ(g_Tcp->GetReConnectTime(), CMyTCP::kReConnectSeconds);
         EXPECT_EQ(audio.calls, (std::vector<std::string>{"bgm BGM_01.mp3 loop", "resumeFx"}));
     }
 }

@@ -7,6 +7,7 @@
 #include "app/bridge/NPhotoMgr.h"
 #include "app/shell/NTitleScene.h"
 #include "engine/base/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "foundation/NHelper.h"
 #include "net/NPacketCodec.h"
@@ -233,14 +234,20 @@ TEST_F(Requests, PhotoIsSavedInThePhotoFolder) {
     EXPECT_EQ(sent[0]->getTag(), "1234567890123");
     EXPECT_EQ(sent[0]->getFlag(), 0);
     NSingleton<NPhotoMgr>::ResetInstance();
+    engine::TextureCache::getInstance().resetForTests();
+    engine::RefPtr<NUiPane> pane(NUiPane::createNUi());
+    g_pNPhotoMgr->AddPhotoInfo(pane.get(), id);
     Complete(sent[0].get(), Bytes("JPEGDATA"));
     Complete(sent[1].get(), Bytes("evil"));  // a name that would leave the folder is not written
-    ASSERT_EQ(g_pNPhotoMgr->m_Done.size(), 1u);
-    EXPECT_EQ(g_pNPhotoMgr->m_Done[0].first, id);
+    // The waiting pane starts loading the saved file.
+    EXPECT_EQ(engine::TextureCache::getInstance().getPendingLoadCount(), 1u);
     std::vector<uint8_t> data;
-    ASSERT_TRUE(engine::FileUtils::getInstance().getFileData(g_pNPhotoMgr->m_Done[0].second, data));
+    ASSERT_TRUE(engine::FileUtils::getInstance().getFileData(NHelper::GetPhotoFilePath() + "/p1.jpg", data));
     EXPECT_EQ(std::string(data.begin(), data.end()), "JPEGDATA");
-    EXPECT_EQ(g_pNPhotoMgr->m_Done[0].second, NHelper::GetPhotoFilePath() + "/p1.jpg");
+    EXPECT_EQ(engine::FileUtils::getInstance().listFolder(NHelper::GetPhotoFilePath()),
+              std::vector<std::string>{"p1.jpg"});
+    engine::TextureCache::getInstance().resetForTests();
+    NSingleton<NPhotoMgr>::ResetInstance();
     std::string cmd = "rm -rf '" + root + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     NHelper::ResetFilePathCache();

@@ -64,6 +64,7 @@ bool LoadCharTable(std::initializer_list<CharRow> rows) {
     for (const CharRow& c : rows) {
         TblChar& r = t.Add();
         r.nID = c.id;
+        r.szName.Set(c.name);
         r.nGrade = static_cast<uint8_t>(c.grade);
         r.eAttribute = static_cast<uint8_t>(c.attribute);
         r.nHP = static_cast<uint16_t>(c.hp);

@@ -138,6 +138,7 @@ struct CharRow {
     int sell = 0, sellPer = 0;
     unsigned enhHp = 0, enhOff = 0, enhMove = 0;
     int enhPrice = 0, enhPricePer = 0;
+    const char* name = "";
 };
 // Replaces the species table (g_pNTblChar) with these rows; false when the table refuses them.
 bool LoadCharTable(std::initializer_list<CharRow> rows);

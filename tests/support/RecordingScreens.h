@@ -2,12 +2,14 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "app/shell/NTitleScene.h"
 #include "app/startup/NPatch.h"
 #include "battle/NUiGameBasic.h"
 #include "battle/NUiGameBuff.h"
 #include "lobby/NLobby.h"
+#include "lobby/NUiGameChat.h"
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameMail.h"
 #include "lobby/NUiGameQuest.h"
@@ -42,10 +44,22 @@ public:
         ++setStaminaCount;
     }
     void UpdateShopNew() override { ++updateShopNewCount; }
+    void SetChatMsg(const char* text) override { chatMsg = text ? text : ""; }
 
+    std::string chatMsg;
     int shownCash = 0, shownMoney = 0;
     int shownStamina = 0, shownStaminaMin = 0, shownStaminaSec = 0;
     int setCashCount = 0, setMoneyCount = 0, setStaminaCount = 0, updateShopNewCount = 0;
+};
+
+class RecordingUiGameChat : public NUiGameChat {
+public:
+    static RecordingUiGameChat* create() { return CreateNode<RecordingUiGameChat>(); }
+    void UpdateChannel() override { ++channelUpdates; }
+    void RefreshChat() override { ++refreshes; }
+
+    int channelUpdates = 0;
+    int refreshes = 0;
 };
 
 class RecordingUiGameQuest : public NUiGameQuest {

@@ -5,22 +5,35 @@
 #include "engine/base/Ref.h"
 #include "foundation/NSingleton.h"
 
-// Placeholder of the purchase object: the store's result is stored for the purchase tick, which comes with
-// the store bridge.
+// The purchase object: a purchase runs from RequestPurchase to Finish, with the busy indicator up and a
+// tick every frame that waits for the store's result.
 class NInAppBase : public engine::Ref {
 public:
-    // Code 3 is not a result and is ignored.
-    void nativeInAppCallback(int code, const char* text) {
-        if (code == 3) return;
-        m_ResultCode = code;
-        m_Receipt = text ? text : "";
-    }
+    static constexpr int kResultSucceeded = 2;
+    static constexpr int kResultPending = 3;
+
+    ~NInAppBase() override;
+
+    // Starts waiting for a purchase of the shop item. Ignored while another purchase is running, so that
+    // the busy indicator is raised once per purchase.
+    virtual bool RequestPurchase(int shopId, const char* productId);
+    // The store's result from the host; code 3 is not a result and leaves the purchase waiting.
+    void nativeInAppCallback(int code, const char* text);
+    void OnInAppTick(float dt);
+    void Finish();
+
+    bool IsPurchasing() const { return m_ShopID != -1; }
 
     std::string m_Receipt;
     int m_ShopID = -1;
     int m_ResultCode = -1;
 };
 
-class NInApp : public NInAppBase {};
+class NInApp : public NInAppBase {
+public:
+    // Hands the store's public key to the host.
+    void Init();
+    bool RequestPurchase(int shopId, const char* productId) override;
+};
 
 extern NInApp* g_pNInApp;

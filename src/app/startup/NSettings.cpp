@@ -20,6 +20,7 @@ Setting& Slot(eSetting which) {
         {"QB_UPDATE_PAGE", "http://127.0.0.1:18080/update", {}},
         {"QB_REVIEW_PAGE", "http://127.0.0.1:18080/update", {}},
         {"QB_PACKET_KEY", "h7q2w5t9b4n6c1v8z3j5g2y7s4p9e", {}},
+        {"QB_STORE_KEY", "", {}},
     };
     return settings[int(which)];
 }
@@ -64,6 +65,13 @@ const char* GetGameVer() {
 }
 const char* GetPacketKey() {
     return Get(eSetting::PacketKey);
+}
+
+const char* GetStorePublicKey() {
+    return Get(eSetting::StoreKey);
+}
+unsigned GetChatFixedWord() {
+    return 0x51C4A7E3u;
 }
 
 void SetSetting(eSetting which, const char* value) {

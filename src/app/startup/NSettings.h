@@ -2,7 +2,7 @@
 
 // Built-in settings. The hosts, pages and the packet key are deployment values: each getter returns the
 // value the build is configured with, unless the environment (QB_WEB_HOST, QB_LOG_HOST, QB_CDN_URL,
-// QB_UPDATE_PAGE, QB_REVIEW_PAGE, QB_PACKET_KEY) or SetSetting replaced it.
+// QB_UPDATE_PAGE, QB_REVIEW_PAGE, QB_PACKET_KEY, QB_STORE_KEY) or SetSetting replaced it.
 const char* GetWebServerUrl();  // host[:port] of the game server, no scheme
 // host[:port] of the log server, no scheme; the game server's host unless set of its own
 const char* GetLogServerUrl();
@@ -14,6 +14,12 @@ const char* GetGameVer();
 // The 29-character key of the request cipher, shared with the game server.
 const char* GetPacketKey();
 
-enum class eSetting { WebServerUrl, LogServerUrl, CDNUrl, UpdatePage, ReviewPage, PacketKey };
+// The store's public key for this application (one line of base64), handed to the host's billing. It is
+// deployment data: QB_STORE_KEY, empty when not configured.
+const char* GetStorePublicKey();
+// The fixed word of every chat frame, shared with the chat server.
+unsigned GetChatFixedWord();
+
+enum class eSetting { WebServerUrl, LogServerUrl, CDNUrl, UpdatePage, ReviewPage, PacketKey, StoreKey };
 // Replaces a setting for this process; null restores the configured value.
 void SetSetting(eSetting which, const char* value);
