@@ -57,7 +57,8 @@ bool NGameScene::init() {
         box->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         box->setPosition(visible.width * 0.5f, visible.height * 0.5f);
         engine::Size s = box->getContentSize();
-        if (s.width > 0 && s.height > 0) box->setScale(std::max(visible.width / s.width, visible.height / s.height));
+        if (s.width > 0 && s.height > 0)
+            box->setScale(std::max(visible.width / s.width, visible.height / s.height));
         addChild(box);
     }
     if (g_pNStage->getParent()) g_pNStage->removeFromParentAndCleanup(false);
@@ -165,15 +166,18 @@ void NGameScene::keyMenuClicked() {
 }
 
 void NGameScene::PreloadSound() {
-    for (const char* music : {"BGM_02.mp3", "BGM_03.mp3", "BGM_04.mp3", "BGM_05.mp3", "BGM_06.mp3", "BGM_01.mp3"})
+    for (const char* music :
+         {"BGM_02.mp3", "BGM_03.mp3", "BGM_04.mp3", "BGM_05.mp3", "BGM_06.mp3", "BGM_01.mp3"})
         g_pNStage->PreLoadBackGroundMusic(music);
     static const char* const kEffects[] = {
-        "FX_hit_01",        "FX_hit_02",           "FX_wallimpact_01",    "FX_dead_01",         "FX_hpitem_01",
-        "FX_powerupitem_01", "FX_shilditem_01",    "FX_shoesitem_01",     "FX_turnitem_01",     "FX_quirboshot_01",
-        "FX_Button_01",     "FX_monsterslot_01",   "FX_run_01",           "FX_fail_01",         "FX_mobdown_01",
-        "FX_bosswarning_01", "FX_win_01",          "FX_shildguard_01",    "FX_itemdrop_01",     "FX_gold_01",
-        "FX_getitem_01",    "FX_firework_01",      "FX_breakshot_01",     "FX_radiate_01",      "FX_guidedmissile_01",
-        "FX_boom_01",       "FX_snare_01",         "FX_beam_01",          "FX_capsuleopen_02",  "FX_levelup_01"};
+        "FX_hit_01",           "FX_hit_02",         "FX_wallimpact_01", "FX_dead_01",
+        "FX_hpitem_01",        "FX_powerupitem_01", "FX_shilditem_01",  "FX_shoesitem_01",
+        "FX_turnitem_01",      "FX_quirboshot_01",  "FX_Button_01",     "FX_monsterslot_01",
+        "FX_run_01",           "FX_fail_01",        "FX_mobdown_01",    "FX_bosswarning_01",
+        "FX_win_01",           "FX_shildguard_01",  "FX_itemdrop_01",   "FX_gold_01",
+        "FX_getitem_01",       "FX_firework_01",    "FX_breakshot_01",  "FX_radiate_01",
+        "FX_guidedmissile_01", "FX_boom_01",        "FX_snare_01",      "FX_beam_01",
+        "FX_capsuleopen_02",   "FX_levelup_01"};
     for (const char* fx : kEffects) g_pNStage->PreLoadEffectSound(fx);
     int mode = g_pNStage->GetGameMode();
     if (mode == eGAME_MODE_QUEST || mode == eGAME_MODE_PVP) {
@@ -195,7 +199,8 @@ void NGameScene::PreloadSound() {
                 PreloadBreakShot(e->PlayerInfo.nTableID);
     } else if (mode == eGAME_MODE_QUEST) {
         for (int r = 1; r <= g_pNStageInfo->GetMaxRound(); ++r)
-            for (const NStageInfo::stMobInfo& m : g_pNStageInfo->GetRoundInfo(r)->MobList) PreloadDeath(m.nMobID);
+            for (const NStageInfo::stMobInfo& m : g_pNStageInfo->GetRoundInfo(r)->MobList)
+                PreloadDeath(m.nMobID);
     } else {
         for (int i = 0; i < g_pNGuildInfo->GetRaidMobCount(); ++i)
             if (stGuildRaidMobInfo* b = g_pNGuildInfo->GetRaidMobInfoIdx(i)) PreloadDeath(b->nMobID);

@@ -114,10 +114,18 @@ void NItemMgr::RegenBuffItem() {
                      static_cast<float>(engine::Random::nextInt(0, 668) + 252));
     m_nEdgeCounter = (m_nEdgeCounter + 1) % 4;
     switch (m_nEdgeCounter) {
-        case 0: pos.y = 900; break;
-        case 1: pos.y = 272; break;
-        case 2: pos.x = 30; break;
-        default: pos.x = 570; break;
+        case 0:
+            pos.y = 900;
+            break;
+        case 1:
+            pos.y = 272;
+            break;
+        case 2:
+            pos.x = 30;
+            break;
+        default:
+            pos.x = 570;
+            break;
     }
     NObject_Item* item = CreateItem(kind, pos, pos);
     if (!item) return;
@@ -182,6 +190,7 @@ void NItemMgr::CreateStep(float dt) {
     }
     stItemInfo coin = m_RewardList.front();
     m_RewardList.erase(m_RewardList.begin());
-    if (NObject_Item* item = CreateItem(coin.nKind, engine::Vec2(300, 480), coin.Pos)) item->nGold = coin.nValue;
+    if (NObject_Item* item = CreateItem(coin.nKind, engine::Vec2(300, 480), coin.Pos))
+        item->nGold = coin.nValue;
     g_pNStage->PlayEffectSound("FX_gold_01");
 }

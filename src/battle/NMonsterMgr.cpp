@@ -35,7 +35,8 @@ int BossKindOf(int id) {
 }
 
 void DeathEffect(NObject_Monster* mob, int id) {
-    NObject_Effect* e = g_pNStage->GetEffectMgr()->CreateEffect(id, nullptr, mob->GetCircleCentre(), engine::Vec2());
+    NObject_Effect* e =
+        g_pNStage->GetEffectMgr()->CreateEffect(id, nullptr, mob->GetCircleCentre(), engine::Vec2());
     if (!e) return;
     e->setScale(mob->GetScaleForSyncBySize());
     e->setRotation(static_cast<float>(engine::Random::nextInt(0, 360)));
@@ -217,8 +218,9 @@ void NMonsterMgr::SetAllMonsterSensor(bool sensor) {
 }
 
 void NMonsterMgr::SetAllMonsterDensity(float density) {
-    ForEachMonster(GetMonsterLayer(), true,
-                   [density](NObject_Monster* m) { m->SetBodyDensity(density == -1 ? m->fDensity : density); });
+    ForEachMonster(GetMonsterLayer(), true, [density](NObject_Monster* m) {
+        m->SetBodyDensity(density == -1 ? m->fDensity : density);
+    });
 }
 
 void NMonsterMgr::SetMinusTurn() {
@@ -372,7 +374,8 @@ void NMonsterMgr::RegenBattleMonster() {
         int n = g_pNMyInfo->GetBattlePlayerInfoCount();
         for (int i = 0; i < n; ++i)
             place(g_pNMyInfo->GetBattlePlayerInfoIdx(i),
-                  engine::Vec2(600.0f / static_cast<float>(n + 1) * static_cast<float>(i + 1), 780), -1, false);
+                  engine::Vec2(600.0f / static_cast<float>(n + 1) * static_cast<float>(i + 1), 780), -1,
+                  false);
     } else {
         int n = g_pNGuildInfo->GetGuildPvPEnemyCount();
         int k = 0;
@@ -382,7 +385,8 @@ void NMonsterMgr::RegenBattleMonster() {
             if (e->bMaster) {
                 place(&e->PlayerInfo, engine::Vec2(300, 810), eOBJ_SIZE_LARGE, true);
             } else {
-                place(&e->PlayerInfo, engine::Vec2(600.0f / static_cast<float>(n) * static_cast<float>(k + 1), 730), -1,
+                place(&e->PlayerInfo,
+                      engine::Vec2(600.0f / static_cast<float>(n) * static_cast<float>(k + 1), 730), -1,
                       false);
                 ++k;
             }
@@ -399,7 +403,8 @@ void NMonsterMgr::RegenBattleStep(float dt) {
     EndRegenMonster(0);
 }
 
-NObject_Monster* NMonsterMgr::CreateBattleMonster(stPlayerInfo* info, const engine::Vec2& position, int size) {
+NObject_Monster* NMonsterMgr::CreateBattleMonster(stPlayerInfo* info, const engine::Vec2& position,
+                                                  int size) {
     if (!info) return nullptr;
     const TblChar* row = g_pNTblChar->GetRecord(info->nTableID);
     engine::Node* layer = GetMonsterLayer();
@@ -423,7 +428,8 @@ NObject_Monster* NMonsterMgr::CreateBattleMonster(stPlayerInfo* info, const engi
     if (g_pNStage->GetGameMode() == eGAME_MODE_GUILD_PVP) hp *= 2;
     mob->SetMaxHP(static_cast<int>(std::clamp<int64_t>(hp, 0, INT_MAX)));
     mob->NBattleAttribute::SetCurHP(mob->GetMaxHP());
-    int64_t atk = static_cast<int64_t>(NHelper::GetLevelOffence(info->nTableID, info->nLevel)) + info->nOffenceBonus;
+    int64_t atk =
+        static_cast<int64_t>(NHelper::GetLevelOffence(info->nTableID, info->nLevel)) + info->nOffenceBonus;
     atk += Percent(atk, EnemyGuildSkillPer(g_pNGuildInfo->m_DestGuildSkill1, 0));
     atk /= 20;
     mob->nAttack = static_cast<int>(std::clamp<int64_t>(atk, 0, INT_MAX));
@@ -502,13 +508,14 @@ void NMonsterMgr::SetAttackState(int state) {
         turn->SetSensor(false);
     }
     ShowAllMonsterFriendSkillIcon(true);
-    if (g_pNStage->GetGameMode() == eGAME_MODE_QUEST && g_pNStage->GetStageType() == 0) g_pNMyInfo->StartTutorial(10);
+    if (g_pNStage->GetGameMode() == eGAME_MODE_QUEST && g_pNStage->GetStageType() == 0)
+        g_pNMyInfo->StartTutorial(10);
 }
 
 void NMonsterMgr::MonsterTurnProc(float dt) {
     // A monster removed or killed before its push ends its turn at once rather than never.
-    if (m_eAttackState == 1 && (!m_pAttacker || !m_pAttacker->bLive ||
-                                !m_pAttacker->getActionByTag(NObject_Monster::kAttackTag)))
+    if (m_eAttackState == 1 &&
+        (!m_pAttacker || !m_pAttacker->bLive || !m_pAttacker->getActionByTag(NObject_Monster::kAttackTag)))
         m_eAttackState = 2;
     if (m_eAttackState == 2 && g_pNStage->CheckEndNowTurn()) EndMonsterTurn();
 }
@@ -575,7 +582,8 @@ void NMonsterMgr::StageFailProc() {
         live.push_back(mob);
     });
     if (live.size() < 2) return;
-    std::stable_sort(live.begin(), live.end(), [](NObject_Monster* a, NObject_Monster* b) { return NStage::SortYPos(a, b); });
+    std::stable_sort(live.begin(), live.end(),
+                     [](NObject_Monster* a, NObject_Monster* b) { return NStage::SortYPos(a, b); });
     int k = 1;
     for (NObject_Monster* m : live) {
         if (m->getParent()) m->getParent()->reorderChild(m, k);

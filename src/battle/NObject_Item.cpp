@@ -54,7 +54,8 @@ NObject_Player* NObject_Item::FindTaker() const {
     engine::Rect box = boundingBox();
     for (engine::Node* child : layer->getChildren()) {
         auto* unit = dynamic_cast<NObject_Player*>(child);
-        if (unit && unit->bLive && unit->fMovedDist != 0 && unit->boundingBox().intersectsRect(box)) return unit;
+        if (unit && unit->bLive && unit->fMovedDist != 0 && unit->boundingBox().intersectsRect(box))
+            return unit;
     }
     return nullptr;
 }

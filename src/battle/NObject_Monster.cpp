@@ -187,7 +187,8 @@ void AimArrowAt(NObject* from, NObject* to) {
     g_pNStage->GetEffectMgr()->SetVisibleArrowEffect(true, attr ? attr->eGradeType : 0);
     arrow->setScale(1);
     arrow->runAction(engine::ScaleTo::create(0.6f, 2.0f, 1.0f));
-    arrow->setRotation(NMath::VectorToDegree(NMath::DirVector(from->GetCircleCentre(), to->GetCircleCentre())));
+    arrow->setRotation(
+        NMath::VectorToDegree(NMath::DirVector(from->GetCircleCentre(), to->GetCircleCentre())));
 }
 }  // namespace
 
@@ -380,10 +381,12 @@ void NObject_Monster::ItemDropProc() {
     if (r < cap) {
         if (!g_pNStage->GetbAbleCapDrop()) return;
         g_pNStage->SetbAbleCapDrop(false);
-        if (NObject_Item* item = items->CreateItem(NHelper::GetMobCapsuleID(row->nCapsuleCharID), getPosition(), to))
+        if (NObject_Item* item =
+                items->CreateItem(NHelper::GetMobCapsuleID(row->nCapsuleCharID), getPosition(), to))
             item->nCapsuleID = row->nCapsuleCharID;
     } else if (r < evo) {
-        if (g_pNStage->CheckDropEvoItem(row->nEvItemKind)) items->CreateItem(row->nEvItemKind, getPosition(), to);
+        if (g_pNStage->CheckDropEvoItem(row->nEvItemKind))
+            items->CreateItem(row->nEvItemKind, getPosition(), to);
     } else if (r < gold) {
         if (NObject_Item* item = items->CreateItem(5, getPosition(), to)) item->nGold = row->nGold;
     }

@@ -7,8 +7,8 @@
 #include "battle/NItemMgr.h"
 #include "battle/NMap.h"
 #include "battle/NMonsterMgr.h"
-#include "battle/NObject_Monster.h"
 #include "battle/NObject_Effect.h"
+#include "battle/NObject_Monster.h"
 #include "battle/NObject_Player.h"
 #include "battle/NStage.h"
 #include "engine/actions/ActionInstant.h"
@@ -92,7 +92,8 @@ bool NPlayerMgr::Init() {
                 if (master) {
                     pos = engine::Vec2(300, 250);
                 } else {
-                    pos = engine::Vec2(600.0f / static_cast<float>(n) * static_cast<float>(placedMembers + 1), 350);
+                    pos = engine::Vec2(600.0f / static_cast<float>(n) * static_cast<float>(placedMembers + 1),
+                                       350);
                     ++placedMembers;
                 }
             }
@@ -178,13 +179,15 @@ NObject_Player* NPlayerMgr::CreatePlayer(stPlayerInfo* info, const engine::Vec2&
     if (mode == eGAME_MODE_GUILD_PVP) hp *= 2;
     unit->SetMaxHP(static_cast<int>(std::clamp<int64_t>(hp, 0, INT_MAX)));
     unit->NBattleAttribute::SetCurHP(unit->GetMaxHP());
-    int64_t atk = static_cast<int64_t>(NHelper::GetLevelOffence(info->nTableID, info->nLevel)) + info->nOffenceBonus;
+    int64_t atk =
+        static_cast<int64_t>(NHelper::GetLevelOffence(info->nTableID, info->nLevel)) + info->nOffenceBonus;
     int64_t a = atk;
     atk += a * g_pNMyInfo->GetHaveBattleItemValue(0) / 100 + a * g_pNGuildInfo->GetSkillPer(0) / 100;
     if (g_pNStage->IsPVPMode()) atk /= 20;
     unit->nAttack = static_cast<int>(std::clamp<int64_t>(atk, 0, INT_MAX));
     float move = (row->GetMoveDist() + info->fMoveBonus) * 32.0f;
-    move += static_cast<float>(static_cast<int>(move * static_cast<float>(g_pNMyInfo->GetHaveBattleItemValue(2)) / 100.0f));
+    move += static_cast<float>(
+        static_cast<int>(move * static_cast<float>(g_pNMyInfo->GetHaveBattleItemValue(2)) / 100.0f));
     unit->fMoveDist = move;
     unit->fSpeed = 60.0f;
     unit->nMoveCutPer = 60;
@@ -425,7 +428,8 @@ void NPlayerMgr::AiModeProc() {
         eff->SetVisibleArrowEffect(true, unit->eGradeType);
         arrow->setScale(1);
         arrow->runAction(engine::ScaleTo::create(0.6f, 2.0f, 1.0f));
-        arrow->setRotation(NMath::VectorToDegree(NMath::DirVector(unit->GetCircleCentre(), target->GetCircleCentre())));
+        arrow->setRotation(
+            NMath::VectorToDegree(NMath::DirVector(unit->GetCircleCentre(), target->GetCircleCentre())));
     }
 }
 
@@ -461,8 +465,9 @@ void NPlayerMgr::SetAllPlayerSensor(bool sensor) {
 }
 
 void NPlayerMgr::SetAllPlayerDensity(float density) {
-    ForEachLiveUnit(GetPlayerLayer(),
-                    [density](NObject_Player* u) { u->SetBodyDensity(density == -1 ? u->fDensity : density); });
+    ForEachLiveUnit(GetPlayerLayer(), [density](NObject_Player* u) {
+        u->SetBodyDensity(density == -1 ? u->fDensity : density);
+    });
 }
 
 void NPlayerMgr::SetMinusTurn() {
@@ -471,7 +476,8 @@ void NPlayerMgr::SetMinusTurn() {
 
 void NPlayerMgr::ShowAllPlayerFriendSkillIcon(bool show) {
     NObject_Player* turn = GetTurnPlayer();
-    ForEachLiveUnit(GetPlayerLayer(), [&](NObject_Player* u) { u->ShowFriendSkillIcon(u == turn ? false : show); });
+    ForEachLiveUnit(GetPlayerLayer(),
+                    [&](NObject_Player* u) { u->ShowFriendSkillIcon(u == turn ? false : show); });
 }
 
 void NPlayerMgr::StageClearProc() {
@@ -491,7 +497,8 @@ void NPlayerMgr::StageFailProc() {
     ForEachLiveUnit(GetPlayerLayer(), [eff](NObject_Player* u) {
         u->setVisible(false);
         u->SetVisibleShadow(false);
-        if (NObject_Effect* e = eff->CreateEffect(17 + u->eAttribute, nullptr, u->GetCircleCentre(), engine::Vec2())) {
+        if (NObject_Effect* e =
+                eff->CreateEffect(17 + u->eAttribute, nullptr, u->GetCircleCentre(), engine::Vec2())) {
             e->setScale(u->GetScaleForSyncBySize());
             e->setRotation(static_cast<float>(engine::Random::nextInt(0, 360)));
         }

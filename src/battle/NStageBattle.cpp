@@ -24,8 +24,9 @@ NStageBattle::NStageBattle()
 
 NStageBattle::~NStageBattle() {
     // The managers are nodes: nothing of the engine may still point at them when they go.
-    for (engine::Node* mgr : {static_cast<engine::Node*>(PlayerMgr.get()), static_cast<engine::Node*>(MonsterMgr.get()),
-                              static_cast<engine::Node*>(ItemMgr.get())}) {
+    for (engine::Node* mgr :
+         {static_cast<engine::Node*>(PlayerMgr.get()), static_cast<engine::Node*>(MonsterMgr.get()),
+          static_cast<engine::Node*>(ItemMgr.get())}) {
         mgr->stopAllActions();
         mgr->unscheduleAllSelectors();
         if (mgr->isRunning()) mgr->onExit();

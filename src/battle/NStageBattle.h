@@ -74,7 +74,7 @@ struct NStageBattle {
     bool bFirstRound = false;
     bool bRewardDone = false;
     bool bRewardMade = false;
-    std::vector<engine::Ref*> PausedTargets;  // retained while held
+    std::vector<engine::Ref*> PausedTargets;   // retained while held
     std::vector<engine::Node*> PausedActions;  // retained while held
     bool bHoldPaused = false;
     int nGetGold = 0;

@@ -25,8 +25,8 @@ void NStage::OnItemGet(NObject_Item* item, NObject_Player* unit) {
             if (unit) unit->AddBuff(ePLAYER_BUFF_MOVE, 2.0f, 1, true);
             break;
         case 3:
-            party->SetCurHP(static_cast<int>(
-                std::min<int64_t>(INT32_MAX, party->GetCurHP() + static_cast<int64_t>(party->GetMaxHP() * 0.2))));
+            party->SetCurHP(static_cast<int>(std::min<int64_t>(
+                INT32_MAX, party->GetCurHP() + static_cast<int64_t>(party->GetMaxHP() * 0.2))));
             break;
         case 4:
             if (unit) unit->SetCurTurn(unit->GetCurTurn() >= 5 ? unit->GetCurTurn() - 5 : 0);

@@ -12,13 +12,14 @@
 
 namespace {
 const TblLeaderSkill* SideSkill(bool side, int type) {
-    const TblLeaderSkill* row =
-        side ? g_pNStage->GetPlayerMgr()->GetTblLeaderSkill() : g_pNStage->GetMonsterMgr()->GetTblLeaderSkill();
+    const TblLeaderSkill* row = side ? g_pNStage->GetPlayerMgr()->GetTblLeaderSkill()
+                                     : g_pNStage->GetMonsterMgr()->GetTblLeaderSkill();
     return row && row->eType == type ? row : nullptr;
 }
 
 bool AttributeFlag(const TblLeaderSkill* s, int attribute) {
-    const int32_t flags[5] = {s->nAttribute_0, s->nAttribute_1, s->nAttribute_2, s->nAttribute_3, s->nAttribute_4};
+    const int32_t flags[5] = {s->nAttribute_0, s->nAttribute_1, s->nAttribute_2, s->nAttribute_3,
+                              s->nAttribute_4};
     return attribute >= 0 && attribute <= 4 && flags[attribute] == 1;
 }
 
@@ -52,8 +53,9 @@ void SetSideCur(bool side, int64_t hp) {
 
 void Heal(bool side, int percent) {
     int max = SideMax(side);
-    SetSideCur(side, static_cast<int64_t>(SideCur(side)) +
-                         static_cast<int64_t>(static_cast<float>(max) * static_cast<float>(percent) / 100.0f));
+    SetSideCur(side,
+               static_cast<int64_t>(SideCur(side)) +
+                   static_cast<int64_t>(static_cast<float>(max) * static_cast<float>(percent) / 100.0f));
 }
 }  // namespace
 
@@ -77,7 +79,8 @@ void NStage::ApplyLeaderSkill_Create(bool side, NBattleAttribute* unit) {
         if (!Flagged(s, unit->eAttribute)) return;
         if (s->nValue1 > 0) unit->fLeaderAtkPer = static_cast<float>(s->nValue1) / 100.0f;
         if (s->nValue2 > 0)
-            unit->SetMaxHP(static_cast<int>(static_cast<float>(unit->GetMaxHP()) * static_cast<float>(s->nValue2) / 100.0f));
+            unit->SetMaxHP(static_cast<int>(static_cast<float>(unit->GetMaxHP()) *
+                                            static_cast<float>(s->nValue2) / 100.0f));
         if (s->nValue3 > 0) unit->fLeaderMovePer = static_cast<float>(s->nValue3) / 100.0f;
     } else if (const TblLeaderSkill* s2 = SideSkill(side, 2)) {
         for (int k = 0; k < 5; ++k)
@@ -118,7 +121,8 @@ void NStage::ApplyLeaderSkill_EnemyCreate(bool side, NBattleAttribute* unit) {
     if (!unit) return;
     const TblLeaderSkill* s = SideSkill(side, 7);
     if (!s) return;
-    unit->nMaxTurn = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(unit->nMaxTurn) + s->nValue1, 0, INT_MAX));
+    unit->nMaxTurn =
+        static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(unit->nMaxTurn) + s->nValue1, 0, INT_MAX));
     unit->SetCurTurn(unit->nMaxTurn);
 }
 
@@ -127,13 +131,15 @@ void NStage::ApplyLeaderSkill_StageClear(bool side) {
     const TblLeaderSkill* s = SideSkill(side, 8);
     if (!s) return;
     auto scaled = [s](int v) {
-        return static_cast<int>(std::clamp<double>(static_cast<float>(v) * static_cast<float>(s->nValue2) / 100.0f, 0, INT_MAX));
+        return static_cast<int>(
+            std::clamp<double>(static_cast<float>(v) * static_cast<float>(s->nValue2) / 100.0f, 0, INT_MAX));
     };
     if (s->nValue1 == 0) m_Battle.nGetGold = scaled(m_Battle.nGetGold);
     if (s->nValue1 == 1) m_Battle.nExp = scaled(m_Battle.nExp);
 }
 
-void NStage::ApplyLeaderSkill_Damage(bool side, NBattleAttribute* hit, NBattleAttribute* attacker, int damage) {
+void NStage::ApplyLeaderSkill_Damage(bool side, NBattleAttribute* hit, NBattleAttribute* attacker,
+                                     int damage) {
     if (!hit || !hit->pObject || !attacker) return;
     const TblLeaderSkill* s = SideSkill(side, 9);
     if (!s) return;

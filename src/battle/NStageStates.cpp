@@ -242,7 +242,8 @@ void NStage::RoundClearProc() {
         }
         if (const TblStage* r = GetCurStageTable()) row = true, gold = r->nGold;
     } else if (m_GameMode == eGAME_MODE_GUILD_RAID) {
-        if (const TblGuildRaid* r = g_pNTblGuildRaid->GetRecord(m_Battle.nStageID)) row = true, gold = r->nGold;
+        if (const TblGuildRaid* r = g_pNTblGuildRaid->GetRecord(m_Battle.nStageID))
+            row = true, gold = r->nGold;
     } else {
         return;
     }
@@ -339,7 +340,8 @@ void NStage::SetPause(bool pause, bool window) {
     engine::Director* director = engine::Director::getInstance();
     if (pause) {
         if (!m_Battle.bHoldPaused) {
-            std::set<engine::Ref*> targets = director->getScheduler()->pauseAllTargetsWithMinPriority(INT_MIN + 1);
+            std::set<engine::Ref*> targets =
+                director->getScheduler()->pauseAllTargetsWithMinPriority(INT_MIN + 1);
             for (engine::Ref* t : targets) {
                 t->retain();
                 m_Battle.PausedTargets.push_back(t);

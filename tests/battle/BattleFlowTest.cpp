@@ -54,17 +54,38 @@ protected:
     void Tables(int mobHp, int mobOffence, int partyHp, int gold) {
         tblw::TableWriter chars = tblw::Schema("tb_Char.tbl");
         for (int id : {1, 2})
-            chars.Row({{"nID", id}, {"nHP", partyHp}, {"nOffence", 40}, {"nDensity", 1}, {"nMoveDist", 1500},
-                       {"nTurn", 3}, {"nResID", 1}, {"eAttribute", id - 1}});
+            chars.Row({{"nID", id},
+                       {"nHP", partyHp},
+                       {"nOffence", 40},
+                       {"nDensity", 1},
+                       {"nMoveDist", 1500},
+                       {"nTurn", 3},
+                       {"nResID", 1},
+                       {"eAttribute", id - 1}});
         Load(g_pNTblChar, chars);
         tblw::TableWriter mobs = tblw::Schema("tb_Mob.tbl");
-        mobs.Row({{"nID", 100}, {"nHP", mobHp}, {"nOffence", mobOffence}, {"nDensity", 1}, {"nMoveDist", 1000},
-                  {"nTurn", 2}, {"nResID", 1}, {"nDropPer", 100}, {"nGoldDropPer", 100}, {"nGold", 7}});
-        mobs.Row({{"nID", 101}, {"eMobType", 1}, {"nHP", mobHp * 2}, {"nOffence", mobOffence}, {"nDensity", 1},
-                  {"nMoveDist", 1000}, {"nTurn", 3}, {"nResID", 1}});
+        mobs.Row({{"nID", 100},
+                  {"nHP", mobHp},
+                  {"nOffence", mobOffence},
+                  {"nDensity", 1},
+                  {"nMoveDist", 1000},
+                  {"nTurn", 2},
+                  {"nResID", 1},
+                  {"nDropPer", 100},
+                  {"nGoldDropPer", 100},
+                  {"nGold", 7}});
+        mobs.Row({{"nID", 101},
+                  {"eMobType", 1},
+                  {"nHP", mobHp * 2},
+                  {"nOffence", mobOffence},
+                  {"nDensity", 1},
+                  {"nMoveDist", 1000},
+                  {"nTurn", 3},
+                  {"nResID", 1}});
         Load(g_pNTblMob, mobs);
         tblw::TableWriter stages = tblw::Schema("tb_SpecialStage.tbl");
-        stages.Row({{"nID", 1}, {"nWorld", 2}, {"nStage", 1}, {"szStageFile", "st"}, {"nGold", gold}, {"nExp", 50}});
+        stages.Row(
+            {{"nID", 1}, {"nWorld", 2}, {"nStage", 1}, {"szStageFile", "st"}, {"nGold", gold}, {"nExp", 50}});
         Load(g_pNTblSpecialStage, stages);
         ASSERT_TRUE(testsupport::WriteStageFile(
             Path("st.stage"), {{{100, 200, 700}, {100, 400, 700}}, {{100, 300, 650}, {101, 300, 800}}}));

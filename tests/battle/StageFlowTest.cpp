@@ -31,8 +31,14 @@ protected:
         sheet.sprites = {s, s, s};
         ASSERT_TRUE(testsupport::WriteNsprFile(Path("ch_0001_M.nspr"), sheet));
         tblw::TableWriter chars = tblw::Schema("tb_Char.tbl");
-        chars.Row({{"nID", 1}, {"nHP", 100}, {"nOffence", 10}, {"nDensity", 1}, {"nMoveDist", 1000}, {"nTurn", 2},
-                   {"nResID", 1}, {"nLeaderSkillID", 9}});
+        chars.Row({{"nID", 1},
+                   {"nHP", 100},
+                   {"nOffence", 10},
+                   {"nDensity", 1},
+                   {"nMoveDist", 1000},
+                   {"nTurn", 2},
+                   {"nResID", 1},
+                   {"nLeaderSkillID", 9}});
         Load(g_pNTblChar, chars);
         tblw::TableWriter mobs = tblw::Schema("tb_Mob.tbl");
         mobs.Row({{"nID", 100}, {"nHP", 50}, {"nDensity", 1}, {"nTurn", 1}, {"nResID", 1}})
@@ -101,7 +107,8 @@ TEST_F(StageFlowTest, ReenteringAStateDoesNothing) {
 
 TEST_F(StageFlowTest, PvPTiesGoToTheSideThatHadTheTurn) {
     g_pNStage->SetGameMode(eGAME_MODE_PVP);
-    for (auto [playerTurn, result] : {std::pair{true, eSTAGE_STATE_STAGE_CLEAR}, {false, eSTAGE_STATE_STAGE_FAIL}}) {
+    for (auto [playerTurn, result] :
+         {std::pair{true, eSTAGE_STATE_STAGE_CLEAR}, {false, eSTAGE_STATE_STAGE_FAIL}}) {
         g_pNStage->SetStageState(eSTAGE_STATE_TURN_CHECK);
         g_pNStage->GetPlayerMgr()->SetMaxHP(10);
         g_pNStage->GetMonsterMgr()->SetMaxHP(10);
@@ -239,7 +246,12 @@ TEST_F(StageFlowTest, AnEmptyRoundStillReachesTheTurnCheck) {
 
 TEST_F(StageFlowTest, ComboLeaderSkill) {
     tblw::TableWriter skills = tblw::Schema("tb_LeaderSkill.tbl");
-    skills.Row({{"nID", 9}, {"eType", 0}, {"nValue1", 5}, {"nValue2", 120}, {"nValue3", 2}, {"nValue4", 10},
+    skills.Row({{"nID", 9},
+                {"eType", 0},
+                {"nValue1", 5},
+                {"nValue2", 120},
+                {"nValue3", 2},
+                {"nValue4", 10},
                 {"nValue5", 200}});
     Load(g_pNTblLeaderSkill, skills);
     Party(1);
