@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/NIndicator.h"
-#include "app/NSocialBase.h"
-#include "app/NWebView.h"
+#include "app/bridge/NIndicator.h"
+#include "app/bridge/NSocialBase.h"
+#include "app/bridge/NWebView.h"
 #include "battle/NEffectMgr.h"
 #include "battle/NStage.h"
 #include "battle/NStageInfo.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "app/NAdmob.h"
-#include "app/NWebView.h"
+#include "app/bridge/NAdmob.h"
+#include "app/bridge/NWebView.h"
 #include "battle/NEffectMgr.h"
 #include "battle/NItemMgr.h"
 #include "battle/NMap.h"
