@@ -142,9 +142,9 @@ void NBattleAttribute::ActiveFriendSkill() {
     if (bFriendSkillUsed || !pObject) return;
     int state = g_pNStage->GetStageState();
     if (pObject->eObjType == eOBJECT_TYPE_PLAYER) {
-        if (state != eSTAGE_STATE_PLAYER_TURN) return;
+        if (state != eSTAGE_STATE_TURN_PLAYER) return;
     } else if (pObject->eObjType == eOBJECT_TYPE_MONSTER) {
-        if (!IsPvPMode() || state != eSTAGE_STATE_MONSTER_TURN) return;
+        if (!IsPvPMode() || state != eSTAGE_STATE_TURN_MONSTER) return;
     } else {
         return;
     }

@@ -54,7 +54,40 @@ int NEffectMgr::GetNewEffectTag() {
     return m_nTagCounter;
 }
 
+void NEffectMgr::Init() {
+    m_nTagCounter = -1;
+    m_pArrow = engine::RefPtr<NObject_Effect>(CreateEffect(0, nullptr, engine::Vec2(), engine::Vec2()));
+    if (m_pArrow) m_pArrow->setVisible(false);
+}
+
+void NEffectMgr::Update(float dt) {
+    std::erase_if(m_Effects, [this](const engine::RefPtr<NObject_Effect>& e) {
+        if (e->bLive || e.get() == m_pArrow.get()) return false;
+        e->Clear();
+        return true;
+    });
+}
+
+void NEffectMgr::SetVisibleArrowEffect(bool visible, int grade) {
+    if (m_pArrow) m_pArrow->setVisible(visible);
+}
+
+void NEffectMgr::RemoveEffectAtID(int id) {
+    for (auto& e : m_Effects)
+        if (e->nObjID == id) e->SetbLive(false);
+}
+
+bool NEffectMgr::IsExistThisTurnEffect() const {
+    for (const auto& e : m_Effects) {
+        int id = e->nObjID;
+        bool thisTurn = (id >= 1 && id <= 23) || (id >= 41 && id <= 60);
+        if (thisTurn && e->bLive && e->GetAniKoAction()) return true;
+    }
+    return false;
+}
+
 void NEffectMgr::Clear() {
+    m_pArrow = engine::RefPtr<NObject_Effect>();
     for (auto& e : m_Effects) e->Clear();
     m_Effects.clear();
     m_Requests.clear();

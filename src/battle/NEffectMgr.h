@@ -42,6 +42,15 @@ public:
     int GetNewEffectTag();
     void SortActiveSkillEffect() { ++m_nSortCount; }
     void Clear();
+    // Makes the hidden aiming arrow (effect 0).
+    void Init();
+    // Removes the effects that are no longer live.
+    void Update(float dt);
+    NObject_Effect* getArrowEffect() const { return m_pArrow.get(); }
+    void SetVisibleArrowEffect(bool visible, int grade);
+    void RemoveEffectAtID(int id);
+    // Whether an effect of the current turn still plays (an effect with nothing to play counts as done).
+    bool IsExistThisTurnEffect() const;
 
     std::vector<stRequest> m_Requests;
     int m_nSortCount = 0;
@@ -52,4 +61,5 @@ public:
 private:
     int m_nTagCounter = -1;
     std::vector<engine::RefPtr<NObject_Effect>> m_Effects;
+    engine::RefPtr<NObject_Effect> m_pArrow;
 };

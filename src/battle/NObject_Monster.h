@@ -3,22 +3,55 @@
 #include "battle/NBattleAttribute.h"
 #include "battle/NObject.h"
 
-// Placeholder of the battle's monster object: a battle object with attributes, enough for the guild raid
-// records and the arena. Its own behaviour comes with the monster object's part.
+class NObject_Player;
+class NSpriteTexture;
+class NKoAniAction;
+namespace engine {
+class Sprite;
+}
+
+// An enemy on the battle map: a monster of a quest stage or raid, or a unit of the opposing party.
 class NObject_Monster : public NObject, public NBattleAttribute {
 public:
-    bool InitObject() override {
-        NObject::InitObject();
-        InitAttribute(this);
-        eObjType = eOBJECT_TYPE_MONSTER;
-        return true;
-    }
-    void Clear() override {
-        NBattleAttribute::Clear();
-        NObject::Clear();
-    }
-    void Update(float dt) override {
-        NObject::Update(dt);
-        NBattleAttribute::Update(dt);
-    }
+    static constexpr int kAttackTag = 3;
+
+    virtual NKoAniAction* getAniBossAura() const { return AniBossAura; }
+    virtual void setAniBossAura(NKoAniAction* aura);
+    virtual engine::Sprite* getpBreak() const { return pBreak; }
+    virtual void setpBreak(engine::Sprite* sprite);
+    virtual NSpriteTexture* getpBreakTex() const { return pBreakTex; }
+    virtual void setpBreakTex(NSpriteTexture* sheet);
+
+    bool InitObject() override;
+    void Update(float dt) override;
+    void Clear() override;
+
+    void SetMonsterResource();
+    void SetBattleMonsterResource();
+    void CreateBreak();
+    void SetAttack();
+    void SetBattleAttack();
+    void GoAttack();
+    // The attack pattern of a roll 0..99: 0 tackle, a friend-skill id, or 1000 + a monster-skill id.
+    int ChooseAttackPattern(int roll) const;
+
+    void SetCurHP(int hp) override;
+    void SetCurTurn(int turn) override;
+    void ApplyDamage(NBattleAttribute* attacker, const engine::Vec2& point, int damage) override;
+    bool BeginContact(NBattleAttribute* other, const engine::Vec2& point) override;
+    void ApplyForceToCenter(const engine::Vec2& pull) override;
+    void ItemDropProc();
+    void StageFailProc();
+    void ResurrectionProc();
+    void SetVisibleSelectedEffect(bool show);
+    void OnSelectedEffDelayEnd();
+
+    NKoAniAction* AniBossAura = nullptr;  // retained
+    engine::Sprite* pBreak = nullptr;     // retained
+    NSpriteTexture* pBreakTex = nullptr;  // retained
+    int32_t eMobType = 0;
+    NObject_Player* pTarget = nullptr;  // only compared while the attack runs
+    int32_t nAttackPattern = 0;
+    engine::Vec2 StartPos;
+    bool bRaidRevive = false;
 };

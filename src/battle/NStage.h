@@ -3,15 +3,21 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "battle/NStageBattle.h"  // battle half (NStageBattle.cpp)
 #include "engine/scene/Node.h"
 #include "foundation/NSingleton.h"
 
 class NSpriteTexture;
+class NObject;
+class NObject_Item;
+class NObject_Player;
+class NBattleAttribute;
 namespace engine {
 class Scene;
 class Texture2D;
+class Touch;
 }  // namespace engine
 
 // The stage's scene kind; 1 is also its value before any scene starts.
@@ -110,24 +116,106 @@ public:
     // Null restores the engine's audio service; the object is not owned.
     static void SetAudio(NStageAudio* audio);
 
-    // ---- Battle half: physics arena, stage layout and map (NStageBattle.cpp) ----
-    // Placeholders of the stage core's battle fields until the state machine is built.
+    // ---- Battle half: arena, layout, map, state machine (NStageBattle.cpp, NStageStates.cpp) ----
     int GetStageState() const { return m_Battle.nStageState; }
-    void SetStageState(int state) { m_Battle.nStageState = state; }
+    // Nothing for the current state; otherwise stores it and runs the new state's entry.
+    void SetStageState(int state);
     int GetStageID() const { return m_Battle.nStageID; }
     int GetStageType() const { return m_Battle.nStageType; }
     // Stage type 0 for a normal stage, else 1; round 1 when the stage row exists.
     bool SetStageID(int id, bool normal);
+    void SetRaidStageID(int id) { m_Battle.nStageID = id; }
     int GetRound() const { return m_Battle.nRound; }
     void SetRound(int round) { m_Battle.nRound = round; }
+    TblStage* GetStageTable(int id) const;
     // The stage row in game mode 0; null in the other modes.
     TblStage* GetCurStageTable() const;
     // Reads the layout of the current stage row (game mode 0 only).
     bool LoadStage();
+    bool IsPVPMode() const { return m_GameMode == eGAME_MODE_PVP || m_GameMode == eGAME_MODE_GUILD_PVP; }
+    bool IsGuildMode() const {
+        return m_GameMode == eGAME_MODE_GUILD_RAID || m_GameMode == eGAME_MODE_GUILD_PVP;
+    }
+    void SetBattleTurnPlayer(bool player) { m_Battle.bBattleTurnPlayer = player; }
+    bool GetBattleTurnPlayer() const { return m_Battle.bBattleTurnPlayer; }
+    bool GetbFirstRound() const { return m_Battle.bFirstRound; }
+    bool GetbRewardDone() const { return m_Battle.bRewardDone; }
+
+    // The frame: physics, the state's work, the managers.
+    void Update(float dt);
+    void StageStateProc(float dt);
+    void TurnCheckProc(float dt);
+    void BattleTurnCheckProc(float dt);
+    bool CheckEndNowTurn();
+    void RoundClearProc();
+    void StageClearProc();
+    void StageFailProc();
+    void BoomStep(float dt);
+    void ResurrectionProc();
+    void ResurrectionStep(float dt);
+    void NotResurrectionProc();
+    void SetVisilbeResult(int result);
+    void SetPause(bool pause, bool window);
+    void OnBackKey();
+    void OnMenuKey() {}
+    static bool SortYPos(NObject* a, NObject* b);
+
+    // The aiming gesture, from the battle scene's touch handlers.
+    void TouchesBegan(const std::vector<engine::Touch*>& touches);
+    void TouchesMoved(const std::vector<engine::Touch*>& touches);
+    void TouchesEnded(const std::vector<engine::Touch*>& touches);
+    void TouchesCancelled(const std::vector<engine::Touch*>& touches);
+    engine::Vec2 GetAimStart() const { return m_Battle.AimStart; }
+    void SetAimStart(const engine::Vec2& p) { m_Battle.AimStart = p; }
+
+    // A banner (or other effect) whose end the battle waits on: when it cannot play, is removed or has
+    // nothing to play, its end is delivered here, once, unless the battle has moved on already.
+    void WatchEffect(NObject_Effect* effect, int id);
+    NObject_Effect* ShowEffect(int id, const engine::Vec2& pos);
+    void DeliverEffectEnd(int id);
+    static bool IsEffectRunning(const NObject_Effect* effect);
+
+    // --- items got (NStageItems.cpp)
+    void OnItemGet(NObject_Item* item, NObject_Player* unit);
+    void AddEvoItem(int kind);
+    void AddCapItem(int kind, int id);
+    stItemGetInfo* GetEvoItemAtID(int kind);
+    stItemGetInfo* GetEvoItemAtIndex(int i);
+    stItemGetInfo* GetCapItemAtIndex(int i);
+    int GetEvoItemCount() const { return static_cast<int>(m_Battle.EvoItems.size()); }
+    int GetCapItemCount() const { return static_cast<int>(m_Battle.CapItems.size()); }
+    int GetEvoItemTotalGetCount() const;
+    int GetCapItemTotalGetCount(int kind) const;
+    bool CheckDropEvoItem(int kind) const;
+    bool GetbAbleCapDrop() const;
+    void SetbAbleCapDrop(bool able) { m_Battle.bAbleCapDrop = able; }
+    static bool SortGetItem(const stItemGetInfo& a, const stItemGetInfo& b) { return a.nKind < b.nKind; }
+    void ClearGetItem();
+    int GetGold() const { return m_Battle.nGetGold; }
+    void SetGold(int gold) { m_Battle.nGetGold = gold; }
+    int GetExp() const { return m_Battle.nExp; }
+    void SetExp(int exp) { m_Battle.nExp = exp; }
+    void AddKillMonster() { ++m_Battle.nKillMonster; }
+    void AddKillBoss() { ++m_Battle.nKillBoss; }
+    int GetKillMonster() const { return m_Battle.nKillMonster; }
+    int GetKillBoss() const { return m_Battle.nKillBoss; }
+
+    // --- leader skills (NStageLeaderSkill.cpp); side true: the party's skill
+    void ApplyLeaderSkill_ComboChange(bool side);
+    void ApplyLeaderSkill_Create(bool side, NBattleAttribute* unit);
+    void ApplyLeaderSkill_HPChange(bool side);
+    void ApplyLeaderSkill_EndTurn(bool side);
+    void ApplyLeaderSkill_CrashAttack(bool side);
+    void ApplyLeaderSkill_EnemyCreate(bool side, NBattleAttribute* unit);
+    void ApplyLeaderSkill_StageClear(bool side);
+    void ApplyLeaderSkill_Damage(bool side, NBattleAttribute* hit, NBattleAttribute* attacker, int damage);
 
     NMap* GetMap();
     // A layer of the map (made on first use); null for an index out of range.
     engine::Node* GetMapLayer(int index);
+    // The stage's own nodes above the map: items (tag 3) and top effects (tag 4).
+    engine::Node* GetTopItemLayer();
+    engine::Node* GetTopEffLayer();
     NPlayerMgr* GetPlayerMgr() { return m_Battle.PlayerMgr.get(); }
     NMonsterMgr* GetMonsterMgr() { return m_Battle.MonsterMgr.get(); }
     NEffectMgr* GetEffectMgr() { return m_Battle.EffectMgr.get(); }
@@ -150,7 +238,10 @@ public:
     void SetShakeWorld(float duration, float strength);
     float GetFreezeTime() const { return m_Battle.Arena.GetFreezeTime(); }
     void SetFreezeTime(float seconds) { m_Battle.Arena.SetFreezeTime(seconds); }
-    // Drops the battle half's state (tests; the stage core's clear does the same at state 0).
+    // State 0's clear and state 1's set-up.
+    void Clear();
+    bool Init();
+    // Drops the battle half's state (tests of single pieces; state 0 does the same through Clear).
     void ClearBattle();
 
 private:

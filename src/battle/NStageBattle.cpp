@@ -13,7 +13,6 @@
 #include "battle/NStage.h"
 #include "battle/NStageInfo.h"
 #include "battle/NUiGameBattleMgr.h"
-#include "engine/base/Random.h"
 #include "foundation/NTbl.h"
 
 NStageBattle::NStageBattle()
@@ -24,18 +23,22 @@ NStageBattle::NStageBattle()
       UiBattleMgr(std::make_unique<NUiGameBattleMgr>()) {}
 
 NStageBattle::~NStageBattle() {
+    // The managers are nodes: nothing of the engine may still point at them when they go.
+    for (engine::Node* mgr :
+         {static_cast<engine::Node*>(PlayerMgr.get()), static_cast<engine::Node*>(MonsterMgr.get()),
+          static_cast<engine::Node*>(ItemMgr.get())}) {
+        mgr->stopAllActions();
+        mgr->unscheduleAllSelectors();
+        if (mgr->isRunning()) mgr->onExit();
+    }
+    for (engine::Ref* t : PausedTargets) t->release();
+    for (engine::Node* n : PausedActions) n->release();
     EffectMgr->Clear();
     Arena.DestroyWorld();
     if (pMap) pMap->release();
 }
 
 namespace {
-NObject* RandomChild(engine::Node* layer) {
-    if (!layer || layer->getChildrenCount() == 0) return nullptr;
-    int n = static_cast<int>(layer->getChildrenCount());
-    return dynamic_cast<NObject*>(layer->getChildren()[engine::Random::nextInt(0, n - 1)]);
-}
-
 // A table text used as a file name must stay a plain name inside the resource folders.
 bool IsPlainFileName(const char* name) {
     if (!name || !*name) return false;
@@ -44,26 +47,6 @@ bool IsPlainFileName(const char* name) {
     return true;
 }
 }  // namespace
-
-engine::Node* NPlayerMgr::GetPlayerLayer() const {
-    return g_pNStage->GetMapLayer(NMap::eLAYER_PLAYER);
-}
-
-NObject* NPlayerMgr::GetRandomPlayer() const {
-    return RandomChild(GetPlayerLayer());
-}
-
-engine::Node* NMonsterMgr::GetMonsterLayer() const {
-    return g_pNStage->GetMapLayer(NMap::eLAYER_MONSTER);
-}
-
-NObject* NMonsterMgr::GetRandomMonster() const {
-    return RandomChild(GetMonsterLayer());
-}
-
-engine::Node* NItemMgr::GetItemLayer() const {
-    return g_pNStage->GetMapLayer(NMap::eLAYER_ITEM);
-}
 
 NMap* NStage::GetMap() {
     if (!m_Battle.pMap) {
@@ -78,6 +61,23 @@ engine::Node* NStage::GetMapLayer(int index) {
     return GetMap()->GetLayer(index);
 }
 
+namespace {
+engine::Node* OwnLayer(engine::Node* stage, int tag) {
+    if (engine::Node* n = stage->getChildByTag(tag)) return n;
+    engine::Node* n = engine::Node::create();
+    stage->addChild(n, tag, tag);
+    return n;
+}
+}  // namespace
+
+engine::Node* NStage::GetTopItemLayer() {
+    return OwnLayer(this, 3);
+}
+
+engine::Node* NStage::GetTopEffLayer() {
+    return OwnLayer(this, 4);
+}
+
 bool NStage::SetStageID(int id, bool normal) {
     m_Battle.nStageType = normal ? 0 : 1;
     m_Battle.nStageID = id;
@@ -86,10 +86,14 @@ bool NStage::SetStageID(int id, bool normal) {
     return true;
 }
 
+TblStage* NStage::GetStageTable(int id) const {
+    if (m_Battle.nStageType == 0) return g_pNTblNormalStage->GetRecord(id);
+    return g_pNTblSpecialStage->GetRecord(id);
+}
+
 TblStage* NStage::GetCurStageTable() const {
     if (GetGameMode() != eGAME_MODE_QUEST) return nullptr;
-    if (m_Battle.nStageType == 0) return g_pNTblNormalStage->GetRecord(m_Battle.nStageID);
-    return g_pNTblSpecialStage->GetRecord(m_Battle.nStageID);
+    return GetStageTable(m_Battle.nStageID);
 }
 
 bool NStage::LoadStage() {
@@ -123,6 +127,11 @@ void NStage::ClearBattle() {
         for (int i = 0; i < NMap::eLAYER_COUNT; ++i)
             m_Battle.pMap->GetLayer(i)->removeAllChildrenWithCleanup(true);
     }
+    for (int tag : {3, 4})
+        if (engine::Node* n = getChildByTag(tag)) n->removeAllChildrenWithCleanup(true);
+    unscheduleAllSelectors();
+    m_Battle.Watches.clear();
+    SetPause(false, false);
     g_pNStageInfo->Clear();
     m_Battle.nStageState = eSTAGE_STATE_CLEAR;
     m_Battle.nStageID = m_Battle.nStageType = m_Battle.nRound = 0;

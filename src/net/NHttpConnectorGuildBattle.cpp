@@ -1,4 +1,8 @@
 // Guild raid and guild PvP requests.
+#include "battle/NObject_Monster.h"
+#include "battle/NStage.h"
+#include "foundation/NTbl.h"
+#include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"
 
@@ -8,12 +12,26 @@ void NHttpConnector::SendGuildRaidInfoReq() {
     Send(eHttp_GuildRaidInfo, v, true);
 }
 
-// The members of a fought raid (gold, week, bosses) come with the battle.
 void NHttpConnector::SendGuildRaidResultReq(bool givenUp) {
     NJson::Value v(NJson::objectValue);
     SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
     SetJsonInt(v, "GiveUp", givenUp ? 1 : 0);
     SetJsonString(v, "KEY", m_BattleKey.c_str());
+    const TblGuildRaid* raid = g_pNTblGuildRaid->GetRecord(g_pNStage->GetStageID());
+    if (!givenUp && raid) {
+        SetJsonInt(v, "Money", g_pNStage->GetGold());
+        SetJsonInt(v, "Week", raid->nWeek);
+        NJson::Value bosses(NJson::arrayValue);
+        for (int i = 0; i < g_pNGuildInfo->GetRaidMobCount(); ++i) {
+            stGuildRaidMobInfo* rec = g_pNGuildInfo->GetRaidMobInfoIdx(i);
+            if (!rec || !rec->getpMonster()) continue;
+            NJson::Value o(NJson::objectValue);
+            SetJsonInt(o, "idx", rec->nIdx);
+            SetJsonInt(o, "nMobHP", rec->getpMonster()->GetCurHP());
+            bosses.append(o);
+        }
+        v["MONSTER"] = bosses;
+    }
     Send(eHttp_GuildRaidResult, v, true);
 }
 

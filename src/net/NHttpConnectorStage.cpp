@@ -1,4 +1,5 @@
 // Stage battle, stamina and PvP requests.
+#include "battle/NStage.h"
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"
 
@@ -19,6 +20,32 @@ void NHttpConnector::SendGameResultReq(bool cleared) {
     SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
     SetJsonInt(v, "bClear", cleared ? 1 : 0);
     SetJsonString(v, "KEY", m_BattleKey.c_str());
+    if (cleared) {
+        SetJsonInt(v, "DROPMONEY", g_pNStage->GetGold());
+        SetJsonInt(v, "Stage", g_pNStage->GetStageID());
+        SetJsonInt(v, "StageType", g_pNStage->GetStageType());
+        static const char* const kSlots[] = {"SID1", "SID2", "SID3"};
+        for (int slot = 0; slot < 3; ++slot) {
+            int sid = g_pNMyInfo->GetCurPartyPlayerServerIdx(slot);
+            if (sid >= 0) SetJsonInt(v, kSlots[slot], sid);
+        }
+        NJson::Value items(NJson::arrayValue);
+        for (int i = 0; i < g_pNStage->GetEvoItemCount(); ++i) {
+            const stItemGetInfo* e = g_pNStage->GetEvoItemAtIndex(i);
+            NJson::Value o(NJson::objectValue);
+            SetJsonInt(o, "NID", e->nID);
+            SetJsonInt(o, "COUNT", e->nCount);
+            items.append(o);
+        }
+        v["ITEM"] = items;
+        NJson::Value capsules(NJson::arrayValue);
+        for (int i = 0; i < g_pNStage->GetCapItemCount(); ++i) {
+            NJson::Value o(NJson::objectValue);
+            SetJsonInt(o, "NID", g_pNStage->GetCapItemAtIndex(i)->nID);
+            capsules.append(o);
+        }
+        v["MONSTER"] = capsules;
+    }
     Send(eHttp_GameResult, v, true);
 }
 

@@ -184,11 +184,11 @@ TEST_F(SkillTest, FriendSkillFiresOnlyInItsSidesTurn) {
     unit->ShowFriendSkillIcon(true);
     EXPECT_TRUE(unit->getUiBuffSlot()->IsVisibleFriendSkillIcon());
 
-    g_pNStage->SetStageState(eSTAGE_STATE_MONSTER_TURN);
+    g_pNStage->SetStageState(eSTAGE_STATE_TURN_MONSTER);
     unit->ActiveFriendSkill();
     EXPECT_FALSE(unit->bFriendSkillUsed);
 
-    g_pNStage->SetStageState(eSTAGE_STATE_PLAYER_TURN);
+    g_pNStage->SetStageState(eSTAGE_STATE_TURN_PLAYER);
     unit->ActiveFriendSkill();
     EXPECT_TRUE(unit->bFriendSkillUsed);
     EXPECT_FALSE(unit->getUiBuffSlot()->IsVisibleFriendSkillIcon());
@@ -199,7 +199,7 @@ TEST_F(SkillTest, FriendSkillFiresOnlyInItsSidesTurn) {
 
     TestUnit* mob = MakeUnit(eOBJECT_TYPE_MONSTER, {300, 700});
     mob->nObjID = 100;
-    g_pNStage->SetStageState(eSTAGE_STATE_MONSTER_TURN);
+    g_pNStage->SetStageState(eSTAGE_STATE_TURN_MONSTER);
     mob->ActiveFriendSkill();  // a quest monster has no friend skill turn
     EXPECT_FALSE(mob->bFriendSkillUsed);
     g_pNStage->SetGameMode(eGAME_MODE_PVP);
@@ -209,7 +209,7 @@ TEST_F(SkillTest, FriendSkillFiresOnlyInItsSidesTurn) {
 
     TestUnit* plain = MakeUnit(eOBJECT_TYPE_PLAYER, {100, 400});
     plain->nObjID = 103;
-    g_pNStage->SetStageState(eSTAGE_STATE_PLAYER_TURN);
+    g_pNStage->SetStageState(eSTAGE_STATE_TURN_PLAYER);
     g_pNStage->SetFreezeTime(-1);
     plain->ActiveFriendSkill();
     EXPECT_TRUE(plain->bFriendSkillUsed);

@@ -1,6 +1,7 @@
 #include "BattleTestUtil.h"
 #include "battle/NItemMgr.h"
 #include "battle/NMonsterMgr.h"
+#include "battle/NObject_Item.h"
 #include "battle/NPlayerMgr.h"
 #include "battle/NUiGameBattleMgr.h"
 #include "engine/render/Sprite.h"
@@ -100,17 +101,18 @@ TEST_F(MapTest, RoundPassageTimings) {
     g_pNStage->GetUiBattleMgr()->SetUiBasic(std::unique_ptr<NUiGameBasic>(bar));
     ASSERT_TRUE(g_pNStage->SetStageID(1, true));
     ASSERT_TRUE(Map()->Init());
-    g_pNStage->SetStageState(eSTAGE_STATE_MOVE_NEXT_ROUND);
+    engine::RefPtr<NObject_Item> lying(g_pNStage->GetItemMgr()->CreateItem(0, {100, 500}, {100, 500}));
+    ASSERT_TRUE(lying && lying->bLive);
     Map()->StartEdgeOut(true);
     float first = RunPassage();
     EXPECT_NEAR(first, 1.5f + 0.8f + 0.8f, 0.1f);
     EXPECT_FLOAT_EQ(Map()->getEdgeSprNode()->getScale(), 1.0f);
     EXPECT_FLOAT_EQ(Map()->GetTile(1)->getPositionY(), 40 * 1.05f - 8);
-    EXPECT_EQ(g_pNStage->GetItemMgr()->m_nDestroyBuffItemCount, 1);
+    EXPECT_FALSE(lying->bLive);  // buff items vanish at the passage
     EXPECT_EQ(bar->setRoundCount, 1);
 
     g_pNStage->SetRound(2);
-    g_pNStage->SetStageState(eSTAGE_STATE_MOVE_NEXT_ROUND);
+    g_pNStage->SetStageState(eSTAGE_STATE_TURN_CHECK);  // a state without an entry of its own
     Map()->StartEdgeOut(false);
     EXPECT_NEAR(RunPassage(), 0.7f + 0.8f + 0.8f, 0.1f);
     EXPECT_EQ(bar->round, 2);
@@ -121,7 +123,6 @@ TEST_F(MapTest, PassageGoesOnWithoutAMapSheet) {
     g_pNStage->GetUiBattleMgr()->SetUiBasic(std::unique_ptr<NUiGameBasic>(bar));
     ASSERT_TRUE(g_pNStage->SetStageID(2, true));
     EXPECT_FALSE(Map()->Init());
-    g_pNStage->SetStageState(eSTAGE_STATE_MOVE_NEXT_ROUND);
     Map()->StartEdgeOut(true);
     float t = RunPassage();
     EXPECT_NEAR(t, 0.8f, 0.05f);
