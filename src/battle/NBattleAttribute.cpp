@@ -29,6 +29,13 @@ int32_t TruncClamp(double v) {
     return static_cast<int32_t>(v);
 }
 
+// The factors are floats and the products are taken in float, as stored battles were tuned with:
+// 100 x 1.3f is 130 in float but 129.99... in double.
+int32_t TruncMulF(int32_t v, float factor) {
+    float p = static_cast<float>(v) * factor;
+    return TruncClamp(static_cast<double>(p));
+}
+
 int32_t Clamp64(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
@@ -141,14 +148,14 @@ bool NBattleAttribute::GetAntagonisticAttribute(int attacker) const {
 
 bool NBattleAttribute::GetDamageByTarget(NBattleAttribute* attacker, int* damage) {
     if (!attacker || !damage) return false;
-    int32_t d = TruncClamp(static_cast<double>(attacker->nAttack) * attacker->fLeaderAtkPer);
+    int32_t d = TruncMulF(attacker->nAttack, attacker->fLeaderAtkPer);
     bool advantage = GetAntagonisticAttribute(attacker->eAttribute);
-    if (advantage) d = TruncClamp(static_cast<double>(d) + static_cast<double>(d));
+    if (advantage) d = TruncClamp(static_cast<double>(static_cast<float>(d) + static_cast<float>(d)));
     float buff = (eAttribute >= 0 && eAttribute < 5) ? attacker->fBuffAtkPer[eAttribute] : 1.0f;
-    d = TruncClamp(static_cast<double>(d) * buff);
+    d = TruncMulF(d, buff);
     float guard =
         (attacker->eAttribute >= 0 && attacker->eAttribute < 5) ? fLeaderGuard[attacker->eAttribute] : 0;
-    int32_t r = TruncClamp(static_cast<double>(d) * guard);
+    int32_t r = TruncMulF(d, guard);
     if (r < 1 && guard > 0) r = 1;
     d = std::max<int32_t>(0, Clamp64(static_cast<int64_t>(d) - r));
     *damage = d;

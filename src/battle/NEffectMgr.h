@@ -11,10 +11,9 @@ namespace engine {
 class Node;
 }
 
-// Placeholder of the battle effect manager: it makes an effect object of the right class for an id, places
-// it on the map layer the catalogue names (or only keeps it, when there is no map), and remembers every
-// request so that tests can check what the objects asked for. Animations and particles come with the real
-// manager.
+// The battle effect manager: it makes an effect object of the right class for an id, places it on the map
+// layer the catalogue names (or only keeps it, when there is no map), and records every request. It plays
+// no animation or particle yet.
 class NEffectMgr {
 public:
     struct stRequest {

@@ -3,8 +3,8 @@
 #include "battle/NBattleAttribute.h"
 #include "battle/NObject.h"
 
-// Placeholders of the skill effect objects: what the object base, the attributes and the effect manager's
-// stand-in need of them. The set-ups only remember what they were given.
+// The skill effect objects: what the object base, the attributes and the effect manager need of them. The
+// set-ups only remember what they were given.
 class NObject_Effect : public NObject {
 public:
     bool InitObject() override;

@@ -1,7 +1,6 @@
 #pragma once
 
-// Placeholder of the in-battle stage bar: the round it shows. It draws nothing until the battle display is
-// built.
+// The in-battle stage bar: told the round to show; it draws nothing yet.
 class NUiGameBasic {
 public:
     virtual ~NUiGameBasic() = default;

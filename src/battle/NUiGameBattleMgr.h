@@ -4,7 +4,7 @@
 
 #include "battle/NUiGameBasic.h"
 
-// Placeholder of the in-battle display's manager: it holds the stage bar. A display given to
+// The in-battle display's manager: it holds the stage bar. A display given to
 // SetUiBasic replaces the plain one (null brings the plain one back).
 class NUiGameBattleMgr {
 public:

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Node.h"
 
-// Placeholder of a unit's buff display: it shows no icons or effects yet, only keeps whether the friend
-// skill icon is up, which the unit reads back. Its widget with tag 0 is the one the unit scales.
+// A unit's buff display: it shows no icons or effects yet, only keeps whether the friend skill icon is up,
+// which the unit reads back. Its widget with tag 0 is the one the unit scales.
 class NUiGameBuff : public engine::Node {
 public:
     static NUiGameBuff* create() {

@@ -32,14 +32,14 @@ enum eLOBBY_RETURN_TYPE {
     eLOBBY_RETURN_GUILD_PVP = 10,
 };
 
-// Placeholder of the lobby driver: its registers and the screen manager; the timers come with the lobby.
+// The lobby driver: its registers and the screen manager. It runs no timers yet.
 class NLobby : public engine::Node, public NSingleton<NLobby> {
 public:
     NLobby();
     ~NLobby() override;
 
     NUiGameLobbyMgr* GetUiGameLobbyMgr() { return &m_UiGameLobbyMgr; }
-    // (Re)schedules the hourly special-stage refresh; nothing until the lobby's timers exist.
+    // (Re)schedules the hourly special-stage refresh; the lobby runs no timers yet.
     virtual void CreateUpdateSpecialStageTick() {}
 
     NUiGameLobbyMgr m_UiGameLobbyMgr;

@@ -4,7 +4,7 @@
 #include "engine/base/Ref.h"
 #include "ui/NUiScrollGuildMember.h"
 
-// Placeholder of the guild screen: its member list.
+// The guild screen: its member list.
 class NUiGameGuild : public engine::Node {
 public:
     NUiScrollGuildMember* getScrollMember() const { return m_ScrollMember.get(); }

@@ -4,8 +4,7 @@
 
 #include "engine/scene/Node.h"
 
-// Placeholder of the lobby main screen: the top-bar updates the account model calls. It shows nothing until
-// the screen itself is built.
+// The lobby main screen: the top-bar updates the account model calls. It draws nothing yet.
 class NUiGameLobby : public engine::Node {
 public:
     virtual void SetCash(int cash) {}

@@ -10,8 +10,8 @@ class NUiGameMail;
 class NUiGameGuild;
 class NUiGameChat;
 
-// Placeholder of the lobby's screen manager: holds the screens that the account model talks to. Each getter
-// answers null until that screen has been built.
+// The lobby's screen manager: holds the screens that the account model talks to. Each getter answers null
+// while that screen has not been made.
 class NUiGameLobbyMgr : public engine::Node {
 public:
     NUiGameLobbyMgr();

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Node.h"
 
-// Placeholder of the mail screen: the rebuild of its list, which does nothing until the screen is built.
+// The mail screen: the rebuild of its list, which has nothing to rebuild yet.
 class NUiGameMail : public engine::Node {
 public:
     virtual void ReUpdateItemList() {}

@@ -2,8 +2,7 @@
 
 #include "engine/scene/Node.h"
 
-// Placeholder of the quest screen: the refresh of its player-versus-player block, which does nothing until
-// the screen is built.
+// The quest screen: the refresh of its player-versus-player block, which has nothing to show yet.
 class NUiGameQuest : public engine::Node {
 public:
     virtual void UpdateMyBattleInfo() {}

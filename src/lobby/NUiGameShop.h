@@ -4,7 +4,7 @@
 #include "engine/base/Ref.h"
 #include "ui/NUiScrollShop.h"
 
-// Placeholder of the shop screen: its list and the tab shown.
+// The shop screen: its list and the tab shown.
 class NUiGameShop : public engine::Node {
 public:
     NUiScrollShop* getScroll() const { return m_Scroll.get(); }

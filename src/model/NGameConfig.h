@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "foundation/NSingleton.h"
 
@@ -51,6 +52,8 @@ public:
     // A null code counts as an unknown country.
     void SetSystemLanguage(const char* countryCode);
     void SetFirst(bool first);
+    // Kept for the session only; the file has no field for it.
+    void SetPushToken(std::string token) { m_PushToken = std::move(token); }
     void SetNewFacebook(bool on);
     void SetServerVersion(float gameVersion, int resourceVersion);
 
@@ -67,6 +70,7 @@ public:
     float GetServerGameVersion() const { return m_fServerGameVersion; }
     int GetServerResVersion() const { return m_nServerResVersion; }
     bool GetFirst() const { return m_bFirst; }
+    const std::string& GetPushToken() const { return m_PushToken; }
     bool IsChanged() const { return m_bChanged; }
 
 private:
@@ -86,6 +90,7 @@ private:
     float m_fServerGameVersion = 0;
     int32_t m_nServerResVersion = 0;
     bool m_bFirst = false;
+    std::string m_PushToken;
 
     int m_nFileVersion = 0;  // of the file last loaded
     // The account whose password the credential store holds, so that a changed account's entry goes.

@@ -32,8 +32,8 @@ void NHttpConnector::SendFBDelFriendReq() {
     Send(eHttp_FBDelFriend, v, true);
 }
 
-// Answers: the connector has parsed the result and stopped the busy indicator; what each answer
-// applies comes with its family.
+// Answers: the connector has parsed the result and stopped the busy indicator before these run; an
+// empty handler takes nothing from its answer.
 void NHttpConnector::RecvHelperListAck(NJson::Value& root) {}
 void NHttpConnector::RecvFriendAskAck(NJson::Value& root) {}
 void NHttpConnector::RecvFriendAskListAck(NJson::Value& root) {}

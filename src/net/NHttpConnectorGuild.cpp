@@ -31,8 +31,8 @@ void NHttpConnector::SendGuildRankListReq(int min, int max) {
     Send(eHttp_GuildRankList, v, true);
 }
 
-// Answers: the connector has parsed the result and stopped the busy indicator; what each answer
-// applies comes with its family.
+// Answers: the connector has parsed the result and stopped the busy indicator before these run; an
+// empty handler takes nothing from its answer.
 void NHttpConnector::RecvCreateGuildAck(NJson::Value& root) {}
 void NHttpConnector::RecvGuildJoinAck(NJson::Value& root) {}
 void NHttpConnector::RecvGuildMyInfoAck(NJson::Value& root) {}

@@ -51,8 +51,8 @@ void NHttpConnector::SendGuildPvPResultReq(bool won) {
     Send(eHttp_GuildPvPResult, v, true);
 }
 
-// Answers: the connector has parsed the result and stopped the busy indicator; what each answer
-// applies comes with its family.
+// Answers: the connector has parsed the result and stopped the busy indicator before these run; an
+// empty handler takes nothing from its answer.
 void NHttpConnector::RecvGuildRaidInfoAck(NJson::Value& root) {}
 void NHttpConnector::RecvGuildRaidStartAck(NJson::Value& root) {}
 void NHttpConnector::RecvGuildRaidResultAck(NJson::Value& root) {}

@@ -9,8 +9,8 @@ void NHttpConnector::SendUnityAdsRewardReq(int type) {
     Send(eHttp_UnityAdsReward, v, true);
 }
 
-// Answers: the connector has parsed the result and stopped the busy indicator; what each answer
-// applies comes with its family.
+// Answers: the connector has parsed the result and stopped the busy indicator before these run; an
+// empty handler takes nothing from its answer.
 void NHttpConnector::RecvMailListAck(NJson::Value& root) {}
 void NHttpConnector::RecvMailGiftRecvAck(NJson::Value& root) {}
 void NHttpConnector::RecvMailDeleteAck(NJson::Value& root) {}

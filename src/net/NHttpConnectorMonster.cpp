@@ -12,8 +12,8 @@ void NHttpConnector::SendPartyChangeInfoReq(int party, int sid1, int sid2, int s
     Send(eHttp_PartyChangeInfo, v, true);
 }
 
-// Answers: the connector has parsed the result and stopped the busy indicator; what each answer
-// applies comes with its family.
+// Answers: the connector has parsed the result and stopped the busy indicator before these run; an
+// empty handler takes nothing from its answer.
 void NHttpConnector::RecvCharSelectAck(NJson::Value& root) {}
 void NHttpConnector::RecvPartyInfoAck(NJson::Value& root) {}
 void NHttpConnector::RecvCharListAck(NJson::Value& root) {}

@@ -41,8 +41,8 @@ void NHttpConnector::SendGoogleEventShopBuyInAppReq(int shopId, const char* data
     Send(eHttp_GoogleEventShopBuyInApp, v, true);
 }
 
-// Answers: the connector has parsed the result and stopped the busy indicator; what each answer
-// applies comes with its family.
+// Answers: the connector has parsed the result and stopped the busy indicator before these run; an
+// empty handler takes nothing from its answer.
 void NHttpConnector::RecvShopInfoAck(NJson::Value& root) {}
 void NHttpConnector::RecvBuyShopItemAck(NJson::Value& root) {}
 void NHttpConnector::RecvMissionListAck(NJson::Value& root) {}

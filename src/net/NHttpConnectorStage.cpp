@@ -63,8 +63,8 @@ void NHttpConnector::SendNormalStageEventListReq() {
     Send(eHttp_NormalStageEventList, v, true);
 }
 
-// Answers: the connector has parsed the result and stopped the busy indicator; what each answer
-// applies comes with its family.
+// Answers: the connector has parsed the result and stopped the busy indicator before these run; an
+// empty handler takes nothing from its answer.
 void NHttpConnector::RecvGameStartAck(NJson::Value& root) {}
 void NHttpConnector::RecvGameResultAck(NJson::Value& root) {}
 void NHttpConnector::RecvGetStaminaAck(NJson::Value& root) {}

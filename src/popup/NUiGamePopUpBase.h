@@ -4,7 +4,7 @@
 
 #include "engine/scene/Node.h"
 
-// Placeholder of the popup window base: its shown mark and the custom text that a popup's confirm action
+// The popup window base: its shown mark and the custom text that a popup's confirm action
 // reads back.
 class NUiGamePopUpBase : public engine::Node {
 public:

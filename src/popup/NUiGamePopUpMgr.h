@@ -10,7 +10,7 @@ enum eUI_POPUP_TYPE : int {};
 
 class NUiGamePopUpBase;
 
-// Placeholder of the popup manager: it draws no window yet. It makes a bare popup object for each popup
+// The popup manager: it draws no window yet. It makes a bare popup object for each popup
 // asked for (the tutorial overlay for type 43), tagged with its type.
 class NUiGamePopUpMgr {
 public:

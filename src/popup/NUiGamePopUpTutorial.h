@@ -3,7 +3,7 @@
 #include "model/NAccountRecord.h"
 #include "popup/NUiGamePopUpBase.h"
 
-// Placeholder of the tutorial overlay: it only keeps the step it was started for.
+// The tutorial overlay: it keeps the step it was started for.
 class NUiGamePopUpTutorial : public NUiGamePopUpBase {
 public:
     void SetTutorialType(eTUTORIAL_TYPE type) { m_TutorialType = type; }

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Node.h"
 
-// Placeholder of the guild member list: only its rebuild.
+// The guild member list: only its rebuild, counted.
 class NUiScrollGuildMember : public engine::Node {
 public:
     void UpdateList() { ++m_UpdateListCount; }

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Node.h"
 
-// Placeholder of the shop list: only the refresh of the rewarded-video timers.
+// The shop list: only the refresh of the rewarded-video timers, counted.
 class NUiScrollShop : public engine::Node {
 public:
     void UpdateAdsTimer() { ++m_UpdateAdsTimerCount; }

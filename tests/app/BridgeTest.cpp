@@ -176,6 +176,25 @@ TEST_F(Bridge, WebViewHoldsTheIndicatorUntilThePageOpens) {
     EXPECT_TRUE(popups.asked.empty());
 }
 
+TEST_F(Bridge, WebViewThatIsNeverReportedReleasesInputAfterATimeout) {
+    g_pNWebView->ShowWebView("http://127.0.0.1/a", 0, 0, 600, 960);
+    g_pNWebView->ShowWebView("http://127.0.0.1/b", 0, 0, 600, 960);  // a second show holds no more
+    EXPECT_EQ(g_pNIndicator->GetCount(), 1);
+    Step(NWebViewBase::kOpenTimeout - 1);
+    EXPECT_FALSE(InputOn());
+    Step(1.5f);
+    EXPECT_EQ(g_pNIndicator->GetCount(), 0);
+    EXPECT_TRUE(InputOn());
+    g_pNWebView->SetOpenedUrl("http://127.0.0.1/b");  // a late report stops nothing more
+    EXPECT_EQ(g_pNIndicator->GetCount(), 0);
+
+    // A report in time ends the wait: the time-out later stops nothing.
+    g_pNWebView->ShowWebView("http://127.0.0.1/c", 0, 0, 600, 960);
+    g_pNWebView->SetOpenedUrl("http://127.0.0.1/c");
+    Step(NWebViewBase::kOpenTimeout + 1);
+    EXPECT_EQ(g_pNIndicator->GetCount(), 0);
+}
+
 TEST_F(Bridge, TitleNoticesThenPopupNotices) {
     g_pNWebView->m_TitleNotices = {"http://127.0.0.1/t1"};
     g_pNWebView->m_PopupNotices = {{"Title", "Body", 0}};
@@ -235,7 +254,7 @@ TEST_F(Bridge, NativeCallbacksRunOnTheNextFrame) {
     EXPECT_EQ(sent.size(), before + 1);  // box 9's retry
     EXPECT_EQ(g_pNStage->GetCallState(), 1);
     EXPECT_EQ(g_pNWebView->GetOpenedUrl(), "http://127.0.0.1/p");
-    EXPECT_EQ(NNative::GetPushToken(), "push-token");
+    EXPECT_EQ(g_pNGameConfig->GetPushToken(), "push-token");
     EXPECT_EQ(g_pNMyInfo->m_DeviceID, "device-1");
     EXPECT_EQ(g_pNFacebook->m_Event, 6);
     EXPECT_EQ(std::string(g_pNFacebook->GetAccount()), "fb-account");

@@ -50,7 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"Attr0Vs1DoesNot", 50, 1.0f, 0, 1, 1.0f, 0.0f, 50, false},
                       DamageCase{"LeaderFactorTruncates", 333, 1.5f, 0, 0, 1.0f, 0.0f, 499, false},
                       DamageCase{"FullGuardLeavesZero", 80, 1.0f, 2, 2, 1.0f, 1.5f, 0, false},
-                      DamageCase{"HugeOffenceSaturates", INT_MAX, 2.0f, 1, 0, 3.0f, 0.0f, INT_MAX, true}),
+                      DamageCase{"HugeOffenceSaturates", INT_MAX, 2.0f, 1, 0, 3.0f, 0.0f, INT_MAX, true},
+                      // Products are taken in float: in double each of these loses a point.
+                      DamageCase{"LeaderFactorInFloat", 100, 1.3f, 0, 0, 1.0f, 0.0f, 130, false},
+                      DamageCase{"BuffInFloat", 20, 1.0f, 0, 0, 1.15f, 0.0f, 23, false},
+                      DamageCase{"GuardInFloat", 100, 1.0f, 0, 0, 1.0f, 0.35f, 65, false},
+                      DamageCase{"LargeGuardInFloat", 100, 1.0f, 0, 0, 1.0f, 0.7f, 30, false},
+                      DamageCase{"AllStepsInFloat", 200, 1.15f, 1, 0, 1.15f, 0.35f, 344, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BattleTest, AdvantageCycleHasExactlyFivePairs) {

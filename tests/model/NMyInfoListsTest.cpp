@@ -429,6 +429,18 @@ TEST_F(ShopTest, StorePurchaseHandOffAndTimedOffer) {
     g_pNMyInfo->m_EventShopTime = 5001;
     g_pNMyInfo->CheckEventCashPopup();
     EXPECT_EQ(Asked(), (std::vector<int>{64}));
+
+    // Across the tick's wrap: a deadline past zero is still ahead, one just before the wrap has passed.
+    engine::Clock::setTickSource([] { return 0xFFFFFF00u; });
+    g_pNMyInfo->m_EventShopTime = 0x100;
+    g_pNMyInfo->CheckEventCashPopup();
+    EXPECT_EQ(Asked(), (std::vector<int>{64, 64}));
+    engine::Clock::setTickSource([] { return 0x10u; });
+    g_pNMyInfo->m_EventShopTime = 0xFFFFFF00u;
+    g_pNMyInfo->CheckEventCashPopup();
+    g_pNMyInfo->m_EventShopTime = 0;
+    g_pNMyInfo->CheckEventCashPopup();
+    EXPECT_EQ(Asked(), (std::vector<int>{64, 64}));
     engine::Clock::setTickSource(nullptr);
 }
 

@@ -19,7 +19,6 @@ namespace {
 
 NNativeHost* s_host = nullptr;
 // The push token the host reported; nothing reads it.
-std::string s_pushToken;
 
 // vsnprintf into 256 bytes, without leaving half a UTF-8 character at the cut.
 std::string FormatShort(const char* format, va_list args) {
@@ -67,9 +66,6 @@ std::string Copy(const char* text) {
 
 void NNative::Install(NNativeHost* host) {
     s_host = host;
-}
-const std::string& NNative::GetPushToken() {
-    return s_pushToken;
 }
 NNativeHost* NNative::GetHost() {
     return s_host;
@@ -247,7 +243,7 @@ void Java_com_Torvelin_vx_NNative_nativeQuirbosCallback(void*, void*, int type, 
                 g_pNInApp->nativeInAppCallback(value, t.c_str());
                 break;
             case 4:
-                s_pushToken = t;
+                g_pNGameConfig->SetPushToken(t);
                 break;
             case 6:
                 g_pNStage->SetCallState(value);

@@ -59,7 +59,6 @@ public:
     static void Install(NNativeHost* host);
     static NNativeHost* GetHost();
     // The push token of the general callback (type 4).
-    static const std::string& GetPushToken();
 
     static void StartIndicator();
     static void StopIndicator();

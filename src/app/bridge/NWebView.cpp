@@ -7,17 +7,29 @@
 
 NWebView* g_pNWebView = NSingleton<NWebView>::GetInstance();
 
+namespace {
+const char* const kTimeoutKey = "webview";
+}
+
 void NWebViewBase::ShowWebView(const char* page, float x, float y, float width, float height) {
-    g_pNIndicator->StartIndicator(true);
+    // One hold however many pages are shown before the host answers, and a host that never answers
+    // releases it after a while, so input never stays blocked.
+    if (!m_bIndicator) g_pNIndicator->StartIndicator(true);
     m_bIndicator = true;
+    g_pNIndicator->unschedule(kTimeoutKey);
+    g_pNIndicator->scheduleOnce([this](float) { ReleaseIndicator(); }, kTimeoutKey, kOpenTimeout);
+}
+
+void NWebViewBase::ReleaseIndicator() {
+    if (!m_bIndicator) return;
+    m_bIndicator = false;
+    g_pNIndicator->unschedule(kTimeoutKey);
+    g_pNIndicator->StopIndicator();
 }
 
 void NWebViewBase::SetOpenedUrl(const char* page) {
     m_OpenedUrl = page ? page : "";
-    if (m_bIndicator) {
-        m_bIndicator = false;
-        g_pNIndicator->StopIndicator();
-    }
+    ReleaseIndicator();
 }
 
 void NWebViewBase::Update() {

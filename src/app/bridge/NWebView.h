@@ -18,7 +18,9 @@ public:
     virtual ~NWebViewBase() = default;
     virtual void OpenURL(const char* page) {}
     virtual void SendEmail(const char* address) {}
-    // Starts the busy indicator with the spinner; the host's page-opened event stops it.
+    // Starts the busy indicator with the spinner; the host's page-opened event (or the time-out) stops it.
+    // Seconds a shown page may take to be reported opened before the indicator is released anyway.
+    static constexpr float kOpenTimeout = 10.0f;
     virtual void ShowWebView(const char* page, float x, float y, float width, float height);
     virtual void UpdateURL(const char* page) {}
     virtual bool RemoveWebView() { return false; }
@@ -32,6 +34,7 @@ public:
     void StartLobbyNotice();
     void StartPopupNotice();
     void Clear();
+    void ReleaseIndicator();
 
     int m_NoticeMark = -1;
     std::string m_OpenedUrl;

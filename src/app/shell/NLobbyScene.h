@@ -6,9 +6,9 @@ namespace engine {
 class Scene;
 }
 
-// Placeholder of the lobby layer (tag -9002 in its scene): entering sets the stage's scene kind and starts
+// The lobby layer (tag -9002 in its scene): entering sets the stage's scene kind and starts
 // the lobby music, starting to leave shuts the audio engine down, and leaving lets the stage forget the
-// background sheets nothing holds. The lobby flow comes with the lobby scene.
+// background sheets nothing holds.
 class NLobbyScene : public engine::Layer {
 public:
     static constexpr int kTag = -9002;

@@ -6,8 +6,8 @@ namespace engine {
 class Scene;
 }
 
-// Placeholder of the title layer (tag -9001 under the running scene): only its state, which the host
-// bridge and the transport read and set. The entry actions of the states come with the title flow.
+// The title layer (tag -9001 under the running scene): its state, which the host bridge and the transport
+// read and set. Entering a state runs nothing yet.
 class NTitleScene : public engine::Layer {
 public:
     enum eTitle_State {

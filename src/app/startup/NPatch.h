@@ -3,8 +3,7 @@
 #include "foundation/NSingleton.h"
 #include "model/NGameConfig.h"
 
-// Placeholder of the resource patcher: the two entries that the message boxes call do nothing until the
-// patcher is built.
+// The resource patcher as the message boxes see it: its two entries, which download nothing yet.
 class NPatch {
 public:
     virtual ~NPatch() = default;
