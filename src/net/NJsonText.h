@@ -7,7 +7,8 @@
 namespace NJson = Json;
 
 // The two JSON operations of the protocol, in one place: the styled writer (its exact text is what the
-// server and the usage log receive) and the reader with comments kept. Neither throws.
+// server and the usage log receive; text bytes pass through unescaped) and the reader with comments kept.
+// Neither throws.
 std::string NJsonWriteStyled(const NJson::Value& value);
 bool NJsonParse(const std::string& text, NJson::Value& out);
 bool NJsonParse(const char* begin, const char* end, NJson::Value& out);

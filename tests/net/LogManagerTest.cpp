@@ -59,6 +59,16 @@ TEST_F(UsageLog, EnvelopeOnTheWire) {
     EXPECT_EQ(g_pNIndicator->GetCount(), 0);
 }
 
+TEST_F(UsageLog, TextInTheRecordStaysRawUtf8) {
+    g_pNLogMgr->LogCouponUse("\xEC\xBF\xA0\xED\x8F\xB0-7");
+    ASSERT_EQ(sent.size(), 1u);
+    std::string uid = std::to_string(g_pNMyInfo->GetUID());
+    std::string body(sent[0]->getRequestData().begin(), sent[0]->getRequestData().end());
+    EXPECT_EQ(body, "param={\n   \"Log\" : \"{\\n   \\\"Code\\\" : \\\"\xEC\xBF\xA0\xED\x8F\xB0-7\\\",\\n   "
+                    "\\\"UID\\\" : \\\"" +
+                        uid + "\\\"\\n}\\n\",\n   \"UID\" : \"" + uid + "\",\n   \"protocol\" : \"43\"\n}\n");
+}
+
 TEST_F(UsageLog, LogHostIsTheGameServersUnlessSetApart) {
     SetSetting(eSetting::WebServerUrl, "127.0.0.1:6060");
     g_pNLogMgr->LogWebLogin();
