@@ -11,7 +11,8 @@
 static_assert(std::endian::native == std::endian::little, "sheet and animation files are read in place");
 
 // The bounded reads of the sheet and animation readers, over FileMem: every read either gets all its
-// bytes or fails, so that a damaged file is noticed at the first field that does not fit.
+// bytes or fails. A field cut by the end of the data is consumed and left at its initial value, so that
+// a short file reads as if its missing bytes were zeros.
 class NAniReader {
 public:
     NAniReader(const void* data, size_t size) : m_File(data, size) {}
@@ -44,6 +45,19 @@ public:
     bool GetName8(std::string& out, size_t maxLength) {
         uint8_t n = 0;
         return Get(n) && GetText(out, n, maxLength);
+    }
+    // A text after its byte length that may be cut by the end of the data: what is there is taken.
+    void GetShortName8(std::string& out) {
+        uint8_t n = 0;
+        out.clear();
+        if (!Get(n)) return;
+        size_t take = n < Remaining() ? n : Remaining();
+        GetText(out, take, take);
+    }
+    // Up to n bytes into dst (the rest of dst is untouched); answers how many were read.
+    size_t GetUpTo(void* dst, size_t n) {
+        size_t take = n < Remaining() ? n : Remaining();
+        return GetBytes(dst, take) ? take : 0;
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <type_traits>
 
 #include "anim/NAniReader.h"
 #include "anim/NSpriteTexture.h"
@@ -16,6 +17,11 @@ constexpr size_t kKeySize = 56;
 constexpr size_t kEventSize = 16;
 // Deeper layer trees are refused: the layer walks recurse.
 constexpr int kMaxLayerDepth = 128;
+// A short file loads with what it lacks at its initial values, but a count this far past the data would
+// only make that many empty entries: such a file is refused.
+constexpr size_t kMaxEmptyMotions = 256;
+constexpr size_t kMaxEmptyLayers = 1024;
+constexpr size_t kMaxEmptyEvents = 1024;
 
 template <typename T>
 T At(const uint8_t* p, size_t offset) {
@@ -24,22 +30,31 @@ T At(const uint8_t* p, size_t offset) {
     return v;
 }
 
-std::unique_ptr<NAniKeyData> ReadKey(const uint8_t* k, size_t sheetCount) {
+// A key cut by the end of the data (`size` below 56) keeps the initial value of every field it lacks.
+std::unique_ptr<NAniKeyData> ReadKey(const uint8_t* k, size_t size, size_t sheetCount) {
     auto key = std::make_unique<NAniKeyData>();
-    int16_t sheet = At<int16_t>(k, 0);
-    if (sheet >= 0 && static_cast<size_t>(sheet) < sheetCount) key->nSprTexIdx = sheet;
-    key->nSprIdx = At<int32_t>(k, 2);
-    key->nFrame = At<int32_t>(k, 6);
-    key->nDuration = At<int32_t>(k, 14);
-    key->fX = At<float>(k, 22);
-    key->fY = At<float>(k, 26);
-    key->fScaleX = At<float>(k, 30);
-    key->fScaleY = At<float>(k, 34);
-    key->fRotate = At<float>(k, 38);
-    key->fAnchorX = At<float>(k, 42);
-    key->fAnchorY = At<float>(k, 46);
-    key->r = k[50], key->g = k[51], key->b = k[52], key->a = k[53];
-    key->nBlend = At<int16_t>(k, 54);
+    auto take = [&](auto& field, size_t offset) {
+        if (offset + sizeof(field) <= size) field = At<std::remove_reference_t<decltype(field)>>(k, offset);
+    };
+    if (size >= 2) {
+        int16_t sheet = At<int16_t>(k, 0);
+        if (sheet >= 0 && static_cast<size_t>(sheet) < sheetCount) key->nSprTexIdx = sheet;
+    }
+    take(key->nSprIdx, 2);
+    take(key->nFrame, 6);
+    take(key->nDuration, 14);
+    take(key->fX, 22);
+    take(key->fY, 26);
+    take(key->fScaleX, 30);
+    take(key->fScaleY, 34);
+    take(key->fRotate, 38);
+    take(key->fAnchorX, 42);
+    take(key->fAnchorY, 46);
+    take(key->r, 50);
+    take(key->g, 51);
+    take(key->b, 52);
+    take(key->a, 53);
+    take(key->nBlend, 54);
     return key;
 }
 
@@ -55,14 +70,17 @@ int FindRoot(std::vector<int>& up, int i) {
 }
 
 bool ReadMotion(NAniReader& in, int version, size_t sheetCount, NAniMotion& motion) {
+    // Every read below may find the data ended: the field then keeps its initial value (see NAniReader).
     std::string name;
     int32_t value = 0;
     uint16_t layerCount = 0;
-    if (!in.GetName8(name, 255) || !in.Get(value) || !in.Get(layerCount)) return false;
+    in.GetShortName8(name);
+    in.Get(value);
+    in.Get(layerCount);
     motion.SetMotionName(name);
     motion.SetMotionValue(value);
     // A layer takes at least its name length, its key count and its parent index.
-    if (in.Remaining() / 5 < layerCount) return false;
+    if (layerCount > kMaxEmptyLayers && in.Remaining() / 5 < layerCount) return false;
 
     std::vector<std::unique_ptr<NAniLayer>> layers(layerCount);
     uint8_t keyBytes[kKeySize];
@@ -70,19 +88,24 @@ bool ReadMotion(NAniReader& in, int version, size_t sheetCount, NAniMotion& moti
         auto layer = std::make_unique<NAniLayer>();
         layer->SetID(static_cast<int>(i));
         uint16_t keyCount = 0;
-        if (!in.GetName8(name, 255) || !in.Get(keyCount)) return false;
+        in.GetShortName8(name);
+        in.Get(keyCount);
         layer->SetLayerName(name);
-        if (in.Remaining() / kKeySize < keyCount) return false;
         NAniKeyData* previous = nullptr;
         for (size_t k = 0; k < keyCount; ++k) {
-            if (!in.GetBytes(keyBytes, kKeySize)) return false;
-            std::unique_ptr<NAniKeyData> key = ReadKey(keyBytes, sheetCount);
+            bool ended = in.Remaining() == 0;
+            size_t got = in.GetUpTo(keyBytes, kKeySize);
+            std::unique_ptr<NAniKeyData> key = ReadKey(keyBytes, got, sheetCount);
             NAniKeyData* raw = key.get();
             int frame = key->nFrame;
-            if (!layer->AddKeyData(frame, std::move(key))) continue;  // negative or repeated frame
-            raw->pPrev = previous;
-            if (previous) previous->pNext = raw;
-            previous = raw;
+            bool added = layer->AddKeyData(frame, std::move(key));
+            if (added) {
+                raw->pPrev = previous;
+                if (previous) previous->pNext = raw;
+                previous = raw;
+            }
+            // Keys past the data are all alike (frame 0): after the first, every one is a repeat.
+            if (ended) break;
         }
         layers[i] = std::move(layer);
     }
@@ -90,8 +113,8 @@ bool ReadMotion(NAniReader& in, int version, size_t sheetCount, NAniMotion& moti
     // Parents: a link that would close a cycle (or name the layer itself) leaves the layer a root.
     std::vector<int> parent(layerCount, -1), up(layerCount, -1);
     for (size_t i = 0; i < layerCount; ++i) {
-        int16_t p = 0;
-        if (!in.Get(p)) return false;
+        int16_t p = -1;  // a parent past the data leaves the layer a root
+        in.Get(p);
         if (p < 0 || p >= layerCount || static_cast<size_t>(p) == i) continue;
         if (FindRoot(up, p) == static_cast<int>(i)) continue;
         parent[i] = p;
@@ -118,16 +141,19 @@ bool ReadMotion(NAniReader& in, int version, size_t sheetCount, NAniMotion& moti
         if (layers[i]) motion.AddRootLayer(std::move(layers[i]));
 
     uint16_t eventCount = 0;
-    if (!in.Get(eventCount)) return false;
+    in.Get(eventCount);
     size_t eventSize = kEventSize + (version >= 2 ? 1 : 0);
-    if (in.Remaining() / eventSize < eventCount) return false;
+    if (eventCount > kMaxEmptyEvents && in.Remaining() / eventSize < eventCount) return false;
     for (size_t e = 0; e < eventCount; ++e) {
         stEventKey ev;
         int32_t kind = 0;
-        if (!in.Get(ev.nFrame) || !in.Get(kind) || !in.Get(ev.nValue) || !in.Get(ev.nTarget)) return false;
+        in.Get(ev.nFrame);
+        in.Get(kind);
+        in.Get(ev.nValue);
+        in.Get(ev.nTarget);
         ev.nType = static_cast<int8_t>(kind & 0xFF);
         if (version >= 2) {
-            if (!in.GetName8(name, stEventKey::kNameSize - 1)) return false;
+            in.GetShortName8(name);  // at most 255 bytes: fits the field with its terminator
             std::memcpy(ev.szName, name.data(), name.size());
         }
         motion.AddEvent(ev.nFrame, ev);
@@ -147,16 +173,19 @@ bool NKoAniAction::ReadAniData(const uint8_t* data, size_t size, stAniFileData& 
     NAniReader in(data, size);
     stAniFileData file;
     uint16_t sheetCount = 0;
-    if (!in.Get(file.nVersion) || !in.Get(sheetCount)) return false;
-    if (sheetCount > kMaxSheets || in.Remaining() < sheetCount) return false;
+    if (!in.Get(file.nVersion)) return false;
+    // From here a short file loads: what it lacks keeps its initial value.
+    in.Get(sheetCount);
+    if (sheetCount > kMaxSheets) return false;
     std::string name;
     for (size_t i = 0; i < sheetCount; ++i) {
-        if (!in.GetName8(name, 255)) return false;
+        in.GetShortName8(name);  // a name past the data is empty and names no sheet
         file.Sheets.push_back(name);
     }
     uint16_t motionCount = 0;
-    if (!in.Get(motionCount)) return false;
-    if (in.Remaining() / 9 < motionCount) return false;  // name length, value, layer and event counts
+    in.Get(motionCount);
+    // name length, value, layer and event counts
+    if (motionCount > kMaxEmptyMotions && in.Remaining() / 9 < motionCount) return false;
     for (size_t m = 0; m < motionCount; ++m) {
         auto motion = std::make_unique<NAniMotion>();
         if (!ReadMotion(in, file.nVersion, file.Sheets.size(), *motion)) return false;

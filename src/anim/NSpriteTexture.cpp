@@ -81,13 +81,20 @@ bool CSpriteData::AnySolidCell(bool attack, bool mirrored, const engine::Node& n
 
 namespace {
 
-// Reads one grid (its cell byte and, for a cell that fits, its bytes) into the record.
+// A short file loads (the records and cells it lacks are zeros), but counts this far past the data would
+// only make empty entries: such a file is refused.
+constexpr size_t kMaxEmptySprites = 4096;
+constexpr size_t kMaxEmptyGridCells = size_t(1) << 18;
+
+// Reads one grid (its cell byte and, for a cell that fits, its bytes) into the record. Cells past the end
+// of the data are empty; false when those would make a grid too large to be real.
 bool ReadGrid(NAniReader& in, CSpriteData& d, bool attack) {
     int8_t cell = 0;
-    if (!in.Get(cell)) return false;
+    in.Get(cell);
     if (!d.IsValidCell(cell)) return true;  // no grid, no bytes
     size_t cols = static_cast<size_t>(d.GridCols(cell)), rows = static_cast<size_t>(d.GridRows(cell));
-    if (in.Remaining() < cols * rows) return false;  // checked before anything is allocated
+    // checked before anything is allocated
+    if (cols * rows > kMaxEmptyGridCells && in.Remaining() < cols * rows) return false;
     if (attack)
         d.SetAttColl(cell);
     else
@@ -141,18 +148,20 @@ bool NSpriteTexture::ReadSams(const uint8_t* data, size_t size) {
     NAniReader in(data, size);
     std::string image;
     if (!in.GetName16(image, kNameSize - 1)) return false;
+    // From here a short file loads: every field past the end of the data stays 0 (a missing flag is no
+    // grid, missing grid bytes are empty cells).
     uint16_t count = 0;
-    if (!in.Get(count)) return false;
+    in.Get(count);
     constexpr size_t kMinRecord = 6 * 2 + 2;  // the six numbers and two zero flags
-    if (in.Remaining() / kMinRecord < count) return false;
+    if (count > kMaxEmptySprites && in.Remaining() / kMinRecord < count) return false;
 
     std::vector<CSpriteData> sprites(count);
     for (CSpriteData& d : sprites) {
-        if (!in.Get(d.x) || !in.Get(d.y) || !in.Get(d.w) || !in.Get(d.h) || !in.Get(d.cx) || !in.Get(d.cy))
-            return false;
-        if (!in.Get(d.bDamage)) return false;
+        if (in.Remaining() == 0) break;  // the rest are all zeros
+        in.Get(d.x), in.Get(d.y), in.Get(d.w), in.Get(d.h), in.Get(d.cx), in.Get(d.cy);
+        in.Get(d.bDamage);
         if (d.bDamage && !ReadGrid(in, d, false)) return false;
-        if (!in.Get(d.bAtt)) return false;
+        in.Get(d.bAtt);
         if (d.bAtt && !ReadGrid(in, d, true)) return false;
     }
 

@@ -129,28 +129,90 @@ TEST_F(AniLoad, VersionOneAndTwoReadTheSame) {
     EXPECT_STREQ((*data.Motions[0]->GetEvent(3))[0].szName, "hit");
 }
 
-TEST_F(AniLoad, DamagedFilesFailAndLeaveTheActionAsItWas) {
+TEST_F(AniLoad, ShortFilesLoadWithTheMissingFieldsAtTheirInitialValues) {
     NaniFile f;
     f.sheets = {"body.nspr"};
     NaniMotion m;
     m.name = "walk";
     m.layers = {Layer("A", -1, {Key(0), Key(5, 1)}), Layer("B", 0, {Key(0)})};
-    m.events = {NaniLoop(10)};
+    NaniEvent named = NaniTrigger(7, 1234);
+    named.name = "hit";
+    m.events = {NaniLoop(10), named};
     f.motions = {m};
     std::vector<uint8_t> good = WriteNani(f);
     NKoAniAction* a = Load(f);
     ASSERT_NE(a, nullptr);
+    // Every cut past the version loads and is well formed.
     for (size_t n = 0; n < good.size(); ++n) {
-        EXPECT_FALSE(a->LoadFromData(good.data(), n, m_Node.get(), false)) << "cut at " << n;
         stAniFileData data;
-        EXPECT_FALSE(NKoAniAction::ReadAniData(good.data(), n, data));
-        EXPECT_TRUE(data.Motions.empty());
+        EXPECT_EQ(NKoAniAction::ReadAniData(good.data(), n, data), n >= 4) << "cut at " << n;
+        EXPECT_EQ(a->LoadFromData(good.data(), n, m_Node.get(), false), n >= 4) << "cut at " << n;
     }
-    ASSERT_EQ(a->GetMotionCount(), 1u);
-    EXPECT_NE(a->GetMotion(0)->GetAniLayer("B"), nullptr);
-    EXPECT_NE(a->GetSprTex(0), nullptr);
 
-    // Counts that cannot fit, and too many sheets.
+    // The named event is the last 20 bytes: frame, kind, value, target, name length, "hit".
+    const size_t end = good.size();
+    struct Cut {
+        const char* what;
+        size_t size;
+        size_t events;  // on frame 7
+        int value;
+        const char* name;
+    };
+    for (const Cut& c : {Cut{"whole file", end, 1, 1234, "hit"}, Cut{"inside the name", end - 1, 1, 1234, "hi"},
+                         Cut{"inside the value", end - 10, 1, 0, ""}, Cut{"before the event", end - 20, 0, 0, ""}}) {
+        stAniFileData data;
+        ASSERT_TRUE(NKoAniAction::ReadAniData(good.data(), c.size, data)) << c.what;
+        ASSERT_EQ(data.Motions.size(), 1u) << c.what;
+        const std::vector<stEventKey>* ev = data.Motions[0]->GetEvent(7);
+        ASSERT_EQ(ev ? ev->size() : 0, c.events) << c.what;
+        if (c.events) {
+            EXPECT_EQ((*ev)[0].nValue, c.value) << c.what;
+            EXPECT_STREQ((*ev)[0].szName, c.name) << c.what;
+        }
+        ASSERT_NE(data.Motions[0]->GetAniLayer("B"), nullptr) << c.what;
+        EXPECT_EQ(data.Motions[0]->GetAniLayer(0)->GetChildLayer(0)->GetLayerName(), "B");
+    }
+
+    // The event count missing: no events, the layers whole.
+    f.motions[0].events.clear();
+    std::vector<uint8_t> noEvents = WriteNani(f);
+    stAniFileData data;
+    ASSERT_TRUE(NKoAniAction::ReadAniData(noEvents.data(), noEvents.size() - 2, data));
+    EXPECT_EQ(data.Motions[0]->GetEvent(10), nullptr);
+    EXPECT_NE(data.Motions[0]->GetAniLayer(0)->GetKeyData(5), nullptr);
+
+    // A cut inside a key: its missing fields keep their initial values (scale 1).
+    NaniFile oneKey;
+    NaniMotion km;
+    NaniKey k = Key(3);
+    k.scaleX = 2.0f;
+    k.scaleY = 3.0f;
+    k.a = 7;
+    km.layers = {Layer("K", -1, {k})};
+    oneKey.motions = {km};
+    std::vector<uint8_t> keyBytes = WriteNani(oneKey);
+    // The key's 56 bytes end 4 bytes before the file's end (parent index, event count).
+    size_t keyStart = keyBytes.size() - 4 - 56;
+    ASSERT_TRUE(NKoAniAction::ReadAniData(keyBytes.data(), keyStart + 36, data));
+    const NAniKeyData* cutKey = data.Motions[0]->GetAniLayer(0)->GetKeyData(3);
+    ASSERT_NE(cutKey, nullptr);
+    EXPECT_FLOAT_EQ(cutKey->fScaleX, 2.0f);
+    EXPECT_FLOAT_EQ(cutKey->fScaleY, 1.0f);
+    EXPECT_EQ(cutKey->a, 255);
+
+    // A motion count past the data: the extra motions are empty.
+    f.motions = {m};
+    std::vector<uint8_t> first = WriteNani(f);
+    f.motions = {m, m};
+    std::vector<uint8_t> two = WriteNani(f);
+    ASSERT_TRUE(NKoAniAction::ReadAniData(two.data(), first.size(), data));
+    ASSERT_EQ(data.Motions.size(), 2u);
+    EXPECT_NE(data.Motions[0]->GetEvent(7), nullptr);
+    EXPECT_EQ(data.Motions[1]->GetRootCount(), 0u);
+    ASSERT_TRUE(a->LoadFromData(two.data(), first.size(), m_Node.get(), false));
+    EXPECT_EQ(a->GetMotionCount(), 2u);
+
+    // Counts whose empty entries alone would be too many, and too many sheets.
     std::vector<uint8_t> counts = {2, 0, 0, 0, 0, 0, 0xFF, 0xFF, 1};
     EXPECT_FALSE(a->LoadFromData(counts.data(), counts.size(), m_Node.get(), false));
     std::vector<uint8_t> sheets = {2, 0, 0, 0, 0x00, 0x80};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AnimTestUtil.h"
@@ -74,18 +75,59 @@ TEST_F(SpriteSheet, ReadsRecordsGridsAndAnchors) {
     EXPECT_EQ(sheet->GetSpriteData(4), nullptr);
 }
 
-TEST_F(SpriteSheet, DamagedFilesFailAndChangeNothing) {
+TEST_F(SpriteSheet, ShortFilesLoadWithTheMissingFieldsAtZero) {
     std::vector<uint8_t> good = WriteNspr(SampleSheet());
+    // Header "sample.png" (12 bytes), count (2), sprite 0 from 14: six numbers, damage flag at 26, cell at
+    // 27, its 3 x 2 grid bytes at 28..33 (column by column), attack flag at 34.
+    auto Read = [&](size_t n) {
+        engine::RefPtr<NSpriteTexture> s;
+        s = new NSpriteTexture();
+        s->release();
+        bool ok = s->ReadSams(good.data(), n);
+        return std::make_pair(ok, s);
+    };
+    for (size_t n = 0; n < good.size(); ++n) {
+        auto [ok, s] = Read(n);
+        EXPECT_EQ(ok, n >= 12) << "cut at " << n;  // only a cut name is refused
+        if (ok) EXPECT_EQ(s->GetSpriteCount(), n >= 14 ? 4 : 0) << "cut at " << n;
+    }
+
+    auto [recordOk, record] = Read(19);  // inside sprite 0's width
+    ASSERT_TRUE(recordOk);
+    EXPECT_EQ(record->GetSpriteData(0)->y, 2);
+    EXPECT_EQ(record->GetSpriteData(0)->w, 0);
+    EXPECT_EQ(record->GetSpriteData(3)->cx, 0);
+    EXPECT_EQ(record->GetSpriteRect(1).size.width, 0);
+
+    auto [gridOk, grid] = Read(31);  // three of the six grid bytes
+    ASSERT_TRUE(gridOk);
+    const CSpriteData* a = grid->GetSpriteData(0);
+    ASSERT_EQ(a->nDamageCols, 3);
+    EXPECT_EQ(a->DamageColl[0][0], 1);
+    EXPECT_EQ(a->DamageColl[1][1], 0);  // solid in the file, but past the end
+    EXPECT_EQ(a->DamageColl[2][1], 0);
+    EXPECT_EQ(a->RDamageColl[2][0], 1);
+    EXPECT_EQ(a->bAtt, 0);
+    EXPECT_EQ(grid->GetSpriteData(1)->bDamage, 0);
+
+    // A count past the records: the extra sprites are all zeros.
+    NsprSheet one = SampleSheet();
+    one.sprites.resize(1);
+    std::vector<uint8_t> bytes = WriteNspr(one);
+    bytes[12] = 3;
     engine::RefPtr<NSpriteTexture> sheet;
     sheet = new NSpriteTexture();
     sheet->release();
-    ASSERT_TRUE(sheet->ReadSams(good.data(), good.size()));
-
-    // Every cut of the file is damaged.
-    for (size_t n = 0; n < good.size(); ++n) {
-        std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
-        EXPECT_FALSE(sheet->ReadSams(cut.data(), cut.size())) << "cut at " << n;
+    ASSERT_TRUE(sheet->ReadSams(bytes.data(), bytes.size()));
+    ASSERT_EQ(sheet->GetSpriteCount(), 3);
+    EXPECT_EQ(sheet->GetSpriteData(0)->nDamageCols, 3);
+    for (int i : {1, 2}) {
+        const CSpriteData* z = sheet->GetSpriteData(i);
+        EXPECT_EQ(z->w + z->h + z->x + z->cx + z->bDamage + z->bAtt, 0) << i;
+        EXPECT_TRUE(z->DamageColl.empty() && z->AttColl.empty()) << i;
     }
+
+    ASSERT_TRUE(sheet->ReadSams(good.data(), good.size()));
     EXPECT_EQ(sheet->GetSpriteCount(), 4);
     EXPECT_STREQ(sheet->GetImageName(), "sample.png");
     EXPECT_EQ(sheet->GetSpriteData(0)->nDamageCols, 3);
@@ -117,9 +159,10 @@ TEST_F(SpriteSheet, DamagedFilesFailAndChangeNothing) {
         EXPECT_EQ(s->ReadSams(bytes.data(), bytes.size()), c.ok) << c.what;
     }
 
-    // A count of records that cannot fit.
+    // A count whose empty records alone would be too many.
     std::vector<uint8_t> count = {0, 0, 0xFF, 0xFF, 1, 2, 3};
     EXPECT_FALSE(sheet->ReadSams(count.data(), count.size()));
+    EXPECT_EQ(sheet->GetSpriteCount(), 4);
 }
 
 TEST_F(SpriteSheet, CellOutOfRangeBuildsNoGrid) {
