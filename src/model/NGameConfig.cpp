@@ -1,5 +1,9 @@
 #include "model/NGameConfig.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +35,36 @@ void ReadLE(File& f, V& value) {
     std::memcpy(&value, b, sizeof b);
 }
 
+// The file is 144 bytes; anything much larger is not ours.
+constexpr off_t kMaxFileSize = 4096;
+
+// Reads the file only when it is a regular file of a sane size: a link, a FIFO or a device planted at the
+// path must neither hang start-up nor be read.
+bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& data) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxFileSize;
+    if (ok) {
+        data.assign(static_cast<size_t>(st.st_size), 0);
+        size_t done = 0;
+        while (ok && done < data.size()) {
+            ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+            if (n <= 0)
+                ok = false;
+            else
+                done += static_cast<size_t>(n);
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool PathExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 void CopyText(char (&dst)[NGameConfig::kTextSize], const char* src) {
     std::memset(dst, 0, sizeof dst);
     std::strncpy(dst, src, sizeof dst - 1);
@@ -46,6 +80,18 @@ void NGameConfig::Init() {
     if (!LoadConfig()) {
         m_bFirst = true;
         m_bChanged = true;
+        // A file that is there but cannot be used may still hold the saved account: it is kept aside
+        // rather than overwritten with the defaults.
+        std::string path = GetConfigPath();
+        if (PathExists(path)) {
+            std::string aside = path + kDamagedSuffix;
+            if (std::rename(path.c_str(), aside.c_str()) != 0) {
+                std::fprintf(stderr, "NGameConfig: %s cannot be used nor kept aside; it is left as it is\n",
+                             path.c_str());
+                return;
+            }
+            std::fprintf(stderr, "NGameConfig: %s cannot be used; kept as %s\n", path.c_str(), aside.c_str());
+        }
         SaveConfig();
     } else if (m_nFileVersion < kVersion) {
         // An old file holds the password in clear: rewrite it at once.
@@ -98,7 +144,7 @@ bool NGameConfig::ReadConfigData(const uint8_t* data, size_t size, int* version)
 
 bool NGameConfig::LoadConfig() {
     std::vector<uint8_t> data;
-    if (!engine::FileUtils::getInstance().getFileData(GetConfigPath(), data)) return false;
+    if (!ReadRegularFile(GetConfigPath(), data)) return false;
     int version = 0;
     if (!ReadConfigData(data.data(), data.size(), &version)) return false;
     m_nFileVersion = version;
@@ -139,21 +185,37 @@ void NGameConfig::SaveConfig() {
     if (!m_bChanged) return;
     m_bChanged = false;
 
+    // The password counts as kept only once the store has it and gives it back; until then no other copy
+    // of it (the old file's clear text, the replaced account's entry) may go.
     auto& store = engine::CredentialStore::getInstance();
-    if (m_StoredAccount != m_szAccount) store.remove(m_StoredAccount);
     bool stored = m_szPassword[0] ? store.store(m_szAccount, m_szPassword) : store.remove(m_szAccount);
-    if (stored)
+    if (stored) {
+        std::string back;
+        bool found = store.fetch(m_szAccount, back);
+        stored = m_szPassword[0] ? found && back == m_szPassword : !found;
+    }
+    if (stored) {
+        if (m_StoredAccount != m_szAccount) store.remove(m_StoredAccount);
         m_StoredAccount = m_szAccount;
-    else
-        std::fprintf(stderr, "NGameConfig: the credential store could not be updated\n");
+    } else {
+        m_bChanged = true;  // tried again at the next save
+        if (m_bOldFileHasPassword) {
+            std::fprintf(stderr,
+                         "NGameConfig: the credential store cannot be written; the old configuration file is "
+                         "kept as it is until the next save\n");
+            return;
+        }
+        std::fprintf(stderr, "NGameConfig: the credential store cannot be written; tried again at the next save\n");
+    }
 
     std::string image = BuildConfigData();
     if (engine::FileUtils::getInstance().writeFileAtomic(GetConfigPath(), image.data(), image.size())) {
         m_bOldFileHasPassword = false;
         m_nFileVersion = kVersion;
-    } else if (m_bOldFileHasPassword) {
-        ClearPasswordInOldFile();
+        return;
     }
+    std::fprintf(stderr, "NGameConfig: %s cannot be written\n", GetConfigPath().c_str());
+    if (m_bOldFileHasPassword) ClearPasswordInOldFile();
 }
 
 // The rewrite failed: at least the clear-text password must not stay on disk. The file keeps its other

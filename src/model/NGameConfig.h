@@ -23,11 +23,14 @@ public:
     static constexpr int kOldestVersion = 7;
     static constexpr size_t kTextSize = 64;
     static constexpr const char* kFileName = "GameConfig.cfg";
+    // An unusable file is renamed with this suffix before the defaults are written.
+    static constexpr const char* kDamagedSuffix = ".damaged";
 
     NGameConfig() = default;
     virtual ~NGameConfig() = default;
 
-    // Start-up: loads the file, or saves the defaults as a first run; an old file is rewritten at once.
+    // Start-up: loads the file, or saves the defaults as a first run (an unusable file is kept aside first);
+    // an old file is rewritten at once.
     void Init();
     bool LoadConfig();
     // Writes the file when something changed.

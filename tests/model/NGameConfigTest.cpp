@@ -156,16 +156,69 @@ TEST_F(NGameConfigTest, EachOldVersionReadsTheFieldsItHas) {
     }
 }
 
-TEST_F(NGameConfigTest, UnusableFilesCountAsAFirstRun) {
-    for (std::vector<uint8_t> bytes :
-         {std::vector<uint8_t>{}, std::vector<uint8_t>{11}, OldFile{6}.Bytes(), std::vector<uint8_t>{0, 0}}) {
+TEST_F(NGameConfigTest, UnusableFilesCountAsAFirstRunAndAreKeptAside) {
+    std::vector<uint8_t> large = OldFile{10}.Bytes();
+    large.resize(5000, 0);
+    for (std::vector<uint8_t> bytes : {std::vector<uint8_t>{}, std::vector<uint8_t>{11}, OldFile{6}.Bytes(),
+                                       std::vector<uint8_t>{0, 0}, large}) {
         NGameConfig::ResetInstance();
         Write(bytes);
         g_pNGameConfig->Init();
         EXPECT_TRUE(g_pNGameConfig->GetFirst()) << bytes.size();
         EXPECT_STREQ(g_pNGameConfig->GetGameAccount(), "");
         EXPECT_EQ(File().size(), 144u);
+        EXPECT_EQ(engine::FileUtils::getInstance().getFileData(Path() + NGameConfig::kDamagedSuffix), bytes);
     }
+    // Things planted at the path are never read: start-up neither hangs on a FIFO nor reads a device.
+    for (int kind : {0, 1, 2}) {
+        NGameConfig::ResetInstance();
+        std::filesystem::remove(Path());
+        if (kind == 0) ASSERT_EQ(::mkfifo(Path().c_str(), 0600), 0);
+        if (kind == 1) std::filesystem::create_symlink("/dev/zero", Path());
+        if (kind == 2) {
+            Write(OldFile{10}.Bytes());
+            std::filesystem::rename(Path(), m_Root + "/real.cfg");
+            std::filesystem::create_symlink(m_Root + "/real.cfg", Path());
+        }
+        g_pNGameConfig->Init();
+        EXPECT_TRUE(g_pNGameConfig->GetFirst()) << kind;
+        EXPECT_STREQ(g_pNGameConfig->GetGameAccount(), "") << kind;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(Path()))) << kind;
+    }
+}
+
+// The credential store cannot be written (here its temporary file cannot be made; a full disk does the
+// same): the old file is the only copy of the password and stays as it is until a save succeeds.
+TEST_F(NGameConfigTest, APasswordIsNeverDroppedBeforeTheStoreHasIt) {
+    std::vector<uint8_t> old = OldFile{9}.Bytes();
+    Write(old);
+    std::string blocker = engine::CredentialStore::getInstance().getPath() + ".tmp";
+    std::filesystem::create_directories(blocker);
+    g_pNGameConfig->Init();
+    EXPECT_EQ(File(), old);
+    EXPECT_STREQ(g_pNGameConfig->GetPassword(), "secret");
+    EXPECT_TRUE(g_pNGameConfig->IsChanged());
+    g_pNGameConfig->SetAutoPlay(false);  // a later save while the store still fails
+    g_pNGameConfig->SetNewFacebook(true);
+    EXPECT_EQ(File(), old);
+    Restart();  // the next start still has it
+    EXPECT_STREQ(g_pNGameConfig->GetPassword(), "secret");
+
+    std::filesystem::remove(blocker);
+    g_pNGameConfig->SetNewFacebook(false);
+    EXPECT_EQ(File()[0], 11);
+    EXPECT_FALSE(Contains(File(), "secret"));
+    EXPECT_EQ(Secret("alice"), "secret");
+
+    // A new account whose password cannot be stored keeps the old account's entry.
+    std::filesystem::create_directories(blocker);
+    g_pNGameConfig->SetGameAccount("erin", "pw-erin");
+    EXPECT_EQ(Secret("alice"), "secret");
+    EXPECT_TRUE(g_pNGameConfig->IsChanged());
+    std::filesystem::remove(blocker);
+    g_pNGameConfig->SetFirst(false);
+    EXPECT_EQ(Secret("erin"), "pw-erin");
+    EXPECT_EQ(Secret("alice"), "");
 }
 
 TEST_F(NGameConfigTest, AShortFileKeepsTheDefaultsPastItsEnd) {
