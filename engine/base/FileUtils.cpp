@@ -1,9 +1,12 @@
 #include "engine/base/FileUtils.h"
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,21 +20,59 @@ std::string withSlash(std::string p) {
     return p;
 }
 
-std::string defaultRoot() {
+// The home folder from the password database, for a process started without HOME.
+std::string passwordHome() {
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(size > 0 ? static_cast<size_t>(size) : 16384);
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found || !found->pw_dir)
+        return "";
+    std::string home = found->pw_dir;
+    struct stat st {};
+    if (home.empty() || home == "/" || ::stat(home.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
+    return home;
+}
+
+}  // namespace
+
+std::string FileUtils::defaultDataRoot() {
     if (const char* env = std::getenv("QB_DATA_DIR"); env && *env) return withSlash(env);
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return withSlash(xdg) + "quirbos/";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return withSlash(home) + ".local/share/quirbos/";
-    return "/tmp/quirbos/";
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && *h) home = h;
+    if (home.empty()) home = passwordHome();
+    if (!home.empty()) return withSlash(home) + ".local/share/quirbos/";
+    const char* tmp = std::getenv("TMPDIR");
+    return privateTempRoot(tmp && *tmp ? tmp : "/tmp");
+}
+
+namespace {
+
+// A folder this user owns, that is no link and that nobody else may enter.
+bool isPrivateFolder(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
 }
 }  // namespace
+
+std::string FileUtils::privateTempRoot(const std::string& tempDir) {
+    std::string base = withSlash(tempDir);
+    std::string path = base + "quirbos-" + std::to_string(::getuid());
+    if (::mkdir(path.c_str(), 0700) == 0 || isPrivateFolder(path)) return path + "/";
+    // Someone else's folder, a link or a file is in the way: a fresh folder of our own instead.
+    std::string pattern = path + "-XXXXXX";
+    if (::mkdtemp(pattern.data()) && isPrivateFolder(pattern)) return pattern + "/";
+    return "";
+}
 
 FileUtils& FileUtils::getInstance() {
     static FileUtils instance;
     return instance;
 }
 
-FileUtils::FileUtils() : m_root(defaultRoot()) {}
+FileUtils::FileUtils() : m_root(defaultDataRoot()) {}
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::string p = withSlash(path);
@@ -77,16 +118,29 @@ std::vector<uint8_t> FileUtils::getFileData(const std::string& path) const {
 }
 
 bool FileUtils::writeFileAtomic(const std::string& path, const void* data, size_t size, unsigned mode) const {
+    // A new file of our own: whatever is planted at the temporary name (a link, a FIFO) is removed, never
+    // opened.
     std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    ::chmod(tmp.c_str(), mode);
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (::fsync(::fileno(f)) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(tmp.c_str(), flags, static_cast<mode_t>(mode));
+    if (fd < 0 && errno == EEXIST && ::unlink(tmp.c_str()) == 0)
+        fd = ::open(tmp.c_str(), flags, static_cast<mode_t>(mode));
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+    const char* p = static_cast<const char*>(data);
+    size_t done = 0;
+    while (ok && done < size) {
+        ssize_t n = ::write(fd, p + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
+    }
+    ok = (::fsync(fd) == 0) && ok;
+    ok = (::close(fd) == 0) && ok;
     if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
+        ::unlink(tmp.c_str());
         return false;
     }
     return true;

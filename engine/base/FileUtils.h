@@ -9,7 +9,9 @@ namespace engine {
 
 // Resource lookup and the application's own folders.
 // The writable folder ("<root>/files/") and the writable cache folder ("<root>/cache/") sit side by side
-// under one root: by default the user's data folder, or $QB_DATA_DIR, or what setDataRoot sets.
+// under one root: by default the user's data folder (from HOME or, without it, the password database), or
+// $QB_DATA_DIR, or what setDataRoot sets. With no home at all it is a private folder under the temporary
+// folder (see privateTempRoot).
 class FileUtils {
 public:
     static FileUtils& getInstance();
@@ -28,6 +30,11 @@ public:
     bool writeFileAtomic(const std::string& path, const void* data, size_t size, unsigned mode = 0644) const;
 
     void setDataRoot(const std::string& root);
+    // The root a process starts with, from its environment.
+    static std::string defaultDataRoot();
+    // "<tempDir>/quirbos-<uid>/", made with mode 0700, when it is this user's own private folder; else a
+    // fresh private folder beside it; "" when none can be made. Ends in "/".
+    static std::string privateTempRoot(const std::string& tempDir);
     const std::string& getDataRoot() const { return m_root; }
     // Both end in "/" and are created on first use.
     std::string getWritablePath() const;

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "engine/base/FileUtils.h"
@@ -100,4 +106,80 @@ TEST(Ref, AutoreleasePoolReleasesAtDrain) {
     EXPECT_EQ(p->getReferenceCount(), 1u);
     p->release();
     EXPECT_TRUE(dead);
+}
+
+TEST(FileUtils, AtomicWritesNeverFollowWhatIsPlantedAtTheTemporaryName) {
+    namespace fs = std::filesystem;
+    auto& fu = FileUtils::getInstance();
+    std::string dir = tempRoot("plant") + "/";
+    ASSERT_TRUE(fu.createDirectory(dir));
+    std::string victim = dir + "victim";
+    ASSERT_TRUE(fu.writeFileAtomic(victim, "keep", 4));
+    fs::create_symlink(victim, dir + "a.cfg.tmp");
+    ASSERT_EQ(::mkfifo((dir + "b.cfg.tmp").c_str(), 0600), 0);
+
+    EXPECT_TRUE(fu.writeFileAtomic(dir + "a.cfg", "new", 3, 0600));
+    EXPECT_TRUE(fu.writeFileAtomic(dir + "b.cfg", "new", 3));  // a FIFO does not block the write
+    EXPECT_EQ(fu.getFileData(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+    for (const char* name : {"a.cfg", "b.cfg"}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir + name))) << name;
+        EXPECT_EQ(fu.getFileData(dir + name), (std::vector<uint8_t>{'n', 'e', 'w'})) << name;
+    }
+    EXPECT_EQ(fs::status(dir + "a.cfg").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(FileUtils, WithoutHomeTheDataFolderIsTheUsersOwn) {
+    namespace fs = std::filesystem;
+    // The password database's home stands in for HOME.
+    std::string saved[3];
+    const char* names[3] = {"HOME", "QB_DATA_DIR", "XDG_DATA_HOME"};
+    for (int i = 0; i < 3; ++i) {
+        if (const char* v = std::getenv(names[i])) saved[i] = v;
+        ::unsetenv(names[i]);
+    }
+    struct passwd* pw = ::getpwuid(::getuid());
+    std::string root = FileUtils::defaultDataRoot();
+    for (int i = 0; i < 3; ++i)
+        if (!saved[i].empty()) ::setenv(names[i], saved[i].c_str(), 1);
+    if (pw && pw->pw_dir && fs::is_directory(pw->pw_dir) && std::string(pw->pw_dir) != "/")
+        EXPECT_EQ(root, std::string(pw->pw_dir) + (std::string(pw->pw_dir).back() == '/' ? "" : "/") +
+                            ".local/share/quirbos/");
+
+    // With no home at all: a 0700 folder of this user under the temporary folder, never one planted there.
+    std::string tmp = tempRoot("priv");
+    ASSERT_TRUE(FileUtils::getInstance().createDirectory(tmp));
+    std::string mine = tmp + "/quirbos-" + std::to_string(::getuid()) + "/";
+    EXPECT_EQ(FileUtils::privateTempRoot(tmp), mine);
+    EXPECT_EQ(fs::status(mine).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(FileUtils::privateTempRoot(tmp), mine);  // found again on the next start
+
+    struct Planted {
+        const char* what;
+        std::function<void(const std::string&)> plant;
+    };
+    std::vector<Planted> planted = {
+        {"a link", [&](const std::string& p) { fs::create_symlink(tmp, p); }},
+        {"an open folder", [](const std::string& p) { ::mkdir(p.c_str(), 0777), ::chmod(p.c_str(), 0777); }},
+        {"a file", [](const std::string& p) { FileUtils::getInstance().writeFileAtomic(p, "x", 1); }},
+    };
+    if (::getuid() == 0)
+        planted.push_back({"someone else's folder", [](const std::string& p) {
+                               ::mkdir(p.c_str(), 0700);
+                               EXPECT_EQ(::chown(p.c_str(), 1, 1), 0);
+                           }});
+    const std::string mineDir = mine.substr(0, mine.size() - 1);
+    for (const Planted& c : planted) {
+        fs::remove_all(mineDir);
+        c.plant(mineDir);
+        std::string got = FileUtils::privateTempRoot(tmp);
+        ASSERT_FALSE(got.empty()) << c.what;
+        EXPECT_NE(got, mine) << c.what;
+        struct stat st {};
+        ASSERT_EQ(::lstat(got.c_str(), &st), 0) << c.what;
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << c.what;
+        EXPECT_EQ(st.st_uid, ::getuid()) << c.what;
+        EXPECT_EQ(st.st_mode & 077, 0u) << c.what;
+        fs::remove_all(got);
+    }
+    fs::remove_all(mineDir);
 }
