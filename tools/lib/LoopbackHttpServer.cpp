@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <system_error>
 
 namespace testsupport {
 
@@ -90,7 +92,10 @@ bool parseHead(const std::string& head, LoopbackHttpServer::Request& out) {
         std::string h = head.substr(pos, end - pos);
         size_t colon = h.find(':');
         if (colon == std::string::npos) return false;
-        out.headers[lower(trim(h.substr(0, colon)))] = trim(h.substr(colon + 1));
+        std::string name = lower(trim(h.substr(0, colon)));
+        // Two lengths could frame the body two ways (request smuggling): refused.
+        if (name == "content-length" && out.headers.count(name)) return false;
+        out.headers[name] = trim(h.substr(colon + 1));
         pos = end + 2;
     }
     return true;
@@ -161,35 +166,82 @@ void LoopbackHttpServer::setDefaultHandler(Handler handler) {
 
 std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_requests;
+    return std::vector<Request>(m_requests.begin(), m_requests.end());
 }
 
 void LoopbackHttpServer::clearRequests() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_requests.clear();
+    m_recordedBytes = 0;
+    m_recordedCount = 0;
 }
 
 bool LoopbackHttpServer::waitForRequests(size_t count, int timeoutMs) const {
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_recorded.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                               [&] { return m_requests.size() >= count; });
+                               [&] { return m_recordedCount >= count; });
 }
+
+void LoopbackHttpServer::record(const Request& request) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_requests.push_back(request);
+        m_recordedBytes += request.body.size();
+        ++m_recordedCount;
+        while (m_requests.size() > 1 &&
+               (m_requests.size() > kMaxRecorded || m_recordedBytes > kMaxRecordedBytes)) {
+            m_recordedBytes -= m_requests.front().body.size();
+            m_requests.pop_front();
+        }
+    }
+    m_recorded.notify_all();
+}
+
+namespace {
+void refuseBusy(int fd) {
+    static const char kBusy[] =
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 4\r\nConnection: close\r\n\r\nbusy";
+    sendAll(fd, kBusy, sizeof(kBusy) - 1);
+    ::shutdown(fd, SHUT_WR);
+    ::close(fd);
+}
+}  // namespace
 
 void LoopbackHttpServer::acceptLoop() {
     for (;;) {
         int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
+            // Out of descriptors or memory: wait for connections to close rather than stop serving.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_stopping) return;
+                continue;
+            }
             return;
         }
+        timeval timeout{m_receiveTimeoutMs / 1000, (m_receiveTimeoutMs % 1000) * 1000};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stopping) {
             ::close(fd);
             return;
         }
+        if (m_active >= kMaxConnections) {
+            refuseBusy(fd);
+            continue;
+        }
         m_openFds.insert(fd);
         ++m_active;
-        std::thread([this, fd] { serve(fd); }).detach();
+        try {
+            std::thread([this, fd] { serve(fd); }).detach();
+        } catch (const std::system_error&) {
+            m_openFds.erase(fd);
+            --m_active;
+            refuseBusy(fd);
+        }
     }
 }
 
@@ -265,11 +317,7 @@ void LoopbackHttpServer::serve(int fd) {
         request.body.resize(std::min(request.body.size(), length));
     }
     if (ok) {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_requests.push_back(request);
-        }
-        m_recorded.notify_all();
+        record(request);
         response = answer(request);
     }
     if (respond) {

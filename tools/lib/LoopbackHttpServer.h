@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -13,8 +14,9 @@
 namespace testsupport {
 
 // A tiny HTTP/1.1 server on 127.0.0.1 at a free port: a handler per path answers status + body (others get
-// 404), and every request it got is recorded (method, path, query, headers, body). Handlers run on server
-// threads.
+// 404), and the recent requests it got are recorded (method, path, query, headers, body). Handlers run on
+// server threads, one per connection up to a cap; connections past it get 503. A connection that sends
+// nothing for a while is closed.
 class LoopbackHttpServer {
 public:
     struct Request {
@@ -31,6 +33,12 @@ public:
     };
     using Handler = std::function<Response(const Request&)>;
 
+    static constexpr int kMaxConnections = 64;
+    static constexpr int kReceiveTimeoutMs = 10000;
+    // The record keeps the latest requests within both limits (always the latest one).
+    static constexpr size_t kMaxRecorded = 256;
+    static constexpr size_t kMaxRecordedBytes = 32 * 1024 * 1024;
+
     LoopbackHttpServer() = default;
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
@@ -46,20 +54,27 @@ public:
     std::string url(const std::string& path) const;
     std::string hostAndPort() const;
 
+    // How long a connection may send nothing before it is closed (before start()).
+    void setReceiveTimeout(int ms) { m_receiveTimeoutMs = ms; }
+
     void setHandler(const std::string& path, Handler handler);
     void setDefaultHandler(Handler handler);
 
+    // The recent requests, oldest first.
     std::vector<Request> requests() const;
     void clearRequests();
-    // Waits until at least count requests were recorded; false on time-out.
+    // Waits until at least count requests were recorded since the start (or the last clear), including
+    // those the record has let go; false on time-out.
     bool waitForRequests(size_t count, int timeoutMs) const;
 
 private:
     void acceptLoop();
     void serve(int fd);
+    void record(const Request& request);
     Response answer(const Request& request);
 
     int m_listenFd = -1;
+    int m_receiveTimeoutMs = kReceiveTimeoutMs;
     uint16_t m_port = 0;
     std::thread m_acceptThread;
     mutable std::mutex m_mutex;
@@ -67,7 +82,9 @@ private:
     bool m_stopping = false;
     std::map<std::string, Handler> m_handlers;
     Handler m_default;
-    std::vector<Request> m_requests;
+    std::deque<Request> m_requests;
+    size_t m_recordedBytes = 0;
+    size_t m_recordedCount = 0;
     std::set<int> m_openFds;
     // Connection threads are detached; stop() waits until none is left.
     int m_active = 0;

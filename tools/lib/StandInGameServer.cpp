@@ -120,6 +120,10 @@ LoopbackHttpServer::Response StandInGameServer::HandleMain(const LoopbackHttpSer
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests.push_back(request);
+        // Only the recent ones: a long run must not grow without end.
+        if (m_requests.size() > LoopbackHttpServer::kMaxRecorded)
+            m_requests.erase(m_requests.begin(),
+                             m_requests.begin() + (m_requests.size() - LoopbackHttpServer::kMaxRecorded));
     }
     if (!Answer(request, body)) {
         response.status = 400;

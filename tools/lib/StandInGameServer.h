@@ -50,7 +50,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<int, std::string> m_answers;
     std::map<int, std::vector<char>> m_raw;
-    std::vector<NJson::Value> m_requests;
+    std::vector<NJson::Value> m_requests;  // the recent ones
 };
 
 // A stand-in for the log server: each record it receives on "/vxklog.aspx" becomes one line of a file.
