@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/base/MainQueue.h"
 
@@ -35,6 +36,7 @@ namespace {
 
 constexpr int kDefaultConnectTimeout = 30;
 constexpr int kDefaultReadTimeout = 60;
+constexpr int kDefaultTotalTimeout = 300;
 constexpr size_t kDefaultMaxResponseSize = size_t{256} << 20;
 
 // What the worker needs of a request, copied on the rendering thread: the worker never touches an engine
@@ -47,6 +49,7 @@ struct Job {
     std::vector<std::string> headers;
     long connectTimeout = kDefaultConnectTimeout;
     long readTimeout = kDefaultReadTimeout;
+    long totalTimeout = kDefaultTotalTimeout;
     size_t maxResponseSize = kDefaultMaxResponseSize;
 };
 
@@ -88,6 +91,17 @@ struct HttpClient::Impl {
         RefPtr<Ref> target;
         SEL_HttpResponse selector = nullptr;
     };
+    // A transfer on the multi handle (worker thread only).
+    struct Active {
+        uint64_t id = 0;
+        std::string orderedUrl;  // set for a POST: the next POST to that URL waits for this one
+        CURL* easy = nullptr;
+        curl_slist* headers = nullptr;
+        char errorBuffer[CURL_ERROR_SIZE] = {0};
+        size_t maxResponseSize = 0;
+        Result result;
+        Sink sink{nullptr, 0};
+    };
 
     explicit Impl(HttpClient* client) : owner(client) {
         std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -109,7 +123,11 @@ struct HttpClient::Impl {
     }
 
     void run();
-    Result transfer(const Job& job);
+    // Sets the transfer up and adds it to the multi handle; false (with the result filled) when it cannot
+    // start.
+    bool begin(const Job& job, Active& active, Result& failed);
+    static void finish(Active& active, CURLcode code);
+    void post(uint64_t id, Result result);
     void deliver(uint64_t id, Result& result);
 
     HttpClient* owner;
@@ -119,6 +137,7 @@ struct HttpClient::Impl {
     uint64_t nextId = 1;
     long connectTimeout = kDefaultConnectTimeout;
     long readTimeout = kDefaultReadTimeout;
+    long totalTimeout = kDefaultTotalTimeout;
     size_t maxResponseSize = kDefaultMaxResponseSize;
     // Completions already posted to the main queue check this, so none reaches a client that is gone.
     std::shared_ptr<int> alive = std::make_shared<int>(0);
@@ -133,103 +152,144 @@ struct HttpClient::Impl {
     std::thread worker;
 };
 
+void HttpClient::Impl::post(uint64_t id, Result result) {
+    MainQueue::getInstance().post([weak = life, self = this, id, result = std::move(result)]() mutable {
+        if (weak.expired()) return;
+        self->deliver(id, result);
+    });
+}
+
+// Transfers run side by side on the multi handle: a slow photo or file download never holds back a
+// game-server request queued after it. POSTs to one URL (the game server's page, the log page) still go
+// one at a time, in the order they were sent, as the server expects.
 void HttpClient::Impl::run() {
+    std::unordered_map<CURL*, std::unique_ptr<Active>> active;
+    std::deque<Job> waiting;
+    std::unordered_set<std::string> postingTo;
     for (;;) {
-        Job job;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            cv.wait(lock, [this] { return stop.load() || !queue.empty(); });
-            if (stop) return;
-            job = std::move(queue.front());
-            queue.pop_front();
+            if (active.empty() && waiting.empty())
+                cv.wait(lock, [this] { return stop.load() || !queue.empty(); });
+            if (stop) break;
+            for (Job& job : queue) waiting.push_back(std::move(job));
+            queue.clear();
         }
-        Result result = transfer(job);
-        if (stop) return;
-        MainQueue::getInstance().post(
-            [weak = life, self = this, id = job.id, result = std::move(result)]() mutable {
-                if (weak.expired()) return;
-                self->deliver(id, result);
-            });
+        std::unordered_set<std::string> blocked = postingTo;
+        for (auto it = waiting.begin(); it != waiting.end();) {
+            bool ordered = it->type == HttpRequest::Type::POST;
+            if (ordered && blocked.count(it->url)) {
+                ++it;
+                continue;
+            }
+            auto a = std::make_unique<Active>();
+            Result failed;
+            if (!begin(*it, *a, failed)) {
+                post(it->id, std::move(failed));
+            } else {
+                if (ordered) {
+                    a->orderedUrl = it->url;
+                    postingTo.insert(it->url);
+                    blocked.insert(it->url);
+                }
+                active.emplace(a->easy, std::move(a));
+            }
+            it = waiting.erase(it);
+        }
+        if (active.empty() || !multi) continue;
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            auto it = active.find(msg->easy_handle);
+            if (it == active.end()) continue;
+            Active& done = *it->second;
+            finish(done, msg->data.result);
+            curl_multi_remove_handle(multi, done.easy);
+            curl_slist_free_all(done.headers);
+            curl_easy_cleanup(done.easy);
+            if (!stop) post(done.id, std::move(done.result));
+            if (!done.orderedUrl.empty()) postingTo.erase(done.orderedUrl);
+            active.erase(it);
+        }
+        if (stop) break;
+        // Woken early by curl_multi_wakeup when a request is queued or the client stops.
+        if (!active.empty()) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& [easy, a] : active) {
+        curl_multi_remove_handle(multi, easy);
+        curl_slist_free_all(a->headers);
+        curl_easy_cleanup(easy);
     }
 }
 
-Result HttpClient::Impl::transfer(const Job& job) {
-    Result result;
+bool HttpClient::Impl::begin(const Job& job, Active& a, Result& failed) {
     bool ftp = isFtpUrl(job.url);
     if (job.type == HttpRequest::Type::UNKNOWN || (ftp && job.type != HttpRequest::Type::GET)) {
-        result.error = ftp ? "only downloads are supported over ftp" : "request type not set";
-        return result;
+        failed.error = ftp ? "only downloads are supported over ftp" : "request type not set";
+        return false;
     }
     CURL* easy = curl_easy_init();
     if (!easy || !multi) {
         if (easy) curl_easy_cleanup(easy);
-        result.error = "cannot start a transfer";
-        return result;
+        failed.error = "cannot start a transfer";
+        return false;
     }
-
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
-    Sink sink{&result.body, job.maxResponseSize};
+    a.id = job.id;
+    a.easy = easy;
+    a.maxResponseSize = job.maxResponseSize;
+    a.sink = Sink{&a.result.body, job.maxResponseSize};
     curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, a.errorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &a.sink);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, job.connectTimeout);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, job.readTimeout);
+    // A server that trickles a byte now and then passes the low-speed limit: the whole transfer is capped.
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, job.totalTimeout);
     // URLs come from servers (photos, download host): never let one reach a local file or another protocol.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
 
-    curl_slist* headers = nullptr;
-    for (const auto& h : job.headers) headers = curl_slist_append(headers, h.c_str());
+    for (const auto& h : job.headers) a.headers = curl_slist_append(a.headers, h.c_str());
     if (!ftp && job.type == HttpRequest::Type::POST) {
         // No "100 Continue" round trip before larger bodies.
-        headers = curl_slist_append(headers, "Expect:");
+        a.headers = curl_slist_append(a.headers, "Expect:");
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, job.body.empty() ? "" : job.body.data());
+        // Copied: the job goes once the transfer is set up.
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, job.body.empty() ? "" : job.body.data());
     } else if (!ftp) {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
-    if (headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    if (a.headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, a.headers);
 
-    CURLcode code = CURLE_FAILED_INIT;
-    bool aborted = false;
-    if (curl_multi_add_handle(multi, easy) == CURLM_OK) {
-        int running = 1;
-        while (running) {
-            if (curl_multi_perform(multi, &running) != CURLM_OK) break;
-            if (!running) break;
-            if (stop) {
-                aborted = true;
-                break;
-            }
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-        }
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-            if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) code = msg->data.result;
-        }
-        curl_multi_remove_handle(multi, easy);
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        curl_slist_free_all(a.headers);
+        curl_easy_cleanup(easy);
+        failed.error = "cannot start a transfer";
+        return false;
     }
-    if (aborted) code = CURLE_ABORTED_BY_CALLBACK;
+    return true;
+}
 
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.code);
+void HttpClient::Impl::finish(Active& a, CURLcode code) {
+    Result& result = a.result;
+    curl_easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &result.code);
     // 226 is FTP's "transfer complete"; any 2xx counts for both.
     result.succeed = code == CURLE_OK && result.code >= 200 && result.code < 300;
-    if (sink.overflow) {
-        result.error = "response larger than " + std::to_string(job.maxResponseSize) + " bytes";
+    if (a.sink.overflow) {
+        result.error = "response larger than " + std::to_string(a.maxResponseSize) + " bytes";
     } else if (code != CURLE_OK) {
-        result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        result.error = a.errorBuffer[0] ? a.errorBuffer : curl_easy_strerror(code);
     } else if (!result.succeed) {
         result.error = "response code " + std::to_string(result.code);
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(easy);
-    return result;
 }
 
 void HttpClient::Impl::deliver(uint64_t id, Result& result) {
@@ -278,6 +338,7 @@ void HttpClient::send(HttpRequest* request) {
     job.headers = request->getHeaders();
     job.connectTimeout = impl.connectTimeout;
     job.readTimeout = impl.readTimeout;
+    job.totalTimeout = impl.totalTimeout;
     job.maxResponseSize = impl.maxResponseSize;
     impl.inFlight.emplace(job.id, Impl::InFlight{request, request->getTarget(), request->getSelector()});
     {
@@ -285,6 +346,7 @@ void HttpClient::send(HttpRequest* request) {
         impl.queue.push_back(std::move(job));
     }
     impl.cv.notify_one();
+    if (impl.multi) curl_multi_wakeup(impl.multi);
 }
 
 void HttpClient::setTimeoutForConnect(int seconds) {
@@ -298,6 +360,12 @@ void HttpClient::setTimeoutForRead(int seconds) {
 }
 int HttpClient::getTimeoutForRead() const {
     return static_cast<int>(m_impl->readTimeout);
+}
+void HttpClient::setTimeoutForTransfer(int seconds) {
+    m_impl->totalTimeout = std::max(1, seconds);
+}
+int HttpClient::getTimeoutForTransfer() const {
+    return static_cast<int>(m_impl->totalTimeout);
 }
 void HttpClient::setMaxResponseSize(size_t bytes) {
     m_impl->maxResponseSize = bytes;

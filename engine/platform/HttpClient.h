@@ -82,8 +82,9 @@ private:
     std::string m_error;
 };
 
-// The transfer client: one worker thread transfers the queued requests in order; each completion is
-// handed to the rendering thread (through the main queue) and delivered there during the frame.
+// The transfer client: one worker thread runs every queued transfer side by side, so a slow one holds no
+// other back; each completion is handed to the rendering thread (through the main queue) and delivered
+// there during the frame.
 class HttpClient {
 public:
     static HttpClient* getInstance();
@@ -100,6 +101,9 @@ public:
     // The read time-out is the longest stall without a byte arriving. Both apply to requests sent afterwards.
     void setTimeoutForRead(int seconds);
     int getTimeoutForRead() const;
+    // The longest a whole transfer may take, however steadily its bytes trickle in.
+    void setTimeoutForTransfer(int seconds);
+    int getTimeoutForTransfer() const;
     // A body above this size fails the transfer, so a runaway server cannot exhaust memory.
     void setMaxResponseSize(size_t bytes);
     size_t getMaxResponseSize() const;

@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "tools/lib/LoopbackFtpServer.h"
 #include "tools/lib/LoopbackHttpServer.h"
 #include "support/TestDirs.h"
+#include "support/TricklingServer.h"
 
 using engine::HttpClient;
 using engine::HttpRequest;
@@ -138,7 +141,7 @@ protected:
 
 }  // namespace
 
-TEST_F(HttpClientTest, StatusCodesBodiesTagsAndFlagsComeBackInOrder) {
+TEST_F(HttpClientTest, StatusCodesBodiesTagsAndFlagsComeBack) {
     const std::string zeroBody("a\0b\0\xff\0", 6);
     server.setHandler("/ok", [&](const auto&) { return LoopbackHttpServer::Response{200, zeroBody}; });
     server.setHandler("/created", [](const auto&) { return LoopbackHttpServer::Response{201, ""}; });
@@ -166,6 +169,8 @@ TEST_F(HttpClientTest, StatusCodesBodiesTagsAndFlagsComeBackInOrder) {
         r->release();
     }
     ASSERT_TRUE(pumpUntil([&] { return rec->got.size() == cases.size(); }));
+    // Downloads run side by side: they may finish in any order.
+    std::sort(rec->got.begin(), rec->got.end(), [](const Got& a, const Got& b) { return a.tag < b.tag; });
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].path);
         const Got& g = rec->got[i];
@@ -432,6 +437,7 @@ TEST_F(FtpTest, DownloadsAFileAndFailsOnAMissingOne) {
         r->release();
     }
     ASSERT_TRUE(pumpUntil([&] { return rec->got.size() == 2; }));
+    std::sort(rec->got.begin(), rec->got.end(), [](const Got& a, const Got& b) { return a.tag < b.tag; });
     EXPECT_TRUE(rec->got[0].ok);
     EXPECT_EQ(rec->got[0].code, 226);
     EXPECT_EQ(rec->got[0].body, payload);
@@ -439,5 +445,52 @@ TEST_F(FtpTest, DownloadsAFileAndFailsOnAMissingOne) {
     EXPECT_TRUE(rec->got[1].body.empty());
     EXPECT_FALSE(rec->got[1].error.empty());
     EXPECT_EQ(rec->got[1].tag, "/patch_3/Zip/patch_3_9.zip");
+    rec->release();
+}
+
+TEST_F(HttpClientTest, ATricklingDownloadHoldsNoRequestBackAndEndsAtTheTotalTimeOut) {
+    auto* client = HttpClient::getInstance();
+    EXPECT_EQ(client->getTimeoutForTransfer(), 300);
+    client->setTimeoutForTransfer(2);
+    testsupport::TricklingServer slow;
+    server.setHandler("/Main.aspx", [](const auto&) { return LoopbackHttpServer::Response{200, "ver"}; });
+    auto* rec = new Recorder();
+    HttpRequest* photo = makeRequest(HttpRequest::Type::GET, slow.url(), rec, "photo");
+    client->send(photo);
+    photo->release();
+    HttpRequest* ver = makeRequest(HttpRequest::Type::POST, server.url("/Main.aspx"), rec, "ver");
+    client->send(ver);
+    ver->release();
+
+    ASSERT_TRUE(pumpUntil([&] { return !rec->got.empty(); }));
+    EXPECT_EQ(rec->got[0].tag, "ver");
+    EXPECT_TRUE(rec->got[0].ok);
+    ASSERT_TRUE(pumpUntil([&] { return rec->got.size() == 2; }, 6000));
+    EXPECT_EQ(rec->got[1].tag, "photo");
+    EXPECT_FALSE(rec->got[1].ok);
+    EXPECT_EQ(rec->got[1].code, 200);  // the head arrived; the body never finished
+    EXPECT_FALSE(rec->got[1].error.empty());
+    rec->release();
+}
+
+TEST_F(HttpClientTest, PostsToOnePageGoOneAtATimeInOrder) {
+    std::atomic<int> inside{0}, most{0};
+    server.setHandler("/Main.aspx", [&](const LoopbackHttpServer::Request& r) {
+        int now = ++inside;
+        most = std::max(most.load(), now);
+        std::this_thread::sleep_for(std::chrono::milliseconds(r.body == "0" ? 200 : 20));
+        --inside;
+        return LoopbackHttpServer::Response{200, r.body};
+    });
+    auto* rec = new Recorder();
+    for (int i = 0; i < 3; ++i) {
+        HttpRequest* r = makeRequest(HttpRequest::Type::POST, server.url("/Main.aspx"), rec, std::to_string(i));
+        r->setRequestData(std::to_string(i).c_str(), 1);
+        HttpClient::getInstance()->send(r);
+        r->release();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return rec->got.size() == 3; }));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(rec->got[i].body, std::to_string(i));
+    EXPECT_EQ(most.load(), 1);
     rec->release();
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "support/NetTestFixture.h"
+#include "support/TricklingServer.h"
 #include "tools/lib/AnswerWriter.h"
 #include "tools/lib/StandInGameServer.h"
 
@@ -100,6 +101,19 @@ TEST_F(EndToEnd, RefusedConnectionIsABusyFailure) {
     EXPECT_EQ(g_pNIndicator->GetCount(), 0);
     ASSERT_EQ(popups.asked.size(), 1u);
     EXPECT_EQ(popups.asked[0].type, 60);
+}
+
+TEST_F(EndToEnd, ATricklingAnswerTimesOutAsABusyFailure) {
+    testsupport::TricklingServer slow;
+    engine::HttpClient::getInstance()->setTimeoutForTransfer(1);
+    g_Http->SetWebInfo(slow.hostAndPort().c_str());
+    g_pNStage->SetSceneType(eSCENE_TYPE_LOBBY);
+    g_Http->SendNormalStageEventListReq();
+    EXPECT_GT(g_pNIndicator->GetCount(), 0);
+    ASSERT_TRUE(Pump([] { return !g_Http->m_FailList.empty(); }, 5000));
+    EXPECT_EQ(g_pNIndicator->GetCount(), 0);
+    ASSERT_EQ(g_pNPopUpMgr->m_Asked.size(), 1u);
+    EXPECT_EQ(g_pNPopUpMgr->m_Asked[0].type, 60);
 }
 
 }  // namespace
