@@ -89,7 +89,9 @@ TEST_F(SpriteSheet, ShortFilesLoadWithTheMissingFieldsAtZero) {
     for (size_t n = 0; n < good.size(); ++n) {
         auto [ok, s] = Read(n);
         EXPECT_EQ(ok, n >= 12) << "cut at " << n;  // only a cut name is refused
-        if (ok) EXPECT_EQ(s->GetSpriteCount(), n >= 14 ? 4 : 0) << "cut at " << n;
+        if (ok) {
+            EXPECT_EQ(s->GetSpriteCount(), n >= 14 ? 4 : 0) << "cut at " << n;
+        }
     }
 
     auto [recordOk, record] = Read(19);  // inside sprite 0's width

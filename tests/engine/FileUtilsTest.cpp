@@ -141,9 +141,10 @@ TEST(FileUtils, WithoutHomeTheDataFolderIsTheUsersOwn) {
     std::string root = FileUtils::defaultDataRoot();
     for (int i = 0; i < 3; ++i)
         if (!saved[i].empty()) ::setenv(names[i], saved[i].c_str(), 1);
-    if (pw && pw->pw_dir && fs::is_directory(pw->pw_dir) && std::string(pw->pw_dir) != "/")
+    if (pw && pw->pw_dir && fs::is_directory(pw->pw_dir) && std::string(pw->pw_dir) != "/") {
         EXPECT_EQ(root, std::string(pw->pw_dir) + (std::string(pw->pw_dir).back() == '/' ? "" : "/") +
                             ".local/share/quirbos/");
+    }
 
     // With no home at all: a 0700 folder of this user under the temporary folder, never one planted there.
     std::string tmp = tempRoot("priv");

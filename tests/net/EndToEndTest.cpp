@@ -112,8 +112,8 @@ TEST_F(EndToEnd, ATricklingAnswerTimesOutAsABusyFailure) {
     EXPECT_GT(g_pNIndicator->GetCount(), 0);
     ASSERT_TRUE(Pump([] { return !g_Http->m_FailList.empty(); }, 5000));
     EXPECT_EQ(g_pNIndicator->GetCount(), 0);
-    ASSERT_EQ(g_pNPopUpMgr->m_Asked.size(), 1u);
-    EXPECT_EQ(g_pNPopUpMgr->m_Asked[0].type, 60);
+    ASSERT_EQ(popups.asked.size(), 1u);
+    EXPECT_EQ(popups.asked[0].type, 60);
 }
 
 }  // namespace
