@@ -8,8 +8,8 @@
 #include "anim/NSpriteTexture.h"
 #include "battle/NStage.h"
 #include "engine/base/FileUtils.h"
-#include "engine/scene/Node.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
 
 namespace {
 

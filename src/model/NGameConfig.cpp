@@ -205,7 +205,8 @@ void NGameConfig::SaveConfig() {
                          "kept as it is until the next save\n");
             return;
         }
-        std::fprintf(stderr, "NGameConfig: the credential store cannot be written; tried again at the next save\n");
+        std::fprintf(stderr,
+                     "NGameConfig: the credential store cannot be written; tried again at the next save\n");
     }
 
     std::string image = BuildConfigData();

@@ -501,7 +501,8 @@ void NMyInfo::SendBuyItemPacket(int shopId, const char* data) {
 void NMyInfo::CheckEventCashPopup() {
     // The tick wraps after 49 days: the time left, taken modulo 2^32, is what stays valid across it.
     uint32_t left = static_cast<uint32_t>(m_EventShopTime) - GetTickCount();
-    if (m_EventShopTime != 0 && left != 0 && left < 0x80000000u) g_pNPopUpMgr->AddPopUp(PopUp(64), nullptr, nullptr);
+    if (m_EventShopTime != 0 && left != 0 && left < 0x80000000u)
+        g_pNPopUpMgr->AddPopUp(PopUp(64), nullptr, nullptr);
 }
 
 void NMyInfo::OnUnityAdsPlayFinish(int id) {

@@ -30,13 +30,27 @@ private:
         for (const char* p = begin; p != end; ++p) {
             unsigned char c = static_cast<unsigned char>(*p);
             switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\b':
+                    out += "\\b";
+                    break;
+                case '\f':
+                    out += "\\f";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
                 default:
                     if (c < 0x20) {
                         out += "\\u00";
@@ -79,19 +93,33 @@ private:
 
     void WriteValue(const NJson::Value& value) {
         switch (value.type()) {
-            case NJson::nullValue: Push("null"); break;
-            case NJson::intValue: Push(NJson::valueToString(value.asLargestInt())); break;
-            case NJson::uintValue: Push(NJson::valueToString(value.asLargestUInt())); break;
-            case NJson::realValue: Push(NJson::valueToString(value.asDouble())); break;
-            case NJson::booleanValue: Push(NJson::valueToString(value.asBool())); break;
+            case NJson::nullValue:
+                Push("null");
+                break;
+            case NJson::intValue:
+                Push(NJson::valueToString(value.asLargestInt()));
+                break;
+            case NJson::uintValue:
+                Push(NJson::valueToString(value.asLargestUInt()));
+                break;
+            case NJson::realValue:
+                Push(NJson::valueToString(value.asDouble()));
+                break;
+            case NJson::booleanValue:
+                Push(NJson::valueToString(value.asBool()));
+                break;
             case NJson::stringValue: {
                 const char* begin = nullptr;
                 const char* end = nullptr;
                 Push(value.getString(&begin, &end) ? Quoted(begin, end) : std::string());
                 break;
             }
-            case NJson::arrayValue: WriteArray(value); break;
-            case NJson::objectValue: WriteObject(value); break;
+            case NJson::arrayValue:
+                WriteArray(value);
+                break;
+            case NJson::objectValue:
+                WriteObject(value);
+                break;
         }
     }
 

@@ -158,8 +158,9 @@ TEST_F(AniLoad, ShortFilesLoadWithTheMissingFieldsAtTheirInitialValues) {
         int value;
         const char* name;
     };
-    for (const Cut& c : {Cut{"whole file", end, 1, 1234, "hit"}, Cut{"inside the name", end - 1, 1, 1234, "hi"},
-                         Cut{"inside the value", end - 10, 1, 0, ""}, Cut{"before the event", end - 20, 0, 0, ""}}) {
+    for (const Cut& c :
+         {Cut{"whole file", end, 1, 1234, "hit"}, Cut{"inside the name", end - 1, 1, 1234, "hi"},
+          Cut{"inside the value", end - 10, 1, 0, ""}, Cut{"before the event", end - 20, 0, 0, ""}}) {
         stAniFileData data;
         ASSERT_TRUE(NKoAniAction::ReadAniData(good.data(), c.size, data)) << c.what;
         ASSERT_EQ(data.Motions.size(), 1u) << c.what;

@@ -6,9 +6,9 @@
 
 #include "AnimTestUtil.h"
 #include "anim/NSpriteTexture.h"
-#include "engine/scene/Node.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
+#include "engine/scene/Node.h"
 
 using namespace testsupport;
 

@@ -13,12 +13,12 @@
 #include <future>
 #include <thread>
 
-#include "engine/platform/HttpClient.h"
 #include "engine/base/MainQueue.h"
-#include "tools/lib/LoopbackFtpServer.h"
-#include "tools/lib/LoopbackHttpServer.h"
+#include "engine/platform/HttpClient.h"
 #include "support/TestDirs.h"
 #include "support/TricklingServer.h"
+#include "tools/lib/LoopbackFtpServer.h"
+#include "tools/lib/LoopbackHttpServer.h"
 
 using engine::HttpClient;
 using engine::HttpRequest;
@@ -484,7 +484,8 @@ TEST_F(HttpClientTest, PostsToOnePageGoOneAtATimeInOrder) {
     });
     auto* rec = new Recorder();
     for (int i = 0; i < 3; ++i) {
-        HttpRequest* r = makeRequest(HttpRequest::Type::POST, server.url("/Main.aspx"), rec, std::to_string(i));
+        HttpRequest* r =
+            makeRequest(HttpRequest::Type::POST, server.url("/Main.aspx"), rec, std::to_string(i));
         r->setRequestData(std::to_string(i).c_str(), 1);
         HttpClient::getInstance()->send(r);
         r->release();

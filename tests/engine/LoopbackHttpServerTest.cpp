@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -81,7 +81,8 @@ TEST_F(LoopbackServer, ConnectionsPastTheCapGet503AndIdleOnesAreClosed) {
     usleep(100 * 1000);
     std::string busy = Get(server.port());
     EXPECT_TRUE(IsStatus(busy, 503)) << busy;
-    // The idle ones are closed by the time-out: each sees the end of the stream, and the server answers again.
+    // The idle ones are closed by the time-out: each sees the end of the stream, and the server answers
+    // again.
     for (int fd : idle) EXPECT_EQ(Exchange(fd, ""), "");
     EXPECT_TRUE(IsStatus(Get(server.port()), 200));
 }
@@ -89,7 +90,8 @@ TEST_F(LoopbackServer, ConnectionsPastTheCapGet503AndIdleOnesAreClosed) {
 TEST_F(LoopbackServer, OnlyRecentRequestsAreKept) {
     ASSERT_TRUE(server.start());
     const size_t total = LoopbackHttpServer::kMaxRecorded + 10;
-    for (size_t i = 0; i < total; ++i) ASSERT_TRUE(IsStatus(Get(server.port(), "/r" + std::to_string(i)), 200));
+    for (size_t i = 0; i < total; ++i)
+        ASSERT_TRUE(IsStatus(Get(server.port(), "/r" + std::to_string(i)), 200));
     EXPECT_TRUE(server.waitForRequests(total, 1000));
     std::vector<LoopbackHttpServer::Request> kept = server.requests();
     ASSERT_EQ(kept.size(), LoopbackHttpServer::kMaxRecorded);

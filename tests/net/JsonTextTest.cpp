@@ -21,7 +21,8 @@ TEST(StyledText, LayoutMatchesTheLibraryWriterOnAscii) {
         "17",
         "{\"protocol\":\"129\",\"OTP\":\"\",\"client\":\"1.000000\",\"os\":\"2\"}",
         "{\"a\":[],\"b\":{},\"c\":null,\"d\":true,\"e\":-3,\"f\":2.5,\"g\":18446744073709551615}",
-        "{\"ITEM\":[{\"NID\":\"1\",\"COUNT\":\"2\"},{\"NID\":\"3\",\"COUNT\":\"4\"}],\"MONSTER\":[{\"NID\":\"9\"}]}",
+        "{\"ITEM\":[{\"NID\":\"1\",\"COUNT\":\"2\"},{\"NID\":\"3\",\"COUNT\":\"4\"}],\"MONSTER\":[{\"NID\":"
+        "\"9\"}]}",
         "[1,2,3,\"four\",[],{}]",
         "[\"a long enough string to pass the margin\",\"and another one that is long enough\"]",
         "[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25]",
@@ -41,7 +42,8 @@ TEST(StyledText, RequestBytes) {
     v["protocol"] = "129";
     v["UID"] = "7";
     v["OTP"] = "";
-    EXPECT_EQ(NJsonWriteStyled(v), "{\n   \"OTP\" : \"\",\n   \"UID\" : \"7\",\n   \"protocol\" : \"129\"\n}\n");
+    EXPECT_EQ(NJsonWriteStyled(v),
+              "{\n   \"OTP\" : \"\",\n   \"UID\" : \"7\",\n   \"protocol\" : \"129\"\n}\n");
 }
 
 TEST(StyledText, TextBytesPassUnescaped) {

@@ -64,9 +64,10 @@ TEST_F(UsageLog, TextInTheRecordStaysRawUtf8) {
     ASSERT_EQ(sent.size(), 1u);
     std::string uid = std::to_string(g_pNMyInfo->GetUID());
     std::string body(sent[0]->getRequestData().begin(), sent[0]->getRequestData().end());
-    EXPECT_EQ(body, "param={\n   \"Log\" : \"{\\n   \\\"Code\\\" : \\\"\xEC\xBF\xA0\xED\x8F\xB0-7\\\",\\n   "
-                    "\\\"UID\\\" : \\\"" +
-                        uid + "\\\"\\n}\\n\",\n   \"UID\" : \"" + uid + "\",\n   \"protocol\" : \"43\"\n}\n");
+    EXPECT_EQ(body,
+              "param={\n   \"Log\" : \"{\\n   \\\"Code\\\" : \\\"\xEC\xBF\xA0\xED\x8F\xB0-7\\\",\\n   "
+              "\\\"UID\\\" : \\\"" +
+                  uid + "\\\"\\n}\\n\",\n   \"UID\" : \"" + uid + "\",\n   \"protocol\" : \"43\"\n}\n");
 }
 
 TEST_F(UsageLog, LogHostIsTheGameServersUnlessSetApart) {
