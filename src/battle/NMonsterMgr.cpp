@@ -259,7 +259,7 @@ void NMonsterMgr::RegenMonster() {
         if (kind == 1 || kind == 2) boss = true;
         if (kind == 2) g_pNStage->SetbAbleCapDrop(true);
     }
-    (void)boss;  // the boss bar comes with the battle display
+    (void)boss;  // no boss bar: the battle display has none yet
     if (m_RegenList.size() >= 2) std::stable_sort(m_RegenList.begin(), m_RegenList.end(), SortRegenMonster);
     g_pNStage->SetFreezeTime(0);
     // An empty round still ends its regeneration, so that the turn check clears it.

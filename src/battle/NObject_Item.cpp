@@ -40,8 +40,8 @@ void NObject_Item::OnKoAniLast(engine::Node* node, void* data) {
     if (bEaten && IsThisDropItem() && GetKoMotionID() == 0) OnLanded();
 }
 
-// A monster's drop is credited to the unit whose turn it is once it has landed; the flight to its counter
-// on the display comes with the display.
+// A monster's drop is credited to the unit whose turn it is once it has landed; no flight to its counter
+// is shown, as the battle display has none yet.
 void NObject_Item::OnLanded() {
     if (!bLive || !bEaten || !IsThisDropItem()) return;
     SetbLive(false);

@@ -364,7 +364,7 @@ void NStage::SetPause(bool pause, bool window) {
         m_Battle.bHoldPaused = false;
         ResumeEffectSound();
     }
-    // The pause window comes with the battle display.
+    // No pause window is shown: the battle display has none yet.
     (void)window;
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Node.h"
 
-// Placeholder of the chat screen: the two calls the chat socket and the chat model make on it. The screen
-// itself comes with the lobby's option and chat screens.
+// The chat screen as the chat socket and the chat model see it: the two calls they make on it. It draws
+// nothing yet.
 class NUiGameChat : public engine::Node {
 public:
     // Shows the current channel.

@@ -45,8 +45,8 @@ void NHttpConnector::SendLinkAccountFacebookReq() {
     Send(eHttp_LinkAccountFacebook, v, true);
 }
 
-// Answers: the connector has parsed the result and stopped the busy indicator; what each answer
-// applies comes with its family.
+// Answers: the connector has parsed the result and stopped the busy indicator before these run; an
+// empty handler takes nothing from its answer.
 void NHttpConnector::RecvJoinAccountAck(NJson::Value& root) {
     if (GetJsonInt(root, "Result", "0") == 1) m_OTP = GetJsonString(root, "OTP", "");
 }

@@ -9,8 +9,8 @@ namespace engine {
 class Texture2D;
 }
 
-// Placeholder of the widget base: what the photo manager uses of it, a sheet and frame to show and a photo
-// put in by a background load. Drawing them comes with the toolkit.
+// The widget base as the photo manager uses it: a sheet and frame to show and a photo put in by a
+// background load. It draws neither yet.
 class NUiPane : public engine::Node {
 public:
     static NUiPane* createNUi();  // autoreleased
