@@ -77,9 +77,12 @@ TEST_F(LoopbackServer, ConnectionsPastTheCapGet503AndIdleOnesAreClosed) {
     ASSERT_TRUE(server.start());
     std::vector<int> idle;
     for (int i = 0; i < LoopbackHttpServer::kMaxConnections; ++i) idle.push_back(Connect(server.port()));
-    // Give the accept thread time to take them all.
-    usleep(100 * 1000);
-    std::string busy = Get(server.port());
+    // Once the accept thread has taken them all, the next connection is refused.
+    std::string busy;
+    for (int i = 0; i < 40 && !IsStatus(busy, 503); ++i) {
+        usleep(50 * 1000);
+        busy = Get(server.port());
+    }
     EXPECT_TRUE(IsStatus(busy, 503)) << busy;
     // The idle ones are closed by the time-out: each sees the end of the stream, and the server answers
     // again.
