@@ -73,7 +73,7 @@ TEST_F(LoopbackServer, RepeatedContentLengthIsRefused) {
 }
 
 TEST_F(LoopbackServer, ConnectionsPastTheCapGet503AndIdleOnesAreClosed) {
-    server.setReceiveTimeout(300);
+    server.setReceiveTimeout(1000);
     ASSERT_TRUE(server.start());
     std::vector<int> idle;
     for (int i = 0; i < LoopbackHttpServer::kMaxConnections; ++i) idle.push_back(Connect(server.port()));
