@@ -23,6 +23,9 @@
 #include "support/ModelFixtures.h"
 #include "support/NetTestFixture.h"
 #include "support/TestDirs.h"
+#include "anim/NSpriteTexture.h"
+#include "engine/render/Image.h"
+#include "tools/lib/NsprWriter.h"
 #include "ui/NUiPane.h"
 
 namespace {
@@ -231,11 +234,23 @@ protected:
 };
 
 TEST_F(Photos, CachedFilesLoadAndMissingOnesAreDownloadedForEveryWaitingPane) {
+    // Without a photo the pane shows frame 2 of the lobby sheet.
+    testsupport::NsprSheet sheet;
+    sheet.image = "ui_sky_lobby_etc.png";
+    sheet.sprites.resize(3);
+    for (auto& frame : sheet.sprites) frame.w = frame.h = 4;
+    std::vector<uint8_t> px(4 * 4 * 4, 255);
+    ASSERT_TRUE(engine::Image::writePNG(m_Root + "ui_sky_lobby_etc.png", px.data(), 4, 4));
+    ASSERT_TRUE(testsupport::WriteNsprFile(m_Root + "ui_sky_lobby_etc.nspr", sheet));
+    const std::vector<std::string> paths = engine::FileUtils::getInstance().getSearchPaths();
+    engine::FileUtils::getInstance().addSearchPath(m_Root, true);
     engine::RefPtr<NUiPane> a(NUiPane::createNUi()), b(NUiPane::createNUi()), c(NUiPane::createNUi());
     long long id = -77;
     g_pNPhotoMgr->SetPhotoImg(c.get(), id, "");
-    EXPECT_EQ(c->GetSamsFile(), "ui_sky_lobby_etc.nspr");
+    ASSERT_NE(c->GetPaneSheet(), nullptr);
+    EXPECT_STREQ(c->GetPaneSheet()->GetSheetPath(), "ui_sky_lobby_etc.nspr");
     EXPECT_EQ(c->GetSprIdx(), 2);
+    engine::FileUtils::getInstance().setSearchPaths(paths);
 
     g_pNPhotoMgr->SetPhotoImg(a.get(), id, "http://127.0.0.1:1/p/77.png");
     EXPECT_EQ(id, 77);
