@@ -6,6 +6,7 @@
 #include "anim/NSpriteTexture.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Layer.h"
 
 namespace {
 
@@ -247,8 +248,14 @@ void NAniLayer::ApplyPose(const stAniPose& pose, engine::Node* reference, NKoAni
     engine::Color3B tint(255, 255, 255);
     uint8_t opacity = 255;
     if (engine::Node* target = action ? action->getTarget() : nullptr) {
-        tint = target->getColor();
-        opacity = target->getOpacity();
+        // An animation made for a widget follows the widget's layer colour and opacity (a pressed button
+        // darkens it, a fading screen fades it); other targets lend their node colour.
+        engine::Node* source = target;
+        if (action->IsUiTint()) source = dynamic_cast<engine::Layer*>(target);
+        if (source) {
+            tint = source->getColor();
+            opacity = source->getOpacity();
+        }
     }
     sprite->setColor(engine::Color3B(Tint(tint.r, pose.r), Tint(tint.g, pose.g), Tint(tint.b, pose.b)));
     sprite->setOpacity(Tint(opacity, pose.a));

@@ -2,10 +2,12 @@
 #include <vector>
 
 #include "UiTestUtil.h"
+#include "anim/NKoAniAction.h"
 #include "engine/render/LabelTTF.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "foundation/NTbl.h"
+#include "tools/lib/NaniWriter.h"
 #include "ui/NUiNumberPane.h"
 #include "ui/NUiText.h"
 
@@ -50,7 +52,9 @@ TEST_F(TextTest, GoalNumbersEndOnTheirValueAndReportOnce) {
         text->SetGoalNumber(c.from, c.to, c.seconds, c.format);
         EXPECT_TRUE(text->IsCounting());
         Frames(1);
-        if (c.seconds >= 0.2f && c.from != c.to) EXPECT_NE(std::string(text->GetText()), c.shown);
+        if (c.seconds >= 0.2f && c.from != c.to) {
+            EXPECT_NE(std::string(text->GetText()), c.shown);
+        }
         Frames(60);
         EXPECT_EQ(std::string(text->GetText()), c.shown);
         EXPECT_FALSE(text->IsCounting());
@@ -141,4 +145,33 @@ TEST_F(TextTest, NumberPaneDigitsPrefixGapAndAlignment) {
     EXPECT_EQ(pane->GetBatch()->getChildrenCount(), 2u);
     EXPECT_GE(pane->SetNumber(-2147483647 - 1), 0.0f);
     EXPECT_EQ(pane->GetBatch()->getChildrenCount(), 11u);
+}
+
+// An animation made for a widget takes the widget's colour and opacity: a pressed button darkens it.
+TEST_F(TextTest, AnimationMadeForAWidgetFollowsItsColourAndOpacity) {
+    WriteSheet("fx", {{10, 10}});
+    testsupport::NaniFile f;
+    f.sheets = {"fx.nspr"};
+    testsupport::NaniKey key;
+    key.r = 255, key.g = 255, key.b = 255, key.a = 255;
+    testsupport::NaniLayer layer;
+    layer.name = "glow";
+    layer.keys = {key};
+    testsupport::NaniMotion motion;
+    motion.layers = {layer};
+    f.motions = {motion};
+    ASSERT_TRUE(testsupport::WriteNaniFile(m_Dir + "fx.nani", f));
+
+    NUiPane* pane = NUiPane::createNUi();
+    scene->addChild(pane);
+    pane->setColor(engine::Color3B(200, 100, 50));
+    pane->setOpacity(128);
+    NKoAniAction* ani = NKoAniAction::createForUi("fx.nani", pane);
+    ASSERT_TRUE(ani);
+    pane->runAction(ani);
+    ani->PlayMotion(0, pane);
+    engine::Sprite* sprite = ani->GetLayerSprite("glow");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getColor(), engine::Color3B(200, 100, 50));
+    EXPECT_EQ(sprite->getOpacity(), 128);
 }

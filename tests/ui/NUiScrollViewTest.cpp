@@ -1,0 +1,169 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "UiTestUtil.h"
+#include "engine/platform/Device.h"
+#include "ui/NUiScrollView.h"
+
+using engine::Vec2;
+using testsupport::NguiBox;
+using testsupport::NguiLayout;
+using testsupport::NguiWidget;
+
+namespace {
+
+// Collects the offset steps the view reports.
+class StepLog : public engine::Ref {
+public:
+    void OnScroll(engine::Node*, void* data) { steps.push_back(*static_cast<Vec2*>(data)); }
+    std::vector<Vec2> steps;
+};
+
+class ScrollTest : public uitest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        engine::Device::setDPI(160);
+    }
+    void TearDown() override {
+        engine::Device::setDPI(160);
+        UiTest::TearDown();
+    }
+    // A view of `view` at the origin over a container of `content` (touches off on the container).
+    NUiScrollView* Make(int direction, engine::Size view, engine::Size content) {
+        NguiLayout l;
+        NguiWidget w = NguiBox(5, 1, 0, 0, view.width, view.height);
+        w.direction = direction;
+        NguiWidget c = NguiBox(0, 2, 0, 0, content.width, content.height);
+        c.touch = false;
+        w.children.push_back(c);
+        l.widgets.push_back(w);
+        NUiGame* game = Show(l);
+        return game ? dynamic_cast<NUiScrollView*>(game->GetFindTagUi(1)) : nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(ScrollTest, DragThresholdFollowsTheScreensDensity) {
+    NUiScrollView* view = Make(NUiScrollView::eSCROLL_VIEW_VERTICAL, {300, 300}, {300, 900});
+    ASSERT_TRUE(view);
+    view->getContainer()->setPosition(0, -300);
+    Down(1, Vec2(100, 100));
+    Move(1, Vec2(140, 106));  // 6 points down the axis, and sideways: below the threshold
+    EXPECT_FALSE(view->isTouchMoved());
+    Move(1, Vec2(140, 108));  // 8 from the start: starts the drag without moving
+    EXPECT_TRUE(view->isTouchMoved());
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -300));
+    Move(1, Vec2(100, 118));
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -290));  // a vertical view never moves sideways
+    Up(1, Vec2(100, 118));
+
+    // Twice the density: twice the points.
+    engine::Device::setDPI(320);
+    EXPECT_FLOAT_EQ(NUiScrollView::DragThresholdPoints(), 14);
+    Frames(100);
+    Down(2, Vec2(100, 100));
+    Move(2, Vec2(100, 112));
+    EXPECT_FALSE(view->isTouchMoved());
+    Up(2, Vec2(100, 112));
+    // A touch that ends while the view is hidden is still let go.
+    Down(3, Vec2(100, 100));
+    EXPECT_TRUE(view->isDragging());
+    view->setVisible(false);
+    Up(3, Vec2(100, 100));
+    EXPECT_FALSE(view->isDragging());
+    EXPECT_EQ(view->getTrackedTouchCount(), 0u);
+}
+
+TEST_F(ScrollTest, InertiaStopsOnTheFrameItsStepFallsToOnePoint) {
+    NUiScrollView* view = Make(NUiScrollView::eSCROLL_VIEW_VERTICAL, {300, 300}, {300, 100000});
+    ASSERT_TRUE(view);
+    view->getContainer()->setPosition(0, -50000);
+    StepLog log;
+    view->setScrollCallback(&log, kocallfunc_selector(StepLog::OnScroll));
+    Down(1, Vec2(100, 100));
+    Move(1, Vec2(100, 110));
+    Move(1, Vec2(100, 130));  // last step 20
+    Up(1, Vec2(100, 130));
+    log.steps.clear();
+    int frames = 0;
+    while (view->isDecelerating() && frames < 200) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 74);
+    ASSERT_FALSE(log.steps.empty());
+    EXPECT_FLOAT_EQ(log.steps[0].y, 20);
+    EXPECT_NEAR(log.steps[1].y, 20 * 0.96, 1e-2);  // offsets far from 0 round in single precision
+}
+
+TEST_F(ScrollTest, BounceLimitsAndSpringBack) {
+    NUiScrollView* view = Make(NUiScrollView::eSCROLL_VIEW_VERTICAL, {300, 500}, {300, 1500});
+    ASSERT_TRUE(view);
+    // Pushed up past the highest offset: at most a fifth of the view beyond it.
+    Down(1, Vec2(100, 100));
+    Move(1, Vec2(100, 110));
+    Move(1, Vec2(100, 250));
+    Move(1, Vec2(100, 400));
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, 100);
+    Up(1, Vec2(100, 400));
+    Frames(30);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+
+    view->m_bBounce = false;
+    view->setContentOffset(Vec2(0, 200));
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+}
+
+TEST_F(ScrollTest, PagingTargets) {
+    struct Case {
+        float page, left;  // the offset the drag leaves
+        float dragX;
+        float snapped;
+    } cases[] = {
+        {600, -150, -100, -600},
+        {600, -50, -100, 0},
+        {600, -500, 100, -600},
+        // A page width below 1 still finds its page.
+        {0.5f, -150.75f, -100, -151},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.page << " " << c.left);
+        audio.effects.clear();
+        NUiScrollView* view = Make(NUiScrollView::eSCROLL_VIEW_HORIZONTAL, {600, 300}, {1800, 300});
+        ASSERT_TRUE(view);
+        view->m_fPageWidth = c.page;
+        view->getContainer()->setPosition(c.left, 0);
+        Record(view, eUI_EVENT_SCROLL_END);
+        events.clear();
+        Down(1, Vec2(300, 100));
+        Up(1, Vec2(300 + c.dragX, 100));
+        Frames(30);
+        EXPECT_FLOAT_EQ(view->getContentOffset().x, c.snapped);
+        EXPECT_EQ(audio.effects, (std::vector<std::string>{"FX_charactermove_01.ogg"}));
+        EXPECT_FALSE(view->IsPageMoving());
+    }
+}
+
+TEST_F(ScrollTest, PinchOfNoLengthDoesNothing) {
+    NUiScrollView* view = Make(NUiScrollView::eSCROLL_VIEW_BOTH, {300, 300}, {600, 600});
+    ASSERT_TRUE(view);
+    view->setMinScale(0.5f);
+    view->setMaxScale(3.0f);
+    Down(1, Vec2(100, 100));
+    Down(2, Vec2(100, 100));
+    ASSERT_EQ(view->getTrackedTouchCount(), 2u);
+    Move(2, Vec2(200, 200));
+    EXPECT_EQ(view->getZoomScale(), 1.0f);
+    EXPECT_TRUE(std::isfinite(view->getContentOffset().x));
+    Up(1, Vec2(100, 100));
+    Up(2, Vec2(200, 200));
+
+    // A real pinch zooms within the limits.
+    Down(3, Vec2(100, 100));
+    Down(4, Vec2(200, 100));
+    Move(4, Vec2(300, 100));
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 2.0f);
+}
