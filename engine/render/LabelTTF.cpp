@@ -228,10 +228,13 @@ void LabelTTF::setFontFillColor(const Color3B& color) {
 }
 
 void LabelTTF::enableShadow(const Size& offset, float opacity, float blur) {
+    // Values come from layout files: a shadow far off or a not-a-number would size the picture beyond
+    // reason.
+    auto bounded = [](float v, float lo, float hi) { return std::isnan(v) ? 0.0f : std::clamp(v, lo, hi); };
     m_shadow = true;
-    m_shadowOffset = offset;
-    m_shadowOpacity = std::clamp(opacity, 0.0f, 1.0f);
-    m_shadowBlur = std::clamp(blur, 0.0f, 32.0f);
+    m_shadowOffset = Size(bounded(offset.width, -256.0f, 256.0f), bounded(offset.height, -256.0f, 256.0f));
+    m_shadowOpacity = bounded(opacity, 0.0f, 1.0f);
+    m_shadowBlur = bounded(blur, 0.0f, 32.0f);
     relayout();
 }
 
@@ -244,7 +247,7 @@ void LabelTTF::disableShadow() {
 void LabelTTF::enableStroke(const Color3B& color, float size) {
     m_stroke = size > 0;
     m_strokeColor = color;
-    m_strokeSize = std::clamp(size, 0.0f, 32.0f);
+    m_strokeSize = m_stroke ? std::clamp(size, 0.0f, 32.0f) : 0.0f;
     relayout();
 }
 
