@@ -72,7 +72,9 @@ NUiPane* NUiPane::createCopyNUi(NUiPane* source, int tagOffset) {
     if (!source) return nullptr;
     NUiPane* copy = createByType(source->GetPaneType());
     if (!copy) return nullptr;
-    copy->setTag(source->getTag() + tagOffset);
+    // Tags from a file may sit near the int range's end: the sum wraps instead of overflowing.
+    copy->setTag(
+        static_cast<int>(static_cast<uint32_t>(source->getTag()) + static_cast<uint32_t>(tagOffset)));
     copy->CopyUi(source, tagOffset);
     return copy;
 }

@@ -259,6 +259,11 @@ TEST_F(LayoutTest, TagSearchCountsAndCopies) {
     EXPECT_EQ(NUiGame::GetFindTagUi(copy, 3077), nullptr);
     EXPECT_EQ(NUiGame::GetChildCount(copy), 3);
     EXPECT_EQ(NUiPane::createCopyNUi(nullptr, 1), nullptr);
+    // A tag from a file near the end of the int range wraps rather than overflowing.
+    NUiPane* far = NUiPane::createNUi();
+    far->setTag(2147483647);
+    ASSERT_TRUE(NUiPane::createCopyNUi(far, 1000));
+    EXPECT_EQ(NUiPane::createCopyNUi(far, 1000)->getTag(), -2147483648 + 999);
 
     NUiButton* button = NUiButton::createNUi();
     button->setTag(5);
