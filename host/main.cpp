@@ -14,6 +14,7 @@
 #include "HostOverlay.h"
 #include "TestScene.h"
 #include "engine/base/FileUtils.h"
+#include "engine/platform/Device.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -147,6 +148,10 @@ int runWindow(const Options& o) {
         SDL_Quit();
         return 1;
     }
+    // Scroll views measure their drag threshold in inches.
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0 && dpi > 0)
+        Device::setDPI(static_cast<int>(dpi));
     SDL_GLContext gl = SDL_GL_CreateContext(window);
     if (!gl) {
         // Some desktop drivers offer no ES profile: a GL 2.1 context runs the same shaders.

@@ -225,7 +225,6 @@ void NUiButton::PlayClickSound() {
 void NUiButton::Press(engine::Touch* touch, unsigned event) {
     m_bPressed = true;
     m_nTouchId = touch->getId();
-    m_PressStart = touch->getStartLocation();
     setHighlighted(true);
     sendActionsForControlEvents(event);
 }
@@ -233,7 +232,6 @@ void NUiButton::Press(engine::Touch* touch, unsigned event) {
 void NUiButton::DropPress(bool sendExit) {
     m_bPressed = false;
     m_nTouchId = -1;
-    m_PressStart = engine::Vec2();
     setHighlighted(false);
     if (sendExit) sendActionsForControlEvents(eUI_EVENT_DRAG_EXIT);
 }
@@ -298,7 +296,6 @@ void NUiButton::TouchEnded(engine::Touch* touch) {
     }
     m_bPressed = false;
     m_nTouchId = -1;
-    m_PressStart = engine::Vec2();
     setHighlighted(false);
 }
 
@@ -307,7 +304,6 @@ void NUiButton::TouchCancelled(engine::Touch* touch) {
     engine::RefPtr<NUiButton> keep(this);
     m_bPressed = false;
     m_nTouchId = -1;
-    m_PressStart = engine::Vec2();
     setHighlighted(false);
     sendActionsForControlEvents(eUI_EVENT_TOUCH_CANCEL);
 }

@@ -67,7 +67,6 @@ private:
     engine::Vec2 m_AddPos;
     float m_fRestScale = 0;
     bool m_bPressed = false;
-    engine::Vec2 m_PressStart;
     int m_nTouchId = -1;                       // the touch that pressed the button
     engine::Sprite* m_pLabelSprite = nullptr;  // retained
     engine::Sprite* m_pAddSprite = nullptr;    // retained
