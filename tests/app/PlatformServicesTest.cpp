@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "anim/NSpriteTexture.h"
 #include "app/bridge/NInApp.h"
 #include "app/bridge/NPhotoMgr.h"
 #include "app/bridge/NSocialBase.h"
 #include "app/bridge/NUnityAds.h"
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scheduler.h"
 #include "foundation/NHelper.h"
@@ -23,8 +25,6 @@
 #include "support/ModelFixtures.h"
 #include "support/NetTestFixture.h"
 #include "support/TestDirs.h"
-#include "anim/NSpriteTexture.h"
-#include "engine/render/Image.h"
 #include "tools/lib/NsprWriter.h"
 #include "ui/NUiPane.h"
 
