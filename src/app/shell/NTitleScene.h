@@ -60,7 +60,7 @@ public:
     void keyBackClicked() override;
 
     // A state equal to the current one is ignored; every other one is stored and entered.
-    void SetTitleState(eTitle_State state);
+    virtual void SetTitleState(eTitle_State state);
     eTitle_State GetTitleState() const { return m_State; }
 
     void RecvFile(engine::HttpClient* client, engine::HttpResponse* response);
@@ -83,33 +83,29 @@ public:
     static bool IsWebPage(const std::string& text);
 
     NUiGameLang* getUiGameLang() const { return m_UiGameLang; }
-    void setUiGameLang(NUiGameLang* v) { Assign(m_UiGameLang, v); }
+    void setUiGameLang(NUiGameLang* v);
     NUiGameLogin* getUiGameLogin() const { return m_UiGameLogin; }
-    void setUiGameLogin(NUiGameLogin* v) { Assign(m_UiGameLogin, v); }
+    void setUiGameLogin(NUiGameLogin* v);
     NUiGamePatch* getUiGamePatch() const { return m_UiGamePatch; }
-    void setUiGamePatch(NUiGamePatch* v) { Assign(m_UiGamePatch, v); }
+    void setUiGamePatch(NUiGamePatch* v);
     NUiGameTerm* getUiGameTerm() const { return m_UiGameTerm; }
-    void setUiGameTerm(NUiGameTerm* v) { Assign(m_UiGameTerm, v); }
+    void setUiGameTerm(NUiGameTerm* v);
     engine::Node* getNodeMain() const { return m_NodeMain; }
-    void setNodeMain(engine::Node* v) { Assign(m_NodeMain, v); }
+    void setNodeMain(engine::Node* v);
     NKoAniAction* getAniMain() const { return m_AniMain; }
-    void setAniMain(NKoAniAction* v) { Assign(m_AniMain, v); }
+    void setAniMain(NKoAniAction* v);
     engine::Sprite* getSprLogo() const { return m_SprLogo; }
-    void setSprLogo(engine::Sprite* v) { Assign(m_SprLogo, v); }
+    void setSprLogo(engine::Sprite* v);
     engine::ParticleSystem* getMainPar() const { return m_MainPar; }
-    void setMainPar(engine::ParticleSystem* v) { Assign(m_MainPar, v); }
+    void setMainPar(engine::ParticleSystem* v);
     engine::Sprite* getSprLetterBox() const { return m_SprLetterBox; }
-    void setSprLetterBox(engine::Sprite* v) { Assign(m_SprLetterBox, v); }
+    void setSprLetterBox(engine::Sprite* v);
+
+protected:
+    // The entry action of a state just stored.
+    virtual void EnterState(eTitle_State state);
 
 private:
-    template <typename T>
-    static void Assign(T*& member, T* value) {
-        if (member == value) return;
-        if (value) value->retain();
-        if (member) member->release();
-        member = value;
-    }
-    void EnterState(eTitle_State state);
     void StartCdnRequest();
     void OnLogoTrigger(int trigger);
 

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Node.h"
 
-// Placeholder of the language window. It is made hidden and shown or hidden by the title; its layout and buttons
-// come with the screen toolkit.
+// Placeholder of the language window. It is made hidden and shown or hidden by the title; its layout and
+// buttons come with the screen toolkit.
 class NUiGameLang : public engine::Node {
 public:
     static NUiGameLang* create();  // autoreleased, hidden

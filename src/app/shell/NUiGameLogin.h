@@ -2,8 +2,8 @@
 
 #include "engine/scene/Node.h"
 
-// Placeholder of the log-in window; its guest button sends the guest-account request. It is made hidden and shown or hidden by the title; its layout and buttons
-// come with the screen toolkit.
+// Placeholder of the log-in window; its guest button sends the guest-account request. It is made hidden and
+// shown or hidden by the title; its layout and buttons come with the screen toolkit.
 class NUiGameLogin : public engine::Node {
 public:
     static NUiGameLogin* create();  // autoreleased, hidden

@@ -79,12 +79,14 @@ bool IsLink(zip_t* za, zip_uint64_t index) {
 bool NPatch::ReadPatchList(const uint8_t* data, size_t size, std::vector<int>& sizes) {
     sizes.clear();
     if (!data || size < 4) return false;
-    uint32_t count = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
+    uint32_t count =
+        uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
     if (count > kMaxArchives || size != 4 + size_t(count) * 4) return false;
     sizes.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* p = data + 4 + i * 4;
-        int32_t v = int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+        int32_t v =
+            int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
         if (v <= 0 || v > kMaxArchiveSize) {
             sizes.clear();
             return false;
@@ -279,7 +281,8 @@ void NPatch::OnUnZipComplete() {
     if (m_CurVersion >= m_TargetVersion) {
         // Folder attributes of the writable area are the platform's; this desktop keeps them as they are.
         m_State = eSTATE_IDLE;
-        if (NTitleScene* title = NTitleScene::GetRunningTitle()) title->SetTitleState(NTitleScene::eTITLE_STATE_LOAD);
+        if (NTitleScene* title = NTitleScene::GetRunningTitle())
+            title->SetTitleState(NTitleScene::eTITLE_STATE_LOAD);
         return;
     }
     StartDownListFile();
