@@ -11,6 +11,8 @@ public:
     virtual void SetMoney(int money) {}
     virtual void SetStamina(int cur, int minutes, int seconds) {}
     virtual void UpdateShopNew() {}
+    // The nickname and level in the top bar.
+    virtual void SetPlayerNameRank() {}
     // The ticker's new chat line.
     virtual void SetChatMsg(const char* text) {}
 };

@@ -162,6 +162,10 @@ bool OnlyStringScalars(const NJson::Value& v) {
 
 const char kNoResponse[] = "Please check your connection.";
 
+bool TitleRuns() {
+    return g_pNStage->GetSceneType() == eSCENE_TYPE_TITLE && NTitleScene::GetRunningTitle();
+}
+
 }  // namespace
 
 const NHttpConnector::stProtocolInfo* NHttpConnector::GetAnswerInfo(int answerNumber) {
@@ -220,7 +224,10 @@ void NHttpConnector::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRes
         if (busy) OnTransferFailed(request);
         return;
     }
+    engine::RefPtr<engine::HttpRequest> hold(request);
+    m_pAnswerRequest = request;
     HandleAnswerBody(response->getResponseBody(), busy);
+    m_pAnswerRequest = nullptr;
 }
 
 void NHttpConnector::HandleAnswerBody(const std::vector<char>& body, bool busy) {
@@ -236,8 +243,12 @@ void NHttpConnector::HandleAnswerBody(const std::vector<char>& body, bool busy) 
                         "Your account is logged-in elsewhere.\n Exiting game.", "End", "취소");
             return;
         default:
-            // Dropped without a message; a busy request still releases the input it blocked.
-            if (busy) g_pNIndicator->StopIndicator();
+            // Dropped without a message; a busy request still releases the input it blocked. On the title
+            // nothing else would ever move start-up on, so the player is asked to retry.
+            if (busy) {
+                g_pNIndicator->StopIndicator();
+                if (TitleRuns()) HoldAnswerForRetry();
+            }
             return;
     }
 }
@@ -252,7 +263,11 @@ void NHttpConnector::parsing(int number, const std::string& answer, bool busy) {
     const stProtocolInfo* info = GetAnswerInfo(number);
     if (!info) return;
     NJson::Value root;
-    if (!NJsonParse(answer, root) || !root.isObject() || !OnlyStringScalars(root)) return;
+    if (!NJsonParse(answer, root) || !root.isObject() || !OnlyStringScalars(root)) {
+        // A busy answer that does not parse on the title would leave start-up (or the chain) waiting.
+        if (busy && TitleRuns()) HoldAnswerForRetry();
+        return;
+    }
     try {
         (this->*info->handler)(root);
     } catch (const std::exception&) {
@@ -263,6 +278,17 @@ void NHttpConnector::parsing(int number, const std::string& answer, bool busy) {
 void NHttpConnector::OnTransferFailed(engine::HttpRequest* request) {
     g_pNIndicator->StopIndicator();
     m_FailList.emplace_back(request);
+    AskForRetry();
+}
+
+void NHttpConnector::HoldAnswerForRetry() {
+    if (!m_pAnswerRequest) return;
+    m_FailList.emplace_back(m_pAnswerRequest);
+    m_pAnswerRequest = nullptr;  // held once per answer
+    AskForRetry();
+}
+
+void NHttpConnector::AskForRetry() {
     NTitleScene* title = NTitleScene::GetRunningTitle();
     if (g_pNStage->GetSceneType() == eSCENE_TYPE_TITLE && title &&
         title->GetTitleState() <= NTitleScene::eTITLE_STATE_PATCH) {

@@ -178,6 +178,45 @@ public:
 
     // --- request operations (keys as each family gives them; "UID" is the account's user id)
     void SendVerReq();
+    void SendJoinAccountReq(const char* account, const char* password, int market, int os);
+    void SendLoginWithPassReq(const char* account, const char* password);
+    void SendSetNickNameReq(const char* nick, const char* fid);
+    void SendGetUserInfoReq();
+    void SendCreateGuestAccountReq();
+    void SendLoginGameAccountReq();
+    void SendUnlinkAccountGoogleReq();
+    void SendUnlinkAccountFacebookReq();
+    void SendGetServerListReq();
+    // The requests of the chain that fills the account after the profile, in chain order.
+    void SendAlreadyTutorialListReq();
+    void SendShopInfoReq();
+    void SendFriendRecommendReq();
+    void SendPartyInfoReq();
+    void SendCharListReq();
+    void SendGetEvItemReq();
+    void SendCharBookReq();
+    void SendGetStageInfoReq();
+    void SendMissionListReq();
+    void SendEventShopInfoReq();
+    void SendBannerReq();
+    void SendSpecialStageListReq();
+    void SendMailListReq();
+    void SendFriendAskListReq();
+    void SendFriendListReq();
+    void SendHelperListReq();
+    void SendPvPRankReq(int min, int max);
+    void SendGuildMyInfoReq();
+    void SendGuildRecommandReq();
+    void SendGuildMyRequestListReq();
+    void SendGuildGuildRequestedListReq();
+    void SendNoticeReq();
+    void SendFBFriendListReq();
+    // Sends the request that follows this chain answer, as the scene kind decides.
+    void SendTitleChainNext(int answerNumber, const NJson::Value& root);
+    // The end of the chain: the lobby scene (and, from the title, the chat-server list).
+    void ProcTitlePackeEnd();
+    // Holds the request whose answer is being handled for a retry and asks the player (box 9 or popup 60).
+    void HoldAnswerForRetry();
     void SendLoginGoogleAccountReq();
     void SendLoginFacebookAccountReq();
     void SendLinkAccountGoogleReq();
@@ -329,9 +368,12 @@ public:
     std::list<engine::RefPtr<engine::HttpRequest>> m_FailList;  // oldest first
     std::string m_UpdatePage;
     std::deque<int> m_ReservList;
+    // The request whose answer is being handled, while it is.
+    engine::HttpRequest* m_pAnswerRequest = nullptr;
 
 private:
     void OnTransferFailed(engine::HttpRequest* request);
+    void AskForRetry();
     void HandleAnswerBody(const std::vector<char>& body, bool busy);
 };
 

@@ -32,19 +32,59 @@ void NHttpConnector::SendFBDelFriendReq() {
     Send(eHttp_FBDelFriend, v, true);
 }
 
+void NHttpConnector::SendFriendRecommendReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    Send(eHttp_FriendRecommend, v, true);
+}
+
+void NHttpConnector::SendFriendAskListReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    Send(eHttp_FriendAskList, v, true);
+}
+
+void NHttpConnector::SendFriendListReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    Send(eHttp_FriendList, v, true);
+}
+
+void NHttpConnector::SendHelperListReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    Send(eHttp_HelperList, v, true);
+}
+
+void NHttpConnector::SendFBFriendListReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    Send(eHttp_FBFriendList, v, true);
+}
+
 // Answers: the connector has parsed the result and stopped the busy indicator before these run; an
 // empty handler takes nothing from its answer.
-void NHttpConnector::RecvHelperListAck(NJson::Value& root) {}
+void NHttpConnector::RecvHelperListAck(NJson::Value& root) {
+    SendTitleChainNext(eHttp_HelperList + 1, root);
+}
 void NHttpConnector::RecvFriendAskAck(NJson::Value& root) {}
-void NHttpConnector::RecvFriendAskListAck(NJson::Value& root) {}
+void NHttpConnector::RecvFriendAskListAck(NJson::Value& root) {
+    SendTitleChainNext(eHttp_FriendAskList + 1, root);
+}
 void NHttpConnector::RecvFriendAnswerAck(NJson::Value& root) {}
-void NHttpConnector::RecvFriendListAck(NJson::Value& root) {}
+void NHttpConnector::RecvFriendListAck(NJson::Value& root) {
+    SendTitleChainNext(eHttp_FriendList + 1, root);
+}
 void NHttpConnector::RecvFriendDelAck(NJson::Value& root) {}
 void NHttpConnector::RecvFriendFindAck(NJson::Value& root) {}
-void NHttpConnector::RecvFriendRecommendAck(NJson::Value& root) {}
+void NHttpConnector::RecvFriendRecommendAck(NJson::Value& root) {
+    SendTitleChainNext(eHttp_FriendRecommend + 1, root);
+}
 void NHttpConnector::RecvFriendGiveStaminaAck(NJson::Value& root) {}
 void NHttpConnector::RecvFriendPartyInfoAck(NJson::Value& root) {}
 void NHttpConnector::RecvSendManyStaminaAck(NJson::Value& root) {}
-void NHttpConnector::RecvFBFriendListAck(NJson::Value& root) {}
+void NHttpConnector::RecvFBFriendListAck(NJson::Value& root) {
+    SendTitleChainNext(eHttp_FBFriendList + 1, root);
+}
 void NHttpConnector::RecvAddFBFriendAck(NJson::Value& root) {}
 void NHttpConnector::RecvDelFBFriendAck(NJson::Value& root) {}

@@ -31,21 +31,55 @@ void NHttpConnector::SendGuildRankListReq(int min, int max) {
     Send(eHttp_GuildRankList, v, true);
 }
 
+void NHttpConnector::SendGuildMyInfoReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    Send(eHttp_GuildMyInfo, v, true);
+}
+
+void NHttpConnector::SendGuildRecommandReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    Send(eHttp_GuildRecommand, v, true);
+}
+
+void NHttpConnector::SendGuildMyRequestListReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    Send(eHttp_GuildMyRequestList, v, true);
+}
+
+void NHttpConnector::SendGuildGuildRequestedListReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    Send(eHttp_GuildGuildRequestedList, v, true);
+}
+
 // Answers: the connector has parsed the result and stopped the busy indicator before these run; an
 // empty handler takes nothing from its answer.
 void NHttpConnector::RecvCreateGuildAck(NJson::Value& root) {}
 void NHttpConnector::RecvGuildJoinAck(NJson::Value& root) {}
-void NHttpConnector::RecvGuildMyInfoAck(NJson::Value& root) {}
+void NHttpConnector::RecvGuildMyInfoAck(NJson::Value& root) {
+    SendTitleChainNext(eHttp_GuildMyInfo + 1, root);
+}
 void NHttpConnector::RecvGuildOtherInfoAck(NJson::Value& root) {}
 void NHttpConnector::RecvGuildEditAck(NJson::Value& root) {}
 void NHttpConnector::RecvGuildDelAck(NJson::Value& root) {}
-void NHttpConnector::RecvGuildRankListAck(NJson::Value& root) {}
-void NHttpConnector::RecvGuildRecommandAck(NJson::Value& root) {}
+void NHttpConnector::RecvGuildRankListAck(NJson::Value& root) {
+    SendTitleChainNext(eHttp_GuildRankList + 1, root);
+}
+void NHttpConnector::RecvGuildRecommandAck(NJson::Value& root) {
+    SendTitleChainNext(eHttp_GuildRecommand + 1, root);
+}
 void NHttpConnector::RecvGuildSearchAck(NJson::Value& root) {}
 void NHttpConnector::RecvGuildMemberPartyAck(NJson::Value& root) {}
 void NHttpConnector::RecvGuildOutAck(NJson::Value& root) {}
-void NHttpConnector::RecvGuildMyRequestListAck(NJson::Value& root) {}
-void NHttpConnector::RecvGuildGuildRequestedListAck(NJson::Value& root) {}
+void NHttpConnector::RecvGuildMyRequestListAck(NJson::Value& root) {
+    SendTitleChainNext(eHttp_GuildMyRequestList + 1, root);
+}
+void NHttpConnector::RecvGuildGuildRequestedListAck(NJson::Value& root) {
+    SendTitleChainNext(eHttp_GuildGuildRequestedList + 1, root);
+}
 void NHttpConnector::RecvGuildApprovalAck(NJson::Value& root) {}
 void NHttpConnector::RecvGuildJoinCancelAck(NJson::Value& root) {}
 void NHttpConnector::RecvGuildSkillBuyAck(NJson::Value& root) {}

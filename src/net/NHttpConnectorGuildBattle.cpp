@@ -53,11 +53,15 @@ void NHttpConnector::SendGuildPvPResultReq(bool won) {
 
 // Answers: the connector has parsed the result and stopped the busy indicator before these run; an
 // empty handler takes nothing from its answer.
-void NHttpConnector::RecvGuildRaidInfoAck(NJson::Value& root) {}
+void NHttpConnector::RecvGuildRaidInfoAck(NJson::Value& root) {
+    SendTitleChainNext(eHttp_GuildRaidInfo + 1, root);
+}
 void NHttpConnector::RecvGuildRaidStartAck(NJson::Value& root) {}
 void NHttpConnector::RecvGuildRaidResultAck(NJson::Value& root) {}
 void NHttpConnector::RecvGuildRaidRewardAck(NJson::Value& root) {}
-void NHttpConnector::RecvGuildPvPInfoAck(NJson::Value& root) {}
+void NHttpConnector::RecvGuildPvPInfoAck(NJson::Value& root) {
+    SendTitleChainNext(eHttp_GuildPvPInfo + 1, root);
+}
 void NHttpConnector::RecvGuildPvPStartAck(NJson::Value& root) {}
 void NHttpConnector::RecvGuildPvPResultAck(NJson::Value& root) {}
 void NHttpConnector::RecvGuildPvPRewardAck(NJson::Value& root) {}

@@ -9,9 +9,17 @@ void NHttpConnector::SendUnityAdsRewardReq(int type) {
     Send(eHttp_UnityAdsReward, v, true);
 }
 
+void NHttpConnector::SendMailListReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    Send(eHttp_MailList, v, true);
+}
+
 // Answers: the connector has parsed the result and stopped the busy indicator before these run; an
 // empty handler takes nothing from its answer.
-void NHttpConnector::RecvMailListAck(NJson::Value& root) {}
+void NHttpConnector::RecvMailListAck(NJson::Value& root) {
+    SendTitleChainNext(eHttp_MailList + 1, root);
+}
 void NHttpConnector::RecvMailGiftRecvAck(NJson::Value& root) {}
 void NHttpConnector::RecvMailDeleteAck(NJson::Value& root) {}
 void NHttpConnector::RecvMailRewardRecvReq(NJson::Value& root) {}

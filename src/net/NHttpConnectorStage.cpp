@@ -63,18 +63,45 @@ void NHttpConnector::SendNormalStageEventListReq() {
     Send(eHttp_NormalStageEventList, v, true);
 }
 
+void NHttpConnector::SendGetStageInfoReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    Send(eHttp_GetStageInfo, v, true);
+}
+
+void NHttpConnector::SendSpecialStageListReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    Send(eHttp_SpecialStageList, v, true);
+}
+
+void NHttpConnector::SendPvPRankReq(int min, int max) {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "Min", min);
+    SetJsonInt(v, "Max", max);
+    Send(eHttp_PvPRank, v, true);
+}
+
 // Answers: the connector has parsed the result and stopped the busy indicator before these run; an
 // empty handler takes nothing from its answer.
 void NHttpConnector::RecvGameStartAck(NJson::Value& root) {}
 void NHttpConnector::RecvGameResultAck(NJson::Value& root) {}
 void NHttpConnector::RecvGetStaminaAck(NJson::Value& root) {}
-void NHttpConnector::RecvGetStageInfoAck(NJson::Value& root) {}
+void NHttpConnector::RecvGetStageInfoAck(NJson::Value& root) {
+    SendTitleChainNext(eHttp_GetStageInfo + 1, root);
+}
 void NHttpConnector::RecvBuyStaminaAck(NJson::Value& root) {}
-void NHttpConnector::RecvSpecialStageListAck(NJson::Value& root) {}
-void NHttpConnector::RecvNormalStageEventListAck(NJson::Value& root) {}
+void NHttpConnector::RecvSpecialStageListAck(NJson::Value& root) {
+    SendTitleChainNext(eHttp_SpecialStageList + 1, root);
+}
+void NHttpConnector::RecvNormalStageEventListAck(NJson::Value& root) {
+    SendTitleChainNext(eHttp_NormalStageEventList + 1, root);
+}
 void NHttpConnector::RecvPvPStartAck(NJson::Value& root) {}
 void NHttpConnector::RecvPvPResultAck(NJson::Value& root) {}
-void NHttpConnector::RecvPvPRankAck(NJson::Value& root) {}
+void NHttpConnector::RecvPvPRankAck(NJson::Value& root) {
+    SendTitleChainNext(eHttp_PvPRank + 1, root);
+}
 void NHttpConnector::RecvPvPRewardAck(NJson::Value& root) {}
 void NHttpConnector::RecvResurrectionAck(NJson::Value& root) {}
 void NHttpConnector::RecvPvPRankRewardTiemAck(NJson::Value& root) {}

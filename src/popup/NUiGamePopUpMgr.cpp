@@ -1,6 +1,7 @@
 #include "popup/NUiGamePopUpMgr.h"
 
 #include "popup/NUiGamePopUpBase.h"
+#include "popup/NUiGamePopUpCharSelect.h"
 #include "popup/NUiGamePopUpTutorial.h"
 
 NUiGamePopUpMgr* g_pNPopUpMgr = NSingleton<NUiGamePopUpMgr>::GetInstance();
@@ -8,6 +9,7 @@ NUiGamePopUpMgr* g_pNPopUpMgr = NSingleton<NUiGamePopUpMgr>::GetInstance();
 namespace {
 
 constexpr int kTutorialPopUp = 43;
+constexpr int kCharSelectPopUp = 13;
 
 }  // namespace
 
@@ -16,8 +18,9 @@ NUiGamePopUpMgr::NUiGamePopUpMgr() = default;
 NUiGamePopUpMgr::~NUiGamePopUpMgr() = default;
 
 NUiGamePopUpBase* NUiGamePopUpMgr::Make(eUI_POPUP_TYPE type) {
-    NUiGamePopUpBase* popup =
-        int(type) == kTutorialPopUp ? new NUiGamePopUpTutorial() : new NUiGamePopUpBase();
+    NUiGamePopUpBase* popup = int(type) == kTutorialPopUp     ? new NUiGamePopUpTutorial()
+                              : int(type) == kCharSelectPopUp ? new NUiGamePopUpCharSelect()
+                                                              : new NUiGamePopUpBase();
     popup->setTag(int(type));
     m_PopUps.emplace_back(popup);
     popup->release();  // the list holds it now

@@ -12,6 +12,7 @@
 #include "foundation/NHelper.h"
 #include "net/NPacketCodec.h"
 #include "support/NetTestFixture.h"
+#include "support/RecordingScreens.h"
 #include "tools/lib/AnswerWriter.h"
 
 namespace {
@@ -32,7 +33,7 @@ protected:
     // Puts a title layer in the given state under a running scene.
     void RunTitle(NTitleScene::eTitle_State state) {
         engine::Scene* scene = engine::Scene::create();
-        NTitleScene* title = NTitleScene::create();
+        NTitleScene* title = testsupport::RecordingTitleScene::create();
         scene->addChild(title, 0, NTitleScene::kTag);
         engine::Director::getInstance()->runWithScene(scene);
         engine::Director::getInstance()->mainLoop(0);

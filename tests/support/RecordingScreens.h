@@ -76,7 +76,7 @@ public:
     int reUpdateItemListCount = 0;
 };
 
-// The title layer, counting each state it enters.
+// The title layer, counting each state it enters; the entry actions themselves do not run.
 class RecordingTitleScene : public NTitleScene {
 public:
     static RecordingTitleScene* create() {
@@ -89,6 +89,9 @@ public:
         NTitleScene::SetTitleState(state);
     }
     int enterCount[9] = {};
+
+protected:
+    void EnterState(eTitle_State) override {}
 };
 
 // A unit's buff display that keeps the icons and effects it is told to show.

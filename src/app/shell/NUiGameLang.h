@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/scene/Node.h"
+
+// Placeholder of the language window. It is made hidden and shown or hidden by the title; its layout and
+// buttons come with the screen toolkit.
+class NUiGameLang : public engine::Node {
+public:
+    static NUiGameLang* create();  // autoreleased, hidden
+    virtual bool Init();
+    virtual void SetUiVisible(bool visible) { setVisible(visible); }
+};
