@@ -188,26 +188,32 @@ void NHttpConnector::SetWebInfo(const char* host) {
     m_WebHost = (host && *host) ? host : GetWebServerUrl();
 }
 
-void NHttpConnector::Send(enHttpProtocol number, NJson::Value& object, bool busy) {
+engine::HttpRequest* NHttpConnector::MakeRequest(enHttpProtocol number, NJson::Value& object, bool busy) {
     std::string text;
     try {
         SetJsonInt(object, "protocol", number);
         SetJsonString(object, "OTP", m_OTP.c_str());
         text = NJsonWriteStyled(object);
     } catch (const std::exception&) {
-        return;
+        return nullptr;
     }
-    if (text.empty()) return;
+    if (text.empty()) return nullptr;
 
     auto* request = new engine::HttpRequest();
     request->setFlag(busy ? 1 : 0);
-    if (busy) g_pNIndicator->StartIndicator(true);
     request->setUrl("http://" + m_WebHost + "/Main.aspx");
     request->setRequestType(engine::HttpRequest::Type::POST);
     request->setResponseCallback(this, httpresponse_selector(NHttpConnector::onHttpRequestCompleted));
     std::string body = NPacketCodec::EncodeRequestBody(text, GetPacketKey());
     request->setRequestData(body.data(), body.size());
     request->setTag("POST");
+    return request;
+}
+
+void NHttpConnector::Send(enHttpProtocol number, NJson::Value& object, bool busy) {
+    engine::HttpRequest* request = MakeRequest(number, object, busy);
+    if (!request) return;
+    if (busy) g_pNIndicator->StartIndicator(true);
     NHttpTransportSend(request);
     request->release();
 }
@@ -262,6 +268,10 @@ void NHttpConnector::parsing(int number, const std::string& answer, bool busy) {
 
 void NHttpConnector::OnTransferFailed(engine::HttpRequest* request) {
     g_pNIndicator->StopIndicator();
+    HoldForRetry(request);
+}
+
+void NHttpConnector::HoldForRetry(engine::HttpRequest* request) {
     m_FailList.emplace_back(request);
     NTitleScene* title = NTitleScene::GetRunningTitle();
     if (g_pNStage->GetSceneType() == eSCENE_TYPE_TITLE && title &&
@@ -333,6 +343,12 @@ void NHttpConnector::RecvPhoto(engine::HttpClient*, engine::HttpResponse* respon
     if (!body.empty()) std::fwrite(body.data(), 1, body.size(), file);
     std::fclose(file);
     g_pNPhotoMgr->OnPhotoDownComplete(id, path.c_str());
+}
+
+// The lobby scene after the title or after a battle; the chat-server list comes with the log-in chain.
+void NHttpConnector::ProcTitlePackeEnd() {
+    std::fprintf(stderr, "ProcTitlePackeEnd\n");
+    if (g_pNStage->GetSceneType() != eSCENE_TYPE_LOBBY) g_pNStage->GoLobbyScene();
 }
 
 bool NHttpConnector::Update(float dt) {

@@ -203,6 +203,51 @@ public:
     void SendGuildRaidInfoReq();
     void SendGuildPvPInfoReq(int min, int max);
     void SendGuildRankListReq(int min, int max);
+    void SendMissionListReq();
+    void SendMailListReq();
+    void SendGuildMyInfoReq();
+    // Monsters, parties and draws
+    void SendCharSelectReq(int tableId);
+    void SendPartyInfoReq();
+    void SendCharListReq();
+    void SendSelectParty(int party);
+    void SendFriendGotchaReq(int count);
+    void SendRareGotchaReq(int count);
+    void SendGetEvItemReq();
+    void SendCharBookReq();
+    void SendEvolutionReq(int serverIdx);
+    void SendEnhanceReq(int baseIdx, int materialIdx);
+    void SendSellCharReq(int serverIdx);
+    void SendCheckCharNewReq(int serverIdx);
+    void SendBuyCharSlotReq();
+    void SendCharLockReq(int serverIdx, bool lock);
+    void SendCheckAllNewReq();
+    void SendSellManyCharReq();
+    void SendEventGotChaReq();
+    // Stage battles, stamina and PvP
+    void SendGameStartReq(bool normalStage, int helperUID, bool helperIsFriend);
+    void SendGetStageInfoReq();
+    void SendBuyStaminaReq();
+    void SendSpecialStageListReq();
+    void SendPvPStartReq();
+    void SendPvPRankReq(int min, int max);
+    void SendPvPRewardReq();
+    void SendResurrectionReq();
+    // Friends, helpers and Facebook friends
+    void SendHelperListReq();
+    void SendFriendAskReq(int toUID);
+    void SendFriendAskListReq();
+    void SendFriendAnswerReq(int fromUID, bool accept);
+    void SendFriendListReq();
+    void SendFriendDelReq(int friendUID);
+    void SendFriendFindReq(const char* nick);
+    void SendFriendRecommendReq();
+    void SendFriendGiveStaminaReq(int friendUID);
+    void SendFriendPartyInfoReq(int friendUID);
+    void SendSendManyStaminaReq();
+    void SendFBFriendListReq();
+    // The end of the title chain and of the refresh chain after a battle.
+    void ProcTitlePackeEnd();
 
     // --- answer handlers, one per answer number (110, 112 and 114 share one); each gets the parsed result
     // Account, log-in and title chain
@@ -331,7 +376,17 @@ public:
     std::deque<int> m_ReservList;
 
 private:
+    // The request object as Send posts it; null when the object cannot be written.
+    engine::HttpRequest* MakeRequest(enHttpProtocol number, NJson::Value& object, bool busy);
+    // Keeps a request for the retry of the no-response box or popup and shows it.
+    void HoldForRetry(engine::HttpRequest* request);
     void OnTransferFailed(engine::HttpRequest* request);
+    // Parties sent by request 15 and not answered yet, oldest first, with the slots sent.
+    struct stPartyChange {
+        int party;
+        int sid[3];
+    };
+    std::deque<stPartyChange> m_PartyChangeList;
     void HandleAnswerBody(const std::vector<char>& body, bool busy);
 };
 

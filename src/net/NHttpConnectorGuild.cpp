@@ -2,6 +2,12 @@
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"
 
+void NHttpConnector::SendGuildMyInfoReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    Send(eHttp_GuildMyInfo, v, true);
+}
+
 void NHttpConnector::SendGuildOtherInfoReq(int guildId) {
     NJson::Value v(NJson::objectValue);
     SetJsonInt(v, "GuildID", guildId);

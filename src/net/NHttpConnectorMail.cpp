@@ -9,6 +9,12 @@ void NHttpConnector::SendUnityAdsRewardReq(int type) {
     Send(eHttp_UnityAdsReward, v, true);
 }
 
+void NHttpConnector::SendMailListReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    Send(eHttp_MailList, v, true);
+}
+
 // Answers: the connector has parsed the result and stopped the busy indicator before these run; an
 // empty handler takes nothing from its answer.
 void NHttpConnector::RecvMailListAck(NJson::Value& root) {}

@@ -41,6 +41,12 @@ void NHttpConnector::SendGoogleEventShopBuyInAppReq(int shopId, const char* data
     Send(eHttp_GoogleEventShopBuyInApp, v, true);
 }
 
+void NHttpConnector::SendMissionListReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    Send(eHttp_MissionList, v, true);
+}
+
 // Answers: the connector has parsed the result and stopped the busy indicator before these run; an
 // empty handler takes nothing from its answer.
 void NHttpConnector::RecvShopInfoAck(NJson::Value& root) {}

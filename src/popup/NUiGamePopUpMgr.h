@@ -25,6 +25,8 @@ public:
 
     // The popup of that type when it exists and is shown; otherwise null.
     NUiGamePopUpBase* GetPopUp(eUI_POPUP_TYPE type);
+    // Closes every popup of that type.
+    virtual void ClosePopUp(eUI_POPUP_TYPE type);
     // Removes every popup.
     void Clear();
 
