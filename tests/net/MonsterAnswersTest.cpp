@@ -36,7 +36,9 @@ TEST_F(MonsterAnswers, RequestsCarryTheirMembers) {
         {[] { g_Http->SendFriendGotchaReq(10); }, 23, {{"Count", 10}}},
         {[] { g_Http->SendRareGotchaReq(1); }, 25, {{"Count", 1}}},
         {[] { g_Http->SendSelectParty(3); }, 17, {{"Slot", 3}}},
-        {[] { g_Http->SendPartyChangeInfoReq(2, 7, -1, 0); }, 15, {{"Slot", 2}, {"SID1", 7}, {"SID2", -1}, {"SID3", 0}}},
+        {[] { g_Http->SendPartyChangeInfoReq(2, 7, -1, 0); },
+         15,
+         {{"Slot", 2}, {"SID1", 7}, {"SID2", -1}, {"SID3", 0}}},
         {[] { g_Http->SendCharSelectReq(3); }, 9, {{"nID", 3}}},
         {[] { g_Http->SendCheckCharNewReq(7); }, 39, {{"SID", 7}}},
         {[] { g_Http->SendEventGotChaReq(); }, 217, {{"UID", kMyUID}}},
@@ -79,7 +81,8 @@ TEST_F(MonsterAnswers, EnhancementAppliesGoldMaterialAndBase) {
     Own({Mon(10, 1), Mon(11, 2)});
     g_pNMyInfo->m_Gold = 500;
     RecordingUiGameMonster* screen = MonsterScreen();
-    Answer(33, Result({"Result", "1", "Gold", "300", "DSID", "11", "SID", "10", "EnLev", "2", "EnBonus", "40"}));
+    Answer(33,
+           Result({"Result", "1", "Gold", "300", "DSID", "11", "SID", "10", "EnLev", "2", "EnBonus", "40"}));
     EXPECT_EQ(g_pNMyInfo->m_Gold, 300);
     EXPECT_EQ(g_pNMyInfo->GetPlayerInfoServerIdx(11), nullptr);
     const stPlayerInfo* base = g_pNMyInfo->GetPlayerInfoServerIdx(10);

@@ -84,8 +84,8 @@ TEST_F(StageAnswers, QuestStartStartsTheBattle) {
     g_pNMyInfo->AddBattleItem(1);
     g_pNMyInfo->m_Gold = 1000;
     g_pNMyInfo->m_CurStamina = 20;
-    Answer(19, Result({"Result", "2", "CurStamina", "15", "M", "3", "S", "4", "GameKey", "key-9", "Gold", "900",
-                       "FP", "40"}));
+    Answer(19, Result({"Result", "2", "CurStamina", "15", "M", "3", "S", "4", "GameKey", "key-9", "Gold",
+                       "900", "FP", "40"}));
     EXPECT_EQ(g_Http->m_BattleKey, "key-9");
     EXPECT_EQ(g_pNMyInfo->m_CurStamina, 15);
     EXPECT_EQ(g_pNMyInfo->m_RemainStaminaMin, 3);
@@ -105,7 +105,7 @@ TEST_F(StageAnswers, RefusedStartLeavesTheBattleAloneAndAsksForStamina) {
         int code;
         int popup;
     } cases[] = {{19, -1, 7}, {19, -2, 1}, {19, -9, 25}, {19, -3, 1}, {19, 0, -1},
-                 {71, -1, 7}, {71, -2, 1}, {71, -3, 1}, {71, 5, -1}};
+                 {71, -1, 7}, {71, -2, 1}, {71, -3, 1},  {71, 5, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.request) + " " + std::to_string(c.code));
         http.Clear();
@@ -204,8 +204,8 @@ TEST_F(StageAnswers, EventShopOfferOnlyWhenOffered) {
 
 TEST_F(StageAnswers, PvPStartFillsTheOpponentWithKnownMonstersOnly) {
     g_pNGuildInfo->m_DestGuildName = "old guild";
-    NJson::Value answer = Result({"Result", "1", "GameKey", "pk", "FID", "77", "NickName", "Rival", "Score", "12",
-                                  "skill1", "3", "skill2", "4", "Gold", "50"});
+    NJson::Value answer = Result({"Result", "1", "GameKey", "pk", "FID", "77", "NickName", "Rival", "Score",
+                                  "12", "skill1", "3", "skill2", "4", "Gold", "50"});
     answer["MONSTER"] = Rows({{"nID", "1", "Lev", "5", "EnLev", "1"}, {"nID", "999"}, {"nID", "2"}});
     Answer(71, answer);
     EXPECT_EQ(g_Http->m_BattleKey, "pk");
@@ -233,7 +233,8 @@ TEST_F(StageAnswers, PvPResultSettles) {
     g_Http->m_BattleKey = "pk";
     g_pNMyInfo->m_Gold = 10;
     g_pNMyInfo->m_PvPScore = 100;
-    Answer(73, Result({"Result", "1", "bWin", "1", "TotalGold", "60", "TotalScore", "120", "WinScore", "20"}));
+    Answer(73,
+           Result({"Result", "1", "bWin", "1", "TotalGold", "60", "TotalScore", "120", "WinScore", "20"}));
     EXPECT_TRUE(g_Http->m_BattleKey.empty());
     EXPECT_EQ(g_pNMyInfo->m_Gold, 60);
     EXPECT_EQ(g_pNMyInfo->m_PvPScore, 100);  // the ranking answer brings it
