@@ -15,6 +15,9 @@ public:
         m_Basic = basic ? std::move(basic) : std::make_unique<NUiGameBasic>();
     }
     void Clear() {}
+    // The result windows, which have no window to open yet.
+    void SetVisibleNormalResult() {}
+    void SetVisibleBattleResult(bool won, int gold, int score, int winScore, int totalScore) {}
 
 private:
     std::unique_ptr<NUiGameBasic> m_Basic;

@@ -4,7 +4,8 @@
 
 #include "engine/scene/Node.h"
 
-// The lobby main screen: the top-bar updates the account model calls. It draws nothing yet.
+// The lobby main screen: the top-bar updates, badges and the Adventure action that the account model and
+// the answers call. It draws nothing yet.
 class NUiGameLobby : public engine::Node {
 public:
     virtual void SetCash(int cash) {}
@@ -15,4 +16,7 @@ public:
     virtual void SetPlayerNameRank() {}
     // The ticker's new chat line.
     virtual void SetChatMsg(const char* text) {}
+    virtual void UpdateMonsterNew() {}
+    virtual void UpdateFriendNew() {}
+    virtual void OnAdvUp(engine::Ref* sender) {}
 };

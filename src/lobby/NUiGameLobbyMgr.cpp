@@ -1,9 +1,12 @@
 #include "lobby/NUiGameLobbyMgr.h"
 
 #include "lobby/NUiGameChat.h"
+#include "lobby/NUiGameFriend.h"
+#include "lobby/NUiGameGotcha.h"
 #include "lobby/NUiGameGuild.h"
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameMail.h"
+#include "lobby/NUiGameMonster.h"
 #include "lobby/NUiGameQuest.h"
 #include "lobby/NUiGameShop.h"
 
@@ -40,6 +43,15 @@ void NUiGameLobbyMgr::setUiGameMail(NUiGameMail* screen) {
 void NUiGameLobbyMgr::setUiGameGuild(NUiGameGuild* screen) {
     Assign(m_UiGameGuild, screen);
 }
+void NUiGameLobbyMgr::setUiGameMonster(NUiGameMonster* screen) {
+    Assign(m_UiGameMonster, screen);
+}
+void NUiGameLobbyMgr::setUiGameGotcha(NUiGameGotcha* screen) {
+    Assign(m_UiGameGotcha, screen);
+}
+void NUiGameLobbyMgr::setUiGameFriend(NUiGameFriend* screen) {
+    Assign(m_UiGameFriend, screen);
+}
 
 void NUiGameLobbyMgr::setUiGameChat(NUiGameChat* screen) {
     Assign(m_UiGameChat, screen);
@@ -52,4 +64,7 @@ void NUiGameLobbyMgr::Clear() {
     setUiGameMail(nullptr);
     setUiGameGuild(nullptr);
     setUiGameChat(nullptr);
+    setUiGameMonster(nullptr);
+    setUiGameGotcha(nullptr);
+    setUiGameFriend(nullptr);
 }

@@ -9,6 +9,9 @@ class NUiGameShop;
 class NUiGameMail;
 class NUiGameGuild;
 class NUiGameChat;
+class NUiGameMonster;
+class NUiGameGotcha;
+class NUiGameFriend;
 
 // The lobby's screen manager: holds the screens that the account model talks to. Each getter answers null
 // while that screen has not been made.
@@ -29,6 +32,12 @@ public:
     virtual void setUiGameGuild(NUiGameGuild* screen);
     virtual NUiGameChat* getUiGameChat() const { return m_UiGameChat; }
     virtual void setUiGameChat(NUiGameChat* screen);
+    virtual NUiGameMonster* getUiGameMonster() const { return m_UiGameMonster; }
+    virtual void setUiGameMonster(NUiGameMonster* screen);
+    virtual NUiGameGotcha* getUiGameGotcha() const { return m_UiGameGotcha; }
+    virtual void setUiGameGotcha(NUiGameGotcha* screen);
+    virtual NUiGameFriend* getUiGameFriend() const { return m_UiGameFriend; }
+    virtual void setUiGameFriend(NUiGameFriend* screen);
 
     // Releases every screen.
     void Clear();
@@ -40,6 +49,9 @@ private:
     NUiGameMail* m_UiGameMail = nullptr;
     NUiGameGuild* m_UiGameGuild = nullptr;
     NUiGameChat* m_UiGameChat = nullptr;
+    NUiGameMonster* m_UiGameMonster = nullptr;
+    NUiGameGotcha* m_UiGameGotcha = nullptr;
+    NUiGameFriend* m_UiGameFriend = nullptr;
 
 public:
     signed char m_CurUiType = 0;

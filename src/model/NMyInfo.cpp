@@ -212,7 +212,20 @@ bool NMyInfo::SetExChangeSameParyIdx(int party, int slotA, int slotB) {
 }
 
 void NMyInfo::SetParyPlayerServerIdxFromServer(int party, int slot, int sid) {
-    if (IsPartyRange(party, slot)) m_Party[party][slot] = sid;
+    if (!IsPartyRange(party, slot)) return;
+    m_Party[party][slot] = sid;
+    m_ServerParty[party][slot] = sid;
+}
+
+void NMyInfo::OnPartyChangeAnswer(int party, const int sids[kPartySlotCount], bool accepted) {
+    if (party < 0 || party >= kPartyCount || !sids) return;
+    if (accepted) {
+        for (int s = 0; s < kPartySlotCount; ++s) m_ServerParty[party][s] = sids[s];
+        return;
+    }
+    bool slot0Changed = m_Party[party][0] != m_ServerParty[party][0];
+    for (int s = 0; s < kPartySlotCount; ++s) m_Party[party][s] = m_ServerParty[party][s];
+    RefreshGuildLeader(party, slot0Changed);
 }
 
 void NMyInfo::SetPartyPlayerOut(int sid) {

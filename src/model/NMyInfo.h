@@ -52,6 +52,9 @@ public:
     void SetParyPlayerServerIdxFromServer(int party, int slot, int sid);
     void SetPartyPlayerOut(int sid);
     void ClearParty(int party);
+    // The server's answer to a party change: an accepted party is what the server holds now; a refused
+    // one goes back to what the server held before.
+    void OnPartyChangeAnswer(int party, const int sids[kPartySlotCount], bool accepted);
 
     // --- box
     void AddPlayerInfo(stPlayerInfo& info);
@@ -298,6 +301,7 @@ private:
 
     int m_SelectPartyIdx = -1;
     int m_Party[kPartyCount][kPartySlotCount] = {};
+    int m_ServerParty[kPartyCount][kPartySlotCount] = {};  // as the server last confirmed it
 
     std::vector<stPlayerInfo> m_PlayerList;
     std::vector<stGetMonsterInfo> m_GetPlayerList;

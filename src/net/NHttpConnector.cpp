@@ -12,6 +12,7 @@
 #include "app/startup/NSettings.h"
 #include "battle/NStage.h"
 #include "foundation/NHelper.h"
+#include "model/NMyInfo.h"
 #include "net/NHttpTransport.h"
 #include "net/NJsonText.h"
 #include "net/NPacketCodec.h"
@@ -192,26 +193,32 @@ void NHttpConnector::SetWebInfo(const char* host) {
     m_WebHost = (host && *host) ? host : GetWebServerUrl();
 }
 
-void NHttpConnector::Send(enHttpProtocol number, NJson::Value& object, bool busy) {
+engine::HttpRequest* NHttpConnector::MakeRequest(enHttpProtocol number, NJson::Value& object, bool busy) {
     std::string text;
     try {
         SetJsonInt(object, "protocol", number);
         SetJsonString(object, "OTP", m_OTP.c_str());
         text = NJsonWriteStyled(object);
     } catch (const std::exception&) {
-        return;
+        return nullptr;
     }
-    if (text.empty()) return;
+    if (text.empty()) return nullptr;
 
     auto* request = new engine::HttpRequest();
     request->setFlag(busy ? 1 : 0);
-    if (busy) g_pNIndicator->StartIndicator(true);
     request->setUrl("http://" + m_WebHost + "/Main.aspx");
     request->setRequestType(engine::HttpRequest::Type::POST);
     request->setResponseCallback(this, httpresponse_selector(NHttpConnector::onHttpRequestCompleted));
     std::string body = NPacketCodec::EncodeRequestBody(text, GetPacketKey());
     request->setRequestData(body.data(), body.size());
     request->setTag("POST");
+    return request;
+}
+
+void NHttpConnector::Send(enHttpProtocol number, NJson::Value& object, bool busy) {
+    engine::HttpRequest* request = MakeRequest(number, object, busy);
+    if (!request) return;
+    if (busy) g_pNIndicator->StartIndicator(true);
     NHttpTransportSend(request);
     request->release();
 }
@@ -277,18 +284,13 @@ void NHttpConnector::parsing(int number, const std::string& answer, bool busy) {
 
 void NHttpConnector::OnTransferFailed(engine::HttpRequest* request) {
     g_pNIndicator->StopIndicator();
+    HoldForRetry(request);
+}
+
+// One retry for every way a request can fail: a broken transfer, an answer that cannot be read, or a chain
+// answer that lacks what the chain needs. Box 9 before the patch step of the title, popup 60 elsewhere.
+void NHttpConnector::HoldForRetry(engine::HttpRequest* request) {
     m_FailList.emplace_back(request);
-    AskForRetry();
-}
-
-void NHttpConnector::HoldAnswerForRetry() {
-    if (!m_pAnswerRequest) return;
-    m_FailList.emplace_back(m_pAnswerRequest);
-    m_pAnswerRequest = nullptr;  // held once per answer
-    AskForRetry();
-}
-
-void NHttpConnector::AskForRetry() {
     NTitleScene* title = NTitleScene::GetRunningTitle();
     if (g_pNStage->GetSceneType() == eSCENE_TYPE_TITLE && title &&
         title->GetTitleState() <= NTitleScene::eTITLE_STATE_PATCH) {
@@ -297,6 +299,24 @@ void NHttpConnector::AskForRetry() {
     } else {
         g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(60), nullptr, kNoResponse);
     }
+}
+
+void NHttpConnector::HoldAnswerForRetry() {
+    if (!m_pAnswerRequest) return;
+    engine::HttpRequest* request = m_pAnswerRequest;
+    m_pAnswerRequest = nullptr;  // held once per answer
+    HoldForRetry(request);
+}
+
+void NHttpConnector::HoldAnswerForRetry(enHttpProtocol uidOnlyRequest) {
+    if (m_pAnswerRequest) return HoldAnswerForRetry();
+    // The answer came without its request: the same request is made again.
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    engine::HttpRequest* request = MakeRequest(uidOnlyRequest, v, true);
+    if (!request) return;
+    HoldForRetry(request);
+    request->release();  // the retry list holds it now
 }
 
 void NHttpConnector::SendAgain() {

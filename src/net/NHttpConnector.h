@@ -217,6 +217,9 @@ public:
     void ProcTitlePackeEnd();
     // Holds the request whose answer is being handled for a retry and asks the player (box 9 or popup 60).
     void HoldAnswerForRetry();
+    // The same for a chain link whose request carries only the user id: when the answer came without its
+    // request, a new one of this number is held.
+    void HoldAnswerForRetry(enHttpProtocol uidOnlyRequest);
     void SendLoginGoogleAccountReq();
     void SendLoginFacebookAccountReq();
     void SendLinkAccountGoogleReq();
@@ -242,6 +245,34 @@ public:
     void SendGuildRaidInfoReq();
     void SendGuildPvPInfoReq(int min, int max);
     void SendGuildRankListReq(int min, int max);
+    // Monsters, parties and draws (the chain's requests are with the chain above)
+    void SendCharSelectReq(int tableId);
+    void SendSelectParty(int party);
+    void SendFriendGotchaReq(int count);
+    void SendRareGotchaReq(int count);
+    void SendEvolutionReq(int serverIdx);
+    void SendEnhanceReq(int baseIdx, int materialIdx);
+    void SendSellCharReq(int serverIdx);
+    void SendCheckCharNewReq(int serverIdx);
+    void SendBuyCharSlotReq();
+    void SendCharLockReq(int serverIdx, bool lock);
+    void SendCheckAllNewReq();
+    void SendSellManyCharReq();
+    void SendEventGotChaReq();
+    // Stage battles, stamina and PvP
+    void SendGameStartReq(bool normalStage, int helperUID, bool helperIsFriend);
+    void SendBuyStaminaReq();
+    void SendPvPStartReq();
+    void SendPvPRewardReq();
+    void SendResurrectionReq();
+    // Friends, helpers and Facebook friends
+    void SendFriendAskReq(int toUID);
+    void SendFriendAnswerReq(int fromUID, bool accept);
+    void SendFriendDelReq(int friendUID);
+    void SendFriendFindReq(const char* nick);
+    void SendFriendGiveStaminaReq(int friendUID);
+    void SendFriendPartyInfoReq(int friendUID);
+    void SendSendManyStaminaReq();
 
     // --- answer handlers, one per answer number (110, 112 and 114 share one); each gets the parsed result
     // Account, log-in and title chain
@@ -372,8 +403,17 @@ public:
     engine::HttpRequest* m_pAnswerRequest = nullptr;
 
 private:
+    // The request object as Send posts it; null when the object cannot be written.
+    engine::HttpRequest* MakeRequest(enHttpProtocol number, NJson::Value& object, bool busy);
+    // Keeps a request for the retry of the no-response box or popup and shows it.
+    void HoldForRetry(engine::HttpRequest* request);
     void OnTransferFailed(engine::HttpRequest* request);
-    void AskForRetry();
+    // Parties sent by request 15 and not answered yet, oldest first, with the slots sent.
+    struct stPartyChange {
+        int party;
+        int sid[3];
+    };
+    std::deque<stPartyChange> m_PartyChangeList;
     void HandleAnswerBody(const std::vector<char>& body, bool busy);
 };
 

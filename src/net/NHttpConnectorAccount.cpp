@@ -15,6 +15,7 @@
 #include "model/NGameConfig.h"
 #include "model/NMyInfo.h"
 #include "net/CMyTCP.h"
+#include "net/NAnswerRead.h"
 #include "net/NHttpConnector.h"
 #include "net/NLogManager.h"
 #include "popup/NUiGamePopUpCharSelect.h"
@@ -319,10 +320,10 @@ void NHttpConnector::SendTitleChainNext(int answer, const NJson::Value& root) {
             if (title) SendPartyInfoReq();
             break;
         case eHttp_PartyInfo + 1:
-            if (root.isMember("PARTY"))
+            if (NAnswerRead::Array(root, "PARTY"))
                 SendCharListReq();
             else if (!lobby)
-                HoldAnswerForRetry();
+                HoldAnswerForRetry(eHttp_PartyInfo);
             break;
         case eHttp_CharList + 1:
             SendGetEvItemReq();
@@ -404,10 +405,11 @@ void NHttpConnector::SendTitleChainNext(int answer, const NJson::Value& root) {
                 ProcTitlePackeEnd();
             break;
         case eHttp_FBFriendList + 1:
-            if (root.isMember("LIST"))
+            // Nothing else asks for the list again, so its retry is offered in every scene.
+            if (NAnswerRead::Array(root, "LIST"))
                 ProcTitlePackeEnd();
-            else if (!lobby)
-                HoldAnswerForRetry();
+            else
+                HoldAnswerForRetry(eHttp_FBFriendList);
             break;
         default:
             break;

@@ -10,8 +10,9 @@ enum eUI_POPUP_TYPE : int {};
 
 class NUiGamePopUpBase;
 
-// The popup manager: it draws no window yet. It makes a bare popup object for each popup
-// asked for (the tutorial overlay for type 43), tagged with its type.
+// The popup manager: it draws no window yet. It makes a popup object for each popup asked for, of the
+// class its openers set up (the tutorial overlay for type 43, the new-account popup for 13 ...), tagged
+// with its type.
 class NUiGamePopUpMgr {
 public:
     NUiGamePopUpMgr();
@@ -25,6 +26,8 @@ public:
 
     // The popup of that type when it exists and is shown; otherwise null.
     NUiGamePopUpBase* GetPopUp(eUI_POPUP_TYPE type);
+    // Closes every popup of that type.
+    virtual void ClosePopUp(eUI_POPUP_TYPE type);
     // Removes every popup.
     void Clear();
 

@@ -143,7 +143,8 @@ TEST_F(BattleFlowTest, AutoPlayClearsTwoRoundsAndReportsWhatWasGot) {
     EXPECT_EQ(body.Int("DROPMONEY"), o.gold);
     // Three ordinary monsters drop 7 gold each; the reward coins add to that.
     EXPECT_GE(o.gold, 21);
-    EXPECT_TRUE(body.body["ITEM"].isArray());
+    // The item list goes only when the battle picked items up.
+    EXPECT_EQ(body.body.isMember("ITEM"), g_pNStage->GetEvoItemCount() > 0);
     EXPECT_EQ(g_pNLobby->m_ReturnType, 0);
 }
 

@@ -44,6 +44,7 @@ protected:
         engine::HttpRequest* last = sent.back().get();
         const size_t before = sent.size();
         Complete(last, AnswerWriter::AnswerText(Protocol(last) + 1, result));
+        followed = sent.size() - before;
         return sent.size() > before ? Protocol(sent.back().get()) : -1;
     }
 
@@ -53,6 +54,7 @@ protected:
     }
 
     testsupport::RecordingTitleScene* m_Title = nullptr;
+    size_t followed = 0;  // requests sent by the last answer
 };
 
 TEST_F(TitleChain, ProfileThenTwentySixRequestsInOrderThenTheLobby) {
@@ -66,6 +68,8 @@ TEST_F(TitleChain, ProfileThenTwentySixRequestsInOrderThenTheLobby) {
     while (next > 0 && order.size() < 40) {
         order.push_back(next);
         next = AnswerLast(next == eHttp_PartyInfo ? R"({"PARTY":[]})" : "{}");
+        // A link sent twice (by its handler and by the chain) would show here and not in the order.
+        if (next > 0) EXPECT_EQ(followed, 1u) << "after the answer to " << order.back();
     }
     const std::vector<int> expected = {99, 77, 81, 11, 13, 27,  29,  41,  89,  203, 195, 49,  47,
                                        65, 55, 59, 51, 75, 141, 149, 151, 159, 161, 175, 177, 185};

@@ -35,6 +35,11 @@ public:
         return NUiGamePopUpMgr::AddPopUp(type, titleId, contentsId);
     }
 
+    void ClosePopUp(eUI_POPUP_TYPE type) override {
+        closed.push_back(int(type));
+        NUiGamePopUpMgr::ClosePopUp(type);
+    }
+
     std::vector<int> Types() const {
         std::vector<int> types;
         for (const Asked& a : asked) types.push_back(a.type);
@@ -42,6 +47,7 @@ public:
     }
 
     std::vector<Asked> asked;
+    std::vector<int> closed;  // types closed, in order
 
 private:
     ScopedGlobal<NUiGamePopUpMgr> m_Install;

@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/shell/NTitleScene.h"
 #include "app/startup/NPatch.h"
@@ -10,10 +12,14 @@
 #include "battle/NUiGameBuff.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameChat.h"
+#include "lobby/NUiGameFriend.h"
+#include "lobby/NUiGameGotcha.h"
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameMail.h"
+#include "lobby/NUiGameMonster.h"
 #include "lobby/NUiGameQuest.h"
 #include "support/ScopedGlobal.h"
+#include "ui/NUiScrollFriend.h"
 
 // Recording stand-ins for the screens, displays and services the model, the bridge and the battle call
 // before those are built: each keeps what it was last asked and how often.
@@ -45,11 +51,21 @@ public:
     }
     void UpdateShopNew() override { ++updateShopNewCount; }
     void SetChatMsg(const char* text) override { chatMsg = text ? text : ""; }
+    void UpdateMonsterNew() override { ++updateMonsterNewCount; }
+    void UpdateFriendNew() override { ++updateFriendNewCount; }
+    void OnAdvUp(engine::Ref* sender) override { ++advUpCount; }
 
     std::string chatMsg;
     int shownCash = 0, shownMoney = 0;
     int shownStamina = 0, shownStaminaMin = 0, shownStaminaSec = 0;
     int setCashCount = 0, setMoneyCount = 0, setStaminaCount = 0, updateShopNewCount = 0;
+    int updateMonsterNewCount = 0, updateFriendNewCount = 0, advUpCount = 0;
+};
+
+class RecordingUiScrollFriend : public NUiScrollFriend {
+public:
+    void UpdateList() override { ++updateListCount; }
+    int updateListCount = 0;
 };
 
 class RecordingUiGameChat : public NUiGameChat {
@@ -66,7 +82,47 @@ class RecordingUiGameQuest : public NUiGameQuest {
 public:
     static RecordingUiGameQuest* create() { return CreateNode<RecordingUiGameQuest>(); }
     void UpdateMyBattleInfo() override { ++updateMyBattleInfoCount; }
+    void SetSubUiType(int type) override { subUiTypes.push_back(type); }
+    NUiScrollFriend* getUiScrollFriend() override { return rankList; }
+    engine::Node* getUiBtnTopPvPReward() override { return rewardButton; }
+    ~RecordingUiGameQuest() override {
+        rankList->release();
+        rewardButton->release();
+    }
     int updateMyBattleInfoCount = 0;
+    std::vector<int> subUiTypes;
+    RecordingUiScrollFriend* rankList = new RecordingUiScrollFriend();  // held until the screen goes
+    engine::Node* rewardButton = new engine::Node();
+};
+
+class RecordingUiGameMonster : public NUiGameMonster {
+public:
+    static RecordingUiGameMonster* create() { return CreateNode<RecordingUiGameMonster>(); }
+    void SetEnhanceSueccess(bool success, int bonusBefore) override {
+        enhanceTold.push_back({success, bonusBefore});
+    }
+    void ReUpdateBox() override { ++reUpdateBoxCount; }
+    void UpdateSellModeCount() override { ++updateSellModeCountCount; }
+    std::vector<std::pair<bool, int>> enhanceTold;
+    int reUpdateBoxCount = 0, updateSellModeCountCount = 0;
+};
+
+class RecordingUiGameGotcha : public NUiGameGotcha {
+public:
+    static RecordingUiGameGotcha* create() { return CreateNode<RecordingUiGameGotcha>(); }
+    void UpdateGotchaMain() override { ++updateGotchaMainCount; }
+    int updateGotchaMainCount = 0;
+};
+
+class RecordingUiGameFriend : public NUiGameFriend {
+public:
+    static RecordingUiGameFriend* create() { return CreateNode<RecordingUiGameFriend>(); }
+    void UpdateSearch() override { ++updateSearchCount; }
+    void ReUpdateSearch() override { ++reUpdateSearchCount; }
+    void ReUpdateGameFriend() override { ++reUpdateGameFriendCount; }
+    void ReUpdateAgreeFriend() override { ++reUpdateAgreeFriendCount; }
+    int updateSearchCount = 0, reUpdateSearchCount = 0, reUpdateGameFriendCount = 0,
+        reUpdateAgreeFriendCount = 0;
 };
 
 class RecordingUiGameMail : public NUiGameMail {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "popup/NUiGamePopUpBase.h"
+
+// The special-draw result: the prize picture (a sheet and frame) and its text.
+class NUiGamePopUpSpecialGotItem : public NUiGamePopUpBase {
+public:
+    void SetItemImage(const char* sheet, int frame) {
+        m_ImageSheet = sheet ? sheet : "";
+        m_ImageFrame = frame;
+    }
+    void SetTopText(const char* text) { m_TopText = text ? text : ""; }
+    const std::string& GetImageSheet() const { return m_ImageSheet; }
+    int GetImageFrame() const { return m_ImageFrame; }
+    const std::string& GetTopText() const { return m_TopText; }
+
+private:
+    std::string m_ImageSheet;  // empty: no picture
+    int m_ImageFrame = -1;
+    std::string m_TopText;
+};
