@@ -121,7 +121,7 @@ bool NTblBodyReader::Open(const uint8_t* data, size_t size, const NTblRowLayout&
     return true;
 }
 
-bool NTblBodyReader::ReadRows(unsigned char* rows, int32_t* keys) {
+bool NTblBodyReader::ReadRows(unsigned char* rows, int32_t* keys, size_t keyStride) {
     NTblTextPool& pool = NTblTextPool::Instance();
     const uint8_t* p = m_pCur;
     const uint8_t* const end = m_pEnd;
@@ -130,7 +130,8 @@ bool NTblBodyReader::ReadRows(unsigned char* rows, int32_t* keys) {
         if (end - p < m_KeyWidth) return false;
         uint32_t key = 0;
         for (int i = 0; i < m_KeyWidth; ++i) key |= static_cast<uint32_t>(p[i]) << (8 * i);
-        keys[r] = static_cast<int32_t>(key);
+        const int32_t k = static_cast<int32_t>(key);
+        std::memcpy(reinterpret_cast<unsigned char*>(keys) + static_cast<size_t>(r) * keyStride, &k, sizeof k);
         for (const Step& s : m_Steps) {
             switch (s.kind) {
                 case Step::Copy:
@@ -178,10 +179,14 @@ bool NTblHasMarker(const uint8_t* data, size_t size) {
 }
 
 size_t NTblUnscrambleBody(std::vector<uint8_t>& data) {
-    if (!NTblHasMarker(data.data(), data.size())) return 0;
-    const size_t start = std::min(data.size(), NTblSettings::kMarkerBlockSize);
-    uint8_t* p = data.data() + start;
-    size_t n = data.size() - start;
+    return NTblUnscrambleBody(data.data(), data.size());
+}
+
+size_t NTblUnscrambleBody(uint8_t* data, size_t size) {
+    if (!data || !NTblHasMarker(data, size)) return 0;
+    const size_t start = std::min(size, NTblSettings::kMarkerBlockSize);
+    uint8_t* p = data + start;
+    size_t n = size - start;
     uint64_t key8;
     std::memset(&key8, NTblSettings::kBodyKey, sizeof key8);
     for (; n >= 8; n -= 8, p += 8) {
@@ -201,6 +206,34 @@ bool NTblReadFile(const char* name, std::vector<uint8_t>& out) {
     std::string path = fu.fullPathForFilename(name);
     if (path.empty() || !fu.getFileData(path, out)) return false;
     return !out.empty();
+}
+
+bool NTblReadFile(const char* name, std::unique_ptr<uint8_t[]>& out, size_t& size) {
+    out.reset();
+    size = 0;
+    if (!name || !*name) return false;
+    auto& fu = engine::FileUtils::getInstance();
+    std::string path = fu.fullPathForFilename(name);
+    engine::FileUtils::FileData file;
+    if (path.empty() || !fu.getFileData(path, file) || file.size == 0) return false;
+    out = std::move(file.bytes);
+    size = file.size;
+    return true;
+}
+
+void NTblFreeRowTexts(unsigned char* rows, size_t count, size_t rowSize, const uint16_t* offsets,
+                      size_t offsetCount) {
+    // The block is dropped right after, so the cells are not zeroed.
+    NTblTextPool& pool = NTblTextPool::Instance();
+    for (size_t r = 0; r < count; ++r) {
+        unsigned char* row = rows + r * rowSize;
+        for (size_t i = 0; i < offsetCount; ++i) {
+            uint32_t h;
+            std::memcpy(&h, row + offsets[i], sizeof h);
+            if (!h) continue;
+            pool.Free(h);
+        }
+    }
 }
 
 std::string NTblTempPath(const char* name) {
