@@ -131,7 +131,8 @@ bool NTblBodyReader::ReadRows(unsigned char* rows, int32_t* keys, size_t keyStri
         uint32_t key = 0;
         for (int i = 0; i < m_KeyWidth; ++i) key |= static_cast<uint32_t>(p[i]) << (8 * i);
         const int32_t k = static_cast<int32_t>(key);
-        std::memcpy(reinterpret_cast<unsigned char*>(keys) + static_cast<size_t>(r) * keyStride, &k, sizeof k);
+        std::memcpy(reinterpret_cast<unsigned char*>(keys) + static_cast<size_t>(r) * keyStride, &k,
+                    sizeof k);
         for (const Step& s : m_Steps) {
             switch (s.kind) {
                 case Step::Copy:

@@ -222,7 +222,8 @@ private:
         T* get() const { return reinterpret_cast<T*>(m_Bytes.get()); }
         size_t capacity() const { return m_Count; }
         void FreeTexts(size_t n) {
-            if (n) NTblFreeRowTexts(m_Bytes.get(), n, sizeof(T), T::kTextOffsets.data(), T::kTextOffsets.size());
+            if (n)
+                NTblFreeRowTexts(m_Bytes.get(), n, sizeof(T), T::kTextOffsets.data(), T::kTextOffsets.size());
         }
 
     private:
