@@ -11,6 +11,10 @@ extern "C" {
 #include <lzf.h>
 }
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "net/NJsonText.h"
 
 namespace {
@@ -153,6 +157,141 @@ std::vector<char> NPacketCodec::WrapAnswer(int protocol, const std::string& resu
     return PackEnvelope(NJsonWriteStyled(envelope));
 }
 
+namespace {
+
+bool IsJsonSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The length of the run of bytes from p that holds neither a quote nor a backslash (at most end - p).
+size_t PlainRun(const char* p, const char* end) {
+    const char* q = p;
+#if defined(__SSE2__)
+    // The answer's result is one long quoted text: sixteen bytes at a time.
+    const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\');
+    for (; end - q >= 16; q += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, slash)));
+        if (hits) return static_cast<size_t>(q - p) + static_cast<size_t>(__builtin_ctz(hits));
+    }
+#endif
+    while (q < end && *q != '"' && *q != '\\') ++q;
+    return static_cast<size_t>(q - p);
+}
+
+// Decodes the text that starts after an opening quote into out and leaves p past the closing quote.
+// False for what it does not take on itself: a missing end, an unknown escape, or a \u escape beyond ASCII.
+bool DecodeSimpleString(const char*& p, const char* end, std::string& out) {
+    // The decoded text is never longer than what is left of the source.
+    out.resize(static_cast<size_t>(end - p));
+    char* const start = out.data();
+    char* o = start;
+    for (;;) {
+        size_t n = PlainRun(p, end);
+        std::memcpy(o, p, n);
+        o += n;
+        p += n;
+        if (p == end) return false;
+        if (*p++ == '"') break;
+        if (p == end) return false;
+        switch (*p++) {
+            case '"':
+                *o++ = '"';
+                break;
+            case '\\':
+                *o++ = '\\';
+                break;
+            case '/':
+                *o++ = '/';
+                break;
+            case 'b':
+                *o++ = '\b';
+                break;
+            case 'f':
+                *o++ = '\f';
+                break;
+            case 'n':
+                *o++ = '\n';
+                break;
+            case 'r':
+                *o++ = '\r';
+                break;
+            case 't':
+                *o++ = '\t';
+                break;
+            case 'u': {
+                if (end - p < 4) return false;
+                int v = 0;
+                for (int i = 0; i < 4; ++i) {
+                    int h = HexValue(p[i]);
+                    if (h < 0) return false;
+                    v = v * 16 + h;
+                }
+                if (v >= 0x80) return false;
+                *o++ = static_cast<char>(v);
+                p += 4;
+                break;
+            }
+            default:
+                return false;
+        }
+    }
+    out.resize(static_cast<size_t>(o - start));
+    return true;
+}
+
+// The envelope as the server writes it: one object whose members are all texts, nothing after it but
+// space. The two members are taken straight from their quoted texts, with no JSON tree in between. False
+// for any other shape (comments, other kinds of values, trailing text ...), which the full reader then
+// judges; whatever this accepts, the full reader accepts with the same values (the last duplicate wins).
+bool ReadPlainEnvelope(const char* p, const char* end, std::string& protocol, bool& hasProtocol,
+                       std::string& result, bool& hasResult) {
+    auto skip = [&] {
+        while (p < end && IsJsonSpace(*p)) ++p;
+    };
+    std::string key, other;
+    skip();
+    if (p == end || *p++ != '{') return false;
+    skip();
+    if (p < end && *p == '}') {
+        ++p;
+    } else {
+        for (;;) {
+            if (p == end || *p++ != '"' || !DecodeSimpleString(p, end, key)) return false;
+            skip();
+            if (p == end || *p++ != ':') return false;
+            skip();
+            if (p == end || *p++ != '"') return false;
+            std::string* into = &other;
+            if (key == "protocol") {
+                into = &protocol;
+                hasProtocol = true;
+            } else if (key == "result") {
+                into = &result;
+                hasResult = true;
+            }
+            if (!DecodeSimpleString(p, end, *into)) return false;
+            skip();
+            if (p == end) return false;
+            char c = *p++;
+            if (c == '}') break;
+            if (c != ',') return false;
+            skip();
+        }
+    }
+    skip();
+    return p == end;
+}
+
+}  // namespace
+
 NPacketCodec::eUnpack NPacketCodec::UnpackAnswer(const char* body, size_t size, int& protocol,
                                                  std::string& result) {
     protocol = -1;
@@ -196,13 +335,23 @@ NPacketCodec::eUnpack NPacketCodec::UnpackAnswer(const char* body, size_t size, 
     if (got == 0 || got > rawLen) return eUnpack::UnpackFailed;
     raw[got] = 0;
 
-    NJson::Value envelope;
-    if (!NJsonParse(raw.get(), raw.get() + got, envelope) || !envelope.isObject())
-        return eUnpack::BadEnvelope;
-    const NJson::Value* p = envelope.find("protocol", "protocol" + 8);
-    const NJson::Value* r = envelope.find("result", "result" + 6);
-    if ((p && !p->isString()) || (r && !r->isString())) return eUnpack::BadEnvelope;
-    protocol = std::atoi(p ? p->asCString() : "-1");
-    result = r ? r->asString() : std::string("-1");
+    bool hasProtocol = false, hasResult = false;
+    std::string protocolText;
+    if (!ReadPlainEnvelope(raw.get(), raw.get() + got, protocolText, hasProtocol, result, hasResult)) {
+        // Anything out of the ordinary takes the full reader, which decides as it always did.
+        result.clear();
+        NJson::Value envelope;
+        if (!NJsonParse(raw.get(), raw.get() + got, envelope) || !envelope.isObject())
+            return eUnpack::BadEnvelope;
+        const NJson::Value* p = envelope.find("protocol", "protocol" + 8);
+        const NJson::Value* r = envelope.find("result", "result" + 6);
+        if ((p && !p->isString()) || (r && !r->isString())) return eUnpack::BadEnvelope;
+        hasProtocol = p != nullptr;
+        hasResult = r != nullptr;
+        if (p) protocolText = p->asCString();
+        if (r) result = r->asString();
+    }
+    protocol = std::atoi(hasProtocol ? protocolText.c_str() : "-1");
+    if (!hasResult) result = "-1";
     return eUnpack::Ok;
 }
