@@ -1,6 +1,7 @@
 #include "net/NPacketCodec.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -170,78 +171,63 @@ int HexValue(char c) {
     return -1;
 }
 
-// The length of the run of bytes from p that holds neither a quote nor a backslash (at most end - p).
-size_t PlainRun(const char* p, const char* end) {
-    const char* q = p;
-#if defined(__SSE2__)
-    // The answer's result is one long quoted text: sixteen bytes at a time.
-    const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\');
-    for (; end - q >= 16; q += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, slash)));
-        if (hits) return static_cast<size_t>(q - p) + static_cast<size_t>(__builtin_ctz(hits));
-    }
-#endif
-    while (q < end && *q != '"' && *q != '\\') ++q;
-    return static_cast<size_t>(q - p);
-}
+// What a simple escape stands for, by the character after the backslash; 0 for escapes left to the full
+// reader (and for \u, handled on its own).
+constexpr auto kEscapes = [] {
+    std::array<char, 256> t{};
+    t['"'] = '"', t['\\'] = '\\', t['/'] = '/', t['b'] = '\b', t['f'] = '\f', t['n'] = '\n', t['r'] = '\r',
+    t['t'] = '\t';
+    return t;
+}();
 
 // Decodes the text that starts after an opening quote into out and leaves p past the closing quote.
 // False for what it does not take on itself: a missing end, an unknown escape, or a \u escape beyond ASCII.
 bool DecodeSimpleString(const char*& p, const char* end, std::string& out) {
-    // The decoded text is never longer than what is left of the source.
-    out.resize(static_cast<size_t>(end - p));
+    // The decoded text is never longer than what is left of the source; 16 more for whole-block stores.
+    out.resize(static_cast<size_t>(end - p) + 16);
     char* const start = out.data();
     char* o = start;
     for (;;) {
-        size_t n = PlainRun(p, end);
-        std::memcpy(o, p, n);
-        o += n;
-        p += n;
-        if (p == end) return false;
+#if defined(__SSE2__)
+        // The answer's result is one long quoted text: sixteen bytes at a time, stored whole and kept up to
+        // the first quote or backslash.
+        const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\');
+        int hits = 0;
+        while (end - p >= 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+            hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, slash)));
+            if (hits) break;
+            p += 16;
+            o += 16;
+        }
+        if (hits) {
+            const int n = __builtin_ctz(static_cast<unsigned>(hits));
+            p += n;
+            o += n;
+        } else
+#endif
+        {
+            while (p < end && *p != '"' && *p != '\\') *o++ = *p++;
+            if (p == end) return false;
+        }
         if (*p++ == '"') break;
         if (p == end) return false;
-        switch (*p++) {
-            case '"':
-                *o++ = '"';
-                break;
-            case '\\':
-                *o++ = '\\';
-                break;
-            case '/':
-                *o++ = '/';
-                break;
-            case 'b':
-                *o++ = '\b';
-                break;
-            case 'f':
-                *o++ = '\f';
-                break;
-            case 'n':
-                *o++ = '\n';
-                break;
-            case 'r':
-                *o++ = '\r';
-                break;
-            case 't':
-                *o++ = '\t';
-                break;
-            case 'u': {
-                if (end - p < 4) return false;
-                int v = 0;
-                for (int i = 0; i < 4; ++i) {
-                    int h = HexValue(p[i]);
-                    if (h < 0) return false;
-                    v = v * 16 + h;
-                }
-                if (v >= 0x80) return false;
-                *o++ = static_cast<char>(v);
-                p += 4;
-                break;
-            }
-            default:
-                return false;
+        const unsigned char e = static_cast<unsigned char>(*p++);
+        if (const char c = kEscapes[e]) {
+            *o++ = c;
+            continue;
         }
+        if (e != 'u' || end - p < 4) return false;
+        int v = 0;
+        for (int i = 0; i < 4; ++i) {
+            int h = HexValue(p[i]);
+            if (h < 0) return false;
+            v = v * 16 + h;
+        }
+        if (v >= 0x80) return false;
+        *o++ = static_cast<char>(v);
+        p += 4;
     }
     out.resize(static_cast<size_t>(o - start));
     return true;

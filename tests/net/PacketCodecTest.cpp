@@ -157,6 +157,19 @@ TEST(PacketCodec, EnvelopeOutcomesMatchTheFullReader) {
         EXPECT_EQ(protocol, wantProtocol) << text;
         EXPECT_EQ(result, wantResult) << text;
     }
+    // Long results, with quotes, backslashes, control bytes and non-ASCII text at every offset of a block.
+    const std::string piece = "ab\"c\\d\n\x01\xea\xb0\x80/xyz0123456789";
+    for (size_t n = 0; n < 80; ++n) {
+        std::string text = std::string(n, 'x') + piece + std::string(n % 17, '"') + piece;
+        std::vector<char> body = NPacketCodec::WrapAnswer(9, text);
+        int protocol = 0;
+        std::string result;
+        ASSERT_EQ(NPacketCodec::UnpackAnswer(body.data(), body.size(), protocol, result),
+                  NPacketCodec::eUnpack::Ok);
+        EXPECT_EQ(protocol, 9);
+        EXPECT_EQ(result, text) << n;
+    }
+
     // A few outcomes spelled out, so the reference itself is pinned.
     std::vector<char> body = NPacketCodec::PackEnvelope(cases[3]);
     int protocol = 0;
