@@ -233,6 +233,41 @@ bool DecodeSimpleString(const char*& p, const char* end, std::string& out) {
     return true;
 }
 
+// Room for the unpacked envelope. Up to kKeep bytes stay for the next answer (one thread handles answers),
+// so that a long list does not cost a large allocation, and the allocator's clean-up with it, every time.
+class UnpackSpace {
+public:
+    explicit UnpackSpace(size_t n) {
+        Buffer& b = buffer();
+        if (b.capacity < n) {
+            b.bytes.reset(new (std::nothrow) char[n]);
+            b.capacity = b.bytes ? n : 0;
+        }
+    }
+    ~UnpackSpace() {
+        Buffer& b = buffer();
+        if (b.capacity > kKeep) {
+            b.bytes.reset();
+            b.capacity = 0;
+        }
+    }
+    UnpackSpace(const UnpackSpace&) = delete;
+    UnpackSpace& operator=(const UnpackSpace&) = delete;
+    char* get() const { return buffer().bytes.get(); }
+    char& operator[](size_t i) const { return get()[i]; }
+
+private:
+    static constexpr size_t kKeep = 2u * 1024u * 1024u;
+    struct Buffer {
+        std::unique_ptr<char[]> bytes;
+        size_t capacity = 0;
+    };
+    static Buffer& buffer() {
+        thread_local Buffer b;
+        return b;
+    }
+};
+
 // The envelope as the server writes it: one object whose members are all texts, nothing after it but
 // space. The two members are taken straight from their quoted texts, with no JSON tree in between. False
 // for any other shape (comments, other kinds of values, trailing text ...), which the full reader then
@@ -315,8 +350,8 @@ NPacketCodec::eUnpack NPacketCodec::UnpackAnswer(const char* body, size_t size, 
     if (rawLen == 0 || rawLen > kMaxRawLen) return eUnpack::TooLarge;
     if (packedLen == 0) return eUnpack::UnpackFailed;
 
-    std::unique_ptr<char[]> raw(new (std::nothrow) char[size_t(rawLen) + 1]);
-    if (!raw) return eUnpack::TooLarge;
+    UnpackSpace raw(size_t(rawLen) + 1);
+    if (!raw.get()) return eUnpack::TooLarge;
     unsigned int got = lzf_decompress(b + 8, packedLen, raw.get(), rawLen);
     if (got == 0 || got > rawLen) return eUnpack::UnpackFailed;
     raw[got] = 0;
