@@ -7,6 +7,7 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/NJsonText.h"
@@ -52,13 +53,15 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
     return NJsonParse(inner, root);
 }
 
+// As the connector does it: the result parsed where the envelope was decoded.
 [[gnu::noinline]] bool UnpackAndParse(const std::vector<char>& body) {
     int protocol = 0;
-    std::string result;
-    if (NPacketCodec::UnpackAnswer(body.data(), body.size(), protocol, result) != NPacketCodec::eUnpack::Ok)
+    std::string_view result;
+    if (NPacketCodec::UnpackAnswerInPlace(body.data(), body.size(), protocol, result) !=
+        NPacketCodec::eUnpack::Ok)
         return false;
     NJson::Value root;
-    return NJsonParse(result, root);
+    return NJsonParse(result.data(), result.data() + result.size(), root);
 }
 
 void BM_UnpackAnswer(benchmark::State& state) {

@@ -180,20 +180,19 @@ constexpr auto kEscapes = [] {
     return t;
 }();
 
-// Decodes the text that starts after an opening quote into out and leaves p past the closing quote.
-// False for what it does not take on itself: a missing end, an unknown escape, or a \u escape beyond ASCII.
-bool DecodeSimpleString(const char*& p, const char* end, std::string& out) {
-    // The decoded text is never longer than what is left of the source; 16 more for whole-block stores.
-    out.resize(static_cast<size_t>(end - p) + 16);
-    char* const start = out.data();
-    char* o = start;
+// Decodes the quoted text that starts at p (just past its opening quote) into dst and leaves p past the
+// closing quote; n is the decoded length. dst may be the text's own place (the result is decoded where it
+// lies): writes never pass p. False for what it does not take on itself: a missing end, an unknown escape,
+// or a \u escape beyond ASCII.
+bool DecodeSimpleString(const char*& p, const char* end, char* dst, bool inPlace, size_t& n) {
+    char* o = dst;
     for (;;) {
 #if defined(__SSE2__)
         // The answer's result is one long quoted text: sixteen bytes at a time, stored whole and kept up to
-        // the first quote or backslash.
+        // the first quote or backslash. In place, only once the writes are a block behind the reads.
         const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\');
         int hits = 0;
-        while (end - p >= 16) {
+        while (end - p >= 16 && (!inPlace || p - o >= 16)) {
             __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
             hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, slash)));
@@ -202,9 +201,9 @@ bool DecodeSimpleString(const char*& p, const char* end, std::string& out) {
             o += 16;
         }
         if (hits) {
-            const int n = __builtin_ctz(static_cast<unsigned>(hits));
-            p += n;
-            o += n;
+            const int k = __builtin_ctz(static_cast<unsigned>(hits));
+            p += k;
+            o += k;
         } else
 #endif
         {
@@ -229,51 +228,50 @@ bool DecodeSimpleString(const char*& p, const char* end, std::string& out) {
         *o++ = static_cast<char>(v);
         p += 4;
     }
-    out.resize(static_cast<size_t>(o - start));
+    n = static_cast<size_t>(o - dst);
     return true;
 }
 
-// Room for the unpacked envelope. Up to kKeep bytes stay for the next answer (one thread handles answers),
-// so that a long list does not cost a large allocation, and the allocator's clean-up with it, every time.
-class UnpackSpace {
-public:
-    explicit UnpackSpace(size_t n) {
-        Buffer& b = buffer();
-        if (b.capacity < n) {
-            b.bytes.reset(new (std::nothrow) char[n]);
-            b.capacity = b.bytes ? n : 0;
-        }
-    }
-    ~UnpackSpace() {
-        Buffer& b = buffer();
-        if (b.capacity > kKeep) {
-            b.bytes.reset();
-            b.capacity = 0;
-        }
-    }
-    UnpackSpace(const UnpackSpace&) = delete;
-    UnpackSpace& operator=(const UnpackSpace&) = delete;
-    char* get() const { return buffer().bytes.get(); }
-    char& operator[](size_t i) const { return get()[i]; }
+bool DecodeSimpleString(const char*& p, const char* end, std::string& out) {
+    // Never longer than what is left of the source; 16 more for whole-block stores.
+    out.resize(static_cast<size_t>(end - p) + 16);
+    size_t n = 0;
+    if (!DecodeSimpleString(p, end, out.data(), false, n)) return false;
+    out.resize(n);
+    return true;
+}
 
-private:
+// What the unpack keeps between answers (one thread handles them): the unpacked envelope, in which the
+// result is decoded and stays for the caller to parse, so that a long list costs no large allocation (and
+// none of the allocator's clean-up that comes with one) each time. A buffer over kKeep bytes is given
+// back at the next answer that fits in less.
+struct UnpackSpace {
     static constexpr size_t kKeep = 2u * 1024u * 1024u;
-    struct Buffer {
-        std::unique_ptr<char[]> bytes;
-        size_t capacity = 0;
-    };
-    static Buffer& buffer() {
-        thread_local Buffer b;
-        return b;
+    std::unique_ptr<char[]> bytes;
+    size_t capacity = 0;
+    std::string fallbackResult;  // a result the full reader made
+
+    static UnpackSpace& get() {
+        thread_local UnpackSpace s;
+        return s;
+    }
+    char* reserve(size_t n) {
+        if (capacity < n || (capacity > kKeep && n <= kKeep)) {
+            bytes.reset(new (std::nothrow) char[n]);
+            capacity = bytes ? n : 0;
+        }
+        return bytes.get();
     }
 };
 
 // The envelope as the server writes it: one object whose members are all texts, nothing after it but
-// space. The two members are taken straight from their quoted texts, with no JSON tree in between. False
-// for any other shape (comments, other kinds of values, trailing text ...), which the full reader then
-// judges; whatever this accepts, the full reader accepts with the same values (the last duplicate wins).
-bool ReadPlainEnvelope(const char* p, const char* end, std::string& protocol, bool& hasProtocol,
-                       std::string& result, bool& hasResult) {
+// space. The two members are taken straight from their quoted texts, with no JSON tree in between; the
+// result is decoded in its place in the buffer. False for any other shape (comments, other kinds of
+// values, trailing text ...), which the full reader then judges; whatever this accepts, the full reader
+// accepts with the same values (the last duplicate wins).
+bool ReadPlainEnvelope(char* buffer, const char* end, std::string& protocol, bool& hasProtocol,
+                       std::string_view& result, bool& hasResult) {
+    const char* p = buffer;
     auto skip = [&] {
         while (p < end && IsJsonSpace(*p)) ++p;
     };
@@ -290,15 +288,20 @@ bool ReadPlainEnvelope(const char* p, const char* end, std::string& protocol, bo
             if (p == end || *p++ != ':') return false;
             skip();
             if (p == end || *p++ != '"') return false;
-            std::string* into = &other;
-            if (key == "protocol") {
-                into = &protocol;
-                hasProtocol = true;
-            } else if (key == "result") {
-                into = &result;
+            if (key == "result") {
+                char* dst = buffer + (p - buffer);
+                size_t n = 0;
+                if (!DecodeSimpleString(p, end, dst, true, n)) return false;
+                result = std::string_view(dst, n);
                 hasResult = true;
+            } else {
+                std::string* into = &other;
+                if (key == "protocol") {
+                    into = &protocol;
+                    hasProtocol = true;
+                }
+                if (!DecodeSimpleString(p, end, *into)) return false;
             }
-            if (!DecodeSimpleString(p, end, *into)) return false;
             skip();
             if (p == end) return false;
             char c = *p++;
@@ -315,8 +318,16 @@ bool ReadPlainEnvelope(const char* p, const char* end, std::string& protocol, bo
 
 NPacketCodec::eUnpack NPacketCodec::UnpackAnswer(const char* body, size_t size, int& protocol,
                                                  std::string& result) {
+    std::string_view view;
+    eUnpack outcome = UnpackAnswerInPlace(body, size, protocol, view);
+    result.assign(view);
+    return outcome;
+}
+
+NPacketCodec::eUnpack NPacketCodec::UnpackAnswerInPlace(const char* body, size_t size, int& protocol,
+                                                        std::string_view& result) {
     protocol = -1;
-    result.clear();
+    result = std::string_view();
     const unsigned char* b = reinterpret_cast<const unsigned char*>(body);
     if (!b) size = 0;
 
@@ -350,27 +361,32 @@ NPacketCodec::eUnpack NPacketCodec::UnpackAnswer(const char* body, size_t size, 
     if (rawLen == 0 || rawLen > kMaxRawLen) return eUnpack::TooLarge;
     if (packedLen == 0) return eUnpack::UnpackFailed;
 
-    UnpackSpace raw(size_t(rawLen) + 1);
-    if (!raw.get()) return eUnpack::TooLarge;
-    unsigned int got = lzf_decompress(b + 8, packedLen, raw.get(), rawLen);
+    UnpackSpace& space = UnpackSpace::get();
+    char* raw = space.reserve(size_t(rawLen) + 1);
+    if (!raw) return eUnpack::TooLarge;
+    unsigned int got = lzf_decompress(b + 8, packedLen, raw, rawLen);
     if (got == 0 || got > rawLen) return eUnpack::UnpackFailed;
     raw[got] = 0;
 
     bool hasProtocol = false, hasResult = false;
     std::string protocolText;
-    if (!ReadPlainEnvelope(raw.get(), raw.get() + got, protocolText, hasProtocol, result, hasResult)) {
-        // Anything out of the ordinary takes the full reader, which decides as it always did.
-        result.clear();
+    if (!ReadPlainEnvelope(raw, raw + got, protocolText, hasProtocol, result, hasResult)) {
+        // Anything out of the ordinary takes the full reader, which decides as it always did, on the
+        // envelope as it came (the quick reading may have decoded part of it in place).
+        result = std::string_view();
+        lzf_decompress(b + 8, packedLen, raw, rawLen);
         NJson::Value envelope;
-        if (!NJsonParse(raw.get(), raw.get() + got, envelope) || !envelope.isObject())
-            return eUnpack::BadEnvelope;
+        if (!NJsonParse(raw, raw + got, envelope) || !envelope.isObject()) return eUnpack::BadEnvelope;
         const NJson::Value* p = envelope.find("protocol", "protocol" + 8);
         const NJson::Value* r = envelope.find("result", "result" + 6);
         if ((p && !p->isString()) || (r && !r->isString())) return eUnpack::BadEnvelope;
         hasProtocol = p != nullptr;
         hasResult = r != nullptr;
         if (p) protocolText = p->asCString();
-        if (r) result = r->asString();
+        if (r) {
+            space.fallbackResult = r->asString();
+            result = space.fallbackResult;
+        }
     }
     protocol = std::atoi(hasProtocol ? protocolText.c_str() : "-1");
     if (!hasResult) result = "-1";

@@ -143,6 +143,8 @@ TEST(PacketCodec, EnvelopeOutcomesMatchTheFullReader) {
         R"({"prot\u006fcol" : "9", "result" : "r"})",
         "{\"protocol\" : \"5\", \"result\" : \"a\0b\x01\"}"s,
         "{\"protocol\" : \"5\\u0000x\", \"result\" : \"r\\u0000\"}"s,
+        // Decoded in place and then given to the full reader, which must see the envelope as it came.
+        R"({"result" : "\"quoted\" \"words\" and a \\ slash, long enough to fill blocks", "n" : 1})",
         R"(["protocol", "5"])",
         R"("text")",
         "   ",
