@@ -233,10 +233,14 @@ bool DecodeSimpleString(const char*& p, const char* end, char* dst, bool inPlace
 }
 
 bool DecodeSimpleString(const char*& p, const char* end, std::string& out) {
-    // Never longer than what is left of the source; 16 more for whole-block stores.
-    out.resize(static_cast<size_t>(end - p) + 16);
+    // Sized by the quoted text alone (names and the protocol are short; the result may follow them): never
+    // longer than its source, 16 more for whole-block stores.
+    const char* q = p;
+    while (q < end && *q != '"') q += *q == '\\' ? 2 : 1;
+    if (q >= end) return false;
+    out.resize(static_cast<size_t>(q - p) + 16);
     size_t n = 0;
-    if (!DecodeSimpleString(p, end, out.data(), false, n)) return false;
+    if (!DecodeSimpleString(p, q + 1, out.data(), false, n)) return false;
     out.resize(n);
     return true;
 }
