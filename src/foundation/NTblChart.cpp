@@ -13,9 +13,29 @@ namespace {
 
 constexpr size_t kMaxColumnName = 64;
 
-int32_t ReadI32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+// Reads of a body that may still be scrambled: every byte is combined with the body key (0 for a plain
+// body), so a scrambled file is read where it lies, without an unscrambled copy.
+int32_t ReadI32(const uint8_t* p, uint8_t key) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return static_cast<int32_t>(v ^ (0x01010101u * key));
+}
+size_t ReadU16(const uint8_t* p, uint8_t key) {
+    return static_cast<size_t>((p[0] ^ key) | (p[1] ^ key) << 8);
+}
+
+// Copies n bytes, combining each with the key.
+void CopyKeyed(unsigned char* dst, const uint8_t* src, size_t n, uint8_t key) {
+    std::memcpy(dst, src, n);
+    if (!key) return;
+    const uint64_t k8 = 0x0101010101010101ull * key;
+    for (; n >= 8; n -= 8, dst += 8) {
+        uint64_t w;
+        std::memcpy(&w, dst, 8);
+        w ^= k8;
+        std::memcpy(dst, &w, 8);
+    }
+    for (; n > 0; --n, ++dst) *dst ^= key;
 }
 
 }  // namespace
@@ -26,7 +46,9 @@ int NTblBodyReader::ColumnWidth(int32_t type) {
     return kWidths[type];
 }
 
-bool NTblBodyReader::Open(const uint8_t* data, size_t size, const NTblRowLayout& layout, int language) {
+bool NTblBodyReader::Open(const uint8_t* data, size_t size, const NTblRowLayout& layout, int language,
+                          uint8_t key) {
+    m_Key = key;
     m_Steps.clear();
     m_nRows = 0;
     m_RowSize = layout.rowSize;
@@ -36,13 +58,13 @@ bool NTblBodyReader::Open(const uint8_t* data, size_t size, const NTblRowLayout&
     const uint8_t* p = data + sizeof header;
     const uint8_t* end = data + size;
 
-    int32_t columns = ReadI32(p);
+    int32_t columns = ReadI32(p, key);
     p += 4;
     if (columns < 1 || static_cast<size_t>(columns) > static_cast<size_t>(end - p) / 4) return false;
     std::vector<int32_t> types(static_cast<size_t>(columns));
     uint64_t widthSum = 0;
     for (int32_t c = 0; c < columns; ++c, p += 4) {
-        types[c] = ReadI32(p);
+        types[c] = ReadI32(p, key);
         int w = ColumnWidth(types[c]);
         if (w < 0) return false;
         widthSum += static_cast<uint64_t>(w);
@@ -52,13 +74,13 @@ bool NTblBodyReader::Open(const uint8_t* data, size_t size, const NTblRowLayout&
     if (widthSum < layout.rowSize) return false;
 
     if (end - p < 4) return false;
-    int32_t rows = ReadI32(p);
+    int32_t rows = ReadI32(p, key);
     p += 4;
     if (rows < 0) return false;
 
     for (int32_t c = 0; c < columns; ++c) {
         if (end - p < 2) return false;
-        size_t n = static_cast<size_t>(p[0] | p[1] << 8);
+        size_t n = ReadU16(p, key);
         p += 2;
         if (n > kMaxColumnName || static_cast<size_t>(end - p) < n) return false;
         p += n;  // names are read past; nothing keeps them
@@ -125,19 +147,21 @@ bool NTblBodyReader::ReadRows(unsigned char* rows, int32_t* keys, size_t keyStri
     NTblTextPool& pool = NTblTextPool::Instance();
     const uint8_t* p = m_pCur;
     const uint8_t* const end = m_pEnd;
+    const uint8_t key = m_Key;
+    const uint8_t textKey = NTblSettings::kTextKey ^ key;
     for (int32_t r = 0; r < m_nRows; ++r) {
         unsigned char* row = rows + static_cast<size_t>(r) * m_RowSize;
         if (end - p < m_KeyWidth) return false;
-        uint32_t key = 0;
-        for (int i = 0; i < m_KeyWidth; ++i) key |= static_cast<uint32_t>(p[i]) << (8 * i);
-        const int32_t k = static_cast<int32_t>(key);
+        uint32_t id = 0;
+        for (int i = 0; i < m_KeyWidth; ++i) id |= static_cast<uint32_t>(p[i] ^ key) << (8 * i);
+        const int32_t k = static_cast<int32_t>(id);
         std::memcpy(reinterpret_cast<unsigned char*>(keys) + static_cast<size_t>(r) * keyStride, &k,
                     sizeof k);
         for (const Step& s : m_Steps) {
             switch (s.kind) {
                 case Step::Copy:
                     if (static_cast<size_t>(end - p) < s.len) return false;
-                    std::memcpy(row + s.dst, p, s.len);
+                    CopyKeyed(row + s.dst, p, s.len, key);
                     p += s.len;
                     break;
                 case Step::Skip:
@@ -147,11 +171,11 @@ bool NTblBodyReader::ReadRows(unsigned char* rows, int32_t* keys, size_t keyStri
                 case Step::Text:
                 case Step::SkipText: {
                     if (end - p < 2) return false;
-                    size_t n = static_cast<size_t>(p[0] | p[1] << 8);
+                    size_t n = ReadU16(p, key);
                     p += 2;
                     if (static_cast<size_t>(end - p) < n) return false;
                     if (s.kind == Step::Text) {
-                        uint32_t h = pool.AddUnscrambled(p, n, NTblSettings::kTextKey);
+                        uint32_t h = pool.AddUnscrambled(p, n, textKey);
                         std::memcpy(row + s.dst, &h, sizeof h);
                     }
                     p += n;
@@ -209,17 +233,21 @@ bool NTblReadFile(const char* name, std::vector<uint8_t>& out) {
     return !out.empty();
 }
 
-bool NTblReadFile(const char* name, std::unique_ptr<uint8_t[]>& out, size_t& size) {
-    out.reset();
-    size = 0;
+bool NTblOpenFile(const char* name, NTblFileView& out) {
     if (!name || !*name) return false;
     auto& fu = engine::FileUtils::getInstance();
     std::string path = fu.fullPathForFilename(name);
-    engine::FileUtils::FileData file;
-    if (path.empty() || !fu.getFileData(path, file) || file.size == 0) return false;
-    out = std::move(file.bytes);
-    size = file.size;
-    return true;
+    if (path.empty()) return false;
+    out.mapped = engine::MappedFile(path);
+    if (out.mapped.isOpen()) return true;
+    return fu.getFileData(path, out.read) && out.read.size > 0;
+}
+
+size_t NTblBodyStart(const uint8_t* data, size_t size, uint8_t& key) {
+    key = 0;
+    if (!data || !NTblHasMarker(data, size)) return 0;
+    key = NTblSettings::kBodyKey;
+    return std::min(size, NTblSettings::kMarkerBlockSize);
 }
 
 void NTblFreeRowTexts(unsigned char* rows, size_t count, size_t rowSize, const uint16_t* offsets,
@@ -244,14 +272,17 @@ std::string NTblTempPath(const char* name) {
     return engine::FileUtils::getInstance().getWritableCachePath() + base + ".enc";
 }
 
-bool NTblAfterLoad(const char* name, bool scrambled, bool ok, const uint8_t* body, size_t size) {
+bool NTblAfterLoad(const char* name, bool scrambled, bool ok, const uint8_t* body, size_t size, uint8_t key) {
     auto& fu = engine::FileUtils::getInstance();
     std::string temp = NTblTempPath(name);
     if (ok) {
         if (fu.isFileExist(temp)) fu.removeFile(temp);
     } else if (scrambled) {
         // Kept for a look at what failed; the next good load of the table removes it.
-        return fu.writeFileAtomic(temp, body, size);
+        if (!key) return fu.writeFileAtomic(temp, body, size);
+        std::vector<uint8_t> plain(body, body + size);
+        for (uint8_t& c : plain) c ^= key;
+        return fu.writeFileAtomic(temp, plain.data(), plain.size());
     }
     return true;
 }

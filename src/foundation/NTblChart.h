@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/FileUtils.h"
+#include "engine/base/MappedFile.h"
+
 // An index entry of a table: the row's key and the row.
 template <typename T>
 struct stTblData {
@@ -39,8 +42,9 @@ public:
     static int ColumnWidth(int32_t type);
     static bool IsTextColumn(int32_t type) { return type == 7 || type == 12; }
 
-    // Reads the header, the columns and the names. `language` picks which text of each run is kept.
-    bool Open(const uint8_t* data, size_t size, const NTblRowLayout& layout, int language);
+    // Reads the header, the columns and the names. `language` picks which text of each run is kept. A body
+    // still scrambled with the body key is read as it lies when `key` is that key (0 for a plain body).
+    bool Open(const uint8_t* data, size_t size, const NTblRowLayout& layout, int language, uint8_t key = 0);
     int32_t RowCount() const { return m_nRows; }
     // Fills RowCount() rows of layout.rowSize zeroed bytes each, and their keys (one every keyStride bytes,
     // so they can go straight into an index). False when the data runs out; texts already made are in the
@@ -58,6 +62,7 @@ private:
     size_t m_RowSize = 0;
     int m_KeyWidth = 0;
     int32_t m_nRows = 0;
+    uint8_t m_Key = 0;
     std::vector<Step> m_Steps;
 };
 
@@ -69,9 +74,19 @@ bool NTblHasMarker(const uint8_t* data, size_t size);
 // marker block); 0 for a plain file.
 size_t NTblUnscrambleBody(std::vector<uint8_t>& data);
 size_t NTblUnscrambleBody(uint8_t* data, size_t size);
+// A table file seen in memory: mapped where it can be, else read.
+struct NTblFileView {
+    engine::MappedFile mapped;
+    engine::FileUtils::FileData read;
+    const uint8_t* data() const { return mapped.isOpen() ? mapped.data() : read.bytes.get(); }
+    size_t size() const { return mapped.isOpen() ? mapped.size() : read.size; }
+};
+bool NTblOpenFile(const char* name, NTblFileView& out);
+// Where the body of a table file starts (past the marker block of a scrambled file, else 0) and the key
+// its bytes are still combined with.
+size_t NTblBodyStart(const uint8_t* data, size_t size, uint8_t& key);
 // Reads a table file through the resource search path.
 bool NTblReadFile(const char* name, std::vector<uint8_t>& out);
-bool NTblReadFile(const char* name, std::unique_ptr<uint8_t[]>& out, size_t& size);
 // Frees the text cells at `offsets` of `count` rows in one pass over the pool.
 void NTblFreeRowTexts(unsigned char* rows, size_t count, size_t rowSize, const uint16_t* offsets,
                       size_t offsetCount);
@@ -79,7 +94,9 @@ void NTblFreeRowTexts(unsigned char* rows, size_t count, size_t rowSize, const u
 std::string NTblTempPath(const char* name);
 // Keeps the unscrambled body of a failed load as the temporary copy, or removes a stale copy after success.
 // False when a copy was to be kept and could not be written.
-bool NTblAfterLoad(const char* name, bool scrambled, bool ok, const uint8_t* body, size_t size);
+// A body still combined with `key` is unscrambled for the copy.
+bool NTblAfterLoad(const char* name, bool scrambled, bool ok, const uint8_t* body, size_t size,
+                   uint8_t key = 0);
 // The language the rows are switched to (the stored configuration's).
 int NTblCurrentLanguage();
 
@@ -96,25 +113,25 @@ public:
     bool LoadTbl(const char* name) {
         if (m_bLoadComplete) return true;
         if (!name || !*name) return false;
-        std::unique_ptr<uint8_t[]> data;
-        size_t total = 0;
-        if (!NTblReadFile(name, data, total)) return false;
-        const size_t start = NTblUnscrambleBody(data.get(), total);
-        const uint8_t* body = data.get() + start;
-        const size_t size = total - start;
-        bool ok = LoadTblBody(body, size);
-        NTblAfterLoad(name, start > 0, ok, body, size);
+        NTblFileView file;
+        if (!NTblOpenFile(name, file)) return false;
+        uint8_t key = 0;
+        const size_t start = NTblBodyStart(file.data(), file.size(), key);
+        const uint8_t* body = file.data() + start;
+        const size_t size = file.size() - start;
+        bool ok = LoadTblBody(body, size, key);
+        NTblAfterLoad(name, start > 0, ok, body, size, key);
         return ok;
     }
 
-    // Loads a plain body from memory (what LoadTbl does after unscrambling); no files are touched.
-    bool LoadTblBody(const uint8_t* body, size_t size) {
+    // Loads a body from memory (a plain one unless `key` says it is still scrambled); no files are touched.
+    bool LoadTblBody(const uint8_t* body, size_t size, uint8_t key = 0) {
         if (m_bLoadComplete) return true;
         Clear();
         NTblRowLayout layout{sizeof(T), T::kTextOffsets.data(), T::kTextOffsets.size(), T::kLangRuns.data(),
                              T::kLangRuns.size()};
         NTblBodyReader reader;
-        if (!reader.Open(body, size, layout, NTblCurrentLanguage())) return false;
+        if (!reader.Open(body, size, layout, NTblCurrentLanguage(), key)) return false;
         const size_t n = static_cast<size_t>(reader.RowCount());
         RowBlock rows(n);
         std::vector<D> index(n);
