@@ -151,6 +151,8 @@ bool NTblBodyReader::ReadRows(unsigned char* rows, int32_t* keys, size_t keyStri
     const uint8_t textKey = NTblSettings::kTextKey ^ key;
     for (int32_t r = 0; r < m_nRows; ++r) {
         unsigned char* row = rows + static_cast<size_t>(r) * m_RowSize;
+        // The body streams through once: ask for what the next rows read.
+        __builtin_prefetch(p + 1024);
         if (end - p < m_KeyWidth) return false;
         uint32_t id = 0;
         for (int i = 0; i < m_KeyWidth; ++i) id |= static_cast<uint32_t>(p[i] ^ key) << (8 * i);
