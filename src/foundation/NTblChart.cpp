@@ -24,18 +24,32 @@ size_t ReadU16(const uint8_t* p, uint8_t key) {
     return static_cast<size_t>((p[0] ^ key) | (p[1] ^ key) << 8);
 }
 
-// Copies n bytes, combining each with the key.
+// Copies n bytes, combining each with the key. Cells are short: whole words, the last one overlapping,
+// rather than a call to memcpy for every run of cells.
 void CopyKeyed(unsigned char* dst, const uint8_t* src, size_t n, uint8_t key) {
-    std::memcpy(dst, src, n);
-    if (!key) return;
     const uint64_t k8 = 0x0101010101010101ull * key;
-    for (; n >= 8; n -= 8, dst += 8) {
+    if (n >= 8) {
         uint64_t w;
-        std::memcpy(&w, dst, 8);
+        for (size_t i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&w, src + i, 8);
+            w ^= k8;
+            std::memcpy(dst + i, &w, 8);
+        }
+        std::memcpy(&w, src + n - 8, 8);
         w ^= k8;
-        std::memcpy(dst, &w, 8);
+        std::memcpy(dst + n - 8, &w, 8);
+    } else if (n >= 4) {
+        uint32_t w;
+        const auto k4 = static_cast<uint32_t>(k8);
+        std::memcpy(&w, src, 4);
+        w ^= k4;
+        std::memcpy(dst, &w, 4);
+        std::memcpy(&w, src + n - 4, 4);
+        w ^= k4;
+        std::memcpy(dst + n - 4, &w, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i) dst[i] = static_cast<unsigned char>(src[i] ^ key);
     }
-    for (; n > 0; --n, ++dst) *dst ^= key;
 }
 
 }  // namespace
