@@ -5,6 +5,7 @@
 #include <deque>
 #include <list>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Ref.h"
 #include "engine/platform/HttpClient.h"
@@ -375,6 +376,8 @@ private:
     void OnTransferFailed(engine::HttpRequest* request);
     void AskForRetry();
     void HandleAnswerBody(const std::vector<char>& body, bool busy);
+    // parsing from text that need not be a string of its own (an answer where it was unpacked).
+    void ParseAnswer(int number, std::string_view answer, bool busy);
 };
 
 extern NHttpConnector* g_Http;
