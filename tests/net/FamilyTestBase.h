@@ -9,6 +9,7 @@
 
 #include "app/bridge/NIndicator.h"
 #include "battle/NStage.h"
+#include "engine/scene/Director.h"
 #include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
 #include "model/NGuildInfo.h"
@@ -27,12 +28,14 @@ protected:
     static constexpr int kMyUID = 100;
 
     void SetUp() override {
+        engine::Director::getInstance()->resetForTests();
         testsupport::ResetModelState();
         CSingleton<NHttpConnector>::ResetInstance();
         NSingleton<NIndicator>::ResetInstance();
         g_pNMyInfo->m_UID = kMyUID;
     }
     void TearDown() override {
+        engine::Director::getInstance()->resetForTests();
         testsupport::ResetModelState();
         CSingleton<NHttpConnector>::ResetInstance();
         NSingleton<NIndicator>::ResetInstance();
@@ -80,6 +83,7 @@ protected:
         for (const auto& a : popups.asked) ids.push_back(a.contentsId);
         return ids;
     }
+    static bool SceneSwitchAsked() { return engine::Director::getInstance()->isNextScenePending(); }
     static NUiGameLobbyMgr* Screens() { return g_pNLobby->GetUiGameLobbyMgr(); }
 
     testsupport::RecordedRequests http;
