@@ -15,6 +15,10 @@ public:
         m_Basic = basic ? std::move(basic) : std::make_unique<NUiGameBasic>();
     }
     void Clear() {}
+    // The guild result windows; nothing is shown until the battle display is built.
+    virtual void SetVisibleRaidResult(int gold) {}
+    virtual void SetVisibleGuildPvPResult(bool won, int gold, int score, int winScore, int guildScore) {}
+    virtual ~NUiGameBattleMgr() = default;
 
 private:
     std::unique_ptr<NUiGameBasic> m_Basic;

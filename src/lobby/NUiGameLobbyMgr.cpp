@@ -4,6 +4,7 @@
 #include "lobby/NUiGameGuild.h"
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameMail.h"
+#include "lobby/NUiGameMission.h"
 #include "lobby/NUiGameQuest.h"
 #include "lobby/NUiGameShop.h"
 
@@ -45,6 +46,10 @@ void NUiGameLobbyMgr::setUiGameChat(NUiGameChat* screen) {
     Assign(m_UiGameChat, screen);
 }
 
+void NUiGameLobbyMgr::setUiGameMission(NUiGameMission* screen) {
+    Assign(m_UiGameMission, screen);
+}
+
 void NUiGameLobbyMgr::Clear() {
     setUiGameLobby(nullptr);
     setUiGameQuest(nullptr);
@@ -52,4 +57,5 @@ void NUiGameLobbyMgr::Clear() {
     setUiGameMail(nullptr);
     setUiGameGuild(nullptr);
     setUiGameChat(nullptr);
+    setUiGameMission(nullptr);
 }

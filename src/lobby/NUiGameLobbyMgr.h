@@ -9,6 +9,7 @@ class NUiGameShop;
 class NUiGameMail;
 class NUiGameGuild;
 class NUiGameChat;
+class NUiGameMission;
 
 // The lobby's screen manager: holds the screens that the account model talks to. Each getter answers null
 // while that screen has not been made.
@@ -29,6 +30,8 @@ public:
     virtual void setUiGameGuild(NUiGameGuild* screen);
     virtual NUiGameChat* getUiGameChat() const { return m_UiGameChat; }
     virtual void setUiGameChat(NUiGameChat* screen);
+    virtual NUiGameMission* getUiGameMission() const { return m_UiGameMission; }
+    virtual void setUiGameMission(NUiGameMission* screen);
 
     // Releases every screen.
     void Clear();
@@ -40,6 +43,7 @@ private:
     NUiGameMail* m_UiGameMail = nullptr;
     NUiGameGuild* m_UiGameGuild = nullptr;
     NUiGameChat* m_UiGameChat = nullptr;
+    NUiGameMission* m_UiGameMission = nullptr;
 
 public:
     signed char m_CurUiType = 0;

@@ -2,6 +2,10 @@
 
 #include "popup/NUiGamePopUpBase.h"
 #include "popup/NUiGamePopUpCharSelect.h"
+#include "popup/NUiGamePopUpCredit.h"
+#include "popup/NUiGamePopUpFriendInfo.h"
+#include "popup/NUiGamePopUpGuildInfo.h"
+#include "popup/NUiGamePopUpGuildSkill.h"
 #include "popup/NUiGamePopUpTutorial.h"
 
 NUiGamePopUpMgr* g_pNPopUpMgr = NSingleton<NUiGamePopUpMgr>::GetInstance();
@@ -18,9 +22,30 @@ NUiGamePopUpMgr::NUiGamePopUpMgr() = default;
 NUiGamePopUpMgr::~NUiGamePopUpMgr() = default;
 
 NUiGamePopUpBase* NUiGamePopUpMgr::Make(eUI_POPUP_TYPE type) {
-    NUiGamePopUpBase* popup = int(type) == kTutorialPopUp     ? new NUiGamePopUpTutorial()
-                              : int(type) == kCharSelectPopUp ? new NUiGamePopUpCharSelect()
-                                                              : new NUiGamePopUpBase();
+    NUiGamePopUpBase* popup = nullptr;
+    switch (int(type)) {
+        case kCharSelectPopUp:
+            popup = new NUiGamePopUpCharSelect();
+            break;
+        case kTutorialPopUp:
+            popup = new NUiGamePopUpTutorial();
+            break;
+        case 23:
+            popup = new NUiGamePopUpFriendInfo();
+            break;
+        case 48:
+            popup = new NUiGamePopUpCredit();
+            break;
+        case 50:
+            popup = new NUiGamePopUpGuildInfo();
+            break;
+        case 52:
+            popup = new NUiGamePopUpGuildSkill();
+            break;
+        default:
+            popup = new NUiGamePopUpBase();
+            break;
+    }
     popup->setTag(int(type));
     m_PopUps.emplace_back(popup);
     popup->release();  // the list holds it now

@@ -44,12 +44,15 @@ public:
         ++setStaminaCount;
     }
     void UpdateShopNew() override { ++updateShopNewCount; }
+    void UpdateMailNew() override { ++updateMailNewCount; }
+    void UpdateMissionNew() override { ++updateMissionNewCount; }
     void SetChatMsg(const char* text) override { chatMsg = text ? text : ""; }
 
     std::string chatMsg;
     int shownCash = 0, shownMoney = 0;
     int shownStamina = 0, shownStaminaMin = 0, shownStaminaSec = 0;
     int setCashCount = 0, setMoneyCount = 0, setStaminaCount = 0, updateShopNewCount = 0;
+    int updateMailNewCount = 0, updateMissionNewCount = 0;
 };
 
 class RecordingUiGameChat : public NUiGameChat {
