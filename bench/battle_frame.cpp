@@ -99,7 +99,7 @@ struct Battle {
         g_pNStage->UpdateWorld(dt);
         for (BenchUnit* u : all) u->Update(dt);
         benchmark::DoNotOptimize(g_pNStage->CheckMovingBody());
-        if (g_pNStage->GetEffectMgr()->m_Requests.size() > 256) g_pNStage->GetEffectMgr()->Clear();
+        g_pNStage->GetEffectMgr()->Update(dt);
     }
 };
 
