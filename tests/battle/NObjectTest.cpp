@@ -1,8 +1,8 @@
 #include "BattleTestUtil.h"
 #include "battle/NObject_Effect.h"
+#include "engine/gl/GLState.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
-#include "engine/gl/GLState.h"
 
 using namespace battletest;
 
