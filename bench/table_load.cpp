@@ -1,18 +1,42 @@
-// Loading a large scrambled table (unscramble, parse, language switch) against reading its bytes from disk.
-// The aim is a load within three times the plain read.
+// Loading a large scrambled table (read, unscramble, parse) against a plain open/fstat/read of the same file
+// and against a memcpy of its bytes. The clear between loads is measured on its own, and the first load of a
+// fresh process (cold allocator, no pages yet) is measured in a child process.
+// The aim is a load within two times the plain read.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/base/FileUtils.h"
 #include "foundation/NTbl.h"
 #include "tools/lib/TableWriter.h"
 
+extern char** environ;
+
 namespace {
 
 constexpr int kRows = 50000;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+void UseFolder(const std::string& dir) {
+    auto& fu = engine::FileUtils::getInstance();
+    fu.setDataRoot(dir);
+    fu.setSearchPaths({dir + "res/"});
+}
 
 struct Fixture {
     std::string dir;
@@ -23,9 +47,7 @@ struct Fixture {
         dir = std::filesystem::temp_directory_path().string() + "/qb_bench_table_" +
               std::to_string(getpid()) + "/";
         std::filesystem::create_directories(dir + "res");
-        auto& fu = engine::FileUtils::getInstance();
-        fu.setDataRoot(dir);
-        fu.setSearchPaths({dir + "res/"});
+        UseFolder(dir);
         tblw::TableWriter w = tblw::Schema("tb_Char.tbl");
         for (int i = 0; i < kRows; ++i) {
             w.Row({{"nID", i + 1},
@@ -48,29 +70,93 @@ Fixture& Data() {
     return f;
 }
 
-void BM_ReadTableBytes(benchmark::State& state) {
+// The baseline: what any reader of the whole file has to do, into a fresh buffer as a load has.
+size_t PlainRead(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    ::fstat(fd, &st);
+    auto buf = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(st.st_size));
+    ssize_t n = ::read(fd, buf.get(), static_cast<size_t>(st.st_size));
+    ::close(fd);
+    benchmark::DoNotOptimize(buf.get());
+    return n > 0 ? static_cast<size_t>(n) : 0;
+}
+
+bool LoadOnce() {
+    return g_pNTblChar->LoadTbl("tb_Char.tbl");
+}
+
+void BM_PlainRead(benchmark::State& state) {
     Fixture& f = Data();
+    for (auto _ : state) benchmark::DoNotOptimize(PlainRead(f.path));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyBytes(benchmark::State& state) {
+    Fixture& f = Data();
+    std::vector<uint8_t> src = engine::FileUtils::getInstance().getFileData(f.path);
     for (auto _ : state) {
-        // A fresh buffer each time, as a load has.
-        std::vector<uint8_t> out = engine::FileUtils::getInstance().getFileData(f.path);
-        benchmark::DoNotOptimize(out.data());
+        auto dst = std::make_unique_for_overwrite<uint8_t[]>(src.size());
+        std::memcpy(dst.get(), src.data(), src.size());
+        benchmark::DoNotOptimize(dst.get());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
 }
-BENCHMARK(BM_ReadTableBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyBytes)->Unit(benchmark::kMillisecond);
 
-void BM_LoadScrambledTable(benchmark::State& state) {
+void BM_FileUtilsRead(benchmark::State& state) {
     Fixture& f = Data();
     for (auto _ : state) {
-        if (!g_pNTblChar->LoadTbl("tb_Char.tbl")) state.SkipWithError("load failed");
-        state.PauseTiming();
+        engine::FileUtils::FileData data;
+        engine::FileUtils::getInstance().getFileData(f.path, data);
+        benchmark::DoNotOptimize(data.bytes.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
+}
+BENCHMARK(BM_FileUtilsRead)->Unit(benchmark::kMillisecond);
+
+// Load and plain read alternate in each iteration, so that the ratio is taken under the same conditions.
+// The time shown is the load's; the clear after it is not counted here.
+void BM_LoadScrambledTable(benchmark::State& state) {
+    Fixture& f = Data();
+    double load = 0, read = 0, copy = 0;
+    std::vector<uint8_t> src = engine::FileUtils::getInstance().getFileData(f.path);
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        PlainRead(f.path);
+        auto t1 = Clock::now();
+        auto dst = std::make_unique_for_overwrite<uint8_t[]>(src.size());
+        std::memcpy(dst.get(), src.data(), src.size());
+        benchmark::DoNotOptimize(dst.get());
+        dst.reset();
+        auto t2 = Clock::now();
+        if (!LoadOnce()) state.SkipWithError("load failed");
+        auto t3 = Clock::now();
         g_pNTblChar->Clear();
-        state.ResumeTiming();
+        read += Seconds(t0, t1);
+        copy += Seconds(t1, t2);
+        load += Seconds(t2, t3);
+        state.SetIterationTime(Seconds(t2, t3));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
     state.counters["rows"] = kRows;
+    state.counters["x_plain_read"] = read > 0 ? load / read : 0;
+    state.counters["x_memcpy"] = copy > 0 ? load / copy : 0;
 }
-BENCHMARK(BM_LoadScrambledTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScrambledTable)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ClearTable(benchmark::State& state) {
+    Data();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!LoadOnce()) state.SkipWithError("load failed");
+        state.ResumeTiming();
+        g_pNTblChar->Clear();
+    }
+    state.counters["rows"] = kRows;
+}
+BENCHMARK(BM_ClearTable)->Unit(benchmark::kMillisecond);
 
 // The parse alone: the unscrambled body from memory.
 void BM_ParseTableBody(benchmark::State& state) {
@@ -88,4 +174,59 @@ void BM_ParseTableBody(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseTableBody)->Unit(benchmark::kMillisecond);
 
+// One timed step in a new process of this program; the child prints its seconds.
+double InFreshProcess(const char* mode, const std::string& dir) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string flag = std::string("--fresh=") + mode;
+    char* argv[] = {exe.data(), flag.data(), const_cast<char*>(dir.c_str()), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    char buf[64] = {};
+    ssize_t n = rc == 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
+    close(fds[0]);
+    if (rc == 0) waitpid(pid, nullptr, 0);
+    return n > 0 ? std::atof(buf) : -1;
+}
+
+void BM_FirstLoadInFreshProcess(benchmark::State& state) {
+    Fixture& f = Data();
+    double load = 0, read = 0;
+    for (auto _ : state) {
+        double r = InFreshProcess("read", f.dir);
+        double l = InFreshProcess("load", f.dir);
+        if (l < 0 || r < 0) state.SkipWithError("child failed");
+        read += r;
+        load += l;
+        state.SetIterationTime(l);
+    }
+    state.counters["x_plain_read"] = read > 0 ? load / read : 0;
+}
+BENCHMARK(BM_FirstLoadInFreshProcess)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+int FreshChild(const std::string& mode, const std::string& dir) {
+    UseFolder(dir);
+    auto t0 = Clock::now();
+    bool ok = mode == "read" ? PlainRead(dir + "res/tb_Char.tbl") > 0 : LoadOnce();
+    auto t1 = Clock::now();
+    std::printf("%.9f\n", ok ? Seconds(t0, t1) : -1.0);
+    return ok ? 0 : 1;
+}
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strncmp(argv[1], "--fresh=", 8) == 0) return FreshChild(argv[1] + 8, argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace engine {
@@ -98,16 +99,47 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return isFileExist(filename) ? filename : "";
 }
 
+namespace {
+// Size first, then reads until that many bytes came (or the file ended early); a file that grew meanwhile
+// is read on to its end. `grow` makes room for at least n bytes and returns where they go.
+template <typename Grow>
+bool readWhole(const std::string& path, size_t& got, Grow grow) {
+    got = 0;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    size_t want = S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    bool ok = true;
+    for (;;) {
+        // One spare byte lets the end of the file show without a second buffer.
+        uint8_t* dst = grow(want + 1);
+        ssize_t n = ::read(fd, dst + got, want + 1 - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+        if (got == want + 1) want = want ? want * 2 : 65536;
+    }
+    ::close(fd);
+    if (!ok) got = 0;
+    return ok;
+}
+}  // namespace
+
 bool FileUtils::getFileData(const std::string& path, std::vector<uint8_t>& out) const {
-    out.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (!ok) out.clear();
+    size_t got = 0;
+    bool ok = readWhole(path, got, [&](size_t n) {
+        if (out.size() < n) out.resize(n);
+        return out.data();
+    });
+    out.resize(got);
     return ok;
 }
 
@@ -115,6 +147,24 @@ std::vector<uint8_t> FileUtils::getFileData(const std::string& path) const {
     std::vector<uint8_t> out;
     getFileData(path, out);
     return out;
+}
+
+bool FileUtils::getFileData(const std::string& path, FileData& out) const {
+    size_t got = 0;
+    size_t capacity = 0;
+    bool ok = readWhole(path, got, [&](size_t n) {
+        if (capacity < n) {
+            // Not zero-filled: every byte kept is read over.
+            auto bigger = std::make_unique_for_overwrite<uint8_t[]>(n);
+            if (got) std::memcpy(bigger.get(), out.bytes.get(), got);
+            out.bytes = std::move(bigger);
+            capacity = n;
+        }
+        return out.bytes.get();
+    });
+    out.size = got;
+    if (!ok) out.bytes.reset();
+    return ok;
 }
 
 bool FileUtils::writeFileAtomic(const std::string& path, const void* data, size_t size, unsigned mode) const {

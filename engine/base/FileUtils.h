@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ public:
     // The whole file, read in "rb" mode; false (and empty data) when it cannot be read.
     bool getFileData(const std::string& path, std::vector<uint8_t>& out) const;
     std::vector<uint8_t> getFileData(const std::string& path) const;
+    // The same into a buffer that is not zero-filled first (large files read once, parsed in place).
+    struct FileData {
+        std::unique_ptr<uint8_t[]> bytes;
+        size_t size = 0;
+    };
+    bool getFileData(const std::string& path, FileData& out) const;
     // Writes through a temporary file and a rename, so a crash never leaves a half-written file.
     bool writeFileAtomic(const std::string& path, const void* data, size_t size, unsigned mode = 0644) const;
 

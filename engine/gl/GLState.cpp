@@ -28,9 +28,18 @@ bool live() {
     return GLContext::isAvailable();
 }
 
+void (*s_beforeChange)() = nullptr;
+bool s_blendKnown = false;  // whether GL holds state().blendFunc
+
+// Draws gathered under the old state go out before it changes.
+void before() {
+    if (s_beforeChange) s_beforeChange();
+}
+
 }  // namespace
 
 void enableBlend(bool on) {
+    before();
     state().blend = on;
     if (live()) on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
 }
@@ -39,20 +48,38 @@ bool isBlendEnabled() {
 }
 
 void blendFunc(GLenum src, GLenum dst) {
-    state().blendFunc = {src, dst};
-    if (live()) glBlendFunc(src, dst);
+    const BlendFunc f{src, dst};
+    if (s_blendKnown && state().blendFunc == f) return;
+    before();
+    state().blendFunc = f;
+    if (live()) {
+        glBlendFunc(src, dst);
+        s_blendKnown = true;
+    } else {
+        s_blendKnown = false;
+    }
+}
+
+void forgetBlendFunc() {
+    s_blendKnown = false;
+}
+
+void setBeforeChange(void (*hook)()) {
+    s_beforeChange = hook;
 }
 BlendFunc getBlendFunc() {
     return state().blendFunc;
 }
 
 void useProgram(GLuint program) {
+    before();
     if (state().program == program) return;
     state().program = program;
     if (live()) glUseProgram(program);
 }
 
 void bindTexture2D(GLuint texture) {
+    before();
     if (state().texture == texture) return;
     state().texture = texture;
     if (live()) {
@@ -62,12 +89,14 @@ void bindTexture2D(GLuint texture) {
 }
 
 void deleteTexture(GLuint texture) {
+    before();
     if (!texture) return;
     if (state().texture == texture) state().texture = 0;
     if (live()) glDeleteTextures(1, &texture);
 }
 
 void enableStencilTest(bool on) {
+    before();
     state().stencil.testEnabled = on;
     if (live()) on ? glEnable(GL_STENCIL_TEST) : glDisable(GL_STENCIL_TEST);
 }
@@ -76,6 +105,7 @@ bool isStencilTestEnabled() {
 }
 
 void stencilFunc(GLenum func, GLint ref, GLuint mask) {
+    before();
     auto& s = state().stencil;
     s.func = func;
     s.ref = ref;
@@ -84,6 +114,7 @@ void stencilFunc(GLenum func, GLint ref, GLuint mask) {
 }
 
 void stencilOp(GLenum fail, GLenum depthFail, GLenum pass) {
+    before();
     auto& s = state().stencil;
     s.fail = fail;
     s.depthFail = depthFail;
@@ -92,6 +123,7 @@ void stencilOp(GLenum fail, GLenum depthFail, GLenum pass) {
 }
 
 void stencilMask(GLuint mask) {
+    before();
     state().stencil.writeMask = mask;
     if (live()) glStencilMask(mask);
 }
@@ -102,6 +134,7 @@ void clearStencil(GLint value) {
 }
 
 void clear(GLbitfield buffers) {
+    before();
     if (live()) glClear(buffers);
 }
 
@@ -112,12 +145,14 @@ void clearColor(float r, float g, float b, float a) {
 }
 
 void colorMask(bool r, bool g, bool b, bool a) {
+    before();
     auto& m = state().colorMask;
     m[0] = r, m[1] = g, m[2] = b, m[3] = a;
     if (live()) glColorMask(r, g, b, a);
 }
 
 void depthMask(bool on) {
+    before();
     state().depthMask = on;
     if (live()) glDepthMask(on);
 }
@@ -133,6 +168,7 @@ int getStencilBits() {
 }
 
 void enableScissorTest(bool on) {
+    before();
     state().scissor = on;
     if (live()) on ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
 }
@@ -141,6 +177,7 @@ bool isScissorTestEnabled() {
 }
 
 void scissor(GLint x, GLint y, GLsizei width, GLsizei height) {
+    before();
     auto& b = state().scissorBox;
     b[0] = x, b[1] = y, b[2] = width, b[3] = height;
     if (live()) glScissor(x, y, width < 0 ? 0 : width, height < 0 ? 0 : height);
@@ -151,6 +188,7 @@ const StencilValues& getStencilValues() {
 }
 
 void resetState() {
+    before();
     State old = state();
     state() = State();
     State& s = state();
@@ -159,6 +197,7 @@ void resetState() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(s.blendFunc.src, s.blendFunc.dst);
+    s_blendKnown = true;
     glDisable(GL_STENCIL_TEST);
     glStencilMask(~0u);
     glStencilFunc(GL_ALWAYS, 0, ~0u);

@@ -21,11 +21,18 @@ constexpr BlendFunc kBlendAdditive{GL_SRC_ALPHA, GL_ONE};
 
 void enableBlend(bool on);
 bool isBlendEnabled();
+// Sent to GL only when it differs from what GL is known to hold.
 void blendFunc(GLenum src, GLenum dst);
 inline void blendFunc(const BlendFunc& f) {
     blendFunc(f.src, f.dst);
 }
 BlendFunc getBlendFunc();
+// The next blendFunc is sent whatever it is (once a frame, in case GL was changed behind our back).
+void forgetBlendFunc();
+
+// Called before any of these setters changes GL state (and before a texture is bound for an upload), so
+// that draws gathered under the old state are sent first.
+void setBeforeChange(void (*hook)());
 
 void useProgram(GLuint program);
 void bindTexture2D(GLuint texture);

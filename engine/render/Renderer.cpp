@@ -1,10 +1,13 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
+#include "engine/gl/GLState.h"
 #include "engine/render/GLContext.h"
-#include "engine/scene/NotificationCenter.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/NotificationCenter.h"
 
 namespace engine {
 
@@ -12,18 +15,41 @@ const char* const kEventComeToForeground = "event_come_to_foreground";
 
 namespace {
 
+// Quads of one texture, program, alpha reference and blend are gathered and sent in one draw: a run of
+// sprites of one sheet costs one call. Anything that changes GL state or reads pixels sends them first.
+struct QuadBatch {
+    GLuint texture = 0;
+    GLProgram* program = nullptr;
+    float alpha = 0;
+    gl::BlendFunc blend;
+    std::vector<V2F_C4B_T2F> vertices;  // four a quad: bl, br, tl, tr
+};
+
+// GLES 2 indexes with 16 bits: at most this many quads in one draw.
+constexpr size_t kMaxQuadsPerDraw = 65536 / 4;
+
 struct RenderState {
     Rect area{0, 0, 600, 960};
     Rect viewport{0, 0, 600, 960};
     float matrix[16] = {};
     std::function<void()> present;
     unsigned drawCalls = 0;
-    GLuint vbo = 0;
-    std::vector<V2F_C4B_T2F> scratch;
+    GLuint vbo = 0;  // untextured draws
+    // Quad vertices go into one buffer kept across frames; a frame's batches follow each other in it and
+    // the buffer is orphaned only when it is full.
+    GLuint quadVbo = 0;
+    GLuint quadIbo = 0;
+    size_t quadCapacity = 0;  // vertices
+    size_t quadUsed = 0;
+    // Whether the attribute arrays point at the quad layout now; the untextured draws move them.
+    bool quadLayout = false;
+    QuadBatch batch;
+    bool flushing = false;
 };
 
 RenderState& rs() {
-    static RenderState s;
+    // Never destroyed: programs released during static destruction still flush through it.
+    static RenderState& s = *new RenderState;
     return s;
 }
 
@@ -43,17 +69,99 @@ void updateMatrix() {
 
 bool s_matrixInit = (updateMatrix(), true);
 
-// One streaming buffer for every draw; made on first use in each context.
+// One streaming buffer for the untextured draws; made on first use in each context.
 void bindStreamBuffer(const void* data, size_t bytes) {
     auto& s = rs();
     if (!s.vbo) glGenBuffers(1, &s.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+    s.quadLayout = false;
 }
+
+void makeQuadBuffers() {
+    auto& s = rs();
+    if (s.quadIbo) return;
+    glGenBuffers(1, &s.quadVbo);
+    glGenBuffers(1, &s.quadIbo);
+    std::vector<GLushort> indices(kMaxQuadsPerDraw * 6);
+    for (size_t i = 0; i < kMaxQuadsPerDraw; ++i) {
+        const auto v = static_cast<GLushort>(i * 4);
+        GLushort* q = &indices[i * 6];
+        q[0] = v, q[1] = v + 1, q[2] = v + 2, q[3] = v + 2, q[4] = v + 1, q[5] = v + 3;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.quadIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
+    s.quadCapacity = 0;
+    s.quadUsed = 0;
+}
+
+// Sends `count` vertices of whole quads in draws of at most kMaxQuadsPerDraw quads.
+void drawQuadVertices(const V2F_C4B_T2F* v, size_t count) {
+    auto& s = rs();
+    makeQuadBuffers();
+    glBindBuffer(GL_ARRAY_BUFFER, s.quadVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.quadIbo);
+    const size_t bytesPerVertex = sizeof(V2F_C4B_T2F);
+    if (s.quadUsed + count > s.quadCapacity) {
+        // Orphans the old storage: GL may still be reading it for earlier draws.
+        s.quadCapacity = std::max(s.quadCapacity, std::max<size_t>(count, 4096) * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.quadCapacity * bytesPerVertex), nullptr,
+                     GL_DYNAMIC_DRAW);
+        s.quadUsed = 0;
+    }
+    const size_t first = s.quadUsed;
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * bytesPerVertex),
+                    static_cast<GLsizeiptr>(count * bytesPerVertex), v);
+    s.quadUsed += count;
+    if (!s.quadLayout) {
+        glEnableVertexAttribArray(kVertexAttribPosition);
+        glEnableVertexAttribArray(kVertexAttribTexCoord);
+        glEnableVertexAttribArray(kVertexAttribColor);
+    }
+    s.quadLayout = true;
+    const GLsizei stride = sizeof(V2F_C4B_T2F);
+    for (size_t done = 0; done < count;) {
+        const size_t n = std::min(count - done, kMaxQuadsPerDraw * 4);
+        // No base vertex in GLES 2: the attribute pointers move to the first vertex of each draw.
+        const size_t base = (first + done) * bytesPerVertex;
+        glVertexAttribPointer(kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(V2F_C4B_T2F, x)));
+        glVertexAttribPointer(kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(base + offsetof(V2F_C4B_T2F, color)));
+        glVertexAttribPointer(kVertexAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(V2F_C4B_T2F, u)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+        ++s.drawCalls;
+        done += n;
+    }
+}
+
+void flushBatch() {
+    auto& s = rs();
+    QuadBatch& b = s.batch;
+    if (s.flushing || b.vertices.empty()) return;
+    s.flushing = true;
+    if (GLContext::isAvailable()) {
+        b.program->use(s.matrix);
+        gl::bindTexture2D(b.texture);
+        gl::blendFunc(b.blend);
+        drawQuadVertices(b.vertices.data(), b.vertices.size());
+    }
+    b.vertices.clear();
+    s.flushing = false;
+}
+
+bool s_hookInit = (gl::setBeforeChange(&flushBatch), true);
 
 }  // namespace
 
+void Renderer::flush() {
+    flushBatch();
+}
+
 void Renderer::setProjection(const Rect& designArea) {
+    flushBatch();
     rs().area = designArea;
     updateMatrix();
 }
@@ -62,6 +170,7 @@ const Rect& Renderer::getProjectionArea() {
 }
 void Renderer::setViewport(const Rect& pixels) {
     rs().viewport = pixels;
+    flushBatch();
     if (GLContext::isAvailable())
         glViewport(static_cast<GLint>(pixels.origin.x), static_cast<GLint>(pixels.origin.y),
                    static_cast<GLsizei>(pixels.size.width), static_cast<GLsizei>(pixels.size.height));
@@ -92,8 +201,10 @@ Rect Renderer::pixelsToPoints(const Rect& pixels) {
 }
 
 void Renderer::beginFrame(const Color4F& clearColor) {
+    flushBatch();
     rs().drawCalls = 0;
     if (!GLContext::isAvailable()) return;
+    gl::forgetBlendFunc();
     setViewport(rs().viewport);
     gl::enableScissorTest(false);
     gl::enableStencilTest(false);
@@ -107,6 +218,7 @@ void Renderer::beginFrame(const Color4F& clearColor) {
 }
 
 void Renderer::endFrame() {
+    flushBatch();
     if (rs().present) rs().present();
 }
 
@@ -118,36 +230,25 @@ void Renderer::drawQuads(const V2F_C4B_T2F_Quad* quads, size_t count, Texture2D*
                          const gl::BlendFunc& blend) {
     if (!GLContext::isAvailable() || !quads || count == 0 || !texture || !texture->getName()) return;
     if (!program) program = ShaderCache::getInstance().getProgram(kShader_PositionTextureColor);
-    if (!program) return;
-    program->use(getProjectionMatrix());
-    if (!program->isLinked()) return;
-    gl::bindTexture2D(texture->getName());
-    gl::blendFunc(blend);
-    auto& v = rs().scratch;
-    v.clear();
-    v.reserve(count * 6);
-    for (size_t i = 0; i < count; ++i) {
-        const auto& q = quads[i];
-        v.push_back(q.bl), v.push_back(q.br), v.push_back(q.tl);
-        v.push_back(q.tl), v.push_back(q.br), v.push_back(q.tr);
+    if (!program || !program->prepare()) return;
+    QuadBatch& b = rs().batch;
+    if (!b.vertices.empty() && (b.texture != texture->getName() || b.program != program ||
+                                b.alpha != program->getAlphaValue() || b.blend != blend))
+        flushBatch();
+    if (b.vertices.empty()) {
+        b.texture = texture->getName();
+        b.program = program;
+        b.alpha = program->getAlphaValue();
+        b.blend = blend;
     }
-    bindStreamBuffer(v.data(), v.size() * sizeof(V2F_C4B_T2F));
-    const GLsizei stride = sizeof(V2F_C4B_T2F);
-    glEnableVertexAttribArray(kVertexAttribPosition);
-    glEnableVertexAttribArray(kVertexAttribTexCoord);
-    glEnableVertexAttribArray(kVertexAttribColor);
-    glVertexAttribPointer(kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V2F_C4B_T2F, x)));
-    glVertexAttribPointer(kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(V2F_C4B_T2F, color)));
-    glVertexAttribPointer(kVertexAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V2F_C4B_T2F, u)));
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
-    ++rs().drawCalls;
+    static_assert(sizeof(V2F_C4B_T2F_Quad) == 4 * sizeof(V2F_C4B_T2F));
+    const auto* v = reinterpret_cast<const V2F_C4B_T2F*>(quads);
+    b.vertices.insert(b.vertices.end(), v, v + count * 4);
 }
 
 void Renderer::drawColored(GLenum mode, const V2F_C4B* vertices, size_t count, GLProgram* program) {
     if (!GLContext::isAvailable() || !vertices || count == 0) return;
+    flushBatch();
     if (!program) program = ShaderCache::getInstance().getProgram(kShader_PositionColor);
     if (!program) return;
     program->use(getProjectionMatrix());
@@ -167,6 +268,7 @@ void Renderer::drawColored(GLenum mode, const V2F_C4B* vertices, size_t count, G
 
 std::vector<uint8_t> Renderer::readPixels(int x, int y, int width, int height) {
     if (!GLContext::isAvailable() || width <= 0 || height <= 0) return {};
+    flushBatch();
     std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
@@ -178,8 +280,12 @@ std::vector<uint8_t> Renderer::readPixels(int x, int y, int width, int height) {
 }
 
 void Renderer::onSurfaceCreated() {
-    // Names of the old context are gone with it.
-    rs().vbo = 0;
+    // Names of the old context are gone with it, and so are quads gathered for it.
+    auto& s = rs();
+    s.batch.vertices.clear();
+    s.vbo = s.quadVbo = s.quadIbo = 0;
+    s.quadCapacity = s.quadUsed = 0;
+    s.quadLayout = false;
     gl::resetState();
     setViewport(rs().viewport);
     ShaderCache::getInstance().reloadDefaultShaders();
@@ -188,6 +294,7 @@ void Renderer::onSurfaceCreated() {
 }
 
 unsigned Renderer::getDrawCalls() {
+    flushBatch();
     return rs().drawCalls;
 }
 

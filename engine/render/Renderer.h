@@ -48,9 +48,12 @@ public:
     static void setPresentCallback(std::function<void()> present);
 
     // Quads of one texture with one program and blend function; the program defaults to the
-    // position-texture-colour one.
+    // position-texture-colour one. Consecutive quads of the same texture, program and blend are gathered and
+    // drawn together when something else comes (another texture, a state change, the frame's end, flush).
     static void drawQuads(const V2F_C4B_T2F_Quad* quads, size_t count, Texture2D* texture, GLProgram* program,
                           const gl::BlendFunc& blend);
+    // Draws the quads gathered so far.
+    static void flush();
     // Untextured triangles (GL_TRIANGLES, GL_TRIANGLE_STRIP ...) with the current blend state.
     static void drawColored(GLenum mode, const V2F_C4B* vertices, size_t count, GLProgram* program = nullptr);
 
@@ -61,7 +64,7 @@ public:
     // texture are made again, and the come-to-foreground notification is posted.
     static void onSurfaceCreated();
 
-    // Draw calls since the last beginFrame (for tests and statistics).
+    // Draw calls since the last beginFrame (for tests and statistics); gathered quads are drawn first.
     static unsigned getDrawCalls();
 };
 

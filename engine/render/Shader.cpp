@@ -1,10 +1,12 @@
 #include "engine/render/Shader.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
-#include "engine/render/GLContext.h"
 #include "engine/gl/GLState.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -106,6 +108,8 @@ GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const s
 }
 
 GLProgram::~GLProgram() {
+    // Quads gathered for this program are drawn while it still exists.
+    Renderer::flush();
     if (m_program && GLContext::isAvailable()) glDeleteProgram(m_program);
 }
 
@@ -141,6 +145,7 @@ bool GLProgram::build() {
         return false;
     }
     m_program = program;
+    m_sentValid = false;
     m_uMVP = glGetUniformLocation(program, "u_MVPMatrix");
     m_uTexture = glGetUniformLocation(program, "u_texture");
     m_uAlpha = glGetUniformLocation(program, "u_alphaValue");
@@ -152,13 +157,29 @@ void GLProgram::reload() {
     build();
 }
 
+bool GLProgram::prepare() {
+    if (!GLContext::isAvailable()) return false;
+    return m_program || build();
+}
+
+void GLProgram::setAlphaValue(float value) {
+    if (value == m_alphaValue) return;
+    // Quads gathered with the old reference are drawn with it.
+    Renderer::flush();
+    m_alphaValue = value;
+}
+
 void GLProgram::use(const float* mvp) {
-    if (!GLContext::isAvailable()) return;
-    if (!m_program && !build()) return;
+    if (!prepare()) return;
     gl::useProgram(m_program);
+    if (m_sentValid && std::memcmp(m_sentMVP, mvp, sizeof m_sentMVP) == 0 && m_sentAlpha == m_alphaValue)
+        return;
     if (m_uMVP >= 0) glUniformMatrix4fv(m_uMVP, 1, GL_FALSE, mvp);
-    if (m_uTexture >= 0) glUniform1i(m_uTexture, 0);
+    if (!m_sentValid && m_uTexture >= 0) glUniform1i(m_uTexture, 0);
     if (m_uAlpha >= 0) glUniform1f(m_uAlpha, m_alphaValue);
+    std::memcpy(m_sentMVP, mvp, sizeof m_sentMVP);
+    m_sentAlpha = m_alphaValue;
+    m_sentValid = true;
 }
 
 ShaderCache& ShaderCache::getInstance() {

@@ -26,10 +26,13 @@ public:
     GLuint getProgram() const { return m_program; }
     bool isLinked() const { return m_program != 0; }
 
-    // Makes it current and sets the matrix (column-major 4 x 4) and the alpha reference.
+    // Builds it if it is not built yet; false when there is no GL or it cannot be built.
+    bool prepare();
+    // Makes it current and sets the matrix (column-major 4 x 4) and the alpha reference; uniforms are sent
+    // only when they differ from what the program last got.
     void use(const float* mvp);
     // Fragments with alpha at or below it are discarded by the alpha-test program.
-    void setAlphaValue(float value) { m_alphaValue = value; }
+    void setAlphaValue(float value);
     float getAlphaValue() const { return m_alphaValue; }
     const std::string& getLog() const { return m_log; }
 
@@ -38,6 +41,10 @@ private:
     GLuint m_program = 0;
     GLint m_uMVP = -1, m_uTexture = -1, m_uAlpha = -1;
     float m_alphaValue = 0;
+    // What the program holds now; invalid after a build.
+    float m_sentMVP[16] = {};
+    float m_sentAlpha = 0;
+    bool m_sentValid = false;
     std::string m_vertexSource, m_fragmentSource, m_log;
 };
 

@@ -151,6 +151,8 @@ public:
     void AddEvent(int frame, const stEventKey& event) { m_Events[frame].push_back(event); }
     const std::vector<stEventKey>* GetEvent(int frame) const;
     size_t GetEventFrameCount() const { return m_Events.size(); }
+    // The last frame that carries an event (a loop or end closes a motion); 0 without events.
+    int GetLastEventFrame() const { return m_Events.empty() ? 0 : m_Events.rbegin()->first; }
 
     void SetLayerVisible(bool visible);
     void SetFlipX(bool flip);

@@ -189,6 +189,7 @@ void NBattleAttribute::ApplyForceToCenter(const engine::Vec2& pull) {
     // A pull without a direction is no shot: the unit would be "moving" for ever without speed.
     if (dir.x == 0 && dir.y == 0) return;
     if (pBody->GetType() == b2_dynamicBody) pBody->ApplyForceToCenter(10000.0f * dir, true);
+    LaunchForce = engine::Vec2(10000.0f * dir.x, 10000.0f * dir.y);
     fMovedDist = 0.001f;
     bShot = true;
     bForcePhase = true;
@@ -203,6 +204,7 @@ void NBattleAttribute::EndForceToCenter() {
     fMovedDist = 0;
     bForcePhase = false;
     bShot = false;
+    LaunchForce = engine::Vec2();
 }
 
 namespace {

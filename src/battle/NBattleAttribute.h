@@ -138,6 +138,8 @@ public:
     int32_t eAttribute = eATTRIBUTE_0;
     int32_t nPassThrough = 0;
     engine::Vec2 KnockBase;
+    // The force of the launch while it waits for the next physics step (the cut-in turns its trail by it).
+    engine::Vec2 LaunchForce;
     float fKnockX = 0, fKnockTargetX = 0, fKnockY = 0, fKnockTargetY = 0;
     int32_t nBreakReadyTag = -1;
     float fLeaderAtkPer = 1.0f;

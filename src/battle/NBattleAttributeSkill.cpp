@@ -7,6 +7,7 @@
 #include "battle/NMonsterMgr.h"
 #include "battle/NObject.h"
 #include "battle/NObject_Effect.h"
+#include "battle/NParticle.h"
 #include "battle/NPlayerMgr.h"
 #include "battle/NStage.h"
 #include "battle/NUiGameBuff.h"
@@ -28,6 +29,15 @@ int32_t Percent(int64_t value, int64_t percent) {
 bool IsPvPMode() {
     int mode = g_pNStage->GetGameMode();
     return mode == eGAME_MODE_PVP || mode == eGAME_MODE_GUILD_PVP;
+}
+
+// A glow sized as its unit is.
+void ScaleParticleToUnit(NObject_Effect* effect, NObject* unit) {
+    auto* particle = effect ? dynamic_cast<NParticle*>(effect->getChildByTag(1)) : nullptr;
+    if (!particle || !unit) return;
+    const float s = unit->GetScaleForSyncBySize();
+    particle->SetParticleScale(s);
+    particle->SetParticleRadiusScale(s);
 }
 
 const TblChar* OwnerChar(const NObject* o) {
@@ -212,8 +222,7 @@ void NBattleAttribute::FireFriendSkill(int friendSkillId) {
             if (!e) return;
             e->SetupLaser(level, power);
             g_pNStage->PlayEffectSound("FX_beam_01", false);
-            // The glow's particle scale follows the unit once particle effects exist.
-            mgr->CreateEffect(85 + attr, pObject, centre, engine::Vec2());
+            ScaleParticleToUnit(mgr->CreateEffect(85 + attr, pObject, centre, engine::Vec2()), pObject);
             break;
         }
         default:
@@ -275,6 +284,7 @@ void NBattleAttribute::CreateBreakShotReadyEffect() {
         74 + std::clamp<int>(eAttribute, 0, 4), pObject, pObject->getPosition(), engine::Vec2());
     if (!e) return;
     nBreakReadyTag = e->getTag();
+    ScaleParticleToUnit(e, pObject);
 }
 
 void NBattleAttribute::RemoveBreakShotReadyEffect() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -7,30 +10,63 @@
 
 class NObject;
 class NObject_Effect;
+class NParticle;
 namespace engine {
 class Node;
-}
+}  // namespace engine
 
-// The battle effect manager: it makes an effect object of the right class for an id, places it on the map
-// layer the catalogue names (or only keeps it, when there is no map), and records every request. It plays
-// no animation or particle yet.
+// A wall of a guild battle; its count is -1 while it stands, then counts the turns until it comes back.
+struct stGuildBattleWall {
+    int32_t nTag = -1;
+    int32_t nRegenCount = -1;
+    engine::Vec2 Pos;
+};
+
+// Makes every battle effect from its id (class, layer, animation or particle file), steps them, removes the
+// dead ones, ends their turns and keeps the walls of a guild battle.
 class NEffectMgr {
 public:
-    struct stRequest {
-        int nID = -1;
-        NObject* pOwner = nullptr;  // only compared
-        engine::Vec2 Pos;
-        engine::Vec2 Dir;
-    };
+    static constexpr int kLayerCount = 8;
+
+    // The stage builds its manager through this; tests install a recording one (null restores the default).
+    using Factory = std::unique_ptr<NEffectMgr> (*)();
+    static void SetFactory(Factory factory);
+    static std::unique_ptr<NEffectMgr> Create();
 
     NEffectMgr();
-    ~NEffectMgr();
+    virtual ~NEffectMgr();
 
-    // Null for ids without an effect, or while creation is switched off.
-    NObject_Effect* CreateEffect(int id, NObject* owner, const engine::Vec2& position,
-                                 const engine::Vec2& direction);
+    virtual NObject_Effect* getArrowEffect() const { return m_pArrowEffect; }
+    virtual void setArrowEffect(NObject_Effect* effect);
+
+    // Null for ids outside the catalogue, a missing file or a cut-in without owner.
+    virtual NObject_Effect* CreateEffect(int id, NObject* owner, const engine::Vec2& position,
+                                         const engine::Vec2& direction);
+    NObject_Effect* CreateParticleEffect(int id, NObject* owner, const engine::Vec2& position,
+                                         const engine::Vec2& direction);
+    static std::string GetNaniFileName(int id);
+    static std::string GetParticleFileName(int id);
+    NParticle* LoadParticleResource(int id);
+    int GetNewEffectTag();
+    // Every child of the eight layers, in layer order; the layers' own lists are not touched by a walk.
+    std::vector<engine::RefPtr<NObject_Effect>> GetEffectArray() const;
+
+    void Init();
+    void Update(float dt);
+    void Clear();
+    void SetVisibleArrowEffect(bool visible, int grade);
+    void RemoveEffectAtID(int id);
     NObject_Effect* GetEffectAtTag(int tag) const;
-    // The map layers the effects stand in (1, 3, 4, 6, 8, 9 and 10); null without a map.
+    static bool IsThisTurnEffect(NObject_Effect* effect);
+    bool IsExistThisTurnEffect() const;
+    void SetMinusTurn();
+    void SetAllEffectSensor(bool sensor);
+    virtual void SortActiveSkillEffect();
+    bool RegenGuildBattleWall();
+    stGuildBattleWall* GetGuildBattleWallAtTag(int tag);
+    const std::vector<stGuildBattleWall>& GetGuildBattleWalls() const { return m_GuildBattleWalls; }
+
+    // The layers effects stand in: map layers 1, 3, 4, 6, 8, 9, 10 and the stage's top-effect node.
     engine::Node* GetItemEffLayer() const;
     engine::Node* GetMonsterBackEffLayer() const;
     engine::Node* GetActiveSkillEffLayer() const;
@@ -38,27 +74,15 @@ public:
     engine::Node* GetMobDamageEffLayer() const;
     engine::Node* GetPlayerEffLayer() const;
     engine::Node* GetMonsterEffLayer() const;
-    int GetNewEffectTag();
-    void SortActiveSkillEffect() { ++m_nSortCount; }
-    void Clear();
-    // Makes the hidden aiming arrow (effect 0).
-    void Init();
-    // Removes the effects that are no longer live.
-    void Update(float dt);
-    NObject_Effect* getArrowEffect() const { return m_pArrow.get(); }
-    void SetVisibleArrowEffect(bool visible, int grade);
-    void RemoveEffectAtID(int id);
-    // Whether an effect of the current turn still plays (an effect with nothing to play counts as done).
-    bool IsExistThisTurnEffect() const;
+    engine::Node* GetTopEffLayer() const;
 
-    std::vector<stRequest> m_Requests;
-    int m_nSortCount = 0;
-    bool m_bCreateEnabled = true;
-    // Creation fails once this many effects were made (-1: never); tests use it to cut a skill short.
-    int m_nCreateLimit = -1;
+protected:
+    int m_nTagCounter = -1;
 
 private:
-    int m_nTagCounter = -1;
-    std::vector<engine::RefPtr<NObject_Effect>> m_Effects;
-    engine::RefPtr<NObject_Effect> m_pArrow;
+    engine::Node* LayerOf(int id) const;
+    engine::Node* GetLayer(int order) const;
+
+    NObject_Effect* m_pArrowEffect = nullptr;  // retained
+    std::vector<stGuildBattleWall> m_GuildBattleWalls;
 };

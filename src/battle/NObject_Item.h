@@ -6,21 +6,27 @@
 
 class NObject_Player;
 
-// An item in the arena: a buff item taken by a unit running over it, a monster's drop that credits itself
-// once landed, or a reward coin taken by the reward shot. Its kind is its nObjID.
+// An item lying in the arena: a buff item taken by running over it, a monster's drop that flies to its
+// counter by itself, or a reward coin taken by shooting into it.
 class NObject_Item : public NObject {
 public:
     bool InitObject() override;
     void Update(float dt) override;
     void OnKoAniEnd(engine::Node* node, void* data) override { SetbLive(false); }
     void OnKoAniLast(engine::Node* node, void* data) override;
+    // The kind's own shadow; the arguments are not used.
+    void CreateShadow(float scale, float offsetY) override;
 
     bool IsThisBuffItem() const { return nObjID >= 0 && nObjID < 5; }
     bool IsThisDropItem() const { return nObjID >= 5 && nObjID <= 22; }
-    // The landing jump to the given point.
     void SetCreateEff(const engine::Vec2& to);
     // Plays a motion; an item without its animation skips to that motion's end.
     void PlayMotionOrEnd(int motion);
+    engine::Vec2 GetEatEffTargetPos() const;
+    void SetBuffItemEatEff();
+    void OnEndBuffItemEatEff();
+    void SetAutoEatEff();
+    void OnEndAutoEatEff();
 
     int32_t nGold = 0;
     int32_t nCapsuleID = 0;
@@ -30,6 +36,7 @@ public:
 private:
     void BuffItemProc();
     void DropItemProc();
+    // The first moving party unit whose box meets this item's.
     NObject_Player* FindTaker() const;
-    void OnLanded();
+    NObject_Player* Eater() const;
 };

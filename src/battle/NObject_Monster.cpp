@@ -8,6 +8,7 @@
 #include "battle/NItemMgr.h"
 #include "battle/NMonsterMgr.h"
 #include "battle/NObject_Effect.h"
+#include "battle/NObject_Effect_Number.h"
 #include "battle/NObject_Item.h"
 #include "battle/NObject_Player.h"
 #include "battle/NPlayerMgr.h"
@@ -275,12 +276,13 @@ void NObject_Monster::ApplyDamage(NBattleAttribute* attacker, const engine::Vec2
     if (CurHP < 1 || !bLive) return;
     int d = 0;
     bool advantage = GetDamageByTarget(attacker, &d);
-    (void)advantage;  // the number object shows it once it can be told
     if (fixed >= 0) d = fixed;
     d = RollDamage(d);
     NEffectMgr* eff = g_pNStage->GetEffectMgr();
-    eff->CreateEffect(23, nullptr, getPosition() + engine::Vec2(0, getContentSize().width * getScale()),
-                      engine::Vec2());
+    if (auto* number = dynamic_cast<NObject_Effect_Number*>(eff->CreateEffect(
+            23, nullptr, getPosition() + engine::Vec2(0, getContentSize().width * getScale()),
+            engine::Vec2())))
+        number->SetNumber(d, advantage, 1);
     int mode = g_pNStage->GetGameMode();
     bool died = false;
     if (!g_pNStage->IsPVPMode()) {

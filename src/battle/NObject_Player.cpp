@@ -4,6 +4,7 @@
 #include "battle/NEffectMgr.h"
 #include "battle/NMonsterMgr.h"
 #include "battle/NObject_Effect.h"
+#include "battle/NObject_Effect_Number.h"
 #include "battle/NPlayerMgr.h"
 #include "battle/NStage.h"
 #include "battle/NUiGameBuff.h"
@@ -88,9 +89,9 @@ void NObject_Player::ApplyDamage(NBattleAttribute* attacker, const engine::Vec2&
     d = RollDamage(d);
     NEffectMgr* eff = g_pNStage->GetEffectMgr();
     engine::Vec2 top = getPosition() + engine::Vec2(0, getContentSize().width * getScale());
-    // The number object shows the damage once it can be told it.
-    eff->CreateEffect(23, nullptr, top, engine::Vec2());
-    (void)advantage;
+    if (auto* number =
+            dynamic_cast<NObject_Effect_Number*>(eff->CreateEffect(23, nullptr, top, engine::Vec2())))
+        number->SetNumber(d, advantage, 0);
     NPlayerMgr* party = g_pNStage->GetPlayerMgr();
     party->SetCurHP(party->GetCurHP() - d);
     if (NObject_Effect* e = eff->CreateEffect(2 + eAttribute, nullptr, point, engine::Vec2()))

@@ -168,12 +168,10 @@ public:
     engine::Vec2 GetAimStart() const { return m_Battle.AimStart; }
     void SetAimStart(const engine::Vec2& p) { m_Battle.AimStart = p; }
 
-    // A banner (or other effect) whose end the battle waits on: when it cannot play, is removed or has
-    // nothing to play, its end is delivered here, once, unless the battle has moved on already.
-    void WatchEffect(NObject_Effect* effect, int id);
+    // A banner (or other effect) whose end the battle waits on; the effect delivers its end here (its manager
+    // does when the animation cannot play), and an end the battle has moved past is ignored.
     NObject_Effect* ShowEffect(int id, const engine::Vec2& pos);
     void DeliverEffectEnd(int id);
-    static bool IsEffectRunning(const NObject_Effect* effect);
 
     // --- items got (NStageItems.cpp)
     void OnItemGet(NObject_Item* item, NObject_Player* unit);
@@ -214,12 +212,14 @@ public:
     // A layer of the map (made on first use); null for an index out of range.
     engine::Node* GetMapLayer(int index);
     // The stage's own nodes above the map: items (tag 3) and top effects (tag 4).
+    engine::Node* GetDisplayLayer();  // tag 2: the in-battle display
     engine::Node* GetTopItemLayer();
     engine::Node* GetTopEffLayer();
     NPlayerMgr* GetPlayerMgr() { return m_Battle.PlayerMgr.get(); }
     NMonsterMgr* GetMonsterMgr() { return m_Battle.MonsterMgr.get(); }
     NEffectMgr* GetEffectMgr() { return m_Battle.EffectMgr.get(); }
     NItemMgr* GetItemMgr() { return m_Battle.ItemMgr.get(); }
+    NParticleMgr* GetParticleMgr() { return &m_Battle.ParticleMgr; }
     NUiGameBattleMgr* GetUiBattleMgr() { return m_Battle.UiBattleMgr.get(); }
 
     NPhysicsArena& GetArena() { return m_Battle.Arena; }

@@ -18,7 +18,7 @@
 NStageBattle::NStageBattle()
     : PlayerMgr(std::make_unique<NPlayerMgr>()),
       MonsterMgr(std::make_unique<NMonsterMgr>()),
-      EffectMgr(std::make_unique<NEffectMgr>()),
+      EffectMgr(NEffectMgr::Create()),
       ItemMgr(std::make_unique<NItemMgr>()),
       UiBattleMgr(std::make_unique<NUiGameBattleMgr>()) {}
 
@@ -33,7 +33,6 @@ NStageBattle::~NStageBattle() {
     }
     for (engine::Ref* t : PausedTargets) t->release();
     for (engine::Node* n : PausedActions) n->release();
-    EffectMgr->Clear();
     Arena.DestroyWorld();
     if (pMap) pMap->release();
 }
@@ -69,6 +68,10 @@ engine::Node* OwnLayer(engine::Node* stage, int tag) {
     return n;
 }
 }  // namespace
+
+engine::Node* NStage::GetDisplayLayer() {
+    return OwnLayer(this, 2);
+}
 
 engine::Node* NStage::GetTopItemLayer() {
     return OwnLayer(this, 3);
@@ -130,7 +133,6 @@ void NStage::ClearBattle() {
     for (int tag : {3, 4})
         if (engine::Node* n = getChildByTag(tag)) n->removeAllChildrenWithCleanup(true);
     unscheduleAllSelectors();
-    m_Battle.Watches.clear();
     SetPause(false, false);
     g_pNStageInfo->Clear();
     m_Battle.nStageState = eSTAGE_STATE_CLEAR;

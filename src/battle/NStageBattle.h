@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/NParticleMgr.h"
 #include "battle/NPhysicsArena.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -53,17 +54,12 @@ struct NStageBattle {
     NStageBattle();
     ~NStageBattle();
 
-    // A banner or announcement whose end moves the battle on; see NStage::WatchEffect.
-    struct stWatch {
-        engine::RefPtr<engine::Node> pEffect;  // an NObject_Effect
-        int nID = -1;
-    };
-
     NPhysicsArena Arena;
     NMap* pMap = nullptr;  // retained; made on first use and added to the stage at z order 0, tag 0
     std::unique_ptr<NPlayerMgr> PlayerMgr;
     std::unique_ptr<NMonsterMgr> MonsterMgr;
     std::unique_ptr<NEffectMgr> EffectMgr;
+    NParticleMgr ParticleMgr;
     std::unique_ptr<NItemMgr> ItemMgr;
     std::unique_ptr<NUiGameBattleMgr> UiBattleMgr;
     int nStageState = eSTAGE_STATE_CLEAR;
@@ -85,5 +81,4 @@ struct NStageBattle {
     int nKillMonster = 0;
     int nKillBoss = 0;
     engine::Vec2 AimStart;
-    std::vector<stWatch> Watches;
 };

@@ -94,7 +94,6 @@ void NStage::Clear() {
     SetPause(false, true);
     unschedule("boom");
     unschedule("resurrection");
-    m_Battle.Watches.clear();
     m_Battle.Arena.DestroyWorld();
     m_Battle.Arena.SetFreezeTime(-1.0f);
     GetUiBattleMgr()->Clear();
@@ -120,7 +119,6 @@ bool NStage::Init() {
     m_Battle.bRewardDone = m_Battle.bRewardMade = false;
     m_Battle.bAbleCapDrop = true;
     m_Battle.bBattleTurnPlayer = false;
-    m_Battle.Watches.clear();
     ClearEffectTimes();
     if (m_GameMode == eGAME_MODE_QUEST) LoadStage();
     InitializeWorld(200, 20);
@@ -144,29 +142,6 @@ void NStage::Update(float dt) {
     GetMonsterMgr()->Update(dt);
     GetItemMgr()->Update(dt);
     GetEffectMgr()->Update(dt);
-    // Banners whose end did not come: the battle moves on as if it had.
-    std::vector<NStageBattle::stWatch> watches;
-    watches.swap(m_Battle.Watches);
-    for (NStageBattle::stWatch& w : watches) {
-        if (IsEffectRunning(static_cast<NObject_Effect*>(w.pEffect.get())))
-            m_Battle.Watches.push_back(std::move(w));
-        else
-            DeliverEffectEnd(w.nID);
-    }
-    // The skill cut-in holds the world while it plays; one that went away without its end lets it go.
-    int state = m_Battle.nStageState;
-    if (GetFreezeTime() == 0 && (state == eSTAGE_STATE_TURN_PLAYER || state == eSTAGE_STATE_TURN_MONSTER ||
-                                 state == eSTAGE_STATE_REWARD_EAT)) {
-        bool cutIn = false;
-        for (engine::Node* layer : {GetTopEffLayer(), GetEffectMgr()->GetPlayerEffLayer()}) {
-            if (!layer) continue;
-            for (engine::Node* child : layer->getChildren()) {
-                auto* e = dynamic_cast<NObject_Effect*>(child);
-                if (e && e->nObjID == 22 && IsEffectRunning(e)) cutIn = true;
-            }
-        }
-        if (!cutIn) SetFreezeTime(-1.0f);
-    }
 }
 
 void NStage::StageStateProc(float dt) {
@@ -388,20 +363,10 @@ bool NStage::SortYPos(NObject* a, NObject* b) {
 
 // --- the effects the battle waits on
 
+// The banner's end (delivered by the effect, or by the effect manager when its animation is missing) moves
+// the battle on through DeliverEffectEnd.
 NObject_Effect* NStage::ShowEffect(int id, const engine::Vec2& pos) {
-    NObject_Effect* e = GetEffectMgr()->CreateEffect(id, nullptr, pos, engine::Vec2());
-    WatchEffect(e, id);
-    return e;
-}
-
-void NStage::WatchEffect(NObject_Effect* effect, int id) {
-    m_Battle.Watches.push_back({engine::RefPtr<engine::Node>(effect), id});
-}
-
-bool NStage::IsEffectRunning(const NObject_Effect* e) {
-    if (!e || !e->getParent()) return false;
-    // Playing, or dead without an animation yet (still loading); a live effect with nothing to play is done.
-    return e->GetAniKoAction() ? e->bLive : !e->bLive;
+    return GetEffectMgr()->CreateEffect(id, nullptr, pos, engine::Vec2());
 }
 
 void NStage::DeliverEffectEnd(int id) {

@@ -15,9 +15,12 @@ public:
         m_Basic = basic ? std::move(basic) : std::make_unique<NUiGameBasic>();
     }
     void Clear() {}
-    // The result windows, which have no window to open yet.
-    void SetVisibleNormalResult() {}
-    void SetVisibleBattleResult(bool won, int gold, int score, int winScore, int totalScore) {}
+    // The result windows; nothing is shown until the battle display is built.
+    virtual void SetVisibleNormalResult() {}
+    virtual void SetVisibleBattleResult(bool won, int gold, int score, int winScore, int totalScore) {}
+    virtual void SetVisibleRaidResult(int gold) {}
+    virtual void SetVisibleGuildPvPResult(bool won, int gold, int score, int winScore, int guildScore) {}
+    virtual ~NUiGameBattleMgr() = default;
 
 private:
     std::unique_ptr<NUiGameBasic> m_Basic;

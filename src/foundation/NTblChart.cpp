@@ -13,9 +13,43 @@ namespace {
 
 constexpr size_t kMaxColumnName = 64;
 
-int32_t ReadI32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+// Reads of a body that may still be scrambled: every byte is combined with the body key (0 for a plain
+// body), so a scrambled file is read where it lies, without an unscrambled copy.
+int32_t ReadI32(const uint8_t* p, uint8_t key) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return static_cast<int32_t>(v ^ (0x01010101u * key));
+}
+size_t ReadU16(const uint8_t* p, uint8_t key) {
+    return static_cast<size_t>((p[0] ^ key) | (p[1] ^ key) << 8);
+}
+
+// Copies n bytes, combining each with the key. Cells are short: whole words, the last one overlapping,
+// rather than a call to memcpy for every run of cells.
+void CopyKeyed(unsigned char* dst, const uint8_t* src, size_t n, uint8_t key) {
+    const uint64_t k8 = 0x0101010101010101ull * key;
+    if (n >= 8) {
+        uint64_t w;
+        for (size_t i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&w, src + i, 8);
+            w ^= k8;
+            std::memcpy(dst + i, &w, 8);
+        }
+        std::memcpy(&w, src + n - 8, 8);
+        w ^= k8;
+        std::memcpy(dst + n - 8, &w, 8);
+    } else if (n >= 4) {
+        uint32_t w;
+        const auto k4 = static_cast<uint32_t>(k8);
+        std::memcpy(&w, src, 4);
+        w ^= k4;
+        std::memcpy(dst, &w, 4);
+        std::memcpy(&w, src + n - 4, 4);
+        w ^= k4;
+        std::memcpy(dst + n - 4, &w, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i) dst[i] = static_cast<unsigned char>(src[i] ^ key);
+    }
 }
 
 }  // namespace
@@ -26,7 +60,9 @@ int NTblBodyReader::ColumnWidth(int32_t type) {
     return kWidths[type];
 }
 
-bool NTblBodyReader::Open(const uint8_t* data, size_t size, const NTblRowLayout& layout, int language) {
+bool NTblBodyReader::Open(const uint8_t* data, size_t size, const NTblRowLayout& layout, int language,
+                          uint8_t key) {
+    m_Key = key;
     m_Steps.clear();
     m_nRows = 0;
     m_RowSize = layout.rowSize;
@@ -36,13 +72,13 @@ bool NTblBodyReader::Open(const uint8_t* data, size_t size, const NTblRowLayout&
     const uint8_t* p = data + sizeof header;
     const uint8_t* end = data + size;
 
-    int32_t columns = ReadI32(p);
+    int32_t columns = ReadI32(p, key);
     p += 4;
     if (columns < 1 || static_cast<size_t>(columns) > static_cast<size_t>(end - p) / 4) return false;
     std::vector<int32_t> types(static_cast<size_t>(columns));
     uint64_t widthSum = 0;
     for (int32_t c = 0; c < columns; ++c, p += 4) {
-        types[c] = ReadI32(p);
+        types[c] = ReadI32(p, key);
         int w = ColumnWidth(types[c]);
         if (w < 0) return false;
         widthSum += static_cast<uint64_t>(w);
@@ -52,13 +88,13 @@ bool NTblBodyReader::Open(const uint8_t* data, size_t size, const NTblRowLayout&
     if (widthSum < layout.rowSize) return false;
 
     if (end - p < 4) return false;
-    int32_t rows = ReadI32(p);
+    int32_t rows = ReadI32(p, key);
     p += 4;
     if (rows < 0) return false;
 
     for (int32_t c = 0; c < columns; ++c) {
         if (end - p < 2) return false;
-        size_t n = static_cast<size_t>(p[0] | p[1] << 8);
+        size_t n = ReadU16(p, key);
         p += 2;
         if (n > kMaxColumnName || static_cast<size_t>(end - p) < n) return false;
         p += n;  // names are read past; nothing keeps them
@@ -121,21 +157,27 @@ bool NTblBodyReader::Open(const uint8_t* data, size_t size, const NTblRowLayout&
     return true;
 }
 
-bool NTblBodyReader::ReadRows(unsigned char* rows, int32_t* keys) {
+bool NTblBodyReader::ReadRows(unsigned char* rows, int32_t* keys, size_t keyStride) {
     NTblTextPool& pool = NTblTextPool::Instance();
     const uint8_t* p = m_pCur;
     const uint8_t* const end = m_pEnd;
+    const uint8_t key = m_Key;
+    const uint8_t textKey = NTblSettings::kTextKey ^ key;
     for (int32_t r = 0; r < m_nRows; ++r) {
         unsigned char* row = rows + static_cast<size_t>(r) * m_RowSize;
+        // The body streams through once: ask for what the next rows read.
+        __builtin_prefetch(p + 1024);
         if (end - p < m_KeyWidth) return false;
-        uint32_t key = 0;
-        for (int i = 0; i < m_KeyWidth; ++i) key |= static_cast<uint32_t>(p[i]) << (8 * i);
-        keys[r] = static_cast<int32_t>(key);
+        uint32_t id = 0;
+        for (int i = 0; i < m_KeyWidth; ++i) id |= static_cast<uint32_t>(p[i] ^ key) << (8 * i);
+        const int32_t k = static_cast<int32_t>(id);
+        std::memcpy(reinterpret_cast<unsigned char*>(keys) + static_cast<size_t>(r) * keyStride, &k,
+                    sizeof k);
         for (const Step& s : m_Steps) {
             switch (s.kind) {
                 case Step::Copy:
                     if (static_cast<size_t>(end - p) < s.len) return false;
-                    std::memcpy(row + s.dst, p, s.len);
+                    CopyKeyed(row + s.dst, p, s.len, key);
                     p += s.len;
                     break;
                 case Step::Skip:
@@ -145,11 +187,11 @@ bool NTblBodyReader::ReadRows(unsigned char* rows, int32_t* keys) {
                 case Step::Text:
                 case Step::SkipText: {
                     if (end - p < 2) return false;
-                    size_t n = static_cast<size_t>(p[0] | p[1] << 8);
+                    size_t n = ReadU16(p, key);
                     p += 2;
                     if (static_cast<size_t>(end - p) < n) return false;
                     if (s.kind == Step::Text) {
-                        uint32_t h = pool.AddUnscrambled(p, n, NTblSettings::kTextKey);
+                        uint32_t h = pool.AddUnscrambled(p, n, textKey);
                         std::memcpy(row + s.dst, &h, sizeof h);
                     }
                     p += n;
@@ -178,10 +220,14 @@ bool NTblHasMarker(const uint8_t* data, size_t size) {
 }
 
 size_t NTblUnscrambleBody(std::vector<uint8_t>& data) {
-    if (!NTblHasMarker(data.data(), data.size())) return 0;
-    const size_t start = std::min(data.size(), NTblSettings::kMarkerBlockSize);
-    uint8_t* p = data.data() + start;
-    size_t n = data.size() - start;
+    return NTblUnscrambleBody(data.data(), data.size());
+}
+
+size_t NTblUnscrambleBody(uint8_t* data, size_t size) {
+    if (!data || !NTblHasMarker(data, size)) return 0;
+    const size_t start = std::min(size, NTblSettings::kMarkerBlockSize);
+    uint8_t* p = data + start;
+    size_t n = size - start;
     uint64_t key8;
     std::memset(&key8, NTblSettings::kBodyKey, sizeof key8);
     for (; n >= 8; n -= 8, p += 8) {
@@ -203,6 +249,38 @@ bool NTblReadFile(const char* name, std::vector<uint8_t>& out) {
     return !out.empty();
 }
 
+bool NTblOpenFile(const char* name, NTblFileView& out) {
+    if (!name || !*name) return false;
+    auto& fu = engine::FileUtils::getInstance();
+    std::string path = fu.fullPathForFilename(name);
+    if (path.empty()) return false;
+    out.mapped = engine::MappedFile(path);
+    if (out.mapped.isOpen()) return true;
+    return fu.getFileData(path, out.read) && out.read.size > 0;
+}
+
+size_t NTblBodyStart(const uint8_t* data, size_t size, uint8_t& key) {
+    key = 0;
+    if (!data || !NTblHasMarker(data, size)) return 0;
+    key = NTblSettings::kBodyKey;
+    return std::min(size, NTblSettings::kMarkerBlockSize);
+}
+
+void NTblFreeRowTexts(unsigned char* rows, size_t count, size_t rowSize, const uint16_t* offsets,
+                      size_t offsetCount) {
+    // The block is dropped right after, so the cells are not zeroed.
+    NTblTextPool& pool = NTblTextPool::Instance();
+    for (size_t r = 0; r < count; ++r) {
+        unsigned char* row = rows + r * rowSize;
+        for (size_t i = 0; i < offsetCount; ++i) {
+            uint32_t h;
+            std::memcpy(&h, row + offsets[i], sizeof h);
+            if (!h) continue;
+            pool.Free(h);
+        }
+    }
+}
+
 std::string NTblTempPath(const char* name) {
     std::string base = name ? name : "";
     if (size_t slash = base.find_last_of('/'); slash != std::string::npos) base.erase(0, slash + 1);
@@ -210,14 +288,17 @@ std::string NTblTempPath(const char* name) {
     return engine::FileUtils::getInstance().getWritableCachePath() + base + ".enc";
 }
 
-bool NTblAfterLoad(const char* name, bool scrambled, bool ok, const uint8_t* body, size_t size) {
+bool NTblAfterLoad(const char* name, bool scrambled, bool ok, const uint8_t* body, size_t size, uint8_t key) {
     auto& fu = engine::FileUtils::getInstance();
     std::string temp = NTblTempPath(name);
     if (ok) {
         if (fu.isFileExist(temp)) fu.removeFile(temp);
     } else if (scrambled) {
         // Kept for a look at what failed; the next good load of the table removes it.
-        return fu.writeFileAtomic(temp, body, size);
+        if (!key) return fu.writeFileAtomic(temp, body, size);
+        std::vector<uint8_t> plain(body, body + size);
+        for (uint8_t& c : plain) c ^= key;
+        return fu.writeFileAtomic(temp, plain.data(), plain.size());
     }
     return true;
 }

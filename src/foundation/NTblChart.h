@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/FileUtils.h"
+#include "engine/base/MappedFile.h"
+
 // An index entry of a table: the row's key and the row.
 template <typename T>
 struct stTblData {
@@ -39,12 +42,14 @@ public:
     static int ColumnWidth(int32_t type);
     static bool IsTextColumn(int32_t type) { return type == 7 || type == 12; }
 
-    // Reads the header, the columns and the names. `language` picks which text of each run is kept.
-    bool Open(const uint8_t* data, size_t size, const NTblRowLayout& layout, int language);
+    // Reads the header, the columns and the names. `language` picks which text of each run is kept. A body
+    // still scrambled with the body key is read as it lies when `key` is that key (0 for a plain body).
+    bool Open(const uint8_t* data, size_t size, const NTblRowLayout& layout, int language, uint8_t key = 0);
     int32_t RowCount() const { return m_nRows; }
-    // Fills RowCount() rows of layout.rowSize zeroed bytes each, and their keys. False when the data runs
-    // out; texts already made are in the rows, for the caller to free.
-    bool ReadRows(unsigned char* rows, int32_t* keys);
+    // Fills RowCount() rows of layout.rowSize zeroed bytes each, and their keys (one every keyStride bytes,
+    // so they can go straight into an index). False when the data runs out; texts already made are in the
+    // rows, for the caller to free.
+    bool ReadRows(unsigned char* rows, int32_t* keys, size_t keyStride = sizeof(int32_t));
 
 private:
     struct Step {
@@ -57,6 +62,7 @@ private:
     size_t m_RowSize = 0;
     int m_KeyWidth = 0;
     int32_t m_nRows = 0;
+    uint8_t m_Key = 0;
     std::vector<Step> m_Steps;
 };
 
@@ -67,13 +73,30 @@ bool NTblHasMarker(const uint8_t* data, size_t size);
 // When the data carries the marker, unscrambles the body in place and returns where it starts (past the
 // marker block); 0 for a plain file.
 size_t NTblUnscrambleBody(std::vector<uint8_t>& data);
+size_t NTblUnscrambleBody(uint8_t* data, size_t size);
+// A table file seen in memory: mapped where it can be, else read.
+struct NTblFileView {
+    engine::MappedFile mapped;
+    engine::FileUtils::FileData read;
+    const uint8_t* data() const { return mapped.isOpen() ? mapped.data() : read.bytes.get(); }
+    size_t size() const { return mapped.isOpen() ? mapped.size() : read.size; }
+};
+bool NTblOpenFile(const char* name, NTblFileView& out);
+// Where the body of a table file starts (past the marker block of a scrambled file, else 0) and the key
+// its bytes are still combined with.
+size_t NTblBodyStart(const uint8_t* data, size_t size, uint8_t& key);
 // Reads a table file through the resource search path.
 bool NTblReadFile(const char* name, std::vector<uint8_t>& out);
+// Frees the text cells at `offsets` of `count` rows in one pass over the pool.
+void NTblFreeRowTexts(unsigned char* rows, size_t count, size_t rowSize, const uint16_t* offsets,
+                      size_t offsetCount);
 // The temporary copy of a table file: the cache folder, the name with its last four characters as ".enc".
 std::string NTblTempPath(const char* name);
 // Keeps the unscrambled body of a failed load as the temporary copy, or removes a stale copy after success.
 // False when a copy was to be kept and could not be written.
-bool NTblAfterLoad(const char* name, bool scrambled, bool ok, const uint8_t* body, size_t size);
+// A body still combined with `key` is unscrambled for the copy.
+bool NTblAfterLoad(const char* name, bool scrambled, bool ok, const uint8_t* body, size_t size,
+                   uint8_t key = 0);
 // The language the rows are switched to (the stored configuration's).
 int NTblCurrentLanguage();
 
@@ -90,40 +113,41 @@ public:
     bool LoadTbl(const char* name) {
         if (m_bLoadComplete) return true;
         if (!name || !*name) return false;
-        std::vector<uint8_t> data;
-        if (!NTblReadFile(name, data)) return false;
-        const size_t start = NTblUnscrambleBody(data);
-        const uint8_t* body = data.data() + start;
-        const size_t size = data.size() - start;
-        bool ok = LoadTblBody(body, size);
-        NTblAfterLoad(name, start > 0, ok, body, size);
+        NTblFileView file;
+        if (!NTblOpenFile(name, file)) return false;
+        uint8_t key = 0;
+        const size_t start = NTblBodyStart(file.data(), file.size(), key);
+        const uint8_t* body = file.data() + start;
+        const size_t size = file.size() - start;
+        bool ok = LoadTblBody(body, size, key);
+        NTblAfterLoad(name, start > 0, ok, body, size, key);
         return ok;
     }
 
-    // Loads a plain body from memory (what LoadTbl does after unscrambling); no files are touched.
-    bool LoadTblBody(const uint8_t* body, size_t size) {
+    // Loads a body from memory (a plain one unless `key` says it is still scrambled); no files are touched.
+    bool LoadTblBody(const uint8_t* body, size_t size, uint8_t key = 0) {
         if (m_bLoadComplete) return true;
         Clear();
         NTblRowLayout layout{sizeof(T), T::kTextOffsets.data(), T::kTextOffsets.size(), T::kLangRuns.data(),
                              T::kLangRuns.size()};
         NTblBodyReader reader;
-        if (!reader.Open(body, size, layout, NTblCurrentLanguage())) return false;
-        const int32_t n = reader.RowCount();
-        auto rows = std::make_unique<T[]>(static_cast<size_t>(n));
-        std::vector<int32_t> keys(static_cast<size_t>(n));
-        if (!reader.ReadRows(reinterpret_cast<unsigned char*>(static_cast<void*>(rows.get())), keys.data())) {
-            for (int32_t i = 0; i < n; ++i) rows[i].Clear();
+        if (!reader.Open(body, size, layout, NTblCurrentLanguage(), key)) return false;
+        const size_t n = static_cast<size_t>(reader.RowCount());
+        RowBlock rows(n);
+        std::vector<D> index(n);
+        unsigned char* bytes = reinterpret_cast<unsigned char*>(static_cast<void*>(rows.get()));
+        if (!reader.ReadRows(bytes, n ? &index[0].nKey : nullptr, sizeof(D))) {
+            rows.FreeTexts(n);
             return false;
         }
+        for (size_t i = 0; i < n; ++i) index[i].pData = rows.get() + i;
         m_Rows = std::move(rows);
-        m_Index.assign(static_cast<size_t>(n), D{});
-        for (int32_t i = 0; i < n; ++i) {
-            m_Index[i].nKey = keys[i];
-            m_Index[i].pData = &m_Rows[i];
-        }
-        m_nCount = n;
+        m_Index = std::move(index);
+        m_nCount = static_cast<int32_t>(n);
         m_bFromFile = true;
-        SetLoadComplete(true);
+        // The reader keeps only the texts of the current language, so there is nothing to switch.
+        m_bLoadComplete = true;
+        ++m_nGeneration;
         return true;
     }
 
@@ -156,10 +180,10 @@ public:
     }
 
     void Clear() {
-        for (D& e : m_Index)
-            if (e.pData) e.pData->Clear();
+        // Rows of a file block give their texts back in one pass; server rows clear themselves.
+        m_Rows.FreeTexts(m_Rows.capacity());
+        m_Rows = RowBlock();
         m_Index.clear();
-        m_Rows.reset();
         m_ServerRows.clear();
         m_nCount = 0;
         SetLoadComplete(false);
@@ -204,10 +228,31 @@ protected:
     }
 
 private:
+    // The rows of a table file in one zeroed block. Rows are made in place and never destroyed one by one:
+    // their texts are freed together and the block goes as a whole.
+    class RowBlock {
+    public:
+        RowBlock() = default;
+        explicit RowBlock(size_t n) : m_Bytes(n ? new unsigned char[n * sizeof(T)] : nullptr), m_Count(n) {
+            for (size_t i = 0; i < n; ++i) ::new (static_cast<void*>(m_Bytes.get() + i * sizeof(T))) T();
+        }
+        T* get() const { return reinterpret_cast<T*>(m_Bytes.get()); }
+        size_t capacity() const { return m_Count; }
+        void FreeTexts(size_t n) {
+            if (n)
+                NTblFreeRowTexts(m_Bytes.get(), n, sizeof(T), T::kTextOffsets.data(), T::kTextOffsets.size());
+        }
+
+    private:
+        std::unique_ptr<unsigned char[]> m_Bytes;
+        size_t m_Count = 0;
+    };
+    static_assert(alignof(T) == 1, "rows are packed images placed in a byte block");
+
     bool m_bFromFile = false;
     bool m_bLoadComplete = false;
     std::vector<D> m_Index;
-    std::unique_ptr<T[]> m_Rows;
+    RowBlock m_Rows;
     int32_t m_nCount = 0;
     std::vector<std::unique_ptr<T>> m_ServerRows;  // server mode, in the order of m_Index
     uint32_t m_nGeneration = 0;

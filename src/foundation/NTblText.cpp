@@ -46,32 +46,10 @@ char* NTblTextPool::Allocate(size_t n, uint32_t& chunk) {
     return p;
 }
 
-uint32_t NTblTextPool::Take(char* text, uint32_t chunk) {
-    ++m_Live;
-    uint32_t slot;
-    if (!m_FreeSlots.empty()) {
-        slot = m_FreeSlots.back();
-        m_FreeSlots.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(m_Slots.size());
-        m_Slots.emplace_back();
-    }
-    m_Slots[slot] = {text, chunk, true};
-    return slot + 1;
-}
-
 uint32_t NTblTextPool::Add(const char* s, size_t n) {
     uint32_t chunk;
     char* p = Allocate(n + 1, chunk);
     if (n) std::memcpy(p, s, n);
-    p[n] = 0;
-    return Take(p, chunk);
-}
-
-uint32_t NTblTextPool::AddUnscrambled(const uint8_t* s, size_t n, uint8_t key) {
-    uint32_t chunk;
-    char* p = Allocate(n + 1, chunk);
-    for (size_t i = 0; i < n; ++i) p[i] = static_cast<char>(s[n - 1 - i] ^ key);
     p[n] = 0;
     return Take(p, chunk);
 }

@@ -36,8 +36,23 @@ public:
     static NTblTextPool& Instance();
 
     uint32_t Add(const char* s, size_t n);
-    // Copies n bytes, combining each with key and reversing their order (the table text step).
-    uint32_t AddUnscrambled(const uint8_t* s, size_t n, uint8_t key);
+    // Copies n bytes, combining each with key and reversing their order (the table text step). Inline for
+    // the common case (room in the current chunk, a free or new slot): a table load adds one per row.
+    uint32_t AddUnscrambled(const uint8_t* s, size_t n, uint8_t key) {
+        uint32_t chunk = m_Current;
+        char* p;
+        if (chunk != UINT32_MAX && m_Chunks[chunk].size - m_Chunks[chunk].used >= n + 1) {
+            Chunk& c = m_Chunks[chunk];
+            p = c.bytes.get() + c.used;
+            c.used += n + 1;
+            ++c.live;
+        } else {
+            p = Allocate(n + 1, chunk);
+        }
+        for (size_t i = 0; i < n; ++i) p[i] = static_cast<char>(s[n - 1 - i] ^ key);
+        p[n] = 0;
+        return Take(p, chunk);
+    }
     // Unknown or already freed handles are ignored.
     void Free(uint32_t h);
     // Null for 0, unknown or freed handles.
@@ -61,7 +76,19 @@ private:
     static constexpr size_t kChunkSize = 64 * 1024;
 
     char* Allocate(size_t n, uint32_t& chunk);
-    uint32_t Take(char* text, uint32_t chunk);
+    uint32_t Take(char* text, uint32_t chunk) {
+        ++m_Live;
+        uint32_t slot;
+        if (!m_FreeSlots.empty()) {
+            slot = m_FreeSlots.back();
+            m_FreeSlots.pop_back();
+            m_Slots[slot] = {text, chunk, true};
+        } else {
+            slot = static_cast<uint32_t>(m_Slots.size());
+            m_Slots.push_back({text, chunk, true});
+        }
+        return slot + 1;
+    }
 
     std::vector<Slot> m_Slots;
     std::vector<uint32_t> m_FreeSlots;

@@ -14,6 +14,8 @@ public:
     virtual void UpdateShopNew() {}
     // The nickname and level in the top bar.
     virtual void SetPlayerNameRank() {}
+    virtual void UpdateMailNew() {}
+    virtual void UpdateMissionNew() {}
     // The ticker's new chat line.
     virtual void SetChatMsg(const char* text) {}
     virtual void UpdateMonsterNew() {}

@@ -7,6 +7,7 @@
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameMail.h"
 #include "lobby/NUiGameMonster.h"
+#include "lobby/NUiGameMission.h"
 #include "lobby/NUiGameQuest.h"
 #include "lobby/NUiGameShop.h"
 
@@ -57,6 +58,10 @@ void NUiGameLobbyMgr::setUiGameChat(NUiGameChat* screen) {
     Assign(m_UiGameChat, screen);
 }
 
+void NUiGameLobbyMgr::setUiGameMission(NUiGameMission* screen) {
+    Assign(m_UiGameMission, screen);
+}
+
 void NUiGameLobbyMgr::Clear() {
     setUiGameLobby(nullptr);
     setUiGameQuest(nullptr);
@@ -67,4 +72,5 @@ void NUiGameLobbyMgr::Clear() {
     setUiGameMonster(nullptr);
     setUiGameGotcha(nullptr);
     setUiGameFriend(nullptr);
+    setUiGameMission(nullptr);
 }

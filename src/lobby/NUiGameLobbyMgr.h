@@ -12,6 +12,7 @@ class NUiGameChat;
 class NUiGameMonster;
 class NUiGameGotcha;
 class NUiGameFriend;
+class NUiGameMission;
 
 // The lobby's screen manager: holds the screens that the account model talks to. Each getter answers null
 // while that screen has not been made.
@@ -38,6 +39,8 @@ public:
     virtual void setUiGameGotcha(NUiGameGotcha* screen);
     virtual NUiGameFriend* getUiGameFriend() const { return m_UiGameFriend; }
     virtual void setUiGameFriend(NUiGameFriend* screen);
+    virtual NUiGameMission* getUiGameMission() const { return m_UiGameMission; }
+    virtual void setUiGameMission(NUiGameMission* screen);
 
     // Releases every screen.
     void Clear();
@@ -52,6 +55,7 @@ private:
     NUiGameMonster* m_UiGameMonster = nullptr;
     NUiGameGotcha* m_UiGameGotcha = nullptr;
     NUiGameFriend* m_UiGameFriend = nullptr;
+    NUiGameMission* m_UiGameMission = nullptr;
 
 public:
     signed char m_CurUiType = 0;

@@ -6,4 +6,7 @@
 class NUiGameMail : public engine::Node {
 public:
     virtual void ReUpdateItemList() {}
+    virtual void UpdateMenuNew() {}
+
+    signed char m_SubUiType = 0;  // the mail kind of the tab shown
 };

@@ -239,10 +239,11 @@ void NHttpConnector::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRes
 
 void NHttpConnector::HandleAnswerBody(const std::vector<char>& body, bool busy) {
     int number = -1;
-    std::string result;
-    switch (NPacketCodec::UnpackAnswer(body.data(), body.size(), number, result)) {
+    // Parsed straight from where the envelope was decoded.
+    std::string_view result;
+    switch (NPacketCodec::UnpackAnswerInPlace(body.data(), body.size(), number, result)) {
         case NPacketCodec::eUnpack::Ok:
-            parsing(number, result, busy);
+            ParseAnswer(number, result, busy);
             return;
         case NPacketCodec::eUnpack::DuplicateLogin:
             if (busy) g_pNIndicator->StopIndicator();
@@ -266,11 +267,16 @@ void NHttpConnector::parsing(int number, const std::string& answer) {
 }
 
 void NHttpConnector::parsing(int number, const std::string& answer, bool busy) {
+    ParseAnswer(number, answer, busy);
+}
+
+void NHttpConnector::ParseAnswer(int number, std::string_view answer, bool busy) {
     if (busy) g_pNIndicator->StopIndicator();
     const stProtocolInfo* info = GetAnswerInfo(number);
     if (!info) return;
     NJson::Value root;
-    if (!NJsonParse(answer, root) || !root.isObject() || !OnlyStringScalars(root)) {
+    if (!NJsonParse(answer.data(), answer.data() + answer.size(), root) || !root.isObject() ||
+        !OnlyStringScalars(root)) {
         // A busy answer that does not parse on the title would leave start-up (or the chain) waiting.
         if (busy && TitleRuns()) HoldAnswerForRetry();
         return;

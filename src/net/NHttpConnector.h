@@ -5,6 +5,8 @@
 #include <deque>
 #include <list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/platform/HttpClient.h"
@@ -273,6 +275,39 @@ public:
     void SendFriendGiveStaminaReq(int friendUID);
     void SendFriendPartyInfoReq(int friendUID);
     void SendSendManyStaminaReq();
+    // Mail, coupons and rewards
+    void SendMailGiftRecvReq(int index);
+    void SendMailDeleteReq(int index, bool all);
+    void SendMailRewardRecvReq(int index);
+    void SendMailPointRecvPreq(int index);
+    void SendCreditGiftReq();
+    void SendCouponReq(const char* code);
+    void SendReviewRewardReq(int count);
+    void SendVorlaCouponReq(const char* code);
+    void SendFyberRewardReq();
+    // Applies one received item of a mail of that kind and logs it.
+    void OnRecvMailItem(int mailKind, int itemType, const NJson::Value& item);
+    // Shop, purchases, missions and tutorials
+    void SendBuyShopItemReq(int shopId);
+    void SendMissionRewardReq(int id);
+    void SendAppleInappReq(int shopId, const char* data);
+    void SendAppleEventShopBuyInAppReq(int shopId, const char* data);
+    // Guild management
+    void SendCreateGuildReq(const char* name, int limit, int status, int mark, const char* notice);
+    void SendGuildJoinReq(int guildId);
+    void SendGuildEditReq(int limit, int status, int mark, const char* notice);
+    void SendGuildDelReq(int guildId);
+    void SendGuildSearchReq(const char* name);
+    void SendGuildOutReq();
+    void SendGuildJoinCancelReq();
+    void SendGuildSkillBuyReq(int id, bool cash);
+    void SendGuildMasterChangeReq(int destUid);
+    void SendGuildMemberOutReq(int destUid);
+    // Guild raid and guild PvP
+    void SendGuildRaidStartReq();
+    void SendGuildRaidRewardReq();
+    void SendGuildPvPStartReq();
+    void SendGuildPvPRewardReq();
 
     // --- answer handlers, one per answer number (110, 112 and 114 share one); each gets the parsed result
     // Account, log-in and title chain
@@ -399,6 +434,17 @@ public:
     std::list<engine::RefPtr<engine::HttpRequest>> m_FailList;  // oldest first
     std::string m_UpdatePage;
     std::deque<int> m_ReservList;
+    // Requests that take something once: a store purchase waiting for its answer (shop id, -1 none), the
+    // mail kinds and missions whose take is on its way.
+    int m_PendingInappShopID = -1;
+    int m_PendingEventShopID = -1;
+    // Hashes of receipts, never the receipts themselves: the one confirmed last and those on their way.
+    size_t m_ConfirmedReceipt = 0;
+    size_t m_PendingReceipt = 0;
+    size_t m_PendingEventReceipt = 0;
+    bool m_MailRecvPending[3] = {false, false, false};
+    std::vector<int> m_MissionRewardPending;
+    std::string m_CouponCode;  // the code last sent, for the usage record of its answer
     // The request whose answer is being handled, while it is.
     engine::HttpRequest* m_pAnswerRequest = nullptr;
 
@@ -415,6 +461,8 @@ private:
     };
     std::deque<stPartyChange> m_PartyChangeList;
     void HandleAnswerBody(const std::vector<char>& body, bool busy);
+    // parsing from text that need not be a string of its own (an answer where it was unpacked).
+    void ParseAnswer(int number, std::string_view answer, bool busy);
 };
 
 extern NHttpConnector* g_Http;

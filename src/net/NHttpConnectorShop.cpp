@@ -1,15 +1,58 @@
 // Shop, purchase, mission, tutorial and notice requests.
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 #include "app/startup/NSettings.h"
+#include "lobby/NUiGameLobby.h"
+#include "lobby/NUiGameMission.h"
+#include "lobby/NUiGameShop.h"
 #include "model/NMyInfo.h"
+#include "net/NHttpAnswerUtil.h"
 #include "net/NHttpConnector.h"
+#include "net/NLogManager.h"
 
-void NHttpConnector::SendAlreadyTutorialReq(int type) {
+using namespace NHttpAnswer;
+
+namespace {
+
+constexpr int kShopPopUp = 46;
+constexpr int kEventShopPopUp = 66;
+
+void ReadNames(NTblText* names, const NJson::Value& row) {
+    // The five language cells follow the current one, in this order.
+    static const char* const kKeys[] = {"szName_KR", "szName_EN", "szName_JP", "szName_CHNTRD",
+                                        "szName_CHNSIM"};
+    for (int i = 0; i < 5; ++i) names[i + 1].Set(NHttpConnector::GetJsonString(row, kKeys[i], "0"));
+}
+
+void RefreshShopList() {
+    if (InScene(eSCENE_TYPE_LOBBY)) {
+        if (NUiGameShop* shop = Screens()->getUiGameShop())
+            if (NUiScrollShop* scroll = shop->getScroll()) scroll->ReUpdateList();
+    }
+    // The battle's shop window draws from the table each time it opens.
+}
+
+}  // namespace
+
+void NHttpConnector::SendShopInfoReq() {
+    NJson::Value v(NJson::objectValue);
+    Send(eHttp_ShopInfo, v, true);
+}
+
+void NHttpConnector::SendBuyShopItemReq(int shopId) {
     NJson::Value v(NJson::objectValue);
     SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
-    SetJsonInt(v, "nID", type);
-    Send(eHttp_AlreadyTutorial, v, false);
+    SetJsonInt(v, "nID", shopId);
+    Send(eHttp_BuyShopItem, v, true);
+}
+
+void NHttpConnector::SendMissionListReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    Send(eHttp_MissionList, v, true);
 }
 
 void NHttpConnector::SendMissionCountReq(int* ids, int* counts) {
@@ -26,20 +69,19 @@ void NHttpConnector::SendMissionCountReq(int* ids, int* counts) {
     Send(eHttp_MissionCount, v, false);
 }
 
-void NHttpConnector::SendGoogleInappReq(int shopId, const char* data) {
+// A reward is asked for once, and only for a mission that is ready for it.
+void NHttpConnector::SendMissionRewardReq(int id) {
+    const TblMission* row = g_pNTblMission->GetRecord(id);
+    stMissionInfo* mission = row ? g_pNMyInfo->GetMissionInfoID(id, row->eKind) : nullptr;
+    if (!mission || mission->nState != eMISSION_STATE_REWARD) return;
+    if (std::find(m_MissionRewardPending.begin(), m_MissionRewardPending.end(), id) !=
+        m_MissionRewardPending.end())
+        return;
+    m_MissionRewardPending.push_back(id);
     NJson::Value v(NJson::objectValue);
     SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
-    SetJsonInt(v, "nID", shopId);
-    SetJsonString(v, "data", data);
-    Send(eHttp_GoogleInapp, v, true);
-}
-
-void NHttpConnector::SendGoogleEventShopBuyInAppReq(int shopId, const char* data) {
-    NJson::Value v(NJson::objectValue);
-    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
-    SetJsonInt(v, "nID", shopId);
-    SetJsonString(v, "data", data);
-    Send(eHttp_GoogleEventShopBuyInApp, v, true);
+    SetJsonInt(v, "ID", id);
+    Send(eHttp_MissionReward, v, true);
 }
 
 void NHttpConnector::SendAlreadyTutorialListReq() {
@@ -48,28 +90,64 @@ void NHttpConnector::SendAlreadyTutorialListReq() {
     Send(eHttp_AlreadyTutorialList, v, true);
 }
 
-void NHttpConnector::SendShopInfoReq() {
-    NJson::Value v(NJson::objectValue);
-    Send(eHttp_ShopInfo, v, true);
-}
-
-void NHttpConnector::SendMissionListReq() {
+void NHttpConnector::SendAlreadyTutorialReq(int type) {
     NJson::Value v(NJson::objectValue);
     SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
-    Send(eHttp_MissionList, v, true);
+    SetJsonInt(v, "nID", type);
+    Send(eHttp_AlreadyTutorial, v, false);
 }
 
-void NHttpConnector::SendEventShopInfoReq() {
+namespace {
+
+// One store purchase is confirmed at a time, and a receipt that was confirmed is not sent again.
+bool TakeReceipt(int& pending, size_t confirmed, int shopId, const char* data) {
+    if (pending >= 0) return false;
+    size_t receipt = std::hash<std::string>{}(data ? data : "");
+    if (confirmed != 0 && receipt == confirmed) return false;
+    pending = shopId;
+    return true;
+}
+
+}  // namespace
+
+void NHttpConnector::SendGoogleInappReq(int shopId, const char* data) {
+    if (!TakeReceipt(m_PendingInappShopID, m_ConfirmedReceipt, shopId, data)) return;
+    m_PendingReceipt = std::hash<std::string>{}(data ? data : "");
     NJson::Value v(NJson::objectValue);
     SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
-    Send(eHttp_EventShopInfo, v, true);
+    SetJsonInt(v, "nID", shopId);
+    SetJsonString(v, "data", data);
+    Send(eHttp_GoogleInapp, v, true);
 }
 
-void NHttpConnector::SendBannerReq() {
+void NHttpConnector::SendAppleInappReq(int shopId, const char* data) {
+    if (!TakeReceipt(m_PendingInappShopID, m_ConfirmedReceipt, shopId, data)) return;
+    m_PendingReceipt = std::hash<std::string>{}(data ? data : "");
     NJson::Value v(NJson::objectValue);
-    SetJsonInt(v, "os", 2);
-    SetJsonInt(v, "mid", GetMarket());
-    Send(eHttp_Banner, v, true);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    SetJsonInt(v, "nID", shopId);
+    SetJsonString(v, "data", data);
+    Send(eHttp_AppleInapp, v, true);
+}
+
+void NHttpConnector::SendGoogleEventShopBuyInAppReq(int shopId, const char* data) {
+    if (!TakeReceipt(m_PendingEventShopID, m_ConfirmedReceipt, shopId, data)) return;
+    m_PendingEventReceipt = std::hash<std::string>{}(data ? data : "");
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    SetJsonInt(v, "nID", shopId);
+    SetJsonString(v, "data", data);
+    Send(eHttp_GoogleEventShopBuyInApp, v, true);
+}
+
+void NHttpConnector::SendAppleEventShopBuyInAppReq(int shopId, const char* data) {
+    if (!TakeReceipt(m_PendingEventShopID, m_ConfirmedReceipt, shopId, data)) return;
+    m_PendingEventReceipt = std::hash<std::string>{}(data ? data : "");
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    SetJsonInt(v, "nID", shopId);
+    SetJsonString(v, "data", data);
+    Send(eHttp_AppleEventShopBuyInApp, v, true);
 }
 
 void NHttpConnector::SendNoticeReq() {
@@ -79,31 +157,274 @@ void NHttpConnector::SendNoticeReq() {
     Send(eHttp_Notice, v, true);
 }
 
-// Answers: the connector has parsed the result and stopped the busy indicator before these run; an
-// empty handler takes nothing from its answer.
+void NHttpConnector::SendBannerReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "os", 2);
+    SetJsonInt(v, "mid", GetMarket());
+    Send(eHttp_Banner, v, true);
+}
+
+void NHttpConnector::SendEventShopInfoReq() {
+    NJson::Value v(NJson::objectValue);
+    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
+    Send(eHttp_EventShopInfo, v, true);
+}
+
 void NHttpConnector::RecvShopInfoAck(NJson::Value& root) {
+    if (const NJson::Value* rows = Array(root, "SHOP")) {
+        for (const NJson::Value& r : *rows) {
+            auto row = std::make_unique<TblShop>();
+            row->nID = GetJsonInt(r, "nID", "0");
+            row->eType = static_cast<uint8_t>(GetJsonInt(r, "eType", "0"));
+            row->nBonus = GetJsonInt(r, "nBonus", "0");
+            row->ePriceType = static_cast<uint8_t>(GetJsonInt(r, "ePriceType", "0"));
+            row->nPriceIOS = GetJsonInt(r, "nPriceIOS", "0");
+            row->nPriceAND = GetJsonInt(r, "nPriceAND", "0");
+            row->nResID = GetJsonInt(r, "nResID", "0");
+            row->nCount = GetJsonInt(r, "nCount", "0");
+            ReadNames(&row->szName, r);
+            row->szProductIDIOS.Set(GetJsonString(r, "szProductIDIOS", "0"));
+            row->szProductIDAND.Set(GetJsonString(r, "szProductIDAND", "0"));
+            // A VIP pack is not offered again while a VIP period runs, unless it is the cash kind.
+            if (row->eType == 10 && g_pNMyInfo->m_bVIP && !g_pNMyInfo->m_bVIPCash) continue;
+            g_pNTblShop->AddTable(std::move(row));
+        }
+    }
+    g_pNTblShop->SetLoadComplete(true);
     SendTitleChainNext(eHttp_ShopInfo + 1, root);
 }
-void NHttpConnector::RecvBuyShopItemAck(NJson::Value& root) {}
+
+void NHttpConnector::RecvBuyShopItemAck(NJson::Value& root) {
+    int result = GetJsonInt(root, "Result", "0");
+    if (result == -1) {
+        g_pNPopUpMgr->AddPopUp(PopUp(15), 176);
+        return;
+    }
+    if (result != 1) return;
+    NMyInfo* me = g_pNMyInfo;
+    int id = GetJsonInt(root, "nID", "0");
+    const TblShop* row = g_pNTblShop->GetRecord(id);
+    int kind = row ? row->eType : -1;
+    int oldCash = me->m_Cash, oldSlot = me->m_MaxCharSlot, oldStamina = me->m_CurStamina;
+    if (Has(root, "Cash")) me->SetCash(GetJsonInt(root, "Cash", "0"));
+    // Only a box-slot article changes the box size; other answers may carry the member as 0.
+    if (kind == 7 && Has(root, "MaxCharSlot")) me->m_MaxCharSlot = GetJsonInt(root, "MaxCharSlot", "0");
+    if (Has(root, "M") || Has(root, "S"))
+        me->SetRemainStaminaTime(Has(root, "M") ? GetJsonInt(root, "M", "0") : me->m_RemainStaminaMin,
+                                 Has(root, "S") ? GetJsonInt(root, "S", "0") : me->m_RemainStaminaSec);
+    if (Has(root, "CurStamina")) me->SetCurStamina(GetJsonInt(root, "CurStamina", "0"));
+    if (kind == 4) {
+        g_pNLogMgr->LogHeartBuy(id, oldStamina, me->m_CurStamina, oldCash, me->m_Cash);
+        MessageText(Formatted(1290, me->m_CurStamina - oldStamina, me->m_CurStamina));
+    } else if (kind == 7) {
+        g_pNLogMgr->LogSlotBuy(id, oldSlot, me->m_MaxCharSlot, oldCash, me->m_Cash);
+        MessageText(Formatted(1289, me->m_MaxCharSlot - oldSlot, me->m_MaxCharSlot));
+    }
+}
+
 void NHttpConnector::RecvMissionListAck(NJson::Value& root) {
+    if (const NJson::Value* list = Array(root, "LIST")) {
+        for (const NJson::Value& m : *list) {
+            stMissionInfo info;
+            info.nID = GetJsonInt(m, "ID", "0");
+            info.nCount = GetJsonInt(m, "Count", "0");
+            info.nState = GetJsonInt(m, "State", "0");
+            g_pNMyInfo->AddMissionInfo(info);
+        }
+        g_pNMyInfo->InitMissioInfo();
+        g_pNMyInfo->SortMissionInfo(eMISSION_KIND_ALL);
+    }
     SendTitleChainNext(eHttp_MissionList + 1, root);
 }
-void NHttpConnector::RecvMissionCountAck(NJson::Value& root) {}
-void NHttpConnector::RecvMissionRewardAck(NJson::Value& root) {}
+
+void NHttpConnector::RecvMissionCountAck(NJson::Value& root) {
+    int ids[3] = {0, 0, 0};
+    int counts[3] = {0, 0, 0};
+    bool any = false;
+    if (const NJson::Value* list = Array(root, "LIST")) {
+        for (NJson::ArrayIndex i = 0; i < list->size() && i < 3; ++i) {
+            const NJson::Value& m = (*list)[i];
+            int id = GetJsonInt(m, "ID", "0");
+            int state = GetJsonInt(m, "State", "0");
+            const TblMission* row = g_pNTblMission->GetRecord(id);
+            // The next mission is announced once: one the account already holds as finished is not sent
+            // again, so a server that keeps answering "finished" cannot keep the two requests going.
+            const stMissionInfo* before = row ? g_pNMyInfo->GetMissionInfoID(id, row->eKind) : nullptr;
+            bool wasFinished = before && before->nState >= eMISSION_STATE_REWARD;
+            g_pNMyInfo->SetMissionInfoFromServer(id, GetJsonInt(m, "Count", "0"), state);
+            if (state != eMISSION_STATE_REWARD || !row || row->nNextID <= 0 || wasFinished) continue;
+            const TblMission* next = g_pNTblMission->GetRecord(row->nNextID);
+            const stMissionInfo* held = next ? g_pNMyInfo->GetMissionInfoID(next->nID, next->eKind) : nullptr;
+            if (held && held->nState >= eMISSION_STATE_REWARD) continue;
+            ids[i] = row->nNextID;
+            any = true;
+        }
+    }
+    if (any) SendMissionCountReq(ids, counts);
+}
+
+void NHttpConnector::RecvMissionRewardAck(NJson::Value& root) {
+    if (GetJsonInt(root, "Result", "0") == -1) {
+        m_MissionRewardPending.clear();
+        Message(1229);
+        return;
+    }
+    if (GetJsonInt(root, "Result", "0") != 1) {
+        m_MissionRewardPending.clear();
+        return;
+    }
+    int id = GetJsonInt(root, "ID", "0");
+    m_MissionRewardPending.erase(
+        std::remove(m_MissionRewardPending.begin(), m_MissionRewardPending.end(), id),
+        m_MissionRewardPending.end());
+    const TblMission* row = g_pNTblMission->GetRecord(id);
+    stMissionInfo* mission = row ? g_pNMyInfo->GetMissionInfoID(id, row->eKind) : nullptr;
+    // A repeated answer finds the mission done already and gives nothing twice.
+    if (row && mission && mission->nState == eMISSION_STATE_DONE) return;
+    if (row) {
+        if (mission) mission->nState = eMISSION_STATE_DONE;
+        g_pNMyInfo->SortMissionInfo(row->eKind);
+        if (NUiGameLobby* lobby = Screens()->getUiGameLobby()) lobby->UpdateMissionNew();
+        if (NUiGameMission* screen = Screens()->getUiGameMission()) {
+            screen->UpdateMenuNew();
+            screen->ReUpdateItemList();
+        }
+    }
+    SendMailListReq();
+    g_pNStage->PlayEffectSound("FX_reward_01");
+}
+
 void NHttpConnector::RecvAlreadyTutorialListAck(NJson::Value& root) {
+    if (const NJson::Value* list = Array(root, "LIST")) {
+        for (const NJson::Value& t : *list) {
+            int id = GetJsonInt(t, "nID", "-1");
+            if (id != -1) g_pNMyInfo->SetAlreadyTutorial(id, false);
+        }
+    }
     SendTitleChainNext(eHttp_AlreadyTutorialList + 1, root);
 }
+
 void NHttpConnector::RecvAlreadyTutorialAck(NJson::Value& root) {}
-void NHttpConnector::RecvAppleInappAck(NJson::Value& root) {}
-void NHttpConnector::RecvGoogleInappAck(NJson::Value& root) {}
+
+namespace {
+
+// Store answers 124 and 126: applied only for the purchase waiting for them.
+void RecvInapp(NHttpConnector* http, const NJson::Value& root, bool apple) {
+    if (http->m_PendingInappShopID < 0) return;  // repeated or late: the purchase was settled already
+    http->m_PendingInappShopID = -1;
+    int result = NHttpConnector::GetJsonInt(root, "Result", "0");
+    if (result != 1) {
+        if (result == -1) Message(1292);
+        if (result == -2) Message(1293);
+        if (result == -3) Message(1294);
+        return;
+    }
+    http->m_ConfirmedReceipt = http->m_PendingReceipt;
+    NMyInfo* me = g_pNMyInfo;
+    int oldCash = me->m_Cash;
+    if (Has(root, "Cash")) me->SetCash(NHttpConnector::GetJsonInt(root, "Cash", "0"));
+    int id = NHttpConnector::GetJsonInt(root, "nID", "0");
+    const TblShop* row = g_pNTblShop->GetRecord(id);
+    int kind = row ? row->eType : -1;
+    if (kind == 1) {
+        me->m_bBuyCash = true;
+        MessageText(Formatted(1288, me->m_Cash - oldCash));
+    } else if (kind == 11) {
+        MessageText(Formatted(1288, me->m_Cash - oldCash));
+        me->m_EventShopTime = 0;
+    } else if (kind == 10) {
+        me->m_bVIP = true;
+        me->m_VIPDay = 1;
+        http->SendMailListReq();
+        if (!apple || me->m_bVIPCash) {
+            Message(1680);
+        } else {
+            g_pNTblShop->DeleteTable(id);
+            g_pNTblShop->initCashIdxAndMaxCn();
+        }
+    }
+    g_pNLogMgr->LogCashBuy(id, oldCash, me->m_Cash);
+    RefreshShopList();
+}
+
+void RecvEventShopBuy(NHttpConnector* http, const NJson::Value& root) {
+    if (http->m_PendingEventShopID < 0) return;
+    http->m_PendingEventShopID = -1;
+    if (NHttpConnector::GetJsonInt(root, "Result", "0") != 1) return;
+    http->m_ConfirmedReceipt = http->m_PendingEventReceipt;
+    g_pNMyInfo->m_LastEventShopID = NHttpConnector::GetJsonInt(root, "nID", "0");
+    if (InScene(eSCENE_TYPE_LOBBY)) http->SendMailListReq();
+    ClosePopUp(kEventShopPopUp);
+    Message(1696);
+}
+
+}  // namespace
+
+void NHttpConnector::RecvAppleInappAck(NJson::Value& root) {
+    RecvInapp(this, root, true);
+}
+
+void NHttpConnector::RecvGoogleInappAck(NJson::Value& root) {
+    RecvInapp(this, root, false);
+}
+
 void NHttpConnector::RecvNoticeAck(NJson::Value& root) {
+    g_pNMyInfo->ClearNoticeInfo();
+    if (const NJson::Value* list = Array(root, "LIST")) {
+        for (const NJson::Value& n : *list) {
+            stNoticeInfo info;
+            info.Title = GetJsonString(n, "title", "");
+            info.Msg = GetJsonString(n, "msg", "");
+            g_pNMyInfo->AddNoticeInfo(info);
+        }
+    }
     SendTitleChainNext(eHttp_Notice + 1, root);
 }
+
 void NHttpConnector::RecvBannerAck(NJson::Value& root) {
+    NMyInfo* me = g_pNMyInfo;
+    me->m_BannerIcon = GetJsonInt(root, "icon", "0");
+    me->m_bBannerOpen = GetJsonInt(root, "bOpen", "0") == 1;
+    me->m_BannerURL = GetJsonString(root, "URL", "0");
     SendTitleChainNext(eHttp_Banner + 1, root);
 }
+
 void NHttpConnector::RecvEventShopInfoAck(NJson::Value& root) {
+    if (GetJsonInt(root, "Result", "0") == 1) {
+        NMyInfo* me = g_pNMyInfo;
+        me->m_EventShopStartTime = GetJsonString(root, "StartTime", "0");
+        me->m_EventShopEndTime = GetJsonString(root, "EndTime", "0");
+        me->m_LastEventShopID = GetJsonInt(root, "nID", "0");
+        if (const NJson::Value* rows = Array(root, "SHOP")) {
+            for (const NJson::Value& r : *rows) {
+                auto row = std::make_unique<TblEventShop>();
+                row->nID = GetJsonInt(r, "nID", "0");
+                for (int i = 0; i < TblEventShop::kItemCount; ++i) {
+                    char type[16], id[16], count[16];
+                    std::snprintf(type, sizeof(type), "eItemType_%d", i);
+                    std::snprintf(id, sizeof(id), "nItemID_%d", i);
+                    std::snprintf(count, sizeof(count), "nItemCount_%d", i);
+                    row->stItem[i].eItemType = GetJsonInt(r, type, "0");
+                    row->stItem[i].nItemID = GetJsonInt(r, id, "0");
+                    row->stItem[i].nItemCount = GetJsonInt(r, count, "0");
+                }
+                row->nPriceIOS = GetJsonInt(r, "nPriceIOS", "0");
+                row->nPriceAND = GetJsonInt(r, "nPriceAND", "0");
+                ReadNames(&row->szName, r);
+                row->szProductIDIOS.Set(GetJsonString(r, "szProductIDIOS", "0"));
+                row->szProductIDAND.Set(GetJsonString(r, "szProductIDAND", "0"));
+                g_pNTblEventShop->AddTable(std::move(row));
+            }
+        }
+        if (g_pNTblEventShop->GetCount() > 0) g_pNTblEventShop->SetLoadComplete(true);
+    }
     SendTitleChainNext(eHttp_EventShopInfo + 1, root);
 }
-void NHttpConnector::RecvAppleEventShopBuyInAppAck(NJson::Value& root) {}
-void NHttpConnector::RecvGoogleEventShopBuyInAppAck(NJson::Value& root) {}
+
+void NHttpConnector::RecvAppleEventShopBuyInAppAck(NJson::Value& root) {
+    RecvEventShopBuy(this, root);
+}
+
+void NHttpConnector::RecvGoogleEventShopBuyInAppAck(NJson::Value& root) {
+    RecvEventShopBuy(this, root);
+}

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The game server's wire format, shared by the connector, the stand-in server and the tests: the additive
@@ -48,4 +49,8 @@ public:
     // The client's answer path up to the dispatch: page cut, the two special answers, lengths, LZF and
     // envelope. A missing "protocol" or "result" reads as "-1".
     static eUnpack UnpackAnswer(const char* body, size_t size, int& protocol, std::string& result);
+    // The same without the copy: the result is left where it was decoded, in a buffer of the codec's own
+    // that stays valid until the next unpack on this thread.
+    static eUnpack UnpackAnswerInPlace(const char* body, size_t size, int& protocol,
+                                       std::string_view& result);
 };

@@ -7,20 +7,22 @@ enum eFRIEND_INFO_TYPE {
     eFRIEND_INFO_TYPE_FRIEND = 0,
 };
 
-// The other player's party window: the three monsters and whose they are.
+// Placeholder of another player's party window: it keeps the party it shows and whose it is.
 class NUiGamePopUpFriendInfo : public NUiGamePopUpBase {
 public:
-    virtual void SetPartyInfo(const stPlayerInfo party[3], int uid, eFRIEND_INFO_TYPE type, int a, int b,
-                              int c) {
+    // The three monsters, the player and the window kind (a friend's, or the guild kinds 2 to 9).
+    virtual void SetPartyInfo(const stPlayerInfo* party, int destUid, int type, int userLevel, int rank,
+                              int score) {
         for (int i = 0; i < 3; ++i) m_Party[i] = party[i];
-        m_UID = uid;
+        m_UID = destUid;
         m_Type = type;
     }
     const stPlayerInfo& GetPartyInfo(int slot) const { return m_Party[slot < 0 || slot > 2 ? 0 : slot]; }
     int GetUID() const { return m_UID; }
+    int GetType() const { return m_Type; }
 
 private:
     stPlayerInfo m_Party[3];
     int m_UID = 0;
-    eFRIEND_INFO_TYPE m_Type = eFRIEND_INFO_TYPE_FRIEND;
+    int m_Type = eFRIEND_INFO_TYPE_FRIEND;
 };

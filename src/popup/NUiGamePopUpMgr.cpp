@@ -2,9 +2,12 @@
 
 #include "popup/NUiGamePopUpBase.h"
 #include "popup/NUiGamePopUpCharSelect.h"
+#include "popup/NUiGamePopUpCredit.h"
 #include "popup/NUiGamePopUpEat.h"
 #include "popup/NUiGamePopUpFriendInfo.h"
 #include "popup/NUiGamePopUpGotcha.h"
+#include "popup/NUiGamePopUpGuildInfo.h"
+#include "popup/NUiGamePopUpGuildSkill.h"
 #include "popup/NUiGamePopUpInfo.h"
 #include "popup/NUiGamePopUpSpecialGotItem.h"
 #include "popup/NUiGamePopUpTutorial.h"
@@ -28,6 +31,12 @@ NUiGamePopUpBase* NewPopUp(int type) {
             return new NUiGamePopUpFriendInfo();
         case 43:
             return new NUiGamePopUpTutorial();
+        case 48:
+            return new NUiGamePopUpCredit();
+        case 50:
+            return new NUiGamePopUpGuildInfo();
+        case 52:
+            return new NUiGamePopUpGuildSkill();
         case 73:
             return new NUiGamePopUpSpecialGotItem();
         default:

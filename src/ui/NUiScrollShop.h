@@ -6,6 +6,8 @@
 class NUiScrollShop : public engine::Node {
 public:
     void UpdateAdsTimer() { ++m_UpdateAdsTimerCount; }
+    // Rebuilds the rows after a purchase changed them; nothing until the list is built.
+    virtual void ReUpdateList() {}
 
     int m_UpdateAdsTimerCount = 0;
 };

@@ -47,11 +47,7 @@ protected:
         ASSERT_NE(u->pActiveSkill, nullptr);
         u->ApplyActiveSkill_Active();
     }
-    int Count(int effectId) const {
-        int n = 0;
-        for (const auto& r : g_pNStage->GetEffectMgr()->m_Requests) n += r.nID == effectId;
-        return n;
-    }
+    int Count(int effectId) const { return Effects()->Count(effectId); }
 };
 
 TEST_F(SkillTest, LaunchBuffsOfTypes0And7And13) {
@@ -149,7 +145,7 @@ TEST_F(SkillTest, AllyContactBuffsOncePerTurn) {
 TEST_F(SkillTest, MonsterSkillsPlaceEffectsInsideTheWalls) {
     TestUnit* mob = MakeUnit(eOBJECT_TYPE_MONSTER, {300, 600});
     mob->FireActiveSkill(30);
-    NEffectMgr* effects = g_pNStage->GetEffectMgr();
+    testsupport::RecordingEffectMgr* effects = Effects();
     ASSERT_EQ(effects->m_Requests.size(), 3u);
     for (const auto& r : effects->m_Requests) {
         EXPECT_EQ(r.nID, 61);
@@ -161,9 +157,10 @@ TEST_F(SkillTest, MonsterSkillsPlaceEffectsInsideTheWalls) {
     }
     auto* mine = dynamic_cast<NObject_Effect_Atk*>(effects->GetEffectAtTag(0));
     ASSERT_NE(mine, nullptr);
-    EXPECT_EQ(mine->nSetup, NObject_Effect_Atk::eSETUP_MINE);
+    EXPECT_NE(mine->getActionByTag(1), nullptr);  // dropping in
     EXPECT_EQ(mine->nAttack, 25);
 
+    WriteParticle("ef_blackhole2.spar");
     mob->FireActiveSkill(31);
     EXPECT_EQ(Count(68), 2);
     EXPECT_EQ(effects->m_nSortCount, 1);
@@ -224,17 +221,18 @@ TEST_F(SkillTest, MissilesAndRadiationByLevel) {
     TestUnit* target = MakeUnit(eOBJECT_TYPE_MONSTER, {300, 700});
     unit->FireFriendSkill(2);
     EXPECT_EQ(Count(48), 12);
-    for (const auto& r : g_pNStage->GetEffectMgr()->m_Requests) {
+    for (const auto& r : Effects()->m_Requests) {
         EXPECT_LE(std::fabs(r.Pos.x - 300), 20);
         EXPECT_LE(std::fabs(r.Pos.y - 420), 20);
     }
     auto* missile = dynamic_cast<NObject_Effect_Atk*>(g_pNStage->GetEffectMgr()->GetEffectAtTag(0));
     ASSERT_NE(missile, nullptr);
-    EXPECT_EQ(missile->pSetupTarget, target);
+    ASSERT_FALSE(missile->CrashList.empty());
+    EXPECT_EQ(missile->CrashList[0], (stCrashInfo{target->eObjType, target->getTag()}));
 
     unit->FireFriendSkill(3);
     EXPECT_EQ(Count(53), 12);
-    const auto& last = g_pNStage->GetEffectMgr()->m_Requests.back();
+    const auto& last = Effects()->m_Requests.back();
     EXPECT_NEAR(last.Dir.x, std::cos(11 * 2 * M_PI / 12), 1e-5);
     EXPECT_NEAR(last.Dir.y, std::sin(11 * 2 * M_PI / 12), 1e-5);
 }
@@ -246,7 +244,7 @@ TEST_F(SkillTest, SkillEffectsStrikingUnits) {
     TestUnit* unit = MakeUnit(eOBJECT_TYPE_PLAYER, {300, 400});
     TestUnit* mob = MakeUnit(eOBJECT_TYPE_MONSTER, {300, 700});
     mob->SetMaxHP(1000);
-    NEffectMgr* effects = g_pNStage->GetEffectMgr();
+    testsupport::RecordingEffectMgr* effects = Effects();
 
     auto* mine = dynamic_cast<NObject_Effect_Atk*>(effects->CreateEffect(61, mob, {300, 450}, {}));
     ASSERT_NE(mine, nullptr);

@@ -15,17 +15,21 @@
 #include "battle/NObject.h"
 #include "battle/NStage.h"
 #include "battle/NStageInfo.h"
-#include "engine/scene/Director.h"
 #include "engine/base/FileUtils.h"
-#include "engine/render/Image.h"
 #include "engine/base/MainQueue.h"
 #include "engine/base/Random.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "foundation/NTbl.h"
 #include "model/NGameConfig.h"
 #include "model/NMyInfo.h"
-#include "tools/lib/TableWriter.h"
+#include "support/RecordingEffectMgr.h"
 #include "support/TestDirs.h"
+#include "tools/lib/NaniWriter.h"
+#include "tools/lib/NsprWriter.h"
+#include "tools/lib/ParticleWriter.h"
+#include "tools/lib/TableWriter.h"
 
 namespace battletest {
 
@@ -107,6 +111,27 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return m_Dir + name; }
+    // A 32 x 32 sheet of one white sprite (and its image) under that name.
+    void WriteSheet(const std::string& nspr) {
+        std::vector<uint8_t> px(32 * 32 * 4, 255);
+        const std::string png = nspr + ".png";
+        ASSERT_TRUE(engine::Image::writePNG(Path(png), px.data(), 32, 32));
+        testsupport::NsprSheet sheet;
+        sheet.image = png;
+        sheet.sprites.resize(1);
+        sheet.sprites[0].w = sheet.sprites[0].h = 32;
+        ASSERT_TRUE(testsupport::WriteNsprFile(Path(nspr), sheet));
+    }
+    // A particle file on a sheet of its own; `duration` -1 runs until stopped.
+    void WriteParticle(const std::string& name, float duration = 0.5f) {
+        WriteSheet("fx.nspr");
+        testsupport::SparFile f;
+        f.sheet = "fx.nspr";
+        f.duration = duration;
+        f.life = 0.2f;
+        ASSERT_TRUE(testsupport::WriteSparFile(Path(name), f));
+    }
+    static testsupport::RecordingEffectMgr* Effects() { return testsupport::RecordingEffectMgr::Get(); }
 
     template <typename Table>
     void Load(Table* table, const tblw::TableWriter& w) {
@@ -148,6 +173,7 @@ protected:
 
     static float Speed(const TestUnit* u) { return u->pBody ? u->pBody->GetLinearVelocity().Length() : 0; }
 
+    testsupport::RecordingEffectMgr::Install m_RecordEffects;  // before SetUp resets the stage
     std::string m_Dir;
     std::vector<TestUnit*> m_Units;  // held by the map's layers
 };

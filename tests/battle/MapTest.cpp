@@ -135,12 +135,8 @@ TEST_F(MapTest, BossWarningAndRoundHint) {
     ASSERT_TRUE(testsupport::WriteStageFile(
         Path("st.stage"), {{{7, 10, 10}}, {{7, 10, 10}, {8, 20, 20}}, {{7, 10, 10}, {9, 20, 20}}}));
     ASSERT_TRUE(g_pNStage->LoadStage());
-    NEffectMgr* effects = g_pNStage->GetEffectMgr();
-    auto count = [&](int id) {
-        int n = 0;
-        for (const auto& r : effects->m_Requests) n += r.nID == id;
-        return n;
-    };
+    testsupport::RecordingEffectMgr* effects = Effects();
+    auto count = [&](int id) { return effects->Count(id); };
     g_pNStage->SetRound(1);
     Map()->SetRoundMoveEffect();
     EXPECT_EQ(count(65) + count(34), 0);

@@ -279,7 +279,7 @@ TEST_F(BattleTest, BaseContactRules) {
     ASSERT_TRUE(g_pNStage->InitializeWorld(200, 20));
     TestUnit* a = MakeUnit(eOBJECT_TYPE_PLAYER, {100, 400});
     TestUnit* b = MakeUnit(eOBJECT_TYPE_MONSTER, {300, 400});
-    NEffectMgr* effects = g_pNStage->GetEffectMgr();
+    testsupport::RecordingEffectMgr* effects = Effects();
     EXPECT_TRUE(a->NBattleAttribute::BeginContact(b, {200, 420}));  // b rests: no hit
     b->fMovedDist = 3;
     EXPECT_FALSE(a->NBattleAttribute::BeginContact(b, {200, 420}));

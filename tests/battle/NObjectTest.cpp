@@ -1,8 +1,8 @@
 #include "BattleTestUtil.h"
 #include "battle/NObject_Effect.h"
+#include "engine/gl/GLState.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
-#include "engine/gl/GLState.h"
 
 using namespace battletest;
 
@@ -164,7 +164,9 @@ protected:
 TEST_F(HoleTest, SwallowedUnitComesOutOfThePartnerOrTheSameHole) {
     NObject_Effect_BlackHole* in = Hole({100, 400});
     NObject_Effect_BlackHole* out = Hole({400, 700});
-    in->pPartner = out;
+    in->nObjID = out->nObjID = 68;
+    in->SetupBlackHole(2);
+    out->SetupBlackHole(2);
     TestUnit* u = MakeUnit(eOBJECT_TYPE_PLAYER, {110, 420});
     u->fSpeed = 4;
     u->EnterBlackHole(in);

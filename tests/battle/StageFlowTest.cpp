@@ -60,11 +60,7 @@ protected:
         stages.Row({{"nID", 1}, {"nWorld", 2}, {"nStage", 1}, {"szStageFile", "st"}, {"nGold", gold}});
         Load(g_pNTblNormalStage, stages);
     }
-    int Count(int id) const {
-        int n = 0;
-        for (const auto& r : g_pNStage->GetEffectMgr()->m_Requests) n += r.nID == id;
-        return n;
-    }
+    int Count(int id) const { return Effects()->Count(id); }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(kDt);
     }

@@ -21,6 +21,7 @@
 #include "foundation/NTbl.h"
 #include "model/NGameConfig.h"
 #include "support/TestDirs.h"
+#include "ui/NUiGame.h"
 
 namespace fs = std::filesystem;
 
@@ -265,6 +266,17 @@ TEST_F(DataSetTest, EverySheetAndAnimationReadsBack) {
     for (const char* f :
          {"select.nspr", "arrow.nspr", "EF_bossaura.nani", "bosswarning.nani", "textani.nani"})
         EXPECT_TRUE(InRes(f)) << f;
+}
+
+TEST_F(DataSetTest, EveryLayoutBuildsItsWidgetTree) {
+    for (const auto& e : fs::directory_iterator(ResDir())) {
+        if (e.path().extension() != ".ngui") continue;
+        std::string name = e.path().filename().string();
+        SCOPED_TRACE(name);
+        engine::RefPtr<NUiGame> layer(new NUiGame());  // the new layer sits in the pool
+        ASSERT_TRUE(layer->Load(name.c_str()));
+        EXPECT_GT(layer->getChildrenCount(), 0u);
+    }
 }
 
 TEST_F(DataSetTest, SoundsTheGamePlaysDecode) {

@@ -70,6 +70,21 @@ TEST_F(SourceErrorsTest, JsonSourcesReportTheLineOfTheFault) {
     EXPECT_FALSE(fs::exists(ctx.resDir + "/unknown.stage"));
 }
 
+TEST_F(SourceErrorsTest, LayoutsNameKnownWidgetTypesAndSheets) {
+    Put("sheets/ui_box.json", "{}\n");
+    Put("layouts/good.json",
+        "{\"widgets\": [{\"type\": \"button\", \"tag\": 3, \"sheet\": \"ui_box.nspr\", \"w\": 10, "
+        "\"h\": 10}]}\n");
+    Put("layouts/bad.json",
+        "{\n  \"widgets\": [\n    {\"type\": \"slider\", \"tag\": 1},\n"
+        "    {\"type\": \"pane\", \"sheet\": \"nowhere.nspr\"}\n  ]\n}\n");
+    EXPECT_FALSE(datagen::Compile(ctx, {"layouts"}));
+    EXPECT_TRUE(Reported("layouts/bad.json", 3, "unknown widget type \"slider\"")) << All();
+    EXPECT_TRUE(Reported("layouts/bad.json", 4, "no sheet \"nowhere.nspr\"")) << All();
+    EXPECT_TRUE(fs::exists(ctx.resDir + "/good.ngui"));
+    EXPECT_FALSE(fs::exists(ctx.resDir + "/bad.ngui"));
+}
+
 TEST_F(SourceErrorsTest, AnUnchangedSourceIsNotWrittenAgain) {
     Put("tables/tb_Mob.csv", "nID,szName\n1001,Mob\n");
     Put("stages/a.json", "{\"rounds\": [[{\"mob\": 1001, \"x\": 100, \"y\": 500}]]}\n");

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/MainQueue.h"
+#include "engine/base/MappedFile.h"
 #include "engine/base/Ref.h"
 #include "support/TestDirs.h"
 
@@ -52,6 +54,43 @@ TEST(FileUtils, FoldersSearchPathsAndAtomicWrites) {
     EXPECT_FALSE(fu.getFileData(dir + "x.bin", data));
     EXPECT_TRUE(data.empty());
     fu.setSearchPaths({});
+}
+
+TEST(FileUtils, ReadsWholeFilesOfAnySizeIntoEitherBuffer) {
+    auto& fu = FileUtils::getInstance();
+    std::string dir = tempRoot("read") + "/";
+    ASSERT_TRUE(fu.createDirectory(dir));
+    for (size_t size : {size_t(0), size_t(1), size_t(65536), size_t(65537), size_t(3 * 65536 + 7)}) {
+        std::vector<uint8_t> bytes(size);
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 131 + size);
+        std::string path = dir + std::to_string(size) + ".bin";
+        ASSERT_TRUE(fu.writeFileAtomic(path, bytes.data(), bytes.size()));
+        std::vector<uint8_t> out{1, 2, 3};  // stale contents are replaced
+        EXPECT_TRUE(fu.getFileData(path, out)) << size;
+        EXPECT_EQ(out, bytes) << size;
+        FileUtils::FileData data;
+        ASSERT_TRUE(fu.getFileData(path, data)) << size;
+        ASSERT_EQ(data.size, size);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), data.bytes.get())) << size;
+    }
+    // A file whose size is not known up front is read to its end.
+    std::vector<uint8_t> status;
+    EXPECT_TRUE(fu.getFileData("/proc/self/status", status));
+    EXPECT_NE(std::string(status.begin(), status.end()).find("Name:"), std::string::npos);
+    // The same bytes mapped; what cannot be mapped (missing, empty, a folder) is left for a read.
+    MappedFile mapped(dir + "65537.bin");
+    ASSERT_TRUE(mapped.isOpen());
+    ASSERT_EQ(mapped.size(), 65537u);
+    EXPECT_EQ(mapped.data()[65536], static_cast<uint8_t>(65536 * 131 + 65537));
+    MappedFile moved = std::move(mapped);
+    EXPECT_FALSE(mapped.isOpen());
+    EXPECT_EQ(moved.size(), 65537u);
+    for (const std::string& path : {dir + "0.bin", dir + "missing.bin", dir})
+        EXPECT_FALSE(MappedFile(path).isOpen()) << path;
+    FileUtils::FileData none;
+    EXPECT_FALSE(fu.getFileData(dir, none));
+    EXPECT_FALSE(fu.getFileData(dir + "missing.bin", none));
+    EXPECT_EQ(none.size, 0u);
 }
 
 TEST(FileUtils, FolderAttributesReachEveryFolderBelow) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "net/NHttpConnector.h"
+#include "net/NJsonText.h"
 #include "net/NPacketCodec.h"
 
 namespace {
@@ -96,6 +98,96 @@ TEST(PacketCodec, WrappedAnswerUnpacks) {
               NPacketCodec::eUnpack::Ok);
     EXPECT_EQ(protocol, 130);
     EXPECT_EQ(result, "{\"game\" : \"1.00\"}");
+}
+
+// The envelope rules as the full JSON reader gives them: an object, "protocol" and "result" texts when
+// present, "-1" for a missing one.
+NPacketCodec::eUnpack ReferenceEnvelope(const std::string& text, int& protocol, std::string& result) {
+    protocol = -1;
+    result.clear();
+    NJson::Value envelope;
+    if (!NJsonParse(text, envelope) || !envelope.isObject()) return NPacketCodec::eUnpack::BadEnvelope;
+    const NJson::Value* p = envelope.find("protocol", "protocol" + 8);
+    const NJson::Value* r = envelope.find("result", "result" + 6);
+    if ((p && !p->isString()) || (r && !r->isString())) return NPacketCodec::eUnpack::BadEnvelope;
+    protocol = std::atoi(p ? p->asCString() : "-1");
+    result = r ? r->asString() : "-1";
+    return NPacketCodec::eUnpack::Ok;
+}
+
+TEST(PacketCodec, EnvelopeOutcomesMatchTheFullReader) {
+    using namespace std::string_literals;
+    const std::string cases[] = {
+        R"({"protocol" : "14", "result" : "{\"Result\" : \"1\"}\n"})",
+        R"({"result":"x","protocol":"7"})",
+        R"(  {  "protocol"	:
+"3" ,  "result" : "a\"b\\c\/d\b\f\n\r\te"  }  )"
+        "\n",
+        R"({"protocol" : "1", "result" : "first", "result" : "last", "protocol" : "2"})",
+        R"({"protocol" : "5"})",
+        R"({"result" : "only"})",
+        R"({})",
+        R"({"protocol" : "5", "other" : "x", "result" : "r"})",
+        R"({"protocol" : 5, "result" : "r"})",
+        R"({"protocol" : "5", "result" : 1})",
+        R"({"protocol" : "5", "result" : "r", "n" : [1, {"a" : null}]})",
+        R"({"protocol" : "5", /* note */ "result" : "r"})",
+        R"({"protocol" : "5", "result" : "r"} trailing text)",
+        R"({"protocol" : "5", "result" : "r",})",
+        R"({"protocol" : "5", "result" : "\u0041\u00e9\ud83d\ude00"})",
+        R"({"protocol" : "5", "result" : "\ud800"})",
+        R"({"protocol" : "5", "result" : "\u00zz"})",
+        R"({"protocol" : "5", "result" : "\q"})",
+        R"({"protocol" : "5", "result" : "open)",
+        R"({"protocol" : "5" "result" : "r"})",
+        R"({"prot\u006fcol" : "9", "result" : "r"})",
+        "{\"protocol\" : \"5\", \"result\" : \"a\0b\x01\"}"s,
+        "{\"protocol\" : \"5\\u0000x\", \"result\" : \"r\\u0000\"}"s,
+        // Decoded in place and then given to the full reader, which must see the envelope as it came.
+        R"({"result" : "\"quoted\" \"words\" and a \\ slash, long enough to fill blocks", "n" : 1})",
+        R"(["protocol", "5"])",
+        R"("text")",
+        "   ",
+    };
+    for (const std::string& text : cases) {
+        std::vector<char> body = NPacketCodec::PackEnvelope(text);
+        int protocol = 0, wantProtocol = 0;
+        std::string result, wantResult;
+        auto want = ReferenceEnvelope(text, wantProtocol, wantResult);
+        EXPECT_EQ(NPacketCodec::UnpackAnswer(body.data(), body.size(), protocol, result), want) << text;
+        if (want != NPacketCodec::eUnpack::Ok) continue;
+        EXPECT_EQ(protocol, wantProtocol) << text;
+        EXPECT_EQ(result, wantResult) << text;
+    }
+    // Long results, with quotes, backslashes, control bytes and non-ASCII text at every offset of a block.
+    const std::string piece = "ab\"c\\d\n\x01\xea\xb0\x80/xyz0123456789";
+    for (size_t n = 0; n < 80; ++n) {
+        std::string text = std::string(n, 'x') + piece + std::string(n % 17, '"') + piece;
+        std::vector<char> body = NPacketCodec::WrapAnswer(9, text);
+        int protocol = 0;
+        std::string result;
+        ASSERT_EQ(NPacketCodec::UnpackAnswer(body.data(), body.size(), protocol, result),
+                  NPacketCodec::eUnpack::Ok);
+        EXPECT_EQ(protocol, 9);
+        EXPECT_EQ(result, text) << n;
+    }
+
+    // A few outcomes spelled out, so the reference itself is pinned.
+    std::vector<char> body = NPacketCodec::PackEnvelope(cases[3]);
+    int protocol = 0;
+    std::string result;
+    ASSERT_EQ(NPacketCodec::UnpackAnswer(body.data(), body.size(), protocol, result),
+              NPacketCodec::eUnpack::Ok);
+    EXPECT_EQ(protocol, 2);
+    EXPECT_EQ(result, "last");
+    body = NPacketCodec::PackEnvelope(cases[4]);
+    ASSERT_EQ(NPacketCodec::UnpackAnswer(body.data(), body.size(), protocol, result),
+              NPacketCodec::eUnpack::Ok);
+    EXPECT_EQ(result, "-1");
+    body = NPacketCodec::PackEnvelope(cases[8]);
+    EXPECT_EQ(NPacketCodec::UnpackAnswer(body.data(), body.size(), protocol, result),
+              NPacketCodec::eUnpack::BadEnvelope);
+    EXPECT_EQ(protocol, -1);
 }
 
 }  // namespace

@@ -3,14 +3,14 @@
 #include "RenderTestUtil.h"
 #include "engine/render/DrawPrimitives.h"
 #include "engine/render/LabelTTF.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/NotificationCenter.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Scissor.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/Stencil.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/NotificationCenter.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -287,4 +287,59 @@ TEST_F(SceneRender, NewSurfaceReloadsTexturesAndTellsTheGame) {
     EXPECT_PIXEL(shot, 50, 50, 255, 0, 0);
     EXPECT_PIXEL(shot, 150, 50, 0, 0, 255);
     fromMemory->release();
+}
+
+TEST_F(SceneRender, RunsOfOneSheetShareADrawAndKeepTheirOrder) {
+    std::string dir = tempDir();
+    Texture2D* sheet = loadSheet(dir);
+    ASSERT_NE(sheet, nullptr);
+    auto magentaPixels = makePixels(8, 8, [](int, int) { return Color4B(255, 0, 255, 255); });
+    ASSERT_TRUE(Image::writePNG(dir + "magenta.png", magentaPixels.data(), 8, 8));
+    Texture2D* magenta = TextureCache::getInstance().addImage(dir + "magenta.png");
+    ASSERT_NE(magenta, nullptr);
+
+    // A hundred sprites of one sheet in a batch node: one draw.
+    Node* root = Node::create();
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(sheet);
+    root->addChild(batch);
+    for (int i = 0; i < 100; ++i)
+        batch->addChild(frame(sheet, i % 2, Vec2(8.0f + (i % 10) * 16, 8.0f + (i / 10) * 16), 1));
+    Renderer::beginFrame(Color4F(0, 0, 0, 1));
+    root->visit();
+    EXPECT_EQ(Renderer::getDrawCalls(), 1u);
+    Pixels px = read();
+    EXPECT_PIXEL(px, 8, 8, 255, 0, 0);
+    EXPECT_PIXEL(px, 28, 8, 0, 255, 0);
+
+    // Sheet, other texture, sheet, all overlapping: three draws, the last one on top; a clip between two
+    // sprites of the sheet splits their run and clips only the one inside it.
+    root = Node::create();
+    root->addChild(frame(sheet, 0, Vec2(50, 50), 4));
+    Sprite* middle = Sprite::createWithTexture(magenta);
+    middle->setPosition(Vec2(66, 50));
+    middle->setScale(4);
+    root->addChild(middle);
+    Sprite* top = frame(sheet, 1, Vec2(82, 50), 4);
+    top->setTextureRect(Rect(24, 0, 8, 16));  // green
+    root->addChild(top);
+    ClipNode* clip = ClipNode::create(Rect(140, 0, 20, 200));
+    clip->addChild(frame(sheet, 0, Vec2(150, 150), 4));
+    root->addChild(clip);
+    root->addChild(frame(sheet, 0, Vec2(150, 100), 4));
+    Renderer::beginFrame(Color4F(0, 0, 0, 1));
+    root->visit();
+    EXPECT_EQ(Renderer::getDrawCalls(), 5u);
+    px = read();
+    EXPECT_PIXEL(px, 40, 50, 255, 0, 0);
+    EXPECT_PIXEL(px, 60, 50, 255, 0, 255);  // magenta over red
+    EXPECT_PIXEL(px, 76, 50, 0, 255, 0);    // green over magenta
+    EXPECT_PIXEL(px, 150, 150, 255, 0, 0);
+    EXPECT_PIXEL(px, 135, 150, 0, 0, 0);  // outside the clip
+    EXPECT_PIXEL(px, 135, 100, 255, 0, 0);
+
+    // The same scene drawn again gives the same picture from the buffer kept across frames.
+    Renderer::beginFrame(Color4F(0, 0, 0, 1));
+    root->visit();
+    Pixels again = read();
+    EXPECT_EQ(again.rgba, px.rgba);
 }

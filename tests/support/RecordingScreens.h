@@ -50,6 +50,8 @@ public:
         ++setStaminaCount;
     }
     void UpdateShopNew() override { ++updateShopNewCount; }
+    void UpdateMailNew() override { ++updateMailNewCount; }
+    void UpdateMissionNew() override { ++updateMissionNewCount; }
     void SetChatMsg(const char* text) override { chatMsg = text ? text : ""; }
     void UpdateMonsterNew() override { ++updateMonsterNewCount; }
     void UpdateFriendNew() override { ++updateFriendNewCount; }
@@ -59,6 +61,7 @@ public:
     int shownCash = 0, shownMoney = 0;
     int shownStamina = 0, shownStaminaMin = 0, shownStaminaSec = 0;
     int setCashCount = 0, setMoneyCount = 0, setStaminaCount = 0, updateShopNewCount = 0;
+    int updateMailNewCount = 0, updateMissionNewCount = 0;
     int updateMonsterNewCount = 0, updateFriendNewCount = 0, advUpCount = 0;
 };
 
@@ -82,7 +85,10 @@ class RecordingUiGameQuest : public NUiGameQuest {
 public:
     static RecordingUiGameQuest* create() { return CreateNode<RecordingUiGameQuest>(); }
     void UpdateMyBattleInfo() override { ++updateMyBattleInfoCount; }
-    void SetSubUiType(int type) override { subUiTypes.push_back(type); }
+    void SetSubUiType(int type) override {
+        subUiTypes.push_back(type);
+        NUiGameQuest::SetSubUiType(type);
+    }
     NUiScrollFriend* getUiScrollFriend() override { return rankList; }
     engine::Node* getUiBtnTopPvPReward() override { return rewardButton; }
     ~RecordingUiGameQuest() override {

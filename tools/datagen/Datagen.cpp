@@ -54,7 +54,8 @@ const std::vector<SourceKind>& SourceKinds() {
     static const std::vector<SourceKind> kinds = {
         {"tables", "tables", CompileTables},   {"sheets", "sheets", CompileSheets},
         {"anims", "anims", CompileAnimations}, {"stages", "stages", CompileStages},
-        {"sounds", "sounds", CompileSounds},   {"server", "server", CompileServer},
+        {"sounds", "sounds", CompileSounds},   {"layouts", "layouts", CompileLayouts},
+        {"server", "server", CompileServer},
     };
     return kinds;
 }

@@ -35,8 +35,8 @@ struct SourceKind {
     bool (*compile)(Context&);
 };
 
-// The kinds, in the order a full run compiles them. Screen layouts (".ngui") and particle files
-// (".spar", ".sgpar") join here as "layouts" and "particles" once their writers exist in tools/lib.
+// The kinds, in the order a full run compiles them. Particle files (".spar", ".sgpar") join here as
+// "particles" once their writers exist in tools/lib.
 const std::vector<SourceKind>& SourceKinds();
 const SourceKind* FindKind(const std::string& name);
 
@@ -48,6 +48,7 @@ bool CompileSheets(Context& ctx);
 bool CompileAnimations(Context& ctx);
 bool CompileStages(Context& ctx);
 bool CompileSounds(Context& ctx);
+bool CompileLayouts(Context& ctx);
 bool CompileServer(Context& ctx);
 
 }  // namespace datagen

@@ -1,0 +1,176 @@
+#include <sys/stat.h>
+
+#include <map>
+
+#include "tools/datagen/Datagen.h"
+#include "tools/lib/NguiWriter.h"
+
+namespace datagen {
+
+namespace {
+
+const std::map<std::string, int>& TypeNames() {
+    static const std::map<std::string, int> names = {
+        {"pane", 0}, {"button", 1}, {"bar", 2},    {"number", 3},
+        {"text", 4}, {"scroll", 5}, {"resize", 6}, {"clip", 7},
+    };
+    return names;
+}
+
+bool SheetExists(Context& ctx, std::string name) {
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".nspr") == 0) name.resize(name.size() - 5);
+    struct stat st;
+    return stat(ctx.Data("sheets/" + name + ".json").c_str(), &st) == 0;
+}
+
+std::array<uint8_t, 3> Rgb(JsonReader& r, const NJson::Value& obj, const char* key,
+                           std::array<uint8_t, 3> def) {
+    unsigned fallback = (def[0] << 16) | (def[1] << 8) | def[2];
+    unsigned c = r.Colour(obj, key, fallback);
+    return {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
+}
+
+float F(JsonReader& r, const NJson::Value& obj, const char* key, float def) {
+    return static_cast<float>(r.Number(obj, key, def));
+}
+
+bool B(const NJson::Value& obj, const char* key, bool def) {
+    const NJson::Value& v = obj[key];
+    return v.isBool() ? v.asBool() : def;
+}
+
+// A pair of numbers written as [a, b].
+void Pair(JsonReader& r, const NJson::Value& obj, const char* key, float& a, float& b) {
+    const NJson::Value& v = obj[key];
+    if (v.isNull()) return;
+    if (!v.isArray() || v.size() != 2 || !v[0].isNumeric() || !v[1].isNumeric()) {
+        r.Error(v, std::string(key) + " is a list of two numbers");
+        return;
+    }
+    a = v[0].asFloat();
+    b = v[1].asFloat();
+}
+
+bool ReadWidget(Context& ctx, JsonReader& r, const NJson::Value& w, testsupport::NguiWidget& out, int depth) {
+    if (!w.isObject()) {
+        r.Error(w, "a widget is an object");
+        return false;
+    }
+    if (depth > 32) {
+        r.Error(w, "widgets nest too deep");
+        return false;
+    }
+    std::string type = r.Text(w, "type", "pane");
+    auto it = TypeNames().find(type);
+    if (it == TypeNames().end()) {
+        r.Error(w, "unknown widget type \"" + type + "\"");
+        return false;
+    }
+    out.type = it->second;
+    out.tag = static_cast<int32_t>(r.Int(w, "tag", 0, INT32_MIN, INT32_MAX));
+    out.visible = B(w, "visible", true);
+    out.touch = B(w, "touch", true);
+    out.flipX = B(w, "flipX", false);
+    out.scissor = B(w, "scissor", false);
+    out.x = F(r, w, "x", 0);
+    out.y = F(r, w, "y", 0);
+    Pair(r, w, "anchor", out.anchorX, out.anchorY);
+    Pair(r, w, "scale", out.scaleX, out.scaleY);
+    out.sheet = r.Text(w, "sheet", "");
+    if (!out.sheet.empty() && !SheetExists(ctx, out.sheet))
+        r.Error(w, "no sheet \"" + out.sheet + "\" in data/sheets");
+    out.frame = static_cast<int16_t>(r.Int(w, "frame", 0, -1, INT16_MAX));
+    out.disabledFrame = static_cast<int16_t>(r.Int(w, "disabledFrame", -1, -1, INT16_MAX));
+    out.width = F(r, w, "w", 0);
+    out.height = F(r, w, "h", 0);
+    if (w.isMember("fill")) {
+        // A solid colour over the whole widget: "#rrggbb" and an optional "fillAlpha".
+        unsigned c = r.Colour(w, "fill", 0xffffff);
+        out.fill = true;
+        out.fillRect = {0, 0, out.width, out.height};
+        out.fillColor = {((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f,
+                         F(r, w, "fillAlpha", 1.0f)};
+    }
+    Pair(r, w, "rotation", out.rotationX, out.rotationY);
+    out.align = static_cast<int32_t>(r.Int(w, "align", 0, 0, 9));
+    out.resize = static_cast<int32_t>(r.Int(w, "resize", 0, 0, 16));
+    out.opacity = static_cast<uint8_t>(r.Int(w, "opacity", 255, 0, 255));
+
+    if (const NJson::Value& b = w["button"]; b.isObject()) {
+        out.button.labelFrame = static_cast<int32_t>(r.Int(b, "labelFrame", -1, -1, INT16_MAX));
+        out.button.addFrame = static_cast<int32_t>(r.Int(b, "addFrame", -1, -1, INT16_MAX));
+        Pair(r, b, "add", out.button.addX, out.button.addY);
+    }
+    if (const NJson::Value& b = w["bar"]; b.isObject()) {
+        out.bar.barType = static_cast<int32_t>(r.Int(b, "barType", 0, 0, 16));
+        out.bar.rate = F(r, b, "rate", 1.0f);
+    }
+    if (const NJson::Value& n = w["number"]; n.isObject()) {
+        out.number.prefixX = B(n, "prefixX", false);
+        out.number.align = static_cast<int32_t>(r.Int(n, "align", 0, 0, 9));
+        out.number.digitGap = F(r, n, "digitGap", 0);
+        out.number.sheet = r.Text(n, "sheet", "");
+        if (!out.number.sheet.empty() && !SheetExists(ctx, out.number.sheet))
+            r.Error(n, "no sheet \"" + out.number.sheet + "\" in data/sheets");
+    }
+    if (const NJson::Value& t = w["text"]; t.isObject()) {
+        out.text.fontSize = static_cast<uint8_t>(r.Int(t, "size", 0, 0, 255));
+        out.text.align = static_cast<int32_t>(r.Int(t, "align", 4, 0, 9));
+        out.text.color = Rgb(r, t, "color", {255, 255, 255});
+        out.text.shadow = B(t, "shadow", false);
+        Pair(r, t, "shadowOffset", out.text.shadowX, out.text.shadowY);
+        out.text.shadowOpacity = F(r, t, "shadowOpacity", out.text.shadow ? 0.6f : 0.0f);
+        out.text.shadowBlur = F(r, t, "shadowBlur", 0);
+        out.text.stroke = B(t, "stroke", false);
+        out.text.strokeColor = Rgb(r, t, "strokeColor", {0, 0, 0});
+        out.text.strokeSize = F(r, t, "strokeSize", out.text.stroke ? 1.0f : 0.0f);
+    }
+    out.direction = static_cast<int32_t>(r.Int(w, "direction", 2, 0, 3));
+    if (const NJson::Value& p = w["resizePane"]; p.isObject()) {
+        out.resizePane.sheet = r.Text(p, "sheet", "");
+        if (!out.resizePane.sheet.empty() && !SheetExists(ctx, out.resizePane.sheet))
+            r.Error(p, "no sheet \"" + out.resizePane.sheet + "\" in data/sheets");
+        out.resizePane.layout = static_cast<int32_t>(r.Int(p, "layout", 2, 0, 16));
+        const NJson::Value& frames = p["frames"];
+        if (frames.isArray()) {
+            if (frames.size() > 9) r.Error(frames, "at most nine frames");
+            for (unsigned i = 0; i < frames.size() && i < 9; ++i)
+                out.resizePane.frames[i] = frames[i].asInt();
+        }
+    }
+    out.alphaThreshold = F(r, w, "alphaThreshold", 1.0f);
+    for (const NJson::Value& c : r.Array(w, "children")) {
+        testsupport::NguiWidget child;
+        if (ReadWidget(ctx, r, c, child, depth + 1)) out.children.push_back(std::move(child));
+    }
+    return true;
+}
+
+// {"version": 10, "widgets": [{"type": "pane", "tag": 1, "x": 0, "y": 0, "w": 600, "h": 960, ...}]}: one
+// screen or popup layout, its widgets with the tags the game looks them up by.
+bool CompileLayout(Context& ctx, const std::string& path) {
+    JsonFile file;
+    if (!ReadJson(path, file, ctx.diag)) return false;
+    JsonReader r(file, ctx.diag);
+    const size_t before = ctx.diag.Errors().size();
+    testsupport::NguiLayout layout;
+    layout.version = static_cast<uint16_t>(r.Int(file.root, "version", 10, 1, 10));
+    for (const NJson::Value& w : r.Array(file.root, "widgets", true)) {
+        testsupport::NguiWidget widget;
+        if (ReadWidget(ctx, r, w, widget, 0)) layout.widgets.push_back(std::move(widget));
+    }
+    if (ctx.diag.Errors().size() != before) return false;
+    std::string stem = path.substr(path.find_last_of('/') + 1);
+    stem.resize(stem.size() - 5);
+    return ctx.Output(stem + ".ngui", testsupport::WriteNgui(layout));
+}
+
+}  // namespace
+
+bool CompileLayouts(Context& ctx) {
+    bool ok = true;
+    for (const std::string& path : ctx.Sources("layouts", ".json")) ok = CompileLayout(ctx, path) && ok;
+    return ok;
+}
+
+}  // namespace datagen
