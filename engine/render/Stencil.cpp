@@ -58,6 +58,41 @@ void Stencil::visitOverlapOnce(Node* node, float alphaThreshold, const std::func
     if (alphaTest) alphaTest->setAlphaValue(0);
 }
 
+namespace {
+GLuint LayerBit(int layer) {
+    return 1u << layer;
+}
+// The layer's bit and every outer layer's.
+GLuint LayerMask(int layer) {
+    const GLuint bit = LayerBit(layer);
+    return bit | (bit - 1);
+}
+}  // namespace
+
+void Stencil::beginLayerMask(int layer) {
+    const GLuint bit = LayerBit(layer);
+    const GLuint mask = LayerMask(layer);
+    gl::enableStencilTest(true);
+    gl::stencilMask(bit);
+    gl::clearStencil(0);
+    gl::clear(GL_STENCIL_BUFFER_BIT);
+    gl::depthMask(false);
+
+    gl::stencilFunc(GL_NEVER, static_cast<GLint>(mask), mask);
+    gl::stencilOp(GL_ZERO, GL_KEEP, GL_KEEP);
+    drawFullScreenQuad();
+    // The test never passes, so the mask's pixels only write the bit and never reach the colour buffer.
+    gl::stencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+}
+
+void Stencil::drawThroughLayerMask(int layer, const StencilState& saved) {
+    const GLuint mask = LayerMask(layer);
+    gl::depthMask(saved.depthMask);
+    gl::stencilMask(0);
+    gl::stencilFunc(GL_EQUAL, static_cast<GLint>(mask), mask);
+    gl::stencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
 void Stencil::clearNodeRef(Node* node) {
     node->updateStencilRef(false, GL_NEVER, 0, 0);
 }

@@ -31,6 +31,12 @@ public:
     // clear its mark. The node's subtree gets the alpha-test program for the two passes and its own
     // programs back afterwards; the stencil state is restored.
     static void visitOverlapOnce(Node* node, float alphaThreshold, const std::function<void()>& visit);
+    // Nested clipping masks, one stencil bit per layer (layer 0 the outermost). beginLayerMask clears the
+    // layer's bit, turns depth writes off and leaves the state so that what is drawn next (the mask) sets
+    // the bit where it covers; drawThroughLayerMask then lets drawing pass only where this layer's bit and
+    // every outer layer's are set, with depth writes as they were. Stencil::restore ends the layer.
+    static void beginLayerMask(int layer);
+    static void drawThroughLayerMask(int layer, const StencilState& saved);
     // Turns a node's own stencil reference off.
     static void clearNodeRef(Node* node);
     // The reference a node's own stencil operation adds to the reference it is given: a pass that replaces

@@ -57,20 +57,22 @@ constexpr int kMinGroupEntry = 4 + 4 + 2;
 
 }  // namespace
 
-engine::gl::BlendFunc NParticleMgr::GetConvertBlendFun(int source, int destination) {
-    static const GLenum kShared[9] = {GL_ZERO,
-                                      GL_ONE,
-                                      GL_DST_COLOR,
-                                      GL_ONE_MINUS_DST_COLOR,
-                                      GL_SRC_ALPHA,
-                                      GL_ONE_MINUS_SRC_ALPHA,
-                                      GL_DST_ALPHA,
-                                      GL_ONE_MINUS_DST_ALPHA,
-                                      GL_SRC_ALPHA_SATURATE};
-    // Index 9 pairs GL_ONE with GL_ONE_MINUS_SRC_ALPHA: the normal blend of premultiplied images.
-    engine::gl::BlendFunc f;
-    f.src = source >= 0 && source < 9 ? kShared[source] : source == 9 ? GL_ONE : GL_SRC_ALPHA;
-    f.dst = destination >= 0 && destination < 9 ? kShared[destination] : GL_ONE_MINUS_SRC_ALPHA;
+engine::BlendFunc NParticleMgr::GetConvertBlendFun(int source, int destination) {
+    static const engine::BlendFactor kShared[9] = {engine::kBlendZero,
+                                                   engine::kBlendOne,
+                                                   engine::kBlendDstColor,
+                                                   engine::kBlendOneMinusDstColor,
+                                                   engine::kBlendSrcAlpha,
+                                                   engine::kBlendOneMinusSrcAlpha,
+                                                   engine::kBlendDstAlpha,
+                                                   engine::kBlendOneMinusDstAlpha,
+                                                   engine::kBlendSrcAlphaSaturate};
+    // Index 9 pairs one with one-minus-source-alpha: the normal blend of premultiplied images.
+    engine::BlendFunc f;
+    f.src = source >= 0 && source < 9 ? kShared[source]
+            : source == 9             ? engine::kBlendOne
+                                      : engine::kBlendSrcAlpha;
+    f.dst = destination >= 0 && destination < 9 ? kShared[destination] : engine::kBlendOneMinusSrcAlpha;
     return f;
 }
 
@@ -165,9 +167,9 @@ engine::ParticleSystem* NParticleMgr::LoadParticleFromData(const uint8_t* data, 
     ps->setEndColorVar(in.Colour());
 
     const int32_t blendSrc = in.Get<int32_t>(), blendDst = in.Get<int32_t>();
-    const engine::gl::BlendFunc blend = GetConvertBlendFun(blendSrc, blendDst);
-    if (blend == engine::gl::kBlendPremultiplied) {
-        ps->setBlendFunc(engine::gl::kBlendStraight);
+    const engine::BlendFunc blend = GetConvertBlendFun(blendSrc, blendDst);
+    if (blend == engine::kBlendNormal) {
+        ps->setBlendFunc(engine::kBlendStraight);
         ps->setBlendAdditive(false);
     } else {
         ps->setBlendFunc(blend);

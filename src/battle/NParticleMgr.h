@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/base/Geometry.h"
-#include "engine/gl/GLState.h"
+#include "engine/render/BlendFunc.h"
 
 class NParticle;
 namespace engine {
@@ -26,5 +26,5 @@ public:
     NParticle* CreateGroupPartilce(const char* path);
     NParticle* LoadGroupParticle(const char* path);
     NParticle* LoadGroupParticleFromData(const uint8_t* data, size_t size);
-    static engine::gl::BlendFunc GetConvertBlendFun(int source, int destination);
+    static engine::BlendFunc GetConvertBlendFun(int source, int destination);
 };

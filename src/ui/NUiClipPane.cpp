@@ -1,6 +1,5 @@
 #include "ui/NUiClipPane.h"
 
-#include "engine/gl/GLState.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Stencil.h"
@@ -97,21 +96,8 @@ void NUiClipPane::visit() {
         return;
     }
     ++s_nLayer;
-    const GLuint bit = 1u << s_nLayer;
-    const GLuint mask = bit | (bit - 1);
     engine::StencilState saved = engine::Stencil::save();
-
-    engine::gl::enableStencilTest(true);
-    engine::gl::stencilMask(bit);
-    engine::gl::clearStencil(0);
-    engine::gl::clear(GL_STENCIL_BUFFER_BIT);
-    engine::gl::depthMask(false);
-
-    engine::gl::stencilFunc(GL_NEVER, static_cast<GLint>(mask), mask);
-    engine::gl::stencilOp(GL_ZERO, GL_KEEP, GL_KEEP);
-    engine::Stencil::drawFullScreenQuad();
-
-    engine::gl::stencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+    engine::Stencil::beginLayerMask(s_nLayer);
     engine::GLProgram* alphaTest = nullptr;
     if (m_fAlphaThreshold < 1) {
         alphaTest =
@@ -127,10 +113,7 @@ void NUiClipPane::visit() {
     engine::Node::popVisitTransform();
     if (alphaTest) engine::Stencil::setProgramRecursive(m_pStencil, nullptr);
 
-    engine::gl::depthMask(saved.depthMask);
-    engine::gl::stencilMask(0);
-    engine::gl::stencilFunc(GL_EQUAL, static_cast<GLint>(mask), mask);
-    engine::gl::stencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    engine::Stencil::drawThroughLayerMask(s_nLayer, saved);
     engine::Node::visit();
 
     engine::Stencil::restore(saved);

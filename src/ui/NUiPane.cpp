@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "anim/NSpriteTexture.h"
-#include "engine/gl/GLState.h"
+#include "engine/render/BlendFunc.h"
 #include "engine/render/DrawPrimitives.h"
 #include "engine/render/Scissor.h"
 #include "engine/render/Sprite.h"
@@ -485,8 +485,7 @@ void NUiPane::CopyUiChild(NUiPane* source, int tagOffset) {
 
 void NUiPane::draw() {
     if (!m_bFill) return;
-    engine::gl::enableBlend(true);
-    engine::gl::blendFunc(engine::gl::kBlendStraight);
+    engine::setDrawBlend(engine::kBlendStraight);
     engine::Vec2 origin = convertToNodeSpace(m_FillRect.origin);
     engine::Size size = m_FillRect.size;
     // A full design-screen fill covers any screen shape.

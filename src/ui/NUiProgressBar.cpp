@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "anim/NSpriteTexture.h"
-#include "engine/gl/GLState.h"
+#include "engine/render/BlendFunc.h"
 #include "engine/render/DrawPrimitives.h"
 #include "engine/render/Sprite.h"
 #include "ui/NUiRead.h"
@@ -178,8 +178,7 @@ void NUiProgressBar::StepChangeBars(float dt) {
 void NUiProgressBar::visit() {
     NUiPane::visit();
     if (m_ChangeBars.empty() || !isVisible()) return;
-    engine::gl::enableBlend(true);
-    engine::gl::blendFunc(engine::gl::kBlendAdditive);
+    engine::setDrawBlend(engine::kBlendAdd);
     for (const stChangeBar& seg : m_ChangeBars) {
         const float a = seg.alpha;
         engine::Color4F c = m_nChangeColor == 0   ? engine::Color4F(1, 0, 0, a)

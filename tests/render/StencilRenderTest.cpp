@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestUtil.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/Node.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Stencil.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -35,8 +35,8 @@ Sprite* square(Texture2D* t, const Vec2& at, float size, const Color3B& color) {
     return s;
 }
 
-// Masks its children with the shape of a stencil node, one stencil bit per nesting level, the way the
-// game's clipping pane does.
+// Masks its children with the shape of a stencil node through the engine's layer masks, one stencil bit per
+// nesting level, the way the game's clipping pane does.
 class MaskPane : public Node {
 public:
     static MaskPane* create(Node* stencil, float alphaThreshold) {
@@ -55,15 +55,8 @@ public:
         }
         if (!m_stencil.get() || !m_stencil->isVisible()) return;
         ++s_layer;
-        GLuint bit = 1u << s_layer, mask = bit | (bit - 1);
         StencilState saved = Stencil::save();
-        gl::enableStencilTest(true);
-        gl::stencilMask(bit);
-        gl::depthMask(false);
-        gl::stencilFunc(GL_NEVER, static_cast<GLint>(bit), bit);
-        gl::stencilOp(GL_ZERO, GL_KEEP, GL_KEEP);
-        Stencil::drawFullScreenQuad();
-        gl::stencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+        Stencil::beginLayerMask(s_layer);
         if (m_threshold < 1) {
             GLProgram* p = ShaderCache::getInstance().getProgram(kShader_PositionTextureColorAlphaTest);
             p->setAlphaValue(m_threshold);
@@ -72,9 +65,7 @@ public:
         Node::pushVisitTransform(getVisitTransform().concat(nodeToParentTransform()));
         m_stencil->visit();
         Node::popVisitTransform();
-        gl::depthMask(saved.depthMask);
-        gl::stencilFunc(GL_EQUAL, static_cast<GLint>(mask), mask);
-        gl::stencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        Stencil::drawThroughLayerMask(s_layer, saved);
         Node::visit();
         Stencil::restore(saved);
         --s_layer;
