@@ -15,9 +15,13 @@
 #include "anim/NAniLayer.h"
 #include "anim/NKoAniAction.h"
 #include "anim/NSpriteTexture.h"
+#include "battle/NParticle.h"
+#include "battle/NParticleMgr.h"
 #include "battle/NStageInfo.h"
 #include "engine/base/FileUtils.h"
+#include "engine/render/BlendFunc.h"
 #include "engine/render/Image.h"
+#include "engine/widgets/ParticleSystem.h"
 #include "foundation/NTbl.h"
 #include "model/NGameConfig.h"
 #include "support/TestDirs.h"
@@ -266,6 +270,40 @@ TEST_F(DataSetTest, EverySheetAndAnimationReadsBack) {
     for (const char* f :
          {"select.nspr", "arrow.nspr", "EF_bossaura.nani", "bosswarning.nani", "textani.nani"})
         EXPECT_TRUE(InRes(f)) << f;
+}
+
+TEST_F(DataSetTest, EveryParticleFileLoadsThroughTheBattlesReader) {
+    NParticleMgr mgr;
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(ResDir())) {
+        const std::string name = e.path().filename().string();
+        const std::string ext = e.path().extension().string();
+        if (ext != ".spar" && ext != ".sgpar") continue;
+        ++files;
+        engine::RefPtr<NParticle> p(ext == ".spar" ? mgr.CreateParticle(name.c_str())
+                                                   : mgr.CreateGroupPartilce(name.c_str()));
+        ASSERT_TRUE(p) << name;
+        // A group whose systems the batch left out would show less than its source names.
+        EXPECT_GE(p->GetParticles().size(), ext == ".sgpar" ? 2u : 1u) << name;
+    }
+    EXPECT_GT(files, 40);
+    for (int n = 1; n <= 5; ++n)
+        for (const char* f :
+             {"PA_mshot%02d.spar", "PA_%02d.spar", "PA_firework%02d.spar", "PA_Skill_Induction%02d.spar",
+              "PA_Skill_Laser%02d.spar", "PA_Damage%02d.spar", "PA_buffitem_%02d.sgpar"})
+            EXPECT_TRUE(InRes(Fmt(f, n))) << Fmt(f, n);
+    for (const char* f : {"ef_blackhole2.spar", "PA_item_sandglass.spar", "PA_monstart.sgpar",
+                          "EF_fever.sgpar", "PA_main01.spar", "breakshot.nani"})
+        EXPECT_TRUE(InRes(f)) << f;
+
+    // The readable keys reach the fields the reader fills: the black hole turns inward until its owner dies.
+    engine::Vec2 out;
+    engine::RefPtr<engine::ParticleSystem> hole(mgr.LoadParticle("ef_blackhole2.spar", &out));
+    ASSERT_TRUE(hole);
+    EXPECT_EQ(hole->getEmitterMode(), engine::kParticleModeRadius);
+    EXPECT_LT(hole->getDuration(), 0);
+    EXPECT_EQ(hole->getBlendFunc(), engine::kBlendStraight);
+    EXPECT_EQ(hole->getTotalParticles(), 60u);
 }
 
 TEST_F(DataSetTest, EveryLayoutBuildsItsWidgetTree) {

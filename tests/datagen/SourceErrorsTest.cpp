@@ -85,6 +85,40 @@ TEST_F(SourceErrorsTest, LayoutsNameKnownWidgetTypesAndSheets) {
     EXPECT_FALSE(fs::exists(ctx.resDir + "/bad.ngui"));
 }
 
+TEST_F(SourceErrorsTest, ParticlesNameSheetsSpritesAndSystemsThatExist) {
+    Put("sheets/fx.json", "{\"sprites\": [{\"w\": 8, \"h\": 8}, {\"w\": 8, \"h\": 8}]}\n");
+    Put("sheets/other.json", "{\"sprites\": [{\"w\": 8, \"h\": 8}]}\n");
+    Put("particles/good.json", "{\"sheet\": \"fx.nspr\", \"sprite\": 1, \"startColour\": \"#ff000080\"}\n");
+    Put("particles/elsewhere.json", "{\"sheet\": \"other\"}\n");
+    Put("particles/bad.json",
+        "{\n  \"sheet\": \"fx.nspr\",\n  \"sprite\": 2,\n  \"mode\": \"spiral\",\n"
+        "  \"endColour\": [1, 2, 300, 4],\n  \"total\": 0\n}\n");
+    Put("particles/nosheet.json", "{\n  \"sheet\": \"nowhere.nspr\"\n}\n");
+    Put("particles/unknown.json", "{\n  \"kind\": \"spark\"\n}\n");
+    Put("particles/group.json",
+        "{\"kind\": \"sgpar\", \"entries\": [{\"spar\": \"good.spar\", \"at\": [4, 5]}]}\n");
+    Put("particles/badgroup.json",
+        "{\"kind\": \"sgpar\", \"entries\": [\n  {\"spar\": \"good\"},\n  {\"spar\": \"missing\"},\n"
+        "  {\"spar\": \"group\"},\n  {\"spar\": \"elsewhere\"}\n]}\n");
+    Put("particles/empty.json", "{\"kind\": \"sgpar\",\n \"entries\": []}\n");
+    EXPECT_FALSE(datagen::Compile(ctx, {"particles"}));
+    EXPECT_TRUE(Reported("particles/bad.json", 3, "sprite 2 is not in fx.nspr")) << All();
+    EXPECT_TRUE(Reported("particles/bad.json", 4, "mode is")) << All();
+    EXPECT_TRUE(Reported("particles/bad.json", 5, "endColour")) << All();
+    EXPECT_TRUE(Reported("particles/bad.json", 6, "total")) << All();
+    EXPECT_TRUE(Reported("particles/nosheet.json", 2, "no sheet \"nowhere.nspr\"")) << All();
+    EXPECT_TRUE(Reported("particles/unknown.json", 2, "kind is")) << All();
+    EXPECT_TRUE(Reported("particles/badgroup.json", 3, "no particle source \"missing.json\"")) << All();
+    EXPECT_TRUE(Reported("particles/badgroup.json", 4, "is a group")) << All();
+    // One batch draws a group, so its systems share a sheet.
+    EXPECT_TRUE(Reported("particles/badgroup.json", 5, "uses other.nspr")) << All();
+    EXPECT_TRUE(Reported("particles/empty.json", 2, "1 to 255")) << All();
+    for (const char* f : {"good.spar", "elsewhere.spar", "group.sgpar"})
+        EXPECT_TRUE(fs::exists(ctx.resDir + "/" + f)) << f;
+    for (const char* f : {"bad.spar", "nosheet.spar", "unknown.spar", "badgroup.sgpar", "empty.sgpar"})
+        EXPECT_FALSE(fs::exists(ctx.resDir + "/" + f)) << f;
+}
+
 TEST_F(SourceErrorsTest, AnUnchangedSourceIsNotWrittenAgain) {
     Put("tables/tb_Mob.csv", "nID,szName\n1001,Mob\n");
     Put("stages/a.json", "{\"rounds\": [[{\"mob\": 1001, \"x\": 100, \"y\": 500}]]}\n");

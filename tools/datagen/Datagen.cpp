@@ -52,10 +52,10 @@ std::vector<std::string> Context::Sources(const std::string& folder, const std::
 
 const std::vector<SourceKind>& SourceKinds() {
     static const std::vector<SourceKind> kinds = {
-        {"tables", "tables", CompileTables},   {"sheets", "sheets", CompileSheets},
-        {"anims", "anims", CompileAnimations}, {"stages", "stages", CompileStages},
-        {"sounds", "sounds", CompileSounds},   {"layouts", "layouts", CompileLayouts},
-        {"server", "server", CompileServer},
+        {"tables", "tables", CompileTables},          {"sheets", "sheets", CompileSheets},
+        {"anims", "anims", CompileAnimations},        {"stages", "stages", CompileStages},
+        {"sounds", "sounds", CompileSounds},          {"layouts", "layouts", CompileLayouts},
+        {"particles", "particles", CompileParticles}, {"server", "server", CompileServer},
     };
     return kinds;
 }

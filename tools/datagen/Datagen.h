@@ -35,8 +35,7 @@ struct SourceKind {
     bool (*compile)(Context&);
 };
 
-// The kinds, in the order a full run compiles them. Particle files (".spar", ".sgpar") join here as
-// "particles" once their writers exist in tools/lib.
+// The kinds, in the order a full run compiles them.
 const std::vector<SourceKind>& SourceKinds();
 const SourceKind* FindKind(const std::string& name);
 
@@ -49,6 +48,7 @@ bool CompileAnimations(Context& ctx);
 bool CompileStages(Context& ctx);
 bool CompileSounds(Context& ctx);
 bool CompileLayouts(Context& ctx);
+bool CompileParticles(Context& ctx);
 bool CompileServer(Context& ctx);
 
 }  // namespace datagen
