@@ -24,6 +24,7 @@
 #include "engine/widgets/ParticleSystem.h"
 #include "foundation/NTbl.h"
 #include "model/NGameConfig.h"
+#include "support/PackedField.h"
 #include "support/TestDirs.h"
 #include "ui/NUiGame.h"
 
@@ -155,7 +156,7 @@ TEST_F(DataSetTest, SpeciesAndMonstersNameWhatExists) {
         SCOPED_TRACE("species " + std::to_string(c->nID));
         EXPECT_TRUE(c->nEvolutionID == 0 || g_pNTblChar->GetRecord(c->nEvolutionID));
         if (c->nEvolutionID) {
-            EXPECT_NE(c->nEvItemID_1, 0);
+            EXPECT_NE(Val(c->nEvItemID_1), 0);
         }
         for (int id : {c->nEvItemID_1, c->nEvItemID_2, c->nEvItemID_3})
             EXPECT_TRUE(id == 0 || g_pNTblEvItem->GetRecord(id)) << id;

@@ -9,15 +9,10 @@
 #include "engine/base/FileUtils.h"
 #include "foundation/NTbl.h"
 #include "model/NGameConfig.h"
+#include "support/PackedField.h"
 #include "support/TestDirs.h"
 #include "tools/lib/TableWriter.h"
 
-// A copy of a table field: rows are packed, and the test macros take their arguments by reference, which
-// must not bind to a misaligned field.
-template <typename T>
-T Val(T field) {
-    return field;
-}
 
 // A fresh data root and resource folder per test, empty tables and default settings.
 class TblTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include "FamilyTestBase.h"
 #include "support/ModelFixtures.h"
+#include "support/PackedField.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(ShopRequests, ShopListBuildsRowsOnceAndLeavesOutTheVipPack) {
     const TblShop* row = g_pNTblShop->GetRecord(1);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->eType, 1);  // the first row of an id stays
-    EXPECT_EQ(row->nPriceAND, 199);
+    EXPECT_EQ(Val(row->nPriceAND), 199);
     EXPECT_STREQ(row->GetProductID(), "p1");
     EXPECT_STREQ(row->szName.c_str(), "Pile");
 
