@@ -9,6 +9,7 @@
 #include "popup/NUiGamePopUpGuildInfo.h"
 #include "popup/NUiGamePopUpGuildSkill.h"
 #include "popup/NUiGamePopUpInfo.h"
+#include "popup/NUiGamePopUpShop.h"
 #include "popup/NUiGamePopUpSpecialGotItem.h"
 #include "popup/NUiGamePopUpTutorial.h"
 
@@ -31,6 +32,8 @@ NUiGamePopUpBase* NewPopUp(int type) {
             return new NUiGamePopUpFriendInfo();
         case 43:
             return new NUiGamePopUpTutorial();
+        case 46:
+            return new NUiGamePopUpShop();
         case 48:
             return new NUiGamePopUpCredit();
         case 50:

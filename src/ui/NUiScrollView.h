@@ -45,6 +45,10 @@ public:
 
     void ClearTouchObject() { clearTouches(); }
     void setScrollCallback(engine::Ref* target, SEL_KoCallFunc func);
+    // Who receives the offset changes, or null.
+    engine::Ref* getScrollCallbackTarget() const {
+        return m_pScrollCallback ? m_pScrollCallback->GetTarget() : nullptr;
+    }
     engine::Size getContainerSize() const { return ScrollViewCore::getContainerSize(); }
     void setContainerSize(const engine::Size& size, bool relocate);
     void setContentOffset(const engine::Vec2& offset, bool animated = false) override;

@@ -8,9 +8,9 @@
 #include "lobby/NUiGameMail.h"
 #include "lobby/NUiGameShop.h"
 #include "popup/NUiGamePopUpBase.h"
+#include "support/RecordingLists.h"
 #include "support/RecordingNative.h"
 #include "support/RecordingScreens.h"
-#include "ui/NUiScrollShop.h"
 
 namespace {
 
@@ -386,15 +386,14 @@ TEST_F(ShopTest, RewardedVideoOnlyWhenCooledDownAndAvailable) {
     EXPECT_TRUE(Asked().empty());
 
     auto* shop = new NUiGameShop();
-    auto* list = new NUiScrollShop();
+    auto* list = new testsupport::CountingShopList();
     shop->setScroll(list);
     Screens()->setUiGameShop(shop);
     g_pNMyInfo->OnUnityAdsPlayFinish(201);
-    EXPECT_EQ(list->m_UpdateAdsTimerCount, 1);
+    EXPECT_EQ(list->adsTimerCount, 1);
     ASSERT_EQ(http.Count(eHttp_UnityAdsReward), 1);
     EXPECT_EQ(http.Of(eHttp_UnityAdsReward)[0].Int("nType"), 201);
     shop->release();
-    list->release();
 }
 
 TEST_F(ShopTest, AffordabilityByPriceType) {

@@ -9,9 +9,8 @@
 #include "lobby/NUiGameShop.h"
 #include "model/NMyInfo.h"
 #include "popup/NUiGamePopUpTutorial.h"
+#include "support/RecordingLists.h"
 #include "support/RecordingScreens.h"
-#include "ui/NUiScrollGuildMember.h"
-#include "ui/NUiScrollShop.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ TEST_F(NMyInfoTest, MonsterAlreadyInPartySwapsAndRefreshesGuildLeader) {
     me.nUID = kMyUID;
     g_pNGuildInfo->AddMyGuildMember(me);
     auto* guild = new NUiGameGuild();
-    auto* members = new NUiScrollGuildMember();
+    auto* members = new testsupport::CountingGuildMemberList();
     guild->setScrollMember(members);
     Screens()->setUiGameGuild(guild);
     g_pNMyInfo->SetSelectPartyIdx(0);
@@ -76,7 +75,7 @@ TEST_F(NMyInfoTest, MonsterAlreadyInPartySwapsAndRefreshesGuildLeader) {
     EXPECT_EQ(PartyRequests(), (std::vector<std::vector<int>>{{0, 13, 0, 12}}));
     const stGuildMemberInfo* mine = g_pNGuildInfo->GetMyGuildMemberUID(kMyUID);
     EXPECT_EQ(mine->nLeaderID, 2);  // monster 13 is now the leader
-    EXPECT_EQ(members->m_UpdateListCount, 1);
+    EXPECT_EQ(members->updateListCount, 1);
 
     // A slot swapped with itself changes nothing but still sends.
     EXPECT_TRUE(g_pNMyInfo->SetParyPlayerIdx(0, 0, Pos(13)));
@@ -85,9 +84,8 @@ TEST_F(NMyInfoTest, MonsterAlreadyInPartySwapsAndRefreshesGuildLeader) {
 
     // Another party's slot 0 is not the leader.
     EXPECT_TRUE(g_pNMyInfo->SetParyPlayerIdx(2, 0, Pos(14)));
-    EXPECT_EQ(members->m_UpdateListCount, 2);
+    EXPECT_EQ(members->updateListCount, 2);
     guild->release();
-    members->release();
 }
 
 TEST_F(NMyInfoTest, PartyOutSendsOnePerPartyHoldingIt) {
@@ -326,20 +324,19 @@ TEST_F(NMyInfoTest, VideoCooldownEndsAtZeroAndRefreshesShopOnce) {
 
 TEST_F(NMyInfoTest, VideoTimersOfTheShopFirstTab) {
     auto* shop = new NUiGameShop();
-    auto* list = new NUiScrollShop();
+    auto* list = new testsupport::CountingShopList();
     Screens()->setUiGameShop(shop);
     g_pNMyInfo->Update(0.1f);
     shop->setScroll(list);
     g_pNMyInfo->Update(0.1f);
-    EXPECT_EQ(list->m_UpdateAdsTimerCount, 1);
+    EXPECT_EQ(list->adsTimerCount, 1);
     shop->SetSubUiType(1);
     g_pNMyInfo->Update(0.1f);
     shop->SetSubUiType(0);
     shop->setVisible(false);
     g_pNMyInfo->Update(0.1f);
-    EXPECT_EQ(list->m_UpdateAdsTimerCount, 1);
+    EXPECT_EQ(list->adsTimerCount, 1);
     shop->release();
-    list->release();
 }
 
 TEST_F(NMyInfoTest, TopBarOnlyInTheLobbyScene) {
