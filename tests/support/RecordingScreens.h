@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <type_traits>
 
 #include "app/shell/NTitleScene.h"
 #include "app/startup/NPatch.h"
@@ -25,10 +26,11 @@
 // before those are built: each keeps what it was last asked and how often.
 namespace testsupport {
 
+// Screen roots put themselves into the autorelease pool; other nodes are put there here.
 template <typename T>
 T* CreateNode() {
     auto* node = new T();
-    node->autorelease();
+    if constexpr (!std::is_base_of_v<NUiGame, T>) node->autorelease();
     return node;
 }
 
