@@ -266,16 +266,36 @@ void NLobby::TickUpdateInitUiGame(float) {
                 engine::Node* failed = mgr.GetScreen(next);
                 if (failed) failed->removeFromParent();
                 switch (next) {
-                    case 1: mgr.setUiGameQuest(nullptr); break;
-                    case 2: mgr.setUiGameMonster(nullptr); break;
-                    case 3: mgr.setUiGameShop(nullptr); break;
-                    case 4: mgr.setUiGameGotcha(nullptr); break;
-                    case 5: mgr.setUiGameFriend(nullptr); break;
-                    case 6: mgr.setUiGameMail(nullptr); break;
-                    case 7: mgr.setUiGameMission(nullptr); break;
-                    case 8: mgr.setUiGameGuild(nullptr); break;
-                    case 9: mgr.setUiGameOption(nullptr); break;
-                    case 10: mgr.setUiGameChat(nullptr); break;
+                    case 1:
+                        mgr.setUiGameQuest(nullptr);
+                        break;
+                    case 2:
+                        mgr.setUiGameMonster(nullptr);
+                        break;
+                    case 3:
+                        mgr.setUiGameShop(nullptr);
+                        break;
+                    case 4:
+                        mgr.setUiGameGotcha(nullptr);
+                        break;
+                    case 5:
+                        mgr.setUiGameFriend(nullptr);
+                        break;
+                    case 6:
+                        mgr.setUiGameMail(nullptr);
+                        break;
+                    case 7:
+                        mgr.setUiGameMission(nullptr);
+                        break;
+                    case 8:
+                        mgr.setUiGameGuild(nullptr);
+                        break;
+                    case 9:
+                        mgr.setUiGameOption(nullptr);
+                        break;
+                    case 10:
+                        mgr.setUiGameChat(nullptr);
+                        break;
                 }
                 finish();
                 return;

@@ -30,8 +30,9 @@ NUiText* NUiGameLobby::Text(int tag) const {
 
 void NUiGameLobby::Bind(int tag, void (NUiGameLobby::*handler)(engine::Ref*, unsigned)) {
     if (auto* button = dynamic_cast<NUiButton*>(GetFindTagUi(tag)))
-        button->addHandlerForControlEvents([this, handler](engine::Ref* s, unsigned e) { (this->*handler)(s, e); },
-                                           eUI_EVENT_TOUCH_UP_INSIDE);
+        button->addHandlerForControlEvents(
+            [this, handler](engine::Ref* s, unsigned e) { (this->*handler)(s, e); },
+            eUI_EVENT_TOUCH_UP_INSIDE);
 }
 
 void NUiGameLobby::Open(int id, bool book) {
@@ -68,7 +69,7 @@ bool NUiGameLobby::Init() {
     Bind(167, &NUiGameLobby::OnGuildArenaUp);
     if (NUiPane* coupon = GetFindTagUi(15)) coupon->setVisible(g_pNMyInfo->m_bCoupon);
 
-    static const int kLabels[][2] = {{204, 20},   {208, 17},  {213, 18},   {217, 19},  {219, 1178},
+    static const int kLabels[][2] = {{204, 20},   {208, 17},  {213, 18},   {217, 19},   {219, 1178},
                                      {223, 1501}, {14, 1544}, {172, 1069}, {166, 1070}, {169, 1504},
                                      {8, 21},     {10, 1071}, {6, 1068},   {22, 1688}};
     for (const auto& l : kLabels)
@@ -154,7 +155,8 @@ void NUiGameLobby::SetPlayerNameRank() {
 void NUiGameLobby::SetPlayerNameRank(const char* name, int level) {
     if (m_UiTextPlayerName) m_UiTextPlayerName->SetText(name ? name : "");
     if (m_UiTextPlayerLevel)
-        m_UiTextPlayerLevel->SetText(NFormat::Str("%s%d", g_pNTblString->GetString(66).c_str(), level).c_str());
+        m_UiTextPlayerLevel->SetText(
+            NFormat::Str("%s%d", g_pNTblString->GetString(66).c_str(), level).c_str());
 }
 
 void NUiGameLobby::SetCash(int cash) {
@@ -203,7 +205,8 @@ void NUiGameLobby::UpdateMyParty() {
             const TblChar* row = g_pNTblChar->GetRecord(member->nTableID);
             if (!row) continue;
             if (NUiText* level = Text(t + 7))
-                level->SetText(NFormat::Str("%s%d", g_pNTblString->GetString(66).c_str(), member->nLevel).c_str());
+                level->SetText(
+                    NFormat::Str("%s%d", g_pNTblString->GetString(66).c_str(), member->nLevel).c_str());
             if (NUiText* name = Text(t + 6)) name->SetText(row->szName.str().c_str());
         }
     }
@@ -240,8 +243,8 @@ void NUiGameLobby::SetChatMsg(const char* text) {
     m_UiTextChatMsg->stopActionByTag(kChatActionTag);
     m_UiTextChatMsg->setVisible(true);
     m_UiTextChatMsg->setOpacity(255);
-    auto* seq = engine::Sequence::create({engine::DelayTime::create(3.0f), engine::FadeOut::create(1.0f),
-                                         engine::Hide::create()});
+    auto* seq = engine::Sequence::create(
+        {engine::DelayTime::create(3.0f), engine::FadeOut::create(1.0f), engine::Hide::create()});
     seq->setTag(kChatActionTag);
     m_UiTextChatMsg->runAction(seq);
 }
@@ -255,8 +258,8 @@ void NUiGameLobby::SetLobbyTooltip(const char* text, engine::Node* button, int p
     m_UiTip->setPosition(at);
     m_UiTip->stopActionByTag(kTipActionTag);
     m_UiTip->setVisible(true);
-    auto* seq = engine::Sequence::create({engine::DelayTime::create(seconds > 0 ? seconds : 0.0f),
-                                         engine::Hide::create()});
+    auto* seq = engine::Sequence::create(
+        {engine::DelayTime::create(seconds > 0 ? seconds : 0.0f), engine::Hide::create()});
     seq->setTag(kTipActionTag);
     m_UiTip->runAction(seq);
     (void)placement;

@@ -57,17 +57,39 @@ NUiGameLobbyMgr::~NUiGameLobbyMgr() {
     setUiGameChat(nullptr);
 }
 
-void NUiGameLobbyMgr::setUiGameLobby(NUiGameLobby* screen) { Assign(m_UiGameLobby, screen); }
-void NUiGameLobbyMgr::setUiGameQuest(NUiGameQuest* screen) { Assign(m_UiGameQuest, screen); }
-void NUiGameLobbyMgr::setUiGameMonster(NUiGameMonster* screen) { Assign(m_UiGameMonster, screen); }
-void NUiGameLobbyMgr::setUiGameShop(NUiGameShop* screen) { Assign(m_UiGameShop, screen); }
-void NUiGameLobbyMgr::setUiGameGotcha(NUiGameGotcha* screen) { Assign(m_UiGameGotcha, screen); }
-void NUiGameLobbyMgr::setUiGameFriend(NUiGameFriend* screen) { Assign(m_UiGameFriend, screen); }
-void NUiGameLobbyMgr::setUiGameOption(NUiGameOption* screen) { Assign(m_UiGameOption, screen); }
-void NUiGameLobbyMgr::setUiGameMail(NUiGameMail* screen) { Assign(m_UiGameMail, screen); }
-void NUiGameLobbyMgr::setUiGameMission(NUiGameMission* screen) { Assign(m_UiGameMission, screen); }
-void NUiGameLobbyMgr::setUiGameGuild(NUiGameGuild* screen) { Assign(m_UiGameGuild, screen); }
-void NUiGameLobbyMgr::setUiGameChat(NUiGameChat* screen) { Assign(m_UiGameChat, screen); }
+void NUiGameLobbyMgr::setUiGameLobby(NUiGameLobby* screen) {
+    Assign(m_UiGameLobby, screen);
+}
+void NUiGameLobbyMgr::setUiGameQuest(NUiGameQuest* screen) {
+    Assign(m_UiGameQuest, screen);
+}
+void NUiGameLobbyMgr::setUiGameMonster(NUiGameMonster* screen) {
+    Assign(m_UiGameMonster, screen);
+}
+void NUiGameLobbyMgr::setUiGameShop(NUiGameShop* screen) {
+    Assign(m_UiGameShop, screen);
+}
+void NUiGameLobbyMgr::setUiGameGotcha(NUiGameGotcha* screen) {
+    Assign(m_UiGameGotcha, screen);
+}
+void NUiGameLobbyMgr::setUiGameFriend(NUiGameFriend* screen) {
+    Assign(m_UiGameFriend, screen);
+}
+void NUiGameLobbyMgr::setUiGameOption(NUiGameOption* screen) {
+    Assign(m_UiGameOption, screen);
+}
+void NUiGameLobbyMgr::setUiGameMail(NUiGameMail* screen) {
+    Assign(m_UiGameMail, screen);
+}
+void NUiGameLobbyMgr::setUiGameMission(NUiGameMission* screen) {
+    Assign(m_UiGameMission, screen);
+}
+void NUiGameLobbyMgr::setUiGameGuild(NUiGameGuild* screen) {
+    Assign(m_UiGameGuild, screen);
+}
+void NUiGameLobbyMgr::setUiGameChat(NUiGameChat* screen) {
+    Assign(m_UiGameChat, screen);
+}
 
 bool NUiGameLobbyMgr::Init() {
     m_CurUiType = 0;
@@ -110,35 +132,68 @@ void NUiGameLobbyMgr::SetResetTouch() {
 
 engine::Node* NUiGameLobbyMgr::GetScreen(int id) const {
     switch (id) {
-        case 0: return m_UiGameLobby;
-        case 1: return m_UiGameQuest;
-        case 2: return m_UiGameMonster;
-        case 3: return m_UiGameShop;
-        case 4: return m_UiGameGotcha;
-        case 5: return m_UiGameFriend;
-        case 6: return m_UiGameMail;
-        case 7: return m_UiGameMission;
-        case 8: return m_UiGameGuild;
-        case 9: return m_UiGameOption;
-        case 10: return m_UiGameChat;
-        default: return nullptr;
+        case 0:
+            return m_UiGameLobby;
+        case 1:
+            return m_UiGameQuest;
+        case 2:
+            return m_UiGameMonster;
+        case 3:
+            return m_UiGameShop;
+        case 4:
+            return m_UiGameGotcha;
+        case 5:
+            return m_UiGameFriend;
+        case 6:
+            return m_UiGameMail;
+        case 7:
+            return m_UiGameMission;
+        case 8:
+            return m_UiGameGuild;
+        case 9:
+            return m_UiGameOption;
+        case 10:
+            return m_UiGameChat;
+        default:
+            return nullptr;
     }
 }
 
 bool NUiGameLobbyMgr::CreateScreen(int id) {
     engine::Node* screen = nullptr;
     switch (id) {
-        case 1: setUiGameQuest(Make<NUiGameQuest>()); break;
-        case 2: setUiGameMonster(Make<NUiGameMonster>()); break;
-        case 3: setUiGameShop(Make<NUiGameShop>()); break;
-        case 4: setUiGameGotcha(Make<NUiGameGotcha>()); break;
-        case 5: setUiGameFriend(Make<NUiGameFriend>()); break;
-        case 6: setUiGameMail(Make<NUiGameMail>()); break;
-        case 7: setUiGameMission(Make<NUiGameMission>()); break;
-        case 8: setUiGameGuild(Make<NUiGameGuild>()); break;
-        case 9: setUiGameOption(Make<NUiGameOption>()); break;
-        case 10: setUiGameChat(Make<NUiGameChat>()); break;
-        default: return false;
+        case 1:
+            setUiGameQuest(Make<NUiGameQuest>());
+            break;
+        case 2:
+            setUiGameMonster(Make<NUiGameMonster>());
+            break;
+        case 3:
+            setUiGameShop(Make<NUiGameShop>());
+            break;
+        case 4:
+            setUiGameGotcha(Make<NUiGameGotcha>());
+            break;
+        case 5:
+            setUiGameFriend(Make<NUiGameFriend>());
+            break;
+        case 6:
+            setUiGameMail(Make<NUiGameMail>());
+            break;
+        case 7:
+            setUiGameMission(Make<NUiGameMission>());
+            break;
+        case 8:
+            setUiGameGuild(Make<NUiGameGuild>());
+            break;
+        case 9:
+            setUiGameOption(Make<NUiGameOption>());
+            break;
+        case 10:
+            setUiGameChat(Make<NUiGameChat>());
+            break;
+        default:
+            return false;
     }
     screen = GetScreen(id);
     return screen && InitScreen(screen);

@@ -48,8 +48,9 @@ NUiButton* NUiGameQuest::Button(int tag) const {
 
 void NUiGameQuest::Bind(int tag, void (NUiGameQuest::*handler)(engine::Ref*, unsigned)) {
     if (NUiButton* button = Button(tag))
-        button->addHandlerForControlEvents([this, handler](engine::Ref* s, unsigned e) { (this->*handler)(s, e); },
-                                           eUI_EVENT_TOUCH_UP_INSIDE);
+        button->addHandlerForControlEvents(
+            [this, handler](engine::Ref* s, unsigned e) { (this->*handler)(s, e); },
+            eUI_EVENT_TOUCH_UP_INSIDE);
 }
 
 // A copy of a template beside it, its tags raised past every tag the layout uses.
@@ -104,7 +105,8 @@ bool NUiGameQuest::Init() {
         if (NUiText* t = Text(288 + 5 * i)) t->SetText(item->szName.str().c_str());
         if (NUiText* t = Text(287 + 5 * i)) t->SetText(item->nPrice, true);
     }
-    for (int tag : {161, 314}) if (NUiText* t = Text(tag)) t->SetTextTable(1084);
+    for (int tag : {161, 314})
+        if (NUiText* t = Text(tag)) t->SetTextTable(1084);
     if (NUiText* t = Text(311)) t->SetTextTable(1072);
 
     // Round templates are copied per round; the templates themselves stay hidden.
@@ -122,10 +124,18 @@ void NUiGameQuest::SetUiVisible(bool visible) {
     NUiGame::SetUiVisible(visible);
     if (!visible) return;
     switch (g_pNStage->GetGameMode()) {
-        case eGAME_MODE_PVP: SetSubUiType(eQUEST_SUB_PVP_RANK); break;
-        case eGAME_MODE_GUILD_RAID: SetSubUiType(eQUEST_SUB_RAID_LIST); break;
-        case eGAME_MODE_GUILD_PVP: SetSubUiType(eQUEST_SUB_GUILD_PVP_RANK); break;
-        default: SetSubUiType(eQUEST_SUB_WORLD); break;
+        case eGAME_MODE_PVP:
+            SetSubUiType(eQUEST_SUB_PVP_RANK);
+            break;
+        case eGAME_MODE_GUILD_RAID:
+            SetSubUiType(eQUEST_SUB_RAID_LIST);
+            break;
+        case eGAME_MODE_GUILD_PVP:
+            SetSubUiType(eQUEST_SUB_GUILD_PVP_RANK);
+            break;
+        default:
+            SetSubUiType(eQUEST_SUB_WORLD);
+            break;
     }
     NMyInfo* me = g_pNMyInfo;
     if (me->m_ShopReturnUiType == 1) {
@@ -154,14 +164,27 @@ void NUiGameQuest::SetSubUiType(char sub) {
             UpdateWorldNormal();
             UpdateWorldSpecial();
             break;
-        case eQUEST_SUB_NORMAL_STAGE: UpdateNormal(); break;
-        case eQUEST_SUB_SPECIAL_STAGE: UpdateSpecial(); break;
-        case eQUEST_SUB_READY: UpdateReady(); break;
-        case eQUEST_SUB_HELPER: UpdateFriend(); break;
+        case eQUEST_SUB_NORMAL_STAGE:
+            UpdateNormal();
+            break;
+        case eQUEST_SUB_SPECIAL_STAGE:
+            UpdateSpecial();
+            break;
+        case eQUEST_SUB_READY:
+            UpdateReady();
+            break;
+        case eQUEST_SUB_HELPER:
+            UpdateFriend();
+            break;
         case eQUEST_SUB_PVP_RANK:
-        case eQUEST_SUB_PVP_REWARD: UpdateMyBattleInfo(); break;
-        case eQUEST_SUB_RAID_LIST: UpdateGuildRadeList(); break;
-        default: break;
+        case eQUEST_SUB_PVP_REWARD:
+            UpdateMyBattleInfo();
+            break;
+        case eQUEST_SUB_RAID_LIST:
+            UpdateGuildRadeList();
+            break;
+        default:
+            break;
     }
     if (g_pNAdmob) g_pNAdmob->SetVisibleBanner(sub == eQUEST_SUB_NORMAL_STAGE, false);
 }
@@ -182,17 +205,24 @@ void NUiGameQuest::OnEndUiClose(engine::Node* node) {
 int NUiGameQuest::GetOldSubUiType() const {
     switch (m_SubUiType) {
         case 1:
-        case 2: return 0;
+        case 2:
+            return 0;
         case 3:
             switch (g_pNStage->GetGameMode()) {
-                case eGAME_MODE_PVP: return 5;
-                case eGAME_MODE_GUILD_RAID: return 7;
-                case eGAME_MODE_GUILD_PVP: return 10;
-                default: return m_bNormalWorld ? 1 : 2;
+                case eGAME_MODE_PVP:
+                    return 5;
+                case eGAME_MODE_GUILD_RAID:
+                    return 7;
+                case eGAME_MODE_GUILD_PVP:
+                    return 10;
+                default:
+                    return m_bNormalWorld ? 1 : 2;
             }
         case 4:
-        case 9: return 3;
-        default: return -1;
+        case 9:
+            return 3;
+        default:
+            return -1;
     }
 }
 
@@ -207,31 +237,45 @@ void NUiGameQuest::SetTopInfo(int sub) {
     auto roundTitle = [&] {
         const TblStage* r = GetStageTable(m_SelectRoundID);
         if (!r) return std::string();
-        if (m_bNormalWorld) return NFormat::Str("%d-%d %s", int(r->nStage), int(r->nRound), r->szName.str().c_str());
+        if (m_bNormalWorld)
+            return NFormat::Str("%d-%d %s", int(r->nStage), int(r->nRound), r->szName.str().c_str());
         return r->szName.str();
     };
     switch (sub) {
-        case 0: title = Str(1177); break;
-        case 1: title = Str(46); break;
-        case 2: title = Str(47); break;
+        case 0:
+            title = Str(1177);
+            break;
+        case 1:
+            title = Str(46);
+            break;
+        case 2:
+            title = Str(47);
+            break;
         case 3:
             title = mode == eGAME_MODE_PVP          ? Str(1170)
                     : mode == eGAME_MODE_GUILD_RAID ? Str(1606)
                     : mode == eGAME_MODE_GUILD_PVP  ? Str(1504)
                                                     : roundTitle();
             break;
-        case 4: title = roundTitle(); break;
+        case 4:
+            title = roundTitle();
+            break;
         case 5:
-        case 6: title = Str(1065); break;
+        case 6:
+            title = Str(1065);
+            break;
         case 7:
         case 8:
         case 9:
             title = mode == eGAME_MODE_GUILD_RAID ? Str(1606) : mode == eGAME_MODE_GUILD_PVP ? Str(1504) : "";
             break;
-        default: title = Str(1607); break;
+        default:
+            title = Str(1607);
+            break;
     }
     m_UiTextBack->SetText(title.c_str());
-    if (m_UiBtnTopPvPReward) m_UiBtnTopPvPReward->setVisible((sub == 5 || sub == 6) && g_pNMyInfo->m_bPvPReward);
+    if (m_UiBtnTopPvPReward)
+        m_UiBtnTopPvPReward->setVisible((sub == 5 || sub == 6) && g_pNMyInfo->m_bPvPReward);
     if (m_UiBtnTopGuildRadeReward)
         m_UiBtnTopGuildRadeReward->setVisible((sub == 7 || sub == 8) && g_pNGuildInfo->m_bRaidReward);
     if (m_UiBtnTopGuildPvPReward)
@@ -306,7 +350,8 @@ void NUiGameQuest::UpdateWorldNormal() {
         item.pane->setPosition(templ->getPosition().x, templ->getPosition().y - i * (h + 5));
         if (item.name) item.name->SetText(row->szName.str().c_str());
         const bool open = GetIsAbleNormalWorld(item.id) && item.id != m_UnlockWorldID;
-        if (item.button) item.button->setColor(open ? engine::Color3B(255, 255, 255) : engine::Color3B(128, 128, 128));
+        if (item.button)
+            item.button->setColor(open ? engine::Color3B(255, 255, 255) : engine::Color3B(128, 128, 128));
         if (item.lock) item.lock->setVisible(!open);
     }
     if (m_UnlockWorldID > 0) PlayUnlock(m_UnlockWorldID);
@@ -381,7 +426,8 @@ void NUiGameQuest::FillRounds(const TblStage* first, bool normal) {
     if (!templ) return;
     const int btnTag = normal ? 7 : 23, imgTag = normal ? 8 : 24, nameTag = normal ? 13 : 25;
     std::vector<const TblStage*> rows;
-    const NTblStageBase* table = normal ? static_cast<const NTblStageBase*>(g_pNTblNormalStage) : g_pNTblSpecialStage;
+    const NTblStageBase* table =
+        normal ? static_cast<const NTblStageBase*>(g_pNTblNormalStage) : g_pNTblSpecialStage;
     if (first)
         for (int id = first->nID + 1; const TblStage* r = table->GetRecord(id); ++id) {
             if (r->nStage == 0) break;
@@ -421,7 +467,8 @@ void NUiGameQuest::FillRounds(const TblStage* first, bool normal) {
         const TblStage* r = rows[j];
         item.id = r->nID;
         item.pane->setPosition(float(r->nPosX + 40 * (r->nRound - 1)), float(r->nPosY));
-        const stStageClearInfo* clear = normal ? me->GetStageClearInfo(r->nID) : me->GetSpecialStageClearInfo(r->nID);
+        const stStageClearInfo* clear =
+            normal ? me->GetStageClearInfo(r->nID) : me->GetSpecialStageClearInfo(r->nID);
         if (item.image && (normal || clear))
             item.image->SetSprIdx(clear && clear->nState == 2 ? kFrameCleared : kFrameOpen);
         if (item.name)
@@ -457,7 +504,8 @@ void NUiGameQuest::UpdateReady() {
     const eGAME_MODE mode = g_pNStage->GetGameMode();
     if (m_UiTextPartyIdx)
         m_UiTextPartyIdx->SetText(
-            NFormat::Str("%s %d/%d", Str(48).c_str(), me->GetSelectPartyIdx() + 1, NMyInfo::kPartyCount).c_str());
+            NFormat::Str("%s %d/%d", Str(48).c_str(), me->GetSelectPartyIdx() + 1, NMyInfo::kPartyCount)
+                .c_str());
     auto show = [this](int tag, bool on) {
         if (NUiPane* p = GetFindTagUi(tag)) p->setVisible(on);
     };
@@ -470,7 +518,8 @@ void NUiGameQuest::UpdateReady() {
     if (m_UiTextBattleItem) m_UiTextBattleItem->setVisible(mode == eGAME_MODE_QUEST);
     if (mode == eGAME_MODE_PVP) {
         if (NUiText* t = Text(272)) t->SetTextTable(1165);
-        if (NUiText* t = Text(271)) t->SetText(me->m_PvPRank > 0 ? NHelper::GetCommaString(me->m_PvPRank).c_str() : "-");
+        if (NUiText* t = Text(271))
+            t->SetText(me->m_PvPRank > 0 ? NHelper::GetCommaString(me->m_PvPRank).c_str() : "-");
         if (NUiText* t = Text(275)) t->SetText(me->m_PvPScore, true);
         if (NUiText* t = Text(277)) t->SetText(NFormat::Str("%d%s", me->m_PvPWin, Str(1169).c_str()).c_str());
     }
@@ -490,11 +539,13 @@ void NUiGameQuest::UpdateFriend() {
 
 void NUiGameQuest::UpdateMyBattleInfo() {
     NMyInfo* me = g_pNMyInfo;
-    if (NUiText* t = Text(402)) t->SetText(me->m_PvPRank > 0 ? NHelper::GetCommaString(me->m_PvPRank).c_str() : "-");
+    if (NUiText* t = Text(402))
+        t->SetText(me->m_PvPRank > 0 ? NHelper::GetCommaString(me->m_PvPRank).c_str() : "-");
     if (NUiText* t = Text(408)) t->SetText(me->m_PvPScore, true);
     if (NUiText* t = Text(409)) t->SetText(me->m_PvPTotWin, true);
     if (NUiText* t = Text(410)) t->SetText(me->m_PvPCount, true);
-    if (NUiText* t = Text(411)) t->SetText(NHelper::GetConvertMinToPassString(me->m_RemainBattleEnd, false).c_str());
+    if (NUiText* t = Text(411))
+        t->SetText(NHelper::GetConvertMinToPassString(me->m_RemainBattleEnd, false).c_str());
 }
 
 void NUiGameQuest::SetSelectBattleItem(int index) {
@@ -615,10 +666,16 @@ void NUiGameQuest::OnRaidMemberGoGameUp(engine::Ref*, unsigned) {
     NGuildInfo* g = g_pNGuildInfo;
     switch (g_pNStage->GetGameMode()) {
         case eGAME_MODE_GUILD_RAID:
-            if (g->m_RaidCount > 0) GoRaidGame(); else Message(1636);
+            if (g->m_RaidCount > 0)
+                GoRaidGame();
+            else
+                Message(1636);
             break;
         case eGAME_MODE_GUILD_PVP:
-            if (g->m_PvPCount > 0) GoGuildPvPGame(); else Message(1636);
+            if (g->m_PvPCount > 0)
+                GoGuildPvPGame();
+            else
+                Message(1636);
             break;
         default:
             break;
