@@ -45,7 +45,7 @@ public:
     virtual void SetChatMsg(const char* text);
     virtual void SetLobbyTooltip(const char* text, engine::Node* button, int placement, float seconds);
 
-    void OnAdvUp(engine::Ref* sender, unsigned event = 0);
+    virtual void OnAdvUp(engine::Ref* sender, unsigned event = 0);
     void OnPvPUp(engine::Ref* sender, unsigned event);
     void OnGuildArenaUp(engine::Ref* sender, unsigned event);
 

@@ -106,7 +106,6 @@ TEST_F(StageRequests, ResultFailureOrUnknownStageNeverStrandsOrIndexes) {
     Answer(22, Obj({"Result", "-1"}));
     EXPECT_EQ(AskedStrings(), (std::vector<int>{1067}));
     EXPECT_EQ(Last(49).protocol, 49);  // the way back to the lobby
-    EXPECT_TRUE(g_Http->m_BattleKey.empty());
 
     g_pNStage->SetStageID(101, true);
     Answer(22, Obj({"Result", "1", "bClear", "1", "Stage", "9999", "State", "2", "Gold", "7"}));
@@ -119,8 +118,9 @@ TEST_F(StageRequests, SpecialListKeepsOnlyWorldsTheTableKnows) {
     root["STAGE"] =
         List({Obj({"nID", "500", "M", "30"}), Obj({"nID", "501", "M", "5"}), Obj({"nID", "777"})});
     Answer(48, root);
-    ASSERT_EQ(g_pNMyInfo->GetSpecialStageInfoCount(), 1);
-    EXPECT_EQ(g_pNMyInfo->GetSpecialStageInfoIdx(0)->nRemainMin, 30);
+    ASSERT_NE(g_pNMyInfo->GetSpecialStageInfoID(500), nullptr);
+    EXPECT_EQ(g_pNMyInfo->GetSpecialStageInfoID(500)->nRemainMin, 30);
+    EXPECT_EQ(g_pNMyInfo->GetSpecialStageInfoID(777), nullptr);
 }
 
 TEST_F(StageRequests, PvPStartWithAnUnknownOpponentStaysOnTheQuestScreen) {

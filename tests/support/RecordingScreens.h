@@ -3,9 +3,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
-#include <type_traits>
 
 #include "app/shell/NTitleScene.h"
 #include "app/startup/NPatch.h"
@@ -20,6 +20,7 @@
 #include "lobby/NUiGameMonster.h"
 #include "lobby/NUiGameQuest.h"
 #include "support/ScopedGlobal.h"
+#include "ui/NUiPane.h"
 #include "ui/NUiScrollFriend.h"
 
 // Recording stand-ins for the screens, displays and services the model, the bridge and the battle call
@@ -57,7 +58,7 @@ public:
     void SetChatMsg(const char* text) override { chatMsg = text ? text : ""; }
     void UpdateMonsterNew() override { ++updateMonsterNewCount; }
     void UpdateFriendNew() override { ++updateFriendNewCount; }
-    void OnAdvUp(engine::Ref* sender) override { ++advUpCount; }
+    void OnAdvUp(engine::Ref* sender, unsigned event) override { ++advUpCount; }
 
     std::string chatMsg;
     int shownCash = 0, shownMoney = 0;
@@ -87,12 +88,13 @@ class RecordingUiGameQuest : public NUiGameQuest {
 public:
     static RecordingUiGameQuest* create() { return CreateNode<RecordingUiGameQuest>(); }
     void UpdateMyBattleInfo() override { ++updateMyBattleInfoCount; }
-    void SetSubUiType(int type) override {
+    // Records the sub-screens asked for; the real switch is not run, so no lobby switch follows.
+    void SetSubUiType(char type) override {
         subUiTypes.push_back(type);
-        NUiGameQuest::SetSubUiType(type);
+        m_SubUiType = type;
     }
     NUiScrollFriend* getUiScrollFriend() override { return rankList; }
-    engine::Node* getUiBtnTopPvPReward() override { return rewardButton; }
+    NUiPane* getUiBtnTopPvPReward() const override { return rewardButton; }
     ~RecordingUiGameQuest() override {
         rankList->release();
         rewardButton->release();
@@ -100,7 +102,11 @@ public:
     int updateMyBattleInfoCount = 0;
     std::vector<int> subUiTypes;
     RecordingUiScrollFriend* rankList = new RecordingUiScrollFriend();  // held until the screen goes
-    engine::Node* rewardButton = new engine::Node();
+    NUiPane* rewardButton = [] {
+        NUiPane* pane = NUiPane::createNUi();
+        pane->retain();
+        return pane;
+    }();
 };
 
 class RecordingUiGameMonster : public NUiGameMonster {

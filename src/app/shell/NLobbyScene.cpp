@@ -1,5 +1,7 @@
 #include "app/shell/NLobbyScene.h"
 
+#include <cstdio>
+
 #include "app/bridge/NIndicator.h"
 #include "battle/NStage.h"
 #include "engine/platform/AudioEngine.h"
@@ -22,10 +24,14 @@ bool NLobbyScene::init() {
     g_pNIndicator->StartIndicator(true);
     g_pNLobby->removeFromParent();
     addChild(g_pNLobby);
+    // Without its main screen the lobby cannot run; the layer is still made so the scene switch never
+    // lands on nothing, and input comes back at once.
     if (!g_pNLobby->Init()) {
+        std::fprintf(stderr, "the lobby main screen could not be made\n");
         g_pNLobby->removeFromParent();
         g_pNIndicator->StopIndicator();
-        return false;
+        m_bStarted = true;
+        return true;
     }
     scheduleUpdate();
     return true;
