@@ -32,16 +32,36 @@ enum eLOBBY_RETURN_TYPE {
     eLOBBY_RETURN_GUILD_PVP = 10,
 };
 
-// The lobby driver: its registers and the screen manager. It runs no timers yet.
+// The lobby driver behind the lobby scene: owns the screen manager, switches screens on a one-frame tick,
+// runs the lobby's timers and routes the player after a battle.
 class NLobby : public engine::Node, public NSingleton<NLobby> {
 public:
     NLobby();
     ~NLobby() override;
 
     NUiGameLobbyMgr* GetUiGameLobbyMgr() { return &m_UiGameLobbyMgr; }
-    // (Re)schedules the hourly special-stage refresh; the lobby runs no timers yet.
-    virtual void CreateUpdateSpecialStageTick() {}
 
+    // Lobby start; false when the lobby main screen cannot be made (no timer is then started).
+    bool Init();
+    void ProcLobbyStart();
+    void Update(float dt) { m_UiGameLobbyMgr.Update(dt); }
+    void Clear();
+    void keyBackClicked();
+    void keyMenuClicked() {}
+
+    void StartUpdateInitUIGame(char id);
+    void TickUpdateInitUiGame(float dt);
+    // (Re)schedules the hourly special-stage refresh for the next full hour.
+    virtual void CreateUpdateSpecialStageTick();
+    void SetLobbyTooltip(const char* text, engine::Node* button, int placement, float seconds);
+    void StopCallbackIga();
+    void Clear_AccountInfo() {}
+
+    void TickStaminCheck(float dt);
+    void TickRemainTimeMin(float dt);
+    void TickUpdateSpecialStage(float dt);
+
+    engine::Node* m_UiNode = nullptr;  // retained child: parent of the lobby main screen
     NUiGameLobbyMgr m_UiGameLobbyMgr;
     int m_EnhanceBaseIdx = -1;
     int m_EnhanceSrcIdx = -1;
@@ -51,6 +71,11 @@ public:
     int m_DayEventDay = -1;
     bool m_bRefreshSpecialStage = false;
     signed char m_NextUiType = 0;
+
+private:
+    void RouteReturn();
+
+    bool m_bSwitchPending = false;  // a scheduled switch holds one indicator level
 };
 
 extern NLobby* g_pNLobby;

@@ -2,23 +2,79 @@
 
 #include <string>
 
-#include "engine/scene/Node.h"
+#include "engine/base/Geometry.h"
+#include "ui/NUiGame.h"
 
-// The lobby main screen: the top-bar updates, badges and the Adventure action that the account model and
-// the answers call. It draws nothing yet.
-class NUiGameLobby : public engine::Node {
+class NUiPane;
+class NUiText;
+class NUiProgressBar;
+
+// The lobby main screen: the account bar, the party pages, the menu and the badges; it hosts every other
+// lobby screen in a pane per screen id.
+class NUiGameLobby : public NUiGame {
 public:
-    virtual void SetCash(int cash) {}
-    virtual void SetMoney(int money) {}
-    virtual void SetStamina(int cur, int minutes, int seconds) {}
-    virtual void UpdateShopNew() {}
-    // The nickname and level in the top bar.
-    virtual void SetPlayerNameRank() {}
-    virtual void UpdateMailNew() {}
-    virtual void UpdateMissionNew() {}
-    // The ticker's new chat line.
-    virtual void SetChatMsg(const char* text) {}
-    virtual void UpdateMonsterNew() {}
-    virtual void UpdateFriendNew() {}
-    virtual void OnAdvUp(engine::Ref* sender) {}
+    static constexpr int kScreenCount = 11;
+
+    // A pane and the place it slides home to.
+    struct stMoveUi {
+        NUiPane* pane = nullptr;
+        engine::Vec2 home;
+    };
+
+    bool Init() override;
+    void SetUiVisible(bool visible) override;
+
+    // Fades the host pane of the screen left for the one of the screen shown.
+    virtual void SetVisibleLobbyUi(char current, char next);
+    // The host pane of a screen id, or null.
+    NUiPane* GetScreenHost(int id) const;
+
+    // The nickname and level from the account model.
+    virtual void SetPlayerNameRank();
+    virtual void SetPlayerNameRank(const char* name, int level);
+    virtual void SetCash(int cash);
+    virtual void SetMoney(int money);
+    virtual void SetStamina(int cur, int minutes, int seconds);
+    virtual void SetExp(int exp);
+    virtual void UpdateMyParty();
+    virtual void UpdateMissionNew();
+    virtual void UpdateMailNew();
+    virtual void UpdateFriendNew();
+    virtual void UpdateMonsterNew();
+    virtual void UpdateShopNew();
+    virtual void SetChatMsg(const char* text);
+    virtual void SetLobbyTooltip(const char* text, engine::Node* button, int placement, float seconds);
+
+    virtual void OnAdvUp(engine::Ref* sender, unsigned event = 0);
+    void OnPvPUp(engine::Ref* sender, unsigned event);
+    void OnGuildArenaUp(engine::Ref* sender, unsigned event);
+
+    // The texts the account bar shows (for a screen that has none of the widgets they are empty).
+    static std::string StaminaText(int cur, int max, int minutes, int seconds);
+
+private:
+    NUiText* Text(int tag) const;
+    void Bind(int tag, void (NUiGameLobby::*handler)(engine::Ref*, unsigned));
+    void Open(int id, bool book = false);
+
+    NUiText* m_UiTextPlayerName = nullptr;
+    NUiText* m_UiTextPlayerLevel = nullptr;
+    NUiText* m_UiTextCash = nullptr;
+    NUiText* m_UiTextMoney = nullptr;
+    NUiText* m_UiTextExp = nullptr;
+    NUiText* m_UiTextStamina = nullptr;
+    NUiProgressBar* m_UiBarExp = nullptr;
+    NUiProgressBar* m_UiBarStamina = nullptr;
+    NUiPane* m_UiPaneTopLeader = nullptr;
+    NUiPane* m_UiPaneMailNew = nullptr;
+    NUiPane* m_UiPaneMissioNew = nullptr;
+    NUiPane* m_UiPaneFriendNew = nullptr;
+    NUiPane* m_UiPaneMobNew = nullptr;
+    NUiPane* m_UiPaneShopNew = nullptr;
+    NUiText* m_UiTextShopNew = nullptr;
+    NUiText* m_UiTextChatMsg = nullptr;
+    stMoveUi m_UiScreenHost[kScreenCount];
+    stMoveUi m_UiMenuBar;
+    NUiPane* m_UiTip = nullptr;
+    NUiText* m_UiTipText = nullptr;
 };

@@ -9,4 +9,6 @@ public:
     virtual void SetEnhanceSueccess(bool success, int bonusBefore) {}
     virtual void ReUpdateBox() {}
     virtual void UpdateSellModeCount() {}
+    // The page shown: 0 the box, 9 the book.
+    virtual void SetSubUiType(char page) {}
 };

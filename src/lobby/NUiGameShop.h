@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scene/Node.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
 #include "ui/NUiScrollShop.h"
 
 // The shop screen: its list and the tab shown.

@@ -444,7 +444,12 @@ int NMyInfo::GetNewAbleRoundID() {
     int best = -1;
     for (const auto& s : m_StageClearList)
         if (s.nState == 2 && s.nID > best) best = s.nID;
-    if (best < 0) return 2;
+    // Nothing cleared yet: the first round of the table, whatever its id.
+    if (best < 0) {
+        for (int pos = 0; const TblStage* r = g_pNTblNormalStage->GetRecordOrder(pos); ++pos)
+            if (r->nStage != 0) return r->nID;
+        return 2;
+    }
     // The next row, skipping a world header row.
     if (const TblStage* next = g_pNTblNormalStage->GetRecord(best + 1))
         return next->nStage == 0 ? best + 2 : best + 1;

@@ -9,6 +9,7 @@
 #include "net/NHttpAnswerUtil.h"
 #include "net/NHttpConnector.h"
 #include "net/NLogManager.h"
+#include "ui/NUiPane.h"
 
 using namespace NHttpAnswer;
 

@@ -13,6 +13,7 @@
 #include "model/NMyInfo.h"
 #include "net/NAnswerRead.h"
 #include "net/NHttpConnector.h"
+#include "ui/NUiPane.h"
 #include "net/NLogManager.h"
 #include "popup/NUiGamePopUpMgr.h"
 #include "ui/NUiScrollFriend.h"

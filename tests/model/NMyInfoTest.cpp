@@ -216,7 +216,8 @@ TEST_F(NMyInfoTest, NewAbleRound) {
     special.Add().nID = 500;
     ASSERT_TRUE(special.LoadInto(*g_pNTblSpecialStage));
 
-    EXPECT_EQ(g_pNMyInfo->GetNewAbleRoundID(), 2);
+    // Nothing cleared: the first round of the table, whatever its id.
+    EXPECT_EQ(g_pNMyInfo->GetNewAbleRoundID(), 10);
     auto clear = [](int id, int state) {
         stStageClearInfo c;
         c.nID = id;

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,16 +20,18 @@
 #include "lobby/NUiGameMonster.h"
 #include "lobby/NUiGameQuest.h"
 #include "support/ScopedGlobal.h"
+#include "ui/NUiPane.h"
 #include "ui/NUiScrollFriend.h"
 
 // Recording stand-ins for the screens, displays and services the model, the bridge and the battle call
 // before those are built: each keeps what it was last asked and how often.
 namespace testsupport {
 
+// Screen roots put themselves into the autorelease pool; other nodes are put there here.
 template <typename T>
 T* CreateNode() {
     auto* node = new T();
-    node->autorelease();
+    if constexpr (!std::is_base_of_v<NUiGame, T>) node->autorelease();
     return node;
 }
 
@@ -55,7 +58,7 @@ public:
     void SetChatMsg(const char* text) override { chatMsg = text ? text : ""; }
     void UpdateMonsterNew() override { ++updateMonsterNewCount; }
     void UpdateFriendNew() override { ++updateFriendNewCount; }
-    void OnAdvUp(engine::Ref* sender) override { ++advUpCount; }
+    void OnAdvUp(engine::Ref* sender, unsigned event) override { ++advUpCount; }
 
     std::string chatMsg;
     int shownCash = 0, shownMoney = 0;
@@ -85,12 +88,13 @@ class RecordingUiGameQuest : public NUiGameQuest {
 public:
     static RecordingUiGameQuest* create() { return CreateNode<RecordingUiGameQuest>(); }
     void UpdateMyBattleInfo() override { ++updateMyBattleInfoCount; }
-    void SetSubUiType(int type) override {
+    // Records the sub-screens asked for; the real switch is not run, so no lobby switch follows.
+    void SetSubUiType(char type) override {
         subUiTypes.push_back(type);
-        NUiGameQuest::SetSubUiType(type);
+        m_SubUiType = type;
     }
     NUiScrollFriend* getUiScrollFriend() override { return rankList; }
-    engine::Node* getUiBtnTopPvPReward() override { return rewardButton; }
+    NUiPane* getUiBtnTopPvPReward() const override { return rewardButton; }
     ~RecordingUiGameQuest() override {
         rankList->release();
         rewardButton->release();
@@ -98,7 +102,11 @@ public:
     int updateMyBattleInfoCount = 0;
     std::vector<int> subUiTypes;
     RecordingUiScrollFriend* rankList = new RecordingUiScrollFriend();  // held until the screen goes
-    engine::Node* rewardButton = new engine::Node();
+    NUiPane* rewardButton = [] {
+        NUiPane* pane = NUiPane::createNUi();
+        pane->retain();
+        return pane;
+    }();
 };
 
 class RecordingUiGameMonster : public NUiGameMonster {

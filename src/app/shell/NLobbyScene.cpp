@@ -1,19 +1,57 @@
 #include "app/shell/NLobbyScene.h"
 
+#include <cstdio>
+
+#include "app/bridge/NIndicator.h"
 #include "battle/NStage.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/scene/Scene.h"
+#include "lobby/NLobby.h"
 
 NLobbyScene* NLobbyScene::create() {
     auto* layer = new NLobbyScene();
-    layer->init();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
     layer->autorelease();
     return layer;
 }
 
+bool NLobbyScene::init() {
+    if (!engine::Layer::init()) return false;
+    // The indicator taken here is given back on every path: by a failed start at once, else on entry.
+    g_pNIndicator->StartIndicator(true);
+    g_pNLobby->removeFromParent();
+    addChild(g_pNLobby);
+    // Without its main screen the lobby cannot run; the layer is still made so the scene switch never
+    // lands on nothing, and input comes back at once.
+    if (!g_pNLobby->Init()) {
+        std::fprintf(stderr, "the lobby main screen could not be made\n");
+        g_pNLobby->removeFromParent();
+        g_pNIndicator->StopIndicator();
+        m_bStarted = true;
+        return true;
+    }
+    scheduleUpdate();
+    return true;
+}
+
+void NLobbyScene::update(float dt) {
+    g_pNLobby->Update(dt);
+}
+
+void NLobbyScene::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    if (m_bStarted) return;
+    m_bStarted = true;
+    g_pNIndicator->StopIndicator();
+    g_pNLobby->ProcLobbyStart();
+}
+
 engine::Scene* NLobbyScene::scene() {
     engine::Scene* scene = engine::Scene::create();
-    scene->addChild(create(), 0, kTag);
+    if (NLobbyScene* layer = create()) scene->addChild(layer, 0, kTag);
     return scene;
 }
 
@@ -21,6 +59,7 @@ void NLobbyScene::onEnter() {
     engine::Layer::onEnter();
     g_pNStage->SetSceneType(eSCENE_TYPE_LOBBY);
     g_pNStage->PlayBackGroundMusic("BGM_01.mp3", true);
+    g_pNLobby->GetUiGameLobbyMgr()->SetResetTouch();
 }
 
 void NLobbyScene::onExitTransitionDidStart() {
@@ -30,5 +69,7 @@ void NLobbyScene::onExitTransitionDidStart() {
 
 void NLobbyScene::onExit() {
     engine::Layer::onExit();
+    g_pNLobby->Clear();
+    g_pNLobby->removeFromParent();
     g_pNStage->ClearBackSpriteList();
 }

@@ -17,7 +17,13 @@ public:
     // A new scene holding a new lobby layer.
     static engine::Scene* scene();
 
+    bool init() override;
+    void update(float dt) override;
     void onEnter() override;
+    void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
     void onExit() override;
+
+private:
+    bool m_bStarted = false;
 };

@@ -1,0 +1,288 @@
+#include "lobby/NUiGameLobby.h"
+
+#include "battle/NStage.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "foundation/NFormat.h"
+#include "foundation/NHelper.h"
+#include "foundation/NTbl.h"
+#include "lobby/NLobby.h"
+#include "model/NGuildInfo.h"
+#include "model/NMyInfo.h"
+#include "net/NHttpConnector.h"
+#include "popup/NUiGamePopUpMgr.h"
+#include "ui/NUiButton.h"
+#include "ui/NUiPane.h"
+#include "ui/NUiProgressBar.h"
+#include "ui/NUiText.h"
+
+namespace {
+
+constexpr int kHostTags[NUiGameLobby::kScreenCount] = {3, 173, 174, 175, 176, 177, 178, 179, 180, 225, 226};
+constexpr int kChatActionTag = 1030;
+constexpr int kTipActionTag = 1031;
+
+}  // namespace
+
+NUiText* NUiGameLobby::Text(int tag) const {
+    return dynamic_cast<NUiText*>(GetFindTagUi(tag));
+}
+
+void NUiGameLobby::Bind(int tag, void (NUiGameLobby::*handler)(engine::Ref*, unsigned)) {
+    if (auto* button = dynamic_cast<NUiButton*>(GetFindTagUi(tag)))
+        button->addHandlerForControlEvents(
+            [this, handler](engine::Ref* s, unsigned e) { (this->*handler)(s, e); },
+            eUI_EVENT_TOUCH_UP_INSIDE);
+}
+
+void NUiGameLobby::Open(int id, bool book) {
+    g_pNLobby->GetUiGameLobbyMgr()->SetLobbyUiVisible(static_cast<char>(id), book);
+}
+
+bool NUiGameLobby::Init() {
+    if (!NUiGame::Init() || !Load("gui_qb_lobby.ngui")) return false;
+    for (int id = 0; id < kScreenCount; ++id) {
+        NUiPane* host = GetFindTagUi(kHostTags[id]);
+        m_UiScreenHost[id].pane = host;
+        if (!host) continue;
+        m_UiScreenHost[id].home = host->getPosition();
+        host->setVisible(id == 0);
+    }
+    if (NUiPane* bg = GetFindTagUi(1)) bg->setVisible(true);
+
+    // Menu buttons: each opens its screen.
+    struct Menu {
+        int tag;
+        int screen;
+        bool book;
+    };
+    static const Menu kMenus[] = {{203, 5, false}, {207, 2, false}, {211, 3, false}, {216, 4, false},
+                                  {218, 7, false}, {222, 8, false}, {7, 9, false},   {5, 2, true},
+                                  {9, 6, false},   {13, 10, false}, {16, 3, false}};
+    for (const Menu& m : kMenus) {
+        if (auto* button = dynamic_cast<NUiButton*>(GetFindTagUi(m.tag)))
+            button->addHandlerForControlEvents([this, m](engine::Ref*, unsigned) { Open(m.screen, m.book); },
+                                               eUI_EVENT_TOUCH_UP_INSIDE);
+    }
+    Bind(170, &NUiGameLobby::OnAdvUp);
+    Bind(164, &NUiGameLobby::OnPvPUp);
+    Bind(167, &NUiGameLobby::OnGuildArenaUp);
+    if (NUiPane* coupon = GetFindTagUi(15)) coupon->setVisible(g_pNMyInfo->m_bCoupon);
+
+    static const int kLabels[][2] = {{204, 20},   {208, 17},  {213, 18},   {217, 19},   {219, 1178},
+                                     {223, 1501}, {14, 1544}, {172, 1069}, {166, 1070}, {169, 1504},
+                                     {8, 21},     {10, 1071}, {6, 1068},   {22, 1688}};
+    for (const auto& l : kLabels)
+        if (NUiText* t = Text(l[0])) t->SetTextTable(l[1]);
+    for (int tag : {12, 221, 206, 210, 215})
+        if (NUiText* t = Text(tag)) t->SetText("!");
+    if (NUiText* t = Text(18)) t->SetText("FREE");
+
+    m_UiTextPlayerName = Text(192);
+    m_UiTextPlayerLevel = Text(186);
+    m_UiTextCash = Text(197);
+    m_UiTextMoney = Text(201);
+    m_UiTextExp = Text(188);
+    m_UiBarExp = dynamic_cast<NUiProgressBar*>(GetFindTagUi(187));
+    m_UiTextStamina = Text(190);
+    m_UiBarStamina = dynamic_cast<NUiProgressBar*>(GetFindTagUi(189));
+    m_UiPaneTopLeader = GetFindTagUi(184);
+    m_UiPaneMailNew = GetFindTagUi(11);
+    m_UiPaneMissioNew = GetFindTagUi(220);
+    m_UiPaneFriendNew = GetFindTagUi(205);
+    m_UiPaneMobNew = GetFindTagUi(209);
+    m_UiPaneShopNew = GetFindTagUi(214);
+    m_UiTextShopNew = Text(215);
+    m_UiTextChatMsg = Text(224);
+    if (m_UiTextChatMsg) m_UiTextChatMsg->setVisible(false);
+    m_UiTip = GetFindTagUi(227);
+    m_UiTipText = Text(229);
+    if (m_UiTip) m_UiTip->setVisible(false);
+    if ((m_UiMenuBar.pane = GetFindTagUi(202))) m_UiMenuBar.home = m_UiMenuBar.pane->getPosition();
+
+    NMyInfo* me = g_pNMyInfo;
+    SetPlayerNameRank();
+    SetExp(me->m_CurExp);
+    SetStamina(me->m_CurStamina, me->m_RemainStaminaMin, me->m_RemainStaminaSec);
+    SetCash(me->m_Cash);
+    SetMoney(me->m_Gold);
+    UpdateMyParty();
+    UpdateMissionNew();
+    UpdateMailNew();
+    UpdateFriendNew();
+    UpdateMonsterNew();
+    UpdateShopNew();
+    return true;
+}
+
+void NUiGameLobby::SetUiVisible(bool visible) {
+    if (!visible) return;
+    UpdateMyParty();
+    UpdateMissionNew();
+    UpdateMailNew();
+    UpdateFriendNew();
+    UpdateMonsterNew();
+}
+
+NUiPane* NUiGameLobby::GetScreenHost(int id) const {
+    return id >= 0 && id < kScreenCount ? m_UiScreenHost[id].pane : nullptr;
+}
+
+void NUiGameLobby::SetVisibleLobbyUi(char current, char next) {
+    if (current < 0 || next < 0 || current >= kScreenCount || next >= kScreenCount) return;
+    stMoveUi& from = m_UiScreenHost[int(current)];
+    stMoveUi& to = m_UiScreenHost[int(next)];
+    if (!from.pane || !to.pane) return;
+    if (current == 2 && g_pNMyInfo->GetNewPlayerCount() > 0) {
+        // Clearing the new marks belongs to the monster family's request, which is not there yet.
+    }
+    // The option and chat screens open over the lobby's own content, which stays.
+    const bool over = current == 0 && (next == 9 || next == 10);
+    if (!over && current != next) PlayUiClose(eUI_OPEN_FADE, from.home, from.pane);
+    PlayUiOpen(eUI_OPEN_FADE, to.home, to.pane);
+    if (m_UiMenuBar.pane) {
+        if (next == 0 || next == 9 || next == 10)
+            PlayUiOpen(eUI_OPEN_BOTTOM_DELAY, m_UiMenuBar.home, m_UiMenuBar.pane);
+        else
+            PlayUiClose(eUI_OPEN_BOTTOM, m_UiMenuBar.home, m_UiMenuBar.pane);
+    }
+}
+
+void NUiGameLobby::SetPlayerNameRank() {
+    SetPlayerNameRank(g_pNMyInfo->m_NickName.c_str(), g_pNMyInfo->m_Rank);
+}
+
+void NUiGameLobby::SetPlayerNameRank(const char* name, int level) {
+    if (m_UiTextPlayerName) m_UiTextPlayerName->SetText(name ? name : "");
+    if (m_UiTextPlayerLevel)
+        m_UiTextPlayerLevel->SetText(
+            NFormat::Str("%s%d", g_pNTblString->GetString(66).c_str(), level).c_str());
+}
+
+void NUiGameLobby::SetCash(int cash) {
+    if (m_UiTextCash) m_UiTextCash->SetText(cash, true);
+}
+
+void NUiGameLobby::SetMoney(int money) {
+    if (m_UiTextMoney) m_UiTextMoney->SetText(money, true);
+}
+
+std::string NUiGameLobby::StaminaText(int cur, int max, int minutes, int seconds) {
+    if (cur > max) return NFormat::Str("`color;255;212;0;%d`/%d", cur, max);
+    if (cur == max) return NFormat::Str("%d/%d", cur, max);
+    return NFormat::Str("%d:%02d   %d/%d", minutes, seconds, cur, max);
+}
+
+void NUiGameLobby::SetStamina(int cur, int minutes, int seconds) {
+    const int max = g_pNMyInfo->m_MaxStamina;
+    if (m_UiTextStamina) m_UiTextStamina->SetText(StaminaText(cur, max, minutes, seconds).c_str());
+    // A maximum of 0 from a broken answer must not divide.
+    if (m_UiBarStamina) m_UiBarStamina->SetRate(max > 0 ? float(cur) / float(max) : 0.0f);
+}
+
+void NUiGameLobby::SetExp(int exp) {
+    const TblPlayerLevel* row = g_pNTblPlayerLevel->GetRecord(g_pNMyInfo->m_Rank);
+    int need = row ? static_cast<int>(row->nExp) : 1;
+    if (need <= 0) need = 1;
+    const float rate = float(exp) / float(need);
+    if (m_UiTextExp) m_UiTextExp->SetText(NFormat::Str("%d%%", int(rate * 100.0f)).c_str());
+    if (m_UiBarExp) m_UiBarExp->SetRate(rate);
+}
+
+void NUiGameLobby::UpdateMyParty() {
+    NMyInfo* me = g_pNMyInfo;
+    int cur = me->GetSelectPartyIdx();
+    if (cur < 0 || cur >= NMyInfo::kPartyCount) cur = 0;
+    for (int p = 0; p < 3; ++p) {
+        const int party = (cur - 1 + p + NMyInfo::kPartyCount) % NMyInfo::kPartyCount;
+        for (int s = 0; s < NMyInfo::kPartySlotCount; ++s) {
+            const int t = 56 + 46 * p - 15 * s;
+            stPlayerInfo* member = me->GetpPartyPlayerInfo(party, s);
+            if (p == 1 && s == 0 && m_UiPaneTopLeader) m_UiPaneTopLeader->setVisible(member != nullptr);
+            NUiPane* pane = GetFindTagUi(t);
+            if (pane) pane->setVisible(member != nullptr);
+            if (!member) continue;
+            const TblChar* row = g_pNTblChar->GetRecord(member->nTableID);
+            if (!row) continue;
+            if (NUiText* level = Text(t + 7))
+                level->SetText(
+                    NFormat::Str("%s%d", g_pNTblString->GetString(66).c_str(), member->nLevel).c_str());
+            if (NUiText* name = Text(t + 6)) name->SetText(row->szName.str().c_str());
+        }
+    }
+}
+
+void NUiGameLobby::UpdateMissionNew() {
+    if (!m_UiPaneMissioNew) return;
+    bool any = false;
+    for (int k = 0; k < 3; ++k) any = any || g_pNMyInfo->GetIsMissionReward(k);
+    m_UiPaneMissioNew->setVisible(any);
+}
+
+void NUiGameLobby::UpdateMailNew() {
+    if (m_UiPaneMailNew) m_UiPaneMailNew->setVisible(g_pNMyInfo->GetMailInfoCount(3) > 0);
+}
+
+void NUiGameLobby::UpdateFriendNew() {
+    if (m_UiPaneFriendNew) m_UiPaneFriendNew->setVisible(g_pNMyInfo->GetAskInfoCount() > 0);
+}
+
+void NUiGameLobby::UpdateMonsterNew() {
+    if (m_UiPaneMobNew) m_UiPaneMobNew->setVisible(g_pNMyInfo->GetNewPlayerCount() > 0);
+}
+
+void NUiGameLobby::UpdateShopNew() {
+    if (!m_UiPaneShopNew || !m_UiTextShopNew) return;
+    const bool free = g_pNMyInfo->m_CMCashSec <= 0.0f || g_pNMyInfo->m_CMGoldSec <= 0.0f;
+    m_UiPaneShopNew->setVisible(free);
+}
+
+void NUiGameLobby::SetChatMsg(const char* text) {
+    if (!text || !*text || !m_UiTextChatMsg) return;
+    m_UiTextChatMsg->SetText(text);
+    m_UiTextChatMsg->stopActionByTag(kChatActionTag);
+    m_UiTextChatMsg->setVisible(true);
+    m_UiTextChatMsg->setOpacity(255);
+    auto* seq = engine::Sequence::create(
+        {engine::DelayTime::create(3.0f), engine::FadeOut::create(1.0f), engine::Hide::create()});
+    seq->setTag(kChatActionTag);
+    m_UiTextChatMsg->runAction(seq);
+}
+
+void NUiGameLobby::SetLobbyTooltip(const char* text, engine::Node* button, int placement, float seconds) {
+    if (!button || !text || !*text || !m_UiTip) return;
+    if (m_UiTipText) m_UiTipText->SetText(text);
+    // Shown above the button; the tip hides itself when its time is up.
+    engine::Vec2 at = button->convertToWorldSpace(engine::Vec2(0, button->getContentSize().height));
+    if (m_UiTip->getParent()) at = m_UiTip->getParent()->convertToNodeSpace(at);
+    m_UiTip->setPosition(at);
+    m_UiTip->stopActionByTag(kTipActionTag);
+    m_UiTip->setVisible(true);
+    auto* seq = engine::Sequence::create(
+        {engine::DelayTime::create(seconds > 0 ? seconds : 0.0f), engine::Hide::create()});
+    seq->setTag(kTipActionTag);
+    m_UiTip->runAction(seq);
+    (void)placement;
+}
+
+void NUiGameLobby::OnAdvUp(engine::Ref*, unsigned) {
+    if (g_pNLobby->m_bRefreshSpecialStage) {
+        g_Http->SendNormalStageEventListReq();
+        return;
+    }
+    g_pNStage->SetGameMode(eGAME_MODE_QUEST);
+    Open(eLOBBY_UI_QUEST);
+}
+
+void NUiGameLobby::OnPvPUp(engine::Ref*, unsigned) {
+    g_pNStage->SetGameMode(eGAME_MODE_PVP);
+    Open(eLOBBY_UI_QUEST);
+}
+
+void NUiGameLobby::OnGuildArenaUp(engine::Ref* sender, unsigned) {
+    if (g_pNGuildInfo->m_MyGuild.nGuildID > 0) {
+        g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(59), nullptr, nullptr);
+        return;
+    }
+    SetLobbyTooltip(g_pNTblString->GetString(1649).c_str(), dynamic_cast<engine::Node*>(sender), 4, 3.0f);
+}

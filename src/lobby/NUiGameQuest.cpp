@@ -1,0 +1,692 @@
+#include "lobby/NUiGameQuest.h"
+
+#include "app/bridge/NAdmob.h"
+#include "app/bridge/NIndicator.h"
+#include "battle/NStage.h"
+#include "foundation/NFormat.h"
+#include "foundation/NHelper.h"
+#include "foundation/NTbl.h"
+#include "lobby/NLobby.h"
+#include "model/NGuildInfo.h"
+#include "model/NMyInfo.h"
+#include "net/NHttpConnector.h"
+#include "popup/NUiGamePopUpMgr.h"
+#include "ui/NUiButton.h"
+#include "ui/NUiPane.h"
+#include "ui/NUiText.h"
+
+namespace {
+
+// Layout pane of each sub-screen.
+constexpr int kSubToLayout[12] = {0, 1, 2, 4, 3, 5, 5, 6, 6, 7, 8, 8};
+constexpr int kLayoutTags[9] = {520, 1, 17, 116, 166, 374, 424, 28, 474};
+constexpr int kFrameCleared = 62;
+constexpr int kFrameOpen = 61;
+constexpr int kUnlockKey = 0;
+
+void Message(int stringId) {
+    g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(1), stringId);
+}
+
+std::string Str(int id) {
+    return g_pNTblString->GetString(id);
+}
+
+}  // namespace
+
+NUiGameQuest::NUiGameQuest() {
+    m_OpenType = eUI_OPEN_DELAY_CLOSE;
+}
+
+NUiText* NUiGameQuest::Text(int tag) const {
+    return dynamic_cast<NUiText*>(GetFindTagUi(tag));
+}
+
+NUiButton* NUiGameQuest::Button(int tag) const {
+    return dynamic_cast<NUiButton*>(GetFindTagUi(tag));
+}
+
+void NUiGameQuest::Bind(int tag, void (NUiGameQuest::*handler)(engine::Ref*, unsigned)) {
+    if (NUiButton* button = Button(tag))
+        button->addHandlerForControlEvents(
+            [this, handler](engine::Ref* s, unsigned e) { (this->*handler)(s, e); },
+            eUI_EVENT_TOUCH_UP_INSIDE);
+}
+
+// A copy of a template beside it, its tags raised past every tag the layout uses.
+NUiPane* NUiGameQuest::Copy(NUiPane* source, int& offset) {
+    offset = 10000 * ++m_CopyCount;
+    NUiPane* copy = NUiPane::createCopyNUi(source, offset);
+    if (copy && source->getParent()) source->getParent()->addChild(copy);
+    return copy;
+}
+
+bool NUiGameQuest::Init() {
+    if (!NUiGame::Init() || !Load("gui_qb_quest.ngui")) return false;
+    m_UiBtnBack = Button(547);
+    Bind(547, &NUiGameQuest::OnBackUp);
+    m_UiTextBack = Text(549);
+    for (int tag : {556, 557})
+        if (NUiPane* p = GetFindTagUi(tag)) p->setVisible(false);
+    m_UiBtnTopPvPReward = GetFindTagUi(558);
+    m_UiBtnTopGuildRadeReward = GetFindTagUi(562);
+    m_UiBtnTopGuildPvPReward = GetFindTagUi(566);
+    if (auto* b = dynamic_cast<NUiButton*>(m_UiBtnTopPvPReward))
+        b->addHandlerForControlEvents([](engine::Ref*, unsigned) { g_Http->SendPvPRewardReq(); },
+                                      eUI_EVENT_TOUCH_UP_INSIDE);
+    if (auto* b = dynamic_cast<NUiButton*>(m_UiBtnTopGuildRadeReward))
+        b->addHandlerForControlEvents([](engine::Ref*, unsigned) { g_Http->SendGuildRaidRewardReq(); },
+                                      eUI_EVENT_TOUCH_UP_INSIDE);
+    if (auto* b = dynamic_cast<NUiButton*>(m_UiBtnTopGuildPvPReward))
+        b->addHandlerForControlEvents([](engine::Ref*, unsigned) { g_Http->SendGuildPvPRewardReq(); },
+                                      eUI_EVENT_TOUCH_UP_INSIDE);
+    for (int tag : {560, 564, 568})
+        if (NUiText* t = Text(tag)) t->SetTextTable(1164);
+    for (int i = 0; i < 9; ++i)
+        if ((m_LayoutPane[i] = GetFindTagUi(kLayoutTags[i]))) m_LayoutPane[i]->setVisible(false);
+
+    Bind(309, &NUiGameQuest::OnGoFriendUp);
+    Bind(159, &NUiGameQuest::OnGoGameUp);
+    Bind(312, &NUiGameQuest::OnGoPvPUp);
+    Bind(318, &NUiGameQuest::OnGoRaidMemberUp);
+    Bind(99, &NUiGameQuest::OnRaidMemberGoGameUp);
+    Bind(412, &NUiGameQuest::OnBattleReady);
+    Bind(462, &NUiGameQuest::OnGuildRadeReayUp);
+    Bind(508, &NUiGameQuest::OnGuildPvPReady);
+    m_UiTextBattleItem = Text(281);
+    m_UiTextPartyIdx = Text(255);
+    m_UiTextFriendGoAdv = Text(164);
+    for (int i = 0; i < 3; ++i) {
+        const TblBattleItem* item = g_pNTblBattleItem->GetRecordOrder(i);
+        if (NUiButton* b = Button(284 + 5 * i))
+            b->addHandlerForControlEvents([this, i](engine::Ref*, unsigned) { SetSelectBattleItem(i); },
+                                          eUI_EVENT_TOUCH_UP_INSIDE);
+        if (!item) continue;
+        if (NUiText* t = Text(288 + 5 * i)) t->SetText(item->szName.str().c_str());
+        if (NUiText* t = Text(287 + 5 * i)) t->SetText(item->nPrice, true);
+    }
+    for (int tag : {161, 314})
+        if (NUiText* t = Text(tag)) t->SetTextTable(1084);
+    if (NUiText* t = Text(311)) t->SetTextTable(1072);
+
+    // Round templates are copied per round; the templates themselves stay hidden.
+    if (NUiPane* t = GetFindTagUi(6)) t->setVisible(false);
+    if (NUiPane* t = GetFindTagUi(22)) t->setVisible(false);
+    if (NUiPane* t = GetFindTagUi(536)) t->setVisible(false);
+    UpdateWorldNormal();
+    setVisible(false);
+    m_SubUiType = -1;
+    UpdateMyBattleInfo();
+    return true;
+}
+
+void NUiGameQuest::SetUiVisible(bool visible) {
+    NUiGame::SetUiVisible(visible);
+    if (!visible) return;
+    switch (g_pNStage->GetGameMode()) {
+        case eGAME_MODE_PVP:
+            SetSubUiType(eQUEST_SUB_PVP_RANK);
+            break;
+        case eGAME_MODE_GUILD_RAID:
+            SetSubUiType(eQUEST_SUB_RAID_LIST);
+            break;
+        case eGAME_MODE_GUILD_PVP:
+            SetSubUiType(eQUEST_SUB_GUILD_PVP_RANK);
+            break;
+        default:
+            SetSubUiType(eQUEST_SUB_WORLD);
+            break;
+    }
+    NMyInfo* me = g_pNMyInfo;
+    if (me->m_ShopReturnUiType == 1) {
+        SetSelectNormalWorld(me->m_ShopReturnWorldID);
+        me->m_ShopReturnUiType = -1;
+    }
+}
+
+void NUiGameQuest::SetSubUiType(char sub) {
+    const int cur = m_SubUiType;
+    if (static_cast<unsigned char>(sub) > 11) {
+        // Back to the lobby main screen; the sub-screen shown closes and none is current.
+        g_pNLobby->GetUiGameLobbyMgr()->SetLobbyUiVisible(eLOBBY_UI_LOBBY, false);
+        ChangeSubUi(cur, -1);
+        m_SubUiType = -1;
+        return;
+    }
+    if (sub == cur) return;
+    if (cur == eQUEST_SUB_READY && sub != 0 && sub != 4 && sub != 9) ClearBattleItem();
+    if (cur == eQUEST_SUB_RAID_MEMBER) g_pNGuildInfo->ClearRaidMember();
+    SetTopInfo(sub);
+    ChangeSubUi(cur, sub);
+    m_SubUiType = sub;
+    switch (sub) {
+        case eQUEST_SUB_WORLD:
+            UpdateWorldNormal();
+            UpdateWorldSpecial();
+            break;
+        case eQUEST_SUB_NORMAL_STAGE:
+            UpdateNormal();
+            break;
+        case eQUEST_SUB_SPECIAL_STAGE:
+            UpdateSpecial();
+            break;
+        case eQUEST_SUB_READY:
+            UpdateReady();
+            break;
+        case eQUEST_SUB_HELPER:
+            UpdateFriend();
+            break;
+        case eQUEST_SUB_PVP_RANK:
+        case eQUEST_SUB_PVP_REWARD:
+            UpdateMyBattleInfo();
+            break;
+        case eQUEST_SUB_RAID_LIST:
+            UpdateGuildRadeList();
+            break;
+        default:
+            break;
+    }
+    if (g_pNAdmob) g_pNAdmob->SetVisibleBanner(sub == eQUEST_SUB_NORMAL_STAGE, false);
+}
+
+void NUiGameQuest::ChangeSubUi(int oldSub, int newSub) {
+    const bool pair = oldSub >= 0 && newSub >= 0 && kSubToLayout[oldSub] == kSubToLayout[newSub];
+    if (pair) return;
+    if (oldSub >= 0 && oldSub <= 11)
+        if (NUiPane* p = m_LayoutPane[kSubToLayout[oldSub]]) p->setVisible(false);
+    if (newSub >= 0 && newSub <= 11)
+        if (NUiPane* p = m_LayoutPane[kSubToLayout[newSub]]) p->setVisible(true);
+}
+
+void NUiGameQuest::OnEndUiClose(engine::Node* node) {
+    NUiGame::OnEndUiClose(node);
+}
+
+int NUiGameQuest::GetOldSubUiType() const {
+    switch (m_SubUiType) {
+        case 1:
+        case 2:
+            return 0;
+        case 3:
+            switch (g_pNStage->GetGameMode()) {
+                case eGAME_MODE_PVP:
+                    return 5;
+                case eGAME_MODE_GUILD_RAID:
+                    return 7;
+                case eGAME_MODE_GUILD_PVP:
+                    return 10;
+                default:
+                    return m_bNormalWorld ? 1 : 2;
+            }
+        case 4:
+        case 9:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+void NUiGameQuest::OnBackUp(engine::Ref*, unsigned) {
+    SetSubUiType(static_cast<char>(GetOldSubUiType()));
+}
+
+void NUiGameQuest::SetTopInfo(int sub) {
+    if (!m_UiTextBack) return;
+    const eGAME_MODE mode = g_pNStage->GetGameMode();
+    std::string title;
+    auto roundTitle = [&] {
+        const TblStage* r = GetStageTable(m_SelectRoundID);
+        if (!r) return std::string();
+        if (m_bNormalWorld)
+            return NFormat::Str("%d-%d %s", int(r->nStage), int(r->nRound), r->szName.str().c_str());
+        return r->szName.str();
+    };
+    switch (sub) {
+        case 0:
+            title = Str(1177);
+            break;
+        case 1:
+            title = Str(46);
+            break;
+        case 2:
+            title = Str(47);
+            break;
+        case 3:
+            title = mode == eGAME_MODE_PVP          ? Str(1170)
+                    : mode == eGAME_MODE_GUILD_RAID ? Str(1606)
+                    : mode == eGAME_MODE_GUILD_PVP  ? Str(1504)
+                                                    : roundTitle();
+            break;
+        case 4:
+            title = roundTitle();
+            break;
+        case 5:
+        case 6:
+            title = Str(1065);
+            break;
+        case 7:
+        case 8:
+        case 9:
+            title = mode == eGAME_MODE_GUILD_RAID ? Str(1606) : mode == eGAME_MODE_GUILD_PVP ? Str(1504) : "";
+            break;
+        default:
+            title = Str(1607);
+            break;
+    }
+    m_UiTextBack->SetText(title.c_str());
+    if (m_UiBtnTopPvPReward)
+        m_UiBtnTopPvPReward->setVisible((sub == 5 || sub == 6) && g_pNMyInfo->m_bPvPReward);
+    if (m_UiBtnTopGuildRadeReward)
+        m_UiBtnTopGuildRadeReward->setVisible((sub == 7 || sub == 8) && g_pNGuildInfo->m_bRaidReward);
+    if (m_UiBtnTopGuildPvPReward)
+        m_UiBtnTopGuildPvPReward->setVisible((sub == 10 || sub == 11) && g_pNGuildInfo->m_bPvPReward);
+}
+
+const TblStage* NUiGameQuest::GetStageTable(int id) const {
+    return m_bNormalWorld ? g_pNTblNormalStage->GetRecord(id) : g_pNTblSpecialStage->GetRecord(id);
+}
+
+bool NUiGameQuest::GetIsAbleNormalWorld(int worldID) const {
+    if (!g_pNTblNormalStage->GetRecord(worldID - 1)) return true;
+    const stStageClearInfo* clear = g_pNMyInfo->GetStageClearInfo(worldID - 1);
+    return clear && clear->nState == 2;
+}
+
+void NUiGameQuest::SetSelectWorldID(int worldID, bool normal) {
+    m_SelectWorldID = worldID;
+    m_bNormalWorld = normal;
+}
+
+void NUiGameQuest::SetSelectNormalWorld(int worldID) {
+    const TblStage* row = g_pNTblNormalStage->GetRecord(worldID);
+    if (!row || row->nStage != 0) return;
+    if (!GetIsAbleNormalWorld(worldID)) {
+        Message(1225);
+        return;
+    }
+    g_pNStage->SetGameMode(eGAME_MODE_QUEST);
+    SetSelectWorldID(worldID, true);
+    SetSubUiType(eQUEST_SUB_NORMAL_STAGE);
+}
+
+void NUiGameQuest::SetSelectSpecialWorld(int worldID) {
+    const TblStage* row = g_pNTblSpecialStage->GetRecord(worldID);
+    if (!row || row->nStage != 0) return;
+    g_pNStage->SetGameMode(eGAME_MODE_QUEST);
+    SetSelectWorldID(worldID, false);
+    SetSubUiType(eQUEST_SUB_SPECIAL_STAGE);
+}
+
+void NUiGameQuest::UpdateWorldNormal() {
+    NUiPane* templ = GetFindTagUi(525);
+    const int n = g_pNTblNormalStage->GetMaxWorldCount();
+    while (templ && static_cast<int>(m_NormalWorlds.size()) < n) {
+        int offset = 0;
+        NUiPane* pane = m_NormalWorlds.empty() ? templ : Copy(templ, offset);
+        if (!pane) break;
+        stWorldItem item;
+        item.pane = pane;
+        item.button = dynamic_cast<NUiButton*>(GetFindTagUi(pane, 526 + offset));
+        item.name = dynamic_cast<NUiText*>(GetFindTagUi(pane, 530 + offset));
+        item.lock = GetFindTagUi(pane, 531 + offset);
+        const size_t index = m_NormalWorlds.size();
+        if (item.button)
+            item.button->addHandlerForControlEvents(
+                [this, index](engine::Ref*, unsigned) {
+                    if (index >= m_NormalWorlds.size()) return;
+                    g_pNMyInfo->m_ShopReturnWorldID = m_NormalWorlds[index].id;
+                    SetSelectNormalWorld(m_NormalWorlds[index].id);
+                },
+                eUI_EVENT_TOUCH_UP_INSIDE);
+        m_NormalWorlds.push_back(item);
+    }
+    const float h = templ ? templ->getContentSize().height : 0.0f;
+    for (int i = 0; i < static_cast<int>(m_NormalWorlds.size()); ++i) {
+        stWorldItem& item = m_NormalWorlds[i];
+        const TblStage* row = g_pNTblNormalStage->GetWorldRecord(i);
+        item.pane->setVisible(row != nullptr);
+        if (!row) continue;
+        item.id = row->nID;
+        item.pane->setPosition(templ->getPosition().x, templ->getPosition().y - i * (h + 5));
+        if (item.name) item.name->SetText(row->szName.str().c_str());
+        const bool open = GetIsAbleNormalWorld(item.id) && item.id != m_UnlockWorldID;
+        if (item.button)
+            item.button->setColor(open ? engine::Color3B(255, 255, 255) : engine::Color3B(128, 128, 128));
+        if (item.lock) item.lock->setVisible(!open);
+    }
+    if (m_UnlockWorldID > 0) PlayUnlock(m_UnlockWorldID);
+}
+
+// The unlock plays after a second; input stays blocked for its length only, whether or not its animation
+// can be shown, and the world then draws open.
+void NUiGameQuest::PlayUnlock(int worldID) {
+    unschedule("unlock");
+    scheduleOnce(
+        [this, worldID](float) {
+            g_pNIndicator->StartWaitIndicator(kUnlockSeconds);
+            scheduleOnce(
+                [this, worldID](float) {
+                    if (m_UnlockWorldID != worldID) return;
+                    m_UnlockWorldID = -1;
+                    UpdateWorldNormal();
+                },
+                "unlock", kUnlockSeconds);
+        },
+        "unlock", 1.0f);
+}
+
+void NUiGameQuest::UpdateWorldSpecial() {
+    NUiPane* templ = GetFindTagUi(536);
+    NMyInfo* me = g_pNMyInfo;
+    const int n = me->GetSpecialStageInfoCount();
+    while (templ && static_cast<int>(m_SpecialWorlds.size()) < n) {
+        int offset = 0;
+        NUiPane* pane = Copy(templ, offset);
+        if (!pane) break;
+        stWorldItem item;
+        item.pane = pane;
+        item.button = dynamic_cast<NUiButton*>(pane);
+        item.name = dynamic_cast<NUiText*>(GetFindTagUi(pane, 539 + offset));
+        item.lock = GetFindTagUi(pane, 544 + offset);
+        const size_t index = m_SpecialWorlds.size();
+        if (item.button)
+            item.button->addHandlerForControlEvents(
+                [this, index](engine::Ref*, unsigned) {
+                    if (index < m_SpecialWorlds.size()) SetSelectSpecialWorld(m_SpecialWorlds[index].id);
+                },
+                eUI_EVENT_TOUCH_UP_INSIDE);
+        m_SpecialWorlds.push_back(item);
+    }
+    const float h = templ ? templ->getContentSize().height : 0.0f;
+    // Every item is refreshed, so entries that left the list stop showing.
+    for (int i = 0; i < static_cast<int>(m_SpecialWorlds.size()); ++i) {
+        stWorldItem& item = m_SpecialWorlds[i];
+        const stSpecialStageInfo* info = i < n ? me->GetSpecialStageInfoIdx(i) : nullptr;
+        const TblStage* row = info ? g_pNTblSpecialStage->GetRecord(info->nID) : nullptr;
+        const bool shown = row && row->nStage == 0;
+        item.pane->setVisible(shown);
+        if (!shown) {
+            item.id = -1;
+            continue;
+        }
+        item.id = row->nID;
+        item.pane->setPosition(templ->getPosition().x, templ->getPosition().y - i * (h + 5));
+        if (item.name) item.name->SetText(row->szName.str().c_str());
+        if (auto* time = dynamic_cast<NUiText*>(item.lock))
+            time->SetText(NHelper::GetConvertMinToHourString(info->nRemainMin).c_str());
+    }
+}
+
+void NUiGameQuest::ReUpdateWorldSpecial() {
+    UpdateWorldSpecial();
+}
+
+void NUiGameQuest::FillRounds(const TblStage* first, bool normal) {
+    NUiPane* templ = GetFindTagUi(normal ? 6 : 22);
+    if (!templ) return;
+    const int btnTag = normal ? 7 : 23, imgTag = normal ? 8 : 24, nameTag = normal ? 13 : 25;
+    std::vector<const TblStage*> rows;
+    const NTblStageBase* table =
+        normal ? static_cast<const NTblStageBase*>(g_pNTblNormalStage) : g_pNTblSpecialStage;
+    if (first)
+        for (int id = first->nID + 1; const TblStage* r = table->GetRecord(id); ++id) {
+            if (r->nStage == 0) break;
+            rows.push_back(r);
+        }
+    while (m_Rounds.size() < rows.size()) {
+        int offset = 0;
+        NUiPane* pane = Copy(templ, offset);
+        if (!pane) break;
+        stRoundItem item;
+        item.pane = pane;
+        item.button = dynamic_cast<NUiButton*>(GetFindTagUi(pane, btnTag + offset));
+        item.image = GetFindTagUi(pane, imgTag + offset);
+        item.name = dynamic_cast<NUiText*>(GetFindTagUi(pane, nameTag + offset));
+        const size_t index = m_Rounds.size();
+        if (item.button)
+            item.button->addHandlerForControlEvents(
+                [this, index](engine::Ref*, unsigned) {
+                    if (index >= m_Rounds.size()) return;
+                    if (m_bNormalWorld)
+                        OnRoundUp(m_Rounds[index].id);
+                    else
+                        OnSpecialRoundUp(m_Rounds[index].id);
+                },
+                eUI_EVENT_TOUCH_UP_INSIDE);
+        m_Rounds.push_back(item);
+    }
+    NMyInfo* me = g_pNMyInfo;
+    for (size_t j = 0; j < m_Rounds.size(); ++j) {
+        stRoundItem& item = m_Rounds[j];
+        const bool shown = j < rows.size();
+        item.pane->setVisible(shown);
+        if (!shown) {
+            item.id = -1;
+            continue;
+        }
+        const TblStage* r = rows[j];
+        item.id = r->nID;
+        item.pane->setPosition(float(r->nPosX + 40 * (r->nRound - 1)), float(r->nPosY));
+        const stStageClearInfo* clear =
+            normal ? me->GetStageClearInfo(r->nID) : me->GetSpecialStageClearInfo(r->nID);
+        if (item.image && (normal || clear))
+            item.image->SetSprIdx(clear && clear->nState == 2 ? kFrameCleared : kFrameOpen);
+        if (item.name)
+            item.name->SetText(normal ? NFormat::Str("%d-%d", int(r->nStage), int(r->nRound)).c_str()
+                                      : r->szName.str().c_str());
+    }
+}
+
+void NUiGameQuest::UpdateNormal() {
+    FillRounds(g_pNTblNormalStage->GetRecord(m_SelectWorldID), true);
+}
+
+void NUiGameQuest::UpdateSpecial() {
+    const TblStage* header = g_pNTblSpecialStage->GetRecord(m_SelectWorldID);
+    if (NUiText* t = Text(27)) t->SetText(header ? header->szName.str().c_str() : "");
+    FillRounds(header, false);
+}
+
+void NUiGameQuest::OnRoundUp(int roundID) {
+    if (roundID < 0 || roundID > g_pNMyInfo->GetNewAbleRoundID()) return;
+    m_SelectRoundID = roundID;
+    SetSubUiType(eQUEST_SUB_READY);
+}
+
+void NUiGameQuest::OnSpecialRoundUp(int roundID) {
+    if (roundID < 0) return;
+    m_SelectRoundID = roundID;
+    SetSubUiType(eQUEST_SUB_READY);
+}
+
+void NUiGameQuest::UpdateReady() {
+    NMyInfo* me = g_pNMyInfo;
+    const eGAME_MODE mode = g_pNStage->GetGameMode();
+    if (m_UiTextPartyIdx)
+        m_UiTextPartyIdx->SetText(
+            NFormat::Str("%s %d/%d", Str(48).c_str(), me->GetSelectPartyIdx() + 1, NMyInfo::kPartyCount)
+                .c_str());
+    auto show = [this](int tag, bool on) {
+        if (NUiPane* p = GetFindTagUi(tag)) p->setVisible(on);
+    };
+    show(256, mode == eGAME_MODE_QUEST);
+    show(309, mode == eGAME_MODE_QUEST);
+    show(267, mode == eGAME_MODE_PVP || mode == eGAME_MODE_GUILD_PVP);
+    show(312, mode == eGAME_MODE_PVP);
+    show(299, mode == eGAME_MODE_GUILD_RAID);
+    show(318, mode == eGAME_MODE_GUILD_RAID || mode == eGAME_MODE_GUILD_PVP);
+    if (m_UiTextBattleItem) m_UiTextBattleItem->setVisible(mode == eGAME_MODE_QUEST);
+    if (mode == eGAME_MODE_PVP) {
+        if (NUiText* t = Text(272)) t->SetTextTable(1165);
+        if (NUiText* t = Text(271))
+            t->SetText(me->m_PvPRank > 0 ? NHelper::GetCommaString(me->m_PvPRank).c_str() : "-");
+        if (NUiText* t = Text(275)) t->SetText(me->m_PvPScore, true);
+        if (NUiText* t = Text(277)) t->SetText(NFormat::Str("%d%s", me->m_PvPWin, Str(1169).c_str()).c_str());
+    }
+}
+
+void NUiGameQuest::UpdateFriend() {
+    NMyInfo* me = g_pNMyInfo;
+    // Without a helper list to pick from, the first helper is taken as the list would.
+    if (!me->GetSelectHelperInfo() && me->GetHelperInfoCount() > 0)
+        if (stHelperInfo* first = me->GetHelperInfoIdx(0)) {
+            me->m_SelectHelperUID = first->nUID;
+            me->m_SelectHelperPlayer = first->PlayerInfo;
+        }
+    if (const TblStage* r = GetStageTable(m_SelectRoundID); r && m_UiTextFriendGoAdv)
+        m_UiTextFriendGoAdv->SetText(NFormat::Str("%d", -int(r->nStamina)).c_str());
+}
+
+void NUiGameQuest::UpdateMyBattleInfo() {
+    NMyInfo* me = g_pNMyInfo;
+    if (NUiText* t = Text(402))
+        t->SetText(me->m_PvPRank > 0 ? NHelper::GetCommaString(me->m_PvPRank).c_str() : "-");
+    if (NUiText* t = Text(408)) t->SetText(me->m_PvPScore, true);
+    if (NUiText* t = Text(409)) t->SetText(me->m_PvPTotWin, true);
+    if (NUiText* t = Text(410)) t->SetText(me->m_PvPCount, true);
+    if (NUiText* t = Text(411))
+        t->SetText(NHelper::GetConvertMinToPassString(me->m_RemainBattleEnd, false).c_str());
+}
+
+void NUiGameQuest::SetSelectBattleItem(int index) {
+    const TblBattleItem* item = g_pNTblBattleItem->GetRecordOrder(index);
+    if (!item) return;
+    NMyInfo* me = g_pNMyInfo;
+    NUiButton* button = Button(284 + 5 * index);
+    NUiText* name = Text(288 + 5 * index);
+    if (me->GetIsBattleItem(item->nID)) {
+        me->DeleteBattleItem(item->nID);
+        me->SetMoney(me->m_Gold + item->nPrice);
+        if (button) button->SetSprIdx(88);
+        if (name) name->SetFontColor(engine::Color3B(255, 217, 140));
+        if (m_UiTextBattleItem) m_UiTextBattleItem->SetTextTable(1295);
+        return;
+    }
+    if (me->m_Gold < item->nPrice) {
+        Message(162);
+        return;
+    }
+    me->AddBattleItem(item->nID);
+    me->SetMoney(me->m_Gold - item->nPrice);
+    if (button) button->SetSprIdx(89);
+    if (name) name->SetFontColor(engine::Color3B(240, 225, 205));
+    static const int kKindString[3] = {13, 12, 14};
+    const int kind = item->eType < 3 ? kKindString[item->eType] : 13;
+    if (m_UiTextBattleItem)
+        m_UiTextBattleItem->SetText(
+            NFormat::Str("%s %d%% %s", Str(kind).c_str(), item->nValue, Str(1158).c_str()).c_str());
+}
+
+void NUiGameQuest::ClearBattleItem() {
+    NMyInfo* me = g_pNMyInfo;
+    for (int i = 0; i < 3; ++i) {
+        const TblBattleItem* item = g_pNTblBattleItem->GetRecordOrder(i);
+        if (!item || !me->GetIsBattleItem(item->nID)) continue;
+        me->DeleteBattleItem(item->nID);
+        me->SetMoney(me->m_Gold + item->nPrice);
+        if (NUiButton* b = Button(284 + 5 * i)) b->SetSprIdx(88);
+        if (NUiText* t = Text(288 + 5 * i)) t->SetFontColor(engine::Color3B(255, 217, 140));
+    }
+    if (m_UiTextBattleItem) m_UiTextBattleItem->setVisible(false);
+}
+
+void NUiGameQuest::OnGoFriendUp(engine::Ref*, unsigned) {
+    if (g_pNMyInfo->IsFullParty())
+        SetSubUiType(eQUEST_SUB_HELPER);
+    else
+        Message(1230);
+}
+
+void NUiGameQuest::OnGoGameUp(engine::Ref*, unsigned) {
+    const TblStage* r = GetStageTable(m_SelectRoundID);
+    if (!r) return;
+    NMyInfo* me = g_pNMyInfo;
+    if (me->m_CurStamina < r->nStamina) {
+        g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(24), 1129);
+        return;
+    }
+    if (me->GetPlayerInfoCount() >= me->m_MaxCharSlot) {
+        g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(25), 1130);
+        return;
+    }
+    if (!me->GetSelectHelperInfo()) {
+        Message(1226);
+        return;
+    }
+    GoGame();
+}
+
+void NUiGameQuest::GoGame() {
+    if (!GetStageTable(m_SelectRoundID)) return;
+    g_pNStage->SetStageID(m_SelectRoundID, m_bNormalWorld);
+    stHelperInfo* helper = g_pNMyInfo->GetSelectHelperInfo();
+    if (!helper) return;
+    g_Http->SendGameStartReq(m_bNormalWorld, helper->nUID, helper->bFriend);
+}
+
+void NUiGameQuest::OnGoPvPUp(engine::Ref*, unsigned) {
+    if (g_pNMyInfo->IsFullParty())
+        g_Http->SendPvPStartReq();
+    else
+        Message(1230);
+}
+
+void NUiGameQuest::OnBattleReady(engine::Ref*, unsigned) {
+    SetSubUiType(eQUEST_SUB_READY);
+}
+
+void NUiGameQuest::OnGuildRadeReayUp(engine::Ref* sender, unsigned) {
+    NGuildInfo* g = g_pNGuildInfo;
+    if (g->m_RaidMapID > 0) {
+        if (g->m_RaidBossHpPer <= 0.0f)
+            Message(1639);
+        else
+            SetSubUiType(eQUEST_SUB_READY);
+        return;
+    }
+    g_pNLobby->SetLobbyTooltip(Str(1650).c_str(), dynamic_cast<engine::Node*>(sender), 4, 2.0f);
+}
+
+void NUiGameQuest::OnGuildPvPReady(engine::Ref* sender, unsigned) {
+    if (g_pNGuildInfo->m_bPvPOpen) {
+        SetSubUiType(eQUEST_SUB_READY);
+        return;
+    }
+    g_pNLobby->SetLobbyTooltip(Str(1651).c_str(), dynamic_cast<engine::Node*>(sender), 4, 2.0f);
+}
+
+void NUiGameQuest::OnGoRaidMemberUp(engine::Ref*, unsigned) {
+    if (g_pNMyInfo->GetpPartyPlayerInfo(g_pNMyInfo->GetSelectPartyIdx(), 0))
+        SetSubUiType(eQUEST_SUB_RAID_MEMBER);
+    else
+        Message(1640);
+}
+
+void NUiGameQuest::OnRaidMemberGoGameUp(engine::Ref*, unsigned) {
+    NGuildInfo* g = g_pNGuildInfo;
+    switch (g_pNStage->GetGameMode()) {
+        case eGAME_MODE_GUILD_RAID:
+            if (g->m_RaidCount > 0)
+                GoRaidGame();
+            else
+                Message(1636);
+            break;
+        case eGAME_MODE_GUILD_PVP:
+            if (g->m_PvPCount > 0)
+                GoGuildPvPGame();
+            else
+                Message(1636);
+            break;
+        default:
+            break;
+    }
+}
+
+void NUiGameQuest::GoRaidGame() {
+    g_pNStage->SetRaidStageID(g_pNGuildInfo->m_RaidMapID);
+    g_Http->SendGuildRaidStartReq();
+}
+
+void NUiGameQuest::GoGuildPvPGame() {
+    g_Http->SendGuildPvPStartReq();
+}
