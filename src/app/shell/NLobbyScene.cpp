@@ -14,8 +14,6 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "foundation/NHelper.h"
-#include "lobby/NLobby.h"
 #include "model/NMyInfo.h"
 #include "net/CMyTCP.h"
 #include "net/NHttpConnector.h"
@@ -72,11 +70,6 @@ bool NLobbyScene::init() {
         CoverVisibleArea(box);
         addChild(box);
     }
-    if (g_pNLobby) {
-        g_pNLobby->removeFromParent();
-        NHelper::SetNodePosByResloution(g_pNLobby);
-        addChild(g_pNLobby);
-    }
     return true;
 }
 
@@ -105,8 +98,6 @@ void NLobbyScene::onExitTransitionDidStart() {
 
 void NLobbyScene::onExit() {
     engine::Layer::onExit();
-    // The driver outlives the scene: the next lobby scene takes it again.
-    if (g_pNLobby && g_pNLobby->getParent() == this) g_pNLobby->removeFromParent();
     g_pNStage->ClearBackSpriteList();
     engine::TextureCache::getInstance().removeUnusedTextures();
 }
