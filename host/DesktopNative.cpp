@@ -68,6 +68,7 @@ void DesktopNative::CreateMessageBox(int type, int buttonFlag, const char* title
     if (!m_window) {
         std::fprintf(stderr, "[host] message box %d without a window: %s / %s\n", type, title ? title : "",
                      text ? text : "");
+        m_pendingBox = type;
         return;
     }
     SDL_MessageBoxButtonData buttons[2] = {
@@ -89,6 +90,15 @@ void DesktopNative::CreateMessageBox(int type, int buttonFlag, const char* title
     // Closed without a button: nothing is reported, as on the phone.
     if (pressed == 0 || pressed == 1)
         Java_com_Torvelin_vx_NNative_nativeMessageBoxCallback(nullptr, nullptr, type, pressed);
+}
+
+bool DesktopNative::AnswerPendingBox(int button) {
+    if (m_pendingBox < 0) return false;
+    const int type = m_pendingBox;
+    m_pendingBox = -1;
+    std::fprintf(stderr, "[host] message box %d answered with button %d\n", type, button);
+    Java_com_Torvelin_vx_NNative_nativeMessageBoxCallback(nullptr, nullptr, type, button);
+    return true;
 }
 
 // No page can be embedded: the page goes to the browser, and the web view reports itself opened and

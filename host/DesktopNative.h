@@ -22,6 +22,10 @@ public:
 
     // True when the text is an http or https URL that may be handed to the browser.
     static bool IsOpenableUrl(const std::string& url);
+    // Without a window a message box waits here until a scripted start answers it.
+    int GetPendingBox() const { return m_pendingBox; }
+    // Presses a button (0 or 1) of the waiting box; false when none waits.
+    bool AnswerPendingBox(int button);
 
     void StartIndicator() override;
     void StopIndicator() override;
@@ -61,6 +65,7 @@ public:
     void SetVisivleBanner(int visible, int flag) override;
 
 private:
+    int m_pendingBox = -1;
     static void NotAvailable(const char* what);
     static bool OpenInBrowser(const std::string& url);
 

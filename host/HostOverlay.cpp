@@ -4,8 +4,8 @@
 
 #include "DesktopNative.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/scene/Director.h"
 #include "engine/render/LabelTTF.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 
 using namespace engine;

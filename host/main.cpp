@@ -12,7 +12,8 @@
 
 #include "DesktopNative.h"
 #include "HostOverlay.h"
-#include "TestScene.h"
+#include "StartScript.h"
+#include "app/shell/NGameApp.h"
 #include "engine/base/FileUtils.h"
 #include "engine/platform/Device.h"
 #include "engine/render/GLContext.h"
@@ -29,6 +30,7 @@ struct Options {
     int width = 600, height = 960;
     std::string screenshot;
     int frames = 3;
+    std::string script, shotDir;
     // The compiled sample data of this build unless told otherwise.
     std::string res = QB_DEFAULT_RES_DIR;
 };
@@ -36,10 +38,13 @@ struct Options {
 void usage() {
     std::printf(
         "usage: quirbos [--size WxH] [--res DIR] [--screenshot out.png [--frames N]]\n"
+        "               [--script FILE [--shot-dir DIR]]\n"
         "  --size WxH        window (or off-screen) size in pixels, 600x960 by default\n"
         "  --screenshot PNG  render N frames off screen and write the last one to PNG\n"
         "  --frames N        frames to render for a screenshot (3 by default)\n"
-        "  --res DIR         resource folder (the build's compiled sample data by default)\n");
+        "  --res DIR         resource folder (the build's compiled sample data by default)\n"
+        "  --script FILE     off screen, play a scripted start (see host/StartScript.h)\n"
+        "  --shot-dir DIR    folder of the script's screenshots (the current one by default)\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -64,6 +69,10 @@ bool parse(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "quirbos: --frames wants 1 to 100000\n");
                 return false;
             }
+        } else if (a == "--script" || a == "--shot-dir") {
+            const char* v = value(a.c_str());
+            if (!v || !*v) return false;
+            (a == "--script" ? o.script : o.shotDir) = v;
         } else if (a == "--res") {
             const char* v = value("--res");
             if (!v || !*v) return false;
@@ -87,13 +96,8 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-// A frame taller than 600:960 keeps the design width, a wider one the design height.
 void applyFrameSize(int width, int height) {
-    Director* d = Director::getInstance();
-    d->setFrameSize(static_cast<float>(width), static_cast<float>(height));
-    bool taller = static_cast<float>(height) / static_cast<float>(width) > 960.0f / 600.0f;
-    d->setDesignResolutionSize(600, 960,
-                               taller ? ResolutionPolicy::FIXED_WIDTH : ResolutionPolicy::FIXED_HEIGHT);
+    NGameApp::ApplyFrameSize(static_cast<float>(width), static_cast<float>(height));
 }
 
 int runScreenshot(const Options& o) {
@@ -108,8 +112,22 @@ int runScreenshot(const Options& o) {
     Director* d = Director::getInstance();
     d->onSurfaceCreated();
     d->setNotificationNode(HostOverlay::create(&host));
-    d->runWithScene(createTestScene());
+    StartScript script;
+    std::string scriptError;
+    if (!o.script.empty() && !script.Load(o.script, scriptError)) {
+        std::fprintf(stderr, "quirbos: %s\n", scriptError.c_str());
+        return 2;
+    }
+    NGameApp app;
+    app.applicationDidFinishLaunching();
     float dt = static_cast<float>(d->getAnimationInterval());
+    if (!o.script.empty()) {
+        const bool ok = script.Play(host, context, o.shotDir);
+        d->end();
+        d->mainLoop(dt);
+        d->setNotificationNode(nullptr);
+        return ok ? 0 : 3;
+    }
     for (int i = 0; i < o.frames; ++i) d->mainLoop(dt);
     if (!context.writePNG(o.screenshot)) {
         std::fprintf(stderr, "quirbos: cannot write %s\n", o.screenshot.c_str());
@@ -186,7 +204,8 @@ int runWindow(const Options& o) {
     d->onSurfaceCreated();
     d->setNotificationNode(HostOverlay::create(&host));
 
-    d->runWithScene(createTestScene());
+    NGameApp app;
+    app.applicationDidFinishLaunching();
 
     bool mouseDown = false;
     auto last = std::chrono::steady_clock::now();
@@ -205,6 +224,13 @@ int runWindow(const Options& o) {
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                         SDL_GL_GetDrawableSize(window, &dw, &dh);
                         applyFrameSize(dw, dh);
+                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                               e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                        app.onWindowFocusChanged(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+                    } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                        app.applicationDidEnterBackground();
+                    } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                        app.applicationWillEnterForeground();
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
@@ -290,6 +316,6 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o)) return 2;
     if (!o.res.empty() && o.res.back() != '/') o.res += '/';
     engine::FileUtils::getInstance().addSearchPath(o.res);
-    if (!o.screenshot.empty()) return runScreenshot(o);
+    if (!o.screenshot.empty() || !o.script.empty()) return runScreenshot(o);
     return runWindow(o);
 }

@@ -78,6 +78,8 @@ TEST_F(TitleChain, ProfileThenTwentySixRequestsInOrderThenTheLobby) {
     EXPECT_EQ(order.back(), eHttp_GetServerList);
     order.pop_back();
     EXPECT_EQ(order, expected);
+    // The lobby scene holds the busy indicator until its entering transition ends.
+    for (int i = 0; i < 120; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
     EXPECT_EQ(g_pNIndicator->GetCount(), 0);
 }
 

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <array>
 #include <map>
 
 #include "tools/datagen/Datagen.h"
@@ -51,7 +52,10 @@ void Pair(JsonReader& r, const NJson::Value& obj, const char* key, float& a, flo
     b = v[1].asFloat();
 }
 
-bool ReadWidget(Context& ctx, JsonReader& r, const NJson::Value& w, testsupport::NguiWidget& out, int depth) {
+// `origin` is where the parent's lower left corner lands on the design screen: fill rectangles are given in
+// screen space.
+bool ReadWidget(Context& ctx, JsonReader& r, const NJson::Value& w, testsupport::NguiWidget& out, int depth,
+                std::array<float, 2> origin) {
     if (!w.isObject()) {
         r.Error(w, "a widget is an object");
         return false;
@@ -87,7 +91,9 @@ bool ReadWidget(Context& ctx, JsonReader& r, const NJson::Value& w, testsupport:
         // A solid colour over the whole widget: "#rrggbb" and an optional "fillAlpha".
         unsigned c = r.Colour(w, "fill", 0xffffff);
         out.fill = true;
-        out.fillRect = {0, 0, out.width, out.height};
+        out.fillRect = {origin[0] + out.x - out.anchorX * out.width * out.scaleX,
+                        origin[1] + out.y - out.anchorY * out.height * out.scaleY, out.width * out.scaleX,
+                        out.height * out.scaleY};
         out.fillColor = {((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f,
                          F(r, w, "fillAlpha", 1.0f)};
     }
@@ -141,7 +147,9 @@ bool ReadWidget(Context& ctx, JsonReader& r, const NJson::Value& w, testsupport:
     out.alphaThreshold = F(r, w, "alphaThreshold", 1.0f);
     for (const NJson::Value& c : r.Array(w, "children")) {
         testsupport::NguiWidget child;
-        if (ReadWidget(ctx, r, c, child, depth + 1)) out.children.push_back(std::move(child));
+        const std::array<float, 2> here = {origin[0] + out.x - out.anchorX * out.width * out.scaleX,
+                                           origin[1] + out.y - out.anchorY * out.height * out.scaleY};
+        if (ReadWidget(ctx, r, c, child, depth + 1, here)) out.children.push_back(std::move(child));
     }
     return true;
 }
@@ -157,7 +165,7 @@ bool CompileLayout(Context& ctx, const std::string& path) {
     layout.version = static_cast<uint16_t>(r.Int(file.root, "version", 10, 1, 10));
     for (const NJson::Value& w : r.Array(file.root, "widgets", true)) {
         testsupport::NguiWidget widget;
-        if (ReadWidget(ctx, r, w, widget, 0)) layout.widgets.push_back(std::move(widget));
+        if (ReadWidget(ctx, r, w, widget, 0, {0, 0})) layout.widgets.push_back(std::move(widget));
     }
     if (ctx.diag.Errors().size() != before) return false;
     std::string stem = path.substr(path.find_last_of('/') + 1);

@@ -6,9 +6,8 @@ namespace engine {
 class Scene;
 }
 
-// The lobby layer (tag -9002 in its scene): entering sets the stage's scene kind and starts
-// the lobby music, starting to leave shuts the audio engine down, and leaving lets the stage forget the
-// background sheets nothing holds.
+// The lobby layer (tag -9002 in its scene): it hosts the lobby driver, runs the services every frame and
+// plays the lobby music; leaving it shuts the audio down and lets go of what the lobby loaded.
 class NLobbyScene : public engine::Layer {
 public:
     static constexpr int kTag = -9002;
@@ -17,13 +16,20 @@ public:
     // A new scene holding a new lobby layer.
     static engine::Scene* scene();
 
+    ~NLobbyScene() override;
     bool init() override;
-    void update(float dt) override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
     void onExit() override;
 
+    void Update(float dt);
+    void PreloadSound();
+
 private:
-    bool m_bStarted = false;
+    void StopBusyOnce();
+
+    bool m_bBusy = false;       // the busy indicator started at creation and not yet stopped
+    bool m_bStarted = false;    // the lobby's start has run (or the lobby could not be made)
+    bool m_bLobbyRuns = false;  // the lobby driver is made and stepped every frame
 };

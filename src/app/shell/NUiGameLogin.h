@@ -1,13 +1,16 @@
 #pragma once
 
-#include "engine/scene/Node.h"
+#include "ui/NUiGame.h"
 
-// Placeholder of the log-in window; its guest button sends the guest-account request. It is made hidden and
-// shown or hidden by the title; its layout and buttons come with the screen toolkit.
-class NUiGameLogin : public engine::Node {
+class NSocialBase;
+
+// The log-in window ("gui_qb_login.ngui"): a guest account or the games-service account.
+class NUiGameLogin : public NUiGame {
 public:
-    static NUiGameLogin* create();  // autoreleased, hidden
-    virtual bool Init();
-    virtual void SetUiVisible(bool visible) { setVisible(visible); }
-    void OnGuest();
+    static NUiGameLogin* create();  // autoreleased, hidden; empty when its layout does not load
+
+    bool Init() override;
+    void OnGuest(engine::Ref* sender = nullptr, unsigned event = 0);
+    void OnGooglePlus(engine::Ref* sender = nullptr, unsigned event = 0);
+    void OnFacebook(engine::Ref* sender = nullptr, unsigned event = 0);
 };

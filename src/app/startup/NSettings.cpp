@@ -21,6 +21,7 @@ Setting& Slot(eSetting which) {
         {"QB_REVIEW_PAGE", "http://127.0.0.1:18080/update", {}},
         {"QB_PACKET_KEY", "h7q2w5t9b4n6c1v8z3j5g2y7s4p9e", {}},
         {"QB_STORE_KEY", "", {}},
+        {"QB_TERMS_PAGE", "http://127.0.0.1:18080/terms", {}},
     };
     return settings[int(which)];
 }
@@ -62,6 +63,9 @@ int GetMarket() {
 }
 const char* GetGameVer() {
     return "1.00";
+}
+const char* GetTermsPage() {
+    return Get(eSetting::TermsPage);
 }
 const char* GetPacketKey() {
     return Get(eSetting::PacketKey);

@@ -9,6 +9,8 @@ const char* GetLogServerUrl();
 const char* GetCDNUrl();  // base URL of the download server, no trailing "/"
 const char* GetUpdatePage();
 const char* GetReviewPage();
+// The publisher's full terms page, opened from the terms window (QB_TERMS_PAGE).
+const char* GetTermsPage();
 int GetMarket();
 const char* GetGameVer();
 // The 29-character key of the request cipher, shared with the game server.
@@ -20,6 +22,15 @@ const char* GetStorePublicKey();
 // The fixed word of every chat frame, shared with the chat server.
 unsigned GetChatFixedWord();
 
-enum class eSetting { WebServerUrl, LogServerUrl, CDNUrl, UpdatePage, ReviewPage, PacketKey, StoreKey };
+enum class eSetting {
+    WebServerUrl,
+    LogServerUrl,
+    CDNUrl,
+    UpdatePage,
+    ReviewPage,
+    PacketKey,
+    StoreKey,
+    TermsPage
+};
 // Replaces a setting for this process; null restores the configured value.
 void SetSetting(eSetting which, const char* value);
