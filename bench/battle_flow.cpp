@@ -1,28 +1,24 @@
-// A whole headless battle of a boss stage (three rounds, the boss in the last) played by auto play with a
-// fixed dt: simulated frames per second of wall time, and the process's peak memory.
+// A whole headless battle of the sample data's boss stage (three rounds, the boss in the last), read from the
+// compiled data set and played by auto play with a fixed dt: simulated frames per second of wall time, and
+// the process's peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "battle/NGameScene.h"
 #include "battle/NStage.h"
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Random.h"
-#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "foundation/NTbl.h"
 #include "model/NGameConfig.h"
 #include "model/NMyInfo.h"
-#include "tools/lib/NsprWriter.h"
-#include "tools/lib/StageWriter.h"
-#include "tools/lib/TableWriter.h"
 
 namespace {
 
@@ -39,63 +35,18 @@ public:
     void SetMusicVolume(float) override {}
 };
 
-template <typename Table>
-bool Load(Table* table, const tblw::TableWriter& w) {
-    std::vector<uint8_t> body = w.Plain();
-    return table->LoadTblBody(body.data(), body.size());
-}
+constexpr int kBossStage = 108;  // world 1's boss stage in the sample data
 
+// The compiled sample data set: every table, the boss stage's layout and the sheets its units draw with.
 bool Prepare(const std::string& dir) {
-    std::filesystem::create_directories(dir);
     auto& files = engine::FileUtils::getInstance();
     files.setDataRoot(dir);
-    files.setSearchPaths({dir});
-    std::vector<uint8_t> px(64 * 64 * 4, 255);
-    if (!engine::Image::writePNG(dir + "unit.png", px.data(), 64, 64)) return false;
-    testsupport::NsprSheet sheet;
-    sheet.image = "unit.png";
-    testsupport::NsprSprite s;
-    s.w = s.h = 60;
-    sheet.sprites = {s, s, s};
-    if (!testsupport::WriteNsprFile(dir + "ch_0001_M.nspr", sheet)) return false;
-    tblw::TableWriter chars = tblw::Schema("tb_Char.tbl");
-    for (int id : {1, 2, 3})
-        chars.Row({{"nID", id},
-                   {"nHP", 800},
-                   {"nOffence", 40},
-                   {"nDensity", 1},
-                   {"nMoveDist", 1500},
-                   {"nTurn", 3},
-                   {"nResID", 1},
-                   {"eAttribute", id - 1}});
-    tblw::TableWriter mobs = tblw::Schema("tb_Mob.tbl");
-    mobs.Row({{"nID", 100},
-              {"nHP", 80},
-              {"nOffence", 5},
-              {"nDensity", 1},
-              {"nMoveDist", 1000},
-              {"nTurn", 2},
-              {"nResID", 1},
-              {"nDropPer", 50},
-              {"nGoldDropPer", 100},
-              {"nGold", 7}});
-    mobs.Row({{"nID", 101},
-              {"eMobType", 2},
-              {"nHP", 400},
-              {"nOffence", 10},
-              {"nDensity", 1},
-              {"nMoveDist", 1000},
-              {"nTurn", 3},
-              {"nResID", 1}});
-    tblw::TableWriter stages = tblw::Schema("tb_SpecialStage.tbl");
-    stages.Row(
-        {{"nID", 1}, {"nWorld", 2}, {"nStage", 1}, {"szStageFile", "boss"}, {"nGold", 300}, {"nExp", 50}});
-    if (!Load(g_pNTblChar, chars) || !Load(g_pNTblMob, mobs) || !Load(g_pNTblSpecialStage, stages))
-        return false;
-    return testsupport::WriteStageFile(dir + "boss.stage",
-                                       {{{100, 150, 700}, {100, 300, 650}, {100, 450, 700}},
-                                        {{100, 150, 800}, {100, 300, 700}, {100, 450, 800}},
-                                        {{100, 200, 650}, {101, 300, 800}, {100, 400, 650}}});
+    files.setSearchPaths({QB_RES_DIR "/"});
+    NTblClearAll();
+    for (const NTblFile& f : g_NTblFiles)
+        if (!f.load(f.name)) return false;
+    const TblStage* row = g_pNTblNormalStage->GetRecord(kBossStage);
+    return row && std::string(row->szStageFile.c_str()) == "st_1_4_1";
 }
 
 long PeakKb() {
@@ -114,19 +65,26 @@ void BM_HeadlessBossBattle(benchmark::State& state) {
         return;
     }
     engine::Clock::setWallSource([] { return std::time_t(1); });
-    for (int i = 0; i < 3; ++i) {
-        stPlayerInfo p(1 + i, 1, 700 + i, 0, 0, 0, false, 0, 0, false);
+    // A party of four grown monsters, one of each of the first evolution chains' last forms.
+    for (int i = 0; i < 4; ++i) {
+        stPlayerInfo p(3 + 3 * i, 30, 700 + i, 0, 0, 0, false, 0, 0, false);
         g_pNMyInfo->AddPlayerInfo(p);
         g_pNMyInfo->SetParyPlayerServerIdxFromServer(0, i, 700 + i);
     }
     g_pNMyInfo->SetSelectPartyIdx(0);
+    g_pNMyInfo->m_MaxCharSlot = 100;
+    // Auto play is open on a normal stage once it has been cleared.
+    stStageClearInfo cleared;
+    cleared.nID = kBossStage;
+    cleared.nState = 2;
+    g_pNMyInfo->AddStageClearInfo(cleared);
     g_pNGameConfig->SetAutoPlay(true);
-    int64_t frames = 0;
+    int64_t frames = 0, cleared_battles = 0;
     for (auto _ : state) {
         engine::Director* director = engine::Director::getInstance();
         director->resetForTests();
         g_pNStage->SetGameMode(eGAME_MODE_QUEST);
-        g_pNStage->SetStageID(1, false);
+        g_pNStage->SetStageID(kBossStage, true);
         director->runWithScene(NGameScene::scene());
         int n = 0;
         while (g_pNStage->GetStageState() != eSTAGE_STATE_RESULT &&
@@ -135,6 +93,7 @@ void BM_HeadlessBossBattle(benchmark::State& state) {
             ++n;
         }
         frames += n;
+        if (g_pNStage->GetStageState() == eSTAGE_STATE_RESULT) ++cleared_battles;
         director->resetForTests();
         engine::AutoreleasePool::getInstance().clear();
     }
@@ -142,6 +101,8 @@ void BM_HeadlessBossBattle(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["frames_per_battle"] =
         static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["cleared"] =
+        static_cast<double>(cleared_battles) / static_cast<double>(state.iterations());
     state.counters["peak_kb"] = static_cast<double>(PeakKb());
     engine::Clock::setWallSource(nullptr);
     NStage::SetAudio(nullptr);

@@ -230,6 +230,21 @@ TEST_F(DataSetTest, EveryStageRowHasItsLayoutMonstersAndMap) {
     EXPECT_GE(CheckSheet("map_pvp.nspr"), 3);
 }
 
+// The world's last stage is the boss stage: three rounds, the boss in the last.
+TEST_F(DataSetTest, TheBossStageHasThreeRoundsAndTheBossLast) {
+    ASSERT_TRUE(LoadAll(eLANGUAGE_TYPE_EN));
+    ASSERT_TRUE(g_pNStageInfo->LoadStage("st_1_4_1.stage"));
+    ASSERT_EQ(g_pNStageInfo->GetMaxRound(), 3);
+    auto bosses = [](int round) {
+        int n = 0;
+        for (const auto& mob : g_pNStageInfo->GetRoundInfo(round)->MobList)
+            if (g_pNTblMob->GetRecord(mob.nMobID)->eMobType == 2) ++n;
+        return n;
+    };
+    EXPECT_EQ(bosses(1) + bosses(2), 0);
+    EXPECT_EQ(bosses(3), 1);
+}
+
 TEST_F(DataSetTest, EverySheetAndAnimationReadsBack) {
     int sheets = 0, animations = 0;
     for (const auto& e : fs::directory_iterator(ResDir())) {
