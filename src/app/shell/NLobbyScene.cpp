@@ -7,6 +7,8 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/scene/Scene.h"
 #include "lobby/NLobby.h"
+#include "foundation/NHelper.h"
+#include "popup/NUiGamePopUpMgr.h"
 
 NLobbyScene* NLobbyScene::create() {
     auto* layer = new NLobbyScene();
@@ -60,11 +62,21 @@ void NLobbyScene::onEnter() {
     g_pNStage->SetSceneType(eSCENE_TYPE_LOBBY);
     g_pNStage->PlayBackGroundMusic("BGM_01.mp3", true);
     g_pNLobby->GetUiGameLobbyMgr()->SetResetTouch();
+    // The popups sit above the screens as the last child; the manager moves here from the scene it was in.
+    if (g_pNPopUpMgr->getParent()) g_pNPopUpMgr->removeFromParentAndCleanup(true);
+    NHelper::SetNodePosByResloution(g_pNPopUpMgr);
+    addChild(g_pNPopUpMgr, 0);
+    g_pNPopUpMgr->Init();
 }
 
 void NLobbyScene::onExitTransitionDidStart() {
     engine::Layer::onExitTransitionDidStart();
     engine::AudioEngine::getInstance()->end();
+    // The next scene may have taken the manager already.
+    if (g_pNPopUpMgr->getParent() == this) {
+        g_pNPopUpMgr->Clear();
+        g_pNPopUpMgr->removeFromParentAndCleanup(true);
+    }
 }
 
 void NLobbyScene::onExit() {
