@@ -20,6 +20,7 @@
 #include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"
+#include "popup/NUiGamePopUpShop.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiPane.h"
 #include "ui/NUiResizePane.h"
@@ -138,9 +139,10 @@ void NUiGamePopUp::UpdateCustomizeByType() {
         auto placeY = [&](NUiButton* b) {
             return at.y - h / 2 - 12 - b->getContentSize().height * b->getAnchorPoint().y;
         };
-        const float lx = m_UiBtnRight->isVisible()
-                             ? at.x - w / 2 + 16 + m_UiBtnLeft->getContentSize().width * m_UiBtnLeft->getAnchorPoint().x
-                             : 300;
+        const float lx =
+            m_UiBtnRight->isVisible()
+                ? at.x - w / 2 + 16 + m_UiBtnLeft->getContentSize().width * m_UiBtnLeft->getAnchorPoint().x
+                : 300;
         const float rx =
             m_UiBtnLeft->isVisible()
                 ? at.x + w / 2 - 16 - m_UiBtnRight->getContentSize().width * m_UiBtnRight->getAnchorPoint().x
@@ -150,10 +152,11 @@ void NUiGamePopUp::UpdateCustomizeByType() {
     }
     if (m_UiResizeTitle)
         m_UiResizeTitle->setPositionY(at.y + h / 2 - 8 +
-                                      m_UiResizeTitle->getContentSize().height * m_UiResizeTitle->getAnchorPoint().y);
+                                      m_UiResizeTitle->getContentSize().height *
+                                          m_UiResizeTitle->getAnchorPoint().y);
     if (m_UiTextTitle)
-        m_UiTextTitle->setPositionY(at.y + h / 2 - 5 +
-                                    m_UiTextTitle->getContentSize().height * m_UiTextTitle->getAnchorPoint().y);
+        m_UiTextTitle->setPositionY(
+            at.y + h / 2 - 5 + m_UiTextTitle->getContentSize().height * m_UiTextTitle->getAnchorPoint().y);
 }
 
 void NUiGamePopUp::SetUiVisible(bool visible) {
@@ -226,7 +229,9 @@ void NUiGamePopUp::OnRightBtn(engine::Ref* sender, unsigned event) {
             return;
         case 15:
             if (scene == eSCENE_TYPE_BATTLE) {
-                g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_SHOP, nullptr, nullptr);
+                auto* shop = dynamic_cast<NUiGamePopUpShop*>(
+                    g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_SHOP, nullptr, nullptr));
+                if (shop && shop->getUiGameShop()) shop->getUiGameShop()->SetSubUiType(0);
             } else if (scene == eSCENE_TYPE_LOBBY) {
                 g_pNPopUpMgr->ClosePopUp(eUI_POPUP_TYPE_GUILD_CREATE);
                 ShowShopPage(0);
@@ -348,8 +353,8 @@ void NUiGamePopUp::OnRightBtn(engine::Ref* sender, unsigned event) {
             SetUiVisible(false);
             g_pNGameConfig->SetLanguage(CustomNumber(), false);
             engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-            if (auto* title =
-                    running ? dynamic_cast<NTitleScene*>(running->getChildByTag(NTitleScene::kTag)) : nullptr) {
+            if (auto* title = running ? dynamic_cast<NTitleScene*>(running->getChildByTag(NTitleScene::kTag))
+                                      : nullptr) {
                 if (NUiGameLang* lang = title->getUiGameLang()) lang->SetUiVisible(false);
                 g_pNGameConfig->SetFirst(false);
             }

@@ -42,8 +42,9 @@ void NUiGamePopUpCoupon::CustomizeByType() {
     }
     auto bind = [this](int tag, void (NUiGamePopUpCoupon::*handler)(engine::Ref*, unsigned)) {
         if (auto* button = dynamic_cast<NUiButton*>(GetFindTagUi(tag)))
-            button->addHandlerForControlEvents([this, handler](engine::Ref* s, unsigned e) { (this->*handler)(s, e); },
-                                               eUI_EVENT_TOUCH_UP_INSIDE);
+            button->addHandlerForControlEvents(
+                [this, handler](engine::Ref* s, unsigned e) { (this->*handler)(s, e); },
+                eUI_EVENT_TOUCH_UP_INSIDE);
     };
     bind(7, &NUiGamePopUpCoupon::OnCloseUp);
     bind(4, &NUiGamePopUpCoupon::OnDoneUp);

@@ -12,7 +12,7 @@ class NUiGamePopUpCoupon : public NUiGamePopUpBase, public engine::EditBoxDelega
 public:
     static constexpr const char* kNgui = "gui_popup_coupon.ngui";
     // Codes are short runs of letters, digits and dashes.
-    static constexpr size_t kMaxCodeLength = 24;
+    static constexpr size_t kMaxCodeLength = 32;
 
     NUiGamePopUpCoupon();
     ~NUiGamePopUpCoupon() override;

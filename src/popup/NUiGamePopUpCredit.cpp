@@ -15,8 +15,8 @@ constexpr float kGap = 15;
 // The makers' names are plain configuration texts.
 constexpr const char* kRoles[NUiGamePopUpCredit::kEntryCount] = {"Producer & CEO", "Lead Programmer & CTO",
                                                                  "Programmer", "Art Director", "Big Thanks"};
-constexpr const char* kNames[NUiGamePopUpCredit::kEntryCount - 1] = {"Dana Whitlock", "Jun Park", "Mira Castell",
-                                                                     "Oskar Lind"};
+constexpr const char* kNames[NUiGamePopUpCredit::kEntryCount - 1] = {"Dana Whitlock", "Jun Park",
+                                                                     "Mira Castell", "Oskar Lind"};
 
 }  // namespace
 
@@ -73,7 +73,8 @@ void NUiGamePopUpCredit::InitCredit() {
                 e.UiTextName->setContentSize(engine::Size(e.UiTextName->getContentSize().width, b));
                 engine::Size s = e.UiPane->getContentSize();
                 e.UiPane->setContentSize(engine::Size(s.width, s.height + (b - c)));
-                const float y = e.UiPane->getContentSize().height - (e.UiTextClass->getContentSize().height + 5);
+                const float y =
+                    e.UiPane->getContentSize().height - (e.UiTextClass->getContentSize().height + 5);
                 e.UiTextClass->setPositionY(y);
                 e.UiTextName->setPositionY(y);
             }

@@ -17,6 +17,8 @@
 #include "popup/NUiGamePopUpGuildSkill.h"
 #include "popup/NUiGamePopUpInfo.h"
 #include "popup/NUiGamePopUpShop.h"
+#include "popup/NUiGamePopUpSort.h"
+#include "popup/NUiGamePopUpSortFriend.h"
 #include "popup/NUiGamePopUpSpecialGotItem.h"
 #include "popup/NUiGamePopUpStarPoint.h"
 #include "popup/NUiGamePopUpTutorial.h"
@@ -40,6 +42,10 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
             return new NUiGamePopUpCharSelect();
         case 23:
             return new NUiGamePopUpFriendInfo();
+        case 40:
+            return new NUiGamePopUpSort();
+        case 41:
+            return new NUiGamePopUpSortFriend();
         case 43:
             return new NUiGamePopUpTutorial();
         case 46:
@@ -64,10 +70,7 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
         case 21:
         case 22:
         case 39:
-        case 40:
-        case 41:
         case 44:
-        case 46:
         case 51:
         case 59:
         case 63:

@@ -29,7 +29,8 @@ void NUiGamePopUpStarPoint::CustomizeByType() {
 
 void NUiGamePopUpStarPoint::UpdateStar() {
     for (int k = 0; k < 5; ++k)
-        if (NUiPane* star = GetFindTagUi(4 + k)) star->SetSprIdx(k < m_StarPoint ? kFrameStarOn : kFrameStarOff);
+        if (NUiPane* star = GetFindTagUi(4 + k))
+            star->SetSprIdx(k < m_StarPoint ? kFrameStarOn : kFrameStarOff);
 }
 
 void NUiGamePopUpStarPoint::OnStarBtn(engine::Ref* sender, unsigned event) {
@@ -47,6 +48,7 @@ bool NUiGamePopUpStarPoint::IsWebPage(const std::string& page) {
 
 void NUiGamePopUpStarPoint::OnSubmitBtn(engine::Ref* sender, unsigned event) {
     g_Http->SendReviewRewardReq(m_StarPoint);
-    if (m_StarPoint > 3 && IsWebPage(g_Http->m_UpdatePage)) g_pNWebView->OpenURL(g_Http->m_UpdatePage.c_str());
+    if (m_StarPoint > 3 && IsWebPage(g_Http->m_UpdatePage))
+        g_pNWebView->OpenURL(g_Http->m_UpdatePage.c_str());
     SetUiVisible(false);
 }
