@@ -94,10 +94,8 @@ void NUiGamePopUp::CustomizeByType() {
     // Long texts grow the boxes rather than shrink.
     if (m_UiTextContents) m_UiTextContents->m_bFitToPane = false;
 
-    m_MoveUiFade.pUi = GetFindTagUi(1);
-    if (m_MoveUiFade.pUi) m_MoveUiFade.HomePos = m_MoveUiFade.pUi->getPosition();
-    m_MoveUiSlide.pUi = GetFindTagUi(2);
-    if (m_MoveUiSlide.pUi) m_MoveUiSlide.HomePos = m_MoveUiSlide.pUi->getPosition();
+    m_MoveUiFade.Set(GetFindTagUi(1));
+    m_MoveUiSlide.Set(GetFindTagUi(2));
 
     if (m_UiBtnLeft)
         m_UiBtnLeft->addHandlerForControlEvents([this](engine::Ref* s, unsigned e) { OnLeftBtn(s, e); },
@@ -161,19 +159,19 @@ void NUiGamePopUp::UpdateCustomizeByType() {
 
 void NUiGamePopUp::SetUiVisible(bool visible) {
     if (visible) {
-        PlayUiOpen(eUI_OPEN_FADE, m_MoveUiFade.HomePos, m_MoveUiFade.pUi);
-        PlayUiOpen(eUI_OPEN_TOP, m_MoveUiSlide.HomePos, m_MoveUiSlide.pUi);
+        PlayUiOpen(eUI_OPEN_FADE, m_MoveUiFade.m_StartPos, m_MoveUiFade.getUiPane());
+        PlayUiOpen(eUI_OPEN_TOP, m_MoveUiSlide.m_StartPos, m_MoveUiSlide.getUiPane());
         NUiGamePopUpBase::SetUiVisible(true);
         return;
     }
     BeginClose();
     // Without either pane there is no pane end to close the layer on.
-    if (!m_MoveUiFade.pUi && !m_MoveUiSlide.pUi) {
+    if (!m_MoveUiFade.getUiPane() && !m_MoveUiSlide.getUiPane()) {
         NUiGamePopUpBase::SetUiVisible(false);
         return;
     }
-    PlayUiClose(eUI_OPEN_FADE, m_MoveUiFade.HomePos, m_MoveUiFade.pUi);
-    PlayUiClose(eUI_OPEN_TOP, m_MoveUiSlide.HomePos, m_MoveUiSlide.pUi);
+    PlayUiClose(eUI_OPEN_FADE, m_MoveUiFade.m_StartPos, m_MoveUiFade.getUiPane());
+    PlayUiClose(eUI_OPEN_TOP, m_MoveUiSlide.m_StartPos, m_MoveUiSlide.getUiPane());
 }
 
 void NUiGamePopUp::OnEndUiClose(engine::Node* node) {

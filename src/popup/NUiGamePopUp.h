@@ -1,7 +1,7 @@
 #pragma once
 
 #include "popup/NUiGamePopUpBase.h"
-#include "ui/stMoveUi.h"
+#include "ui/NUiHolder.h"
 
 class NUiButton;
 class NUiPane;

@@ -36,8 +36,7 @@ void NUiGamePopUpCredit::CustomizeByType() {
     m_UiPaneItem = GetFindTagUi(11);
     m_UiPaneLogo = GetFindTagUi(17);
     for (int i = 0; i < 2; ++i) {
-        m_MoveUi[i].pUi = GetFindTagUi(i + 1);
-        if (m_MoveUi[i].pUi) m_MoveUi[i].HomePos = m_MoveUi[i].pUi->getPosition();
+        m_MoveUi[i].Set(GetFindTagUi(i + 1));
     }
     if (auto* title = dynamic_cast<NUiText*>(GetFindTagUi(9))) title->SetTextTable(1272);
     if (auto* label = dynamic_cast<NUiText*>(GetFindTagUi(8))) label->SetTextTable(1078);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "popup/NUiGamePopUpBase.h"
-#include "ui/stMoveUi.h"
+#include "ui/NUiHolder.h"
 
 class NUiPane;
 class NUiScrollView;
