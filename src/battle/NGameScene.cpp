@@ -22,6 +22,7 @@
 #include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"
+#include "popup/NUiGamePopUpMgr.h"
 
 NGameScene* NGameScene::create() {
     auto* layer = new NGameScene();
@@ -74,7 +75,11 @@ void NGameScene::onEnter() {
     setKeypadEnabled(true);
     engine::Layer::onEnter();
     schedule([this](float dt) { update(dt); }, "battle");
-    // The popup manager joins the scene once the popup framework is a node of its own.
+    // The popups sit above the scene's own layers; the manager moves here from the scene it was in.
+    if (g_pNPopUpMgr->getParent()) g_pNPopUpMgr->removeFromParentAndCleanup(true);
+    NHelper::SetNodePosByResloution(g_pNPopUpMgr);
+    addChild(g_pNPopUpMgr, 2);
+    g_pNPopUpMgr->Init();
     if (g_pNStage->GetGameMode() != eGAME_MODE_QUEST) {
         g_pNStage->PlayBackGroundMusic("BGM_05.mp3", true);
     } else {
@@ -96,6 +101,11 @@ void NGameScene::onExitTransitionDidStart() {
     engine::AudioEngine::getInstance()->end();
     setTouchEnabled(false);
     setKeypadEnabled(false);
+    // The next scene may have taken the manager already.
+    if (g_pNPopUpMgr->getParent() == this) {
+        g_pNPopUpMgr->Clear();
+        g_pNPopUpMgr->removeFromParentAndCleanup(true);
+    }
 }
 
 void NGameScene::onExit() {

@@ -345,7 +345,7 @@ void NStage::SetPause(bool pause, bool window) {
 
 void NStage::OnBackKey() {
     if (g_pNWebView->RemoveWebView()) return;
-    // The front popup closes once the popup framework can say which one that is.
+    if (g_pNPopUpMgr->CloseFrontPopUp()) return;
     if (m_bPause) {
         SetPause(false, true);
         return;

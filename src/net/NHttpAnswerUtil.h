@@ -38,7 +38,7 @@ inline void MessageText(const std::string& text) {
     g_pNPopUpMgr->AddPopUp(PopUp(1), nullptr, text.c_str());
 }
 inline void ClosePopUp(int type) {
-    if (NUiGamePopUpBase* popup = g_pNPopUpMgr->GetPopUp(PopUp(type))) popup->SetShow(false);
+    g_pNPopUpMgr->ClosePopUp(PopUp(type));
 }
 // A string-table text used as a format; the checked formatter refuses values that do not match it.
 template <typename... A>

@@ -6,6 +6,8 @@
 // the popup itself; here it only knows which page it has reached.
 class NUiGamePopUpCharSelect : public NUiGamePopUpBase {
 public:
+    // Its layout comes with the window itself; until then it opens bare.
+    bool Init(eUI_POPUP_TYPE type) override { return InitWithoutLayout(type); }
     // Moves to the starter-monster page.
     virtual void GoCharSelect() { m_bCharSelect = true; }
     // Moves to the welcome page once the starter is chosen.

@@ -10,6 +10,8 @@ enum eFRIEND_INFO_TYPE {
 // Placeholder of another player's party window: it keeps the party it shows and whose it is.
 class NUiGamePopUpFriendInfo : public NUiGamePopUpBase {
 public:
+    // Its layout comes with the window itself; until then it opens bare.
+    bool Init(eUI_POPUP_TYPE type) override { return InitWithoutLayout(type); }
     // The three monsters, the player and the window kind (a friend's, or the guild kinds 2 to 9).
     virtual void SetPartyInfo(const stPlayerInfo* party, int destUid, int type, int userLevel, int rank,
                               int score) {

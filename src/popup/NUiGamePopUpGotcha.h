@@ -6,6 +6,8 @@
 // shows.
 class NUiGamePopUpGotcha : public NUiGamePopUpBase {
 public:
+    // Its layout comes with the window itself; until then it opens bare.
+    bool Init(eUI_POPUP_TYPE type) override { return InitWithoutLayout(type); }
     virtual void SetGotchaType(int kind, int count) {
         m_GotchaType = kind;
         m_Count = count;

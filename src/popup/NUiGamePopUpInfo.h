@@ -6,6 +6,8 @@
 // The monster card: the lock state and the monster it shows.
 class NUiGamePopUpInfo : public NUiGamePopUpBase {
 public:
+    // Its layout comes with the window itself; until then it opens bare.
+    bool Init(eUI_POPUP_TYPE type) override { return InitWithoutLayout(type); }
     virtual void SetLock(bool locked) { m_bLock = locked; }
     bool IsLock() const { return m_bLock; }
     virtual void SetInfo(const stPlayerInfo& monster, bool mine, bool readOnly, bool fromBox) {

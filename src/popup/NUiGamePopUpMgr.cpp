@@ -1,7 +1,14 @@
 #include "popup/NUiGamePopUpMgr.h"
 
+#include <cstdio>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "foundation/NTbl.h"
+#include "popup/NUiGamePopUp.h"
 #include "popup/NUiGamePopUpBase.h"
 #include "popup/NUiGamePopUpCharSelect.h"
+#include "popup/NUiGamePopUpCoupon.h"
 #include "popup/NUiGamePopUpCredit.h"
 #include "popup/NUiGamePopUpEat.h"
 #include "popup/NUiGamePopUpFriendInfo.h"
@@ -10,26 +17,35 @@
 #include "popup/NUiGamePopUpGuildSkill.h"
 #include "popup/NUiGamePopUpInfo.h"
 #include "popup/NUiGamePopUpShop.h"
+#include "popup/NUiGamePopUpSort.h"
+#include "popup/NUiGamePopUpSortFriend.h"
 #include "popup/NUiGamePopUpSpecialGotItem.h"
+#include "popup/NUiGamePopUpStarPoint.h"
 #include "popup/NUiGamePopUpTutorial.h"
 
 NUiGamePopUpMgr* g_pNPopUpMgr = NSingleton<NUiGamePopUpMgr>::GetInstance();
 
-namespace {
+NUiGamePopUpMgr::NUiGamePopUpMgr() = default;
 
-// The window class of each typed popup that its openers set up; the rest are plain.
-NUiGamePopUpBase* NewPopUp(int type) {
-    switch (type) {
+NUiGamePopUpMgr::~NUiGamePopUpMgr() = default;
+
+NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
+    switch (int(type)) {
         case 6:
             return new NUiGamePopUpInfo();
         case 8:
             return new NUiGamePopUpGotcha();
+        case 10:
         case 11:
             return new NUiGamePopUpEat();
         case 13:
             return new NUiGamePopUpCharSelect();
         case 23:
             return new NUiGamePopUpFriendInfo();
+        case 40:
+            return new NUiGamePopUpSort();
+        case 41:
+            return new NUiGamePopUpSortFriend();
         case 43:
             return new NUiGamePopUpTutorial();
         case 46:
@@ -40,49 +56,109 @@ NUiGamePopUpBase* NewPopUp(int type) {
             return new NUiGamePopUpGuildInfo();
         case 52:
             return new NUiGamePopUpGuildSkill();
+        case 53:
+            return new NUiGamePopUpCoupon();
+        case 62:
+            return new NUiGamePopUpStarPoint();
         case 73:
             return new NUiGamePopUpSpecialGotItem();
+        // Windows of their own that the game does not have yet.
+        case 3:
+        case 4:
+        case 5:
+        case 9:
+        case 21:
+        case 22:
+        case 39:
+        case 44:
+        case 51:
+        case 59:
+        case 63:
+        case 64:
+        case 65:
+        case 66:
+            return nullptr;
         default:
-            return new NUiGamePopUpBase();
+            return new NUiGamePopUp();
     }
 }
 
-}  // namespace
+void NUiGamePopUpMgr::Init() {
+    if (!isRunning()) onEnter();
+    schedule([this](float dt) { Update(dt); }, "NUiGamePopUpMgr::Update");
+}
 
-NUiGamePopUpMgr::NUiGamePopUpMgr() = default;
-
-NUiGamePopUpMgr::~NUiGamePopUpMgr() = default;
-
-NUiGamePopUpBase* NUiGamePopUpMgr::Make(eUI_POPUP_TYPE type) {
-    NUiGamePopUpBase* popup = NewPopUp(int(type));
-    popup->setTag(int(type));
-    m_PopUps.emplace_back(popup);
-    popup->release();  // the list holds it now
-    return popup;
+void NUiGamePopUpMgr::Clear() {
+    removeAllChildrenWithCleanup(true);
 }
 
 NUiGamePopUpBase* NUiGamePopUpMgr::AddPopUp(eUI_POPUP_TYPE type, const char* title, const char* contents) {
-    return Make(type);
+    NUiGamePopUpBase* popup = CreateByType(type);
+    if (!popup) {
+        std::fprintf(stderr, "NUiGamePopUpMgr: popup type %d has no window yet; nothing opens\n", int(type));
+        return nullptr;
+    }
+    // Made autoreleased; the manager's child list holds it from here.
+    popup->setTag(int(type));
+    addChild(popup);
+    if (!popup->Init(type)) popup->SetShow(false);
+    popup->SetTitleText(title);
+    if (contents) popup->SetContentsText(contents);
+    popup->UpdateCustomizeByType();
+    return popup;
 }
 
 NUiGamePopUpBase* NUiGamePopUpMgr::AddPopUp(eUI_POPUP_TYPE type, int contentsId) {
-    return Make(type);
+    std::string contents = g_pNTblString->GetString(contentsId);
+    return NUiGamePopUpMgr::AddPopUp(type, nullptr, contents.c_str());
 }
 
 NUiGamePopUpBase* NUiGamePopUpMgr::AddPopUp(eUI_POPUP_TYPE type, int titleId, int contentsId) {
-    return Make(type);
+    std::string title = g_pNTblString->GetString(titleId);
+    std::string contents = g_pNTblString->GetString(contentsId);
+    return NUiGamePopUpMgr::AddPopUp(type, title.c_str(), contents.c_str());
 }
 
-NUiGamePopUpBase* NUiGamePopUpMgr::GetPopUp(eUI_POPUP_TYPE type) {
-    for (const auto& popup : m_PopUps)
-        if (popup->getTag() == int(type) && popup->IsShow()) return popup.get();
+NUiGamePopUpBase* NUiGamePopUpMgr::GetPopUp(eUI_POPUP_TYPE type) const {
+    // A popup on its way out is skipped, so a newer one of the type is found and nothing acts on the old.
+    for (engine::Node* child : getChildren()) {
+        if (child->getTag() != int(type)) continue;
+        auto* popup = dynamic_cast<NUiGamePopUpBase*>(child);
+        if (popup && popup->IsShow() && !popup->IsClosing()) return popup;
+    }
     return nullptr;
 }
 
 void NUiGamePopUpMgr::ClosePopUp(eUI_POPUP_TYPE type) {
-    std::erase_if(m_PopUps, [type](const auto& popup) { return popup->getTag() == int(type); });
+    if (NUiGamePopUpBase* popup = GetPopUp(type)) popup->SetUiVisible(false);
 }
 
-void NUiGamePopUpMgr::Clear() {
-    m_PopUps.clear();
+bool NUiGamePopUpMgr::CloseFrontPopUp() {
+    const std::vector<engine::Node*>& children = getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* popup = dynamic_cast<NUiGamePopUpBase*>(*it);
+        if (!popup || !popup->IsShow()) continue;
+        if (popup->IsBackKeyClose()) popup->SetUiVisible(false);
+        return true;
+    }
+    return false;
+}
+
+bool NUiGamePopUpMgr::IsShowPopUp(eUI_POPUP_TYPE type) const {
+    NUiGamePopUpBase* popup = GetPopUp(type);
+    return popup && !popup->getActionByTag(NUiGame::kCloseActionTag);
+}
+
+void NUiGamePopUpMgr::Update(float dt) {
+    for (size_t i = 0; i < getChildren().size(); ++i) {
+        auto* popup = dynamic_cast<NUiGamePopUpBase*>(getChildren()[i]);
+        if (!popup) continue;
+        engine::RefPtr<NUiGamePopUpBase> keep(popup);
+        popup->Update(dt);
+        if (!popup->IsShow()) {
+            popup->Clear();
+            // Clear takes it out of the list; the next child now sits at this index.
+            if (!popup->getParent()) --i;
+        }
+    }
 }

@@ -7,6 +7,8 @@
 // The special-draw result: the prize picture (a sheet and frame) and its text.
 class NUiGamePopUpSpecialGotItem : public NUiGamePopUpBase {
 public:
+    // Its layout comes with the window itself; until then it opens bare.
+    bool Init(eUI_POPUP_TYPE type) override { return InitWithoutLayout(type); }
     void SetItemImage(const char* sheet, int frame) {
         m_ImageSheet = sheet ? sheet : "";
         m_ImageFrame = frame;

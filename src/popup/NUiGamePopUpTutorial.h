@@ -6,6 +6,7 @@
 // The tutorial overlay: it keeps the step it was started for.
 class NUiGamePopUpTutorial : public NUiGamePopUpBase {
 public:
+    bool Init(eUI_POPUP_TYPE type) override { return InitWithoutLayout(type); }
     void SetTutorialType(eTUTORIAL_TYPE type) { m_TutorialType = type; }
     eTUTORIAL_TYPE GetTutorialType() const { return m_TutorialType; }
 

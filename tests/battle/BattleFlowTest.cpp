@@ -14,6 +14,7 @@
 #include "net/NHttpConnector.h"
 #include "popup/NUiGamePopUpMgr.h"
 #include "support/ModelFixtures.h"
+#include "support/PopUpLayouts.h"
 #include "tools/lib/NsprWriter.h"
 #include "tools/lib/StageWriter.h"
 
@@ -37,6 +38,8 @@ protected:
         engine::Clock::setWallSource([] { return std::time_t(1000); });
         std::vector<uint8_t> px(64 * 64 * 4, 255);
         ASSERT_TRUE(engine::Image::writePNG(Path("unit.png"), px.data(), 64, 64));
+        // The resurrection offer of a lost battle is a message popup.
+        ASSERT_TRUE(testsupport::WriteNguiFile(Path("gui_popup_msg.ngui"), testsupport::MsgPopUpLayout()));
         testsupport::NsprSheet sheet;
         sheet.image = "unit.png";
         testsupport::NsprSprite s;

@@ -8,6 +8,7 @@
 #include "lobby/NUiGameMail.h"
 #include "lobby/NUiGameShop.h"
 #include "popup/NUiGamePopUpBase.h"
+#include "support/PopUpLayouts.h"
 #include "support/RecordingLists.h"
 #include "support/RecordingNative.h"
 #include "support/RecordingScreens.h"
@@ -341,6 +342,7 @@ protected:
         g_pNTblShop->AddTable(std::move(row));
     }
     std::string LastContents() const { return popups.asked.back().contents; }
+    testsupport::ScopedPopUpLayouts layouts;  // the confirmation is a real message popup
 };
 
 TEST_F(ShopTest, BuyConfirmationTexts) {

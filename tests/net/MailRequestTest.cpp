@@ -1,5 +1,6 @@
 #include "FamilyTestBase.h"
 #include "lobby/NUiGameMail.h"
+#include "support/PopUpLayouts.h"
 
 namespace {
 
@@ -202,8 +203,10 @@ TEST_F(MailRequests, ResultCodesOpenTheirMessages) {
 }
 
 TEST_F(MailRequests, CouponUseIsLoggedWhileItsPopupIsOpen) {
+    testsupport::ScopedPopUpLayouts layouts;
+    layouts.Write("gui_popup_coupon.ngui", {});
     g_Http->SendCouponReq("CODE1");
-    g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(53), nullptr, nullptr);
+    ASSERT_NE(g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(53), nullptr, nullptr), nullptr);
     Answer(174, Obj({"Result", "1"}));
     ASSERT_NE(LastLog(43), nullptr);
     EXPECT_EQ(LastLog(43)->body["Code"].asString(), "CODE1");

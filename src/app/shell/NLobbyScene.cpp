@@ -15,6 +15,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "foundation/NHelper.h"
 #include "lobby/NLobby.h"
 #include "model/NMyInfo.h"
 #include "net/CMyTCP.h"
@@ -103,6 +104,11 @@ void NLobbyScene::onEnterTransitionDidFinish() {
     g_pNStage->PlayBackGroundMusic("BGM_01.mp3", true);
     StopBusyOnce();
     g_pNAdmob->SetVisibleBanner(false, false);
+    // The popups sit above the screens as the last child; the manager moves here from the scene it was in.
+    if (g_pNPopUpMgr->getParent()) g_pNPopUpMgr->removeFromParentAndCleanup(true);
+    NHelper::SetNodePosByResloution(g_pNPopUpMgr);
+    addChild(g_pNPopUpMgr, 0);
+    g_pNPopUpMgr->Init();
     if (m_bStarted) return;
     m_bStarted = true;
     g_pNLobby->GetUiGameLobbyMgr()->SetResetTouch();
@@ -114,7 +120,11 @@ void NLobbyScene::onExitTransitionDidStart() {
     engine::AudioEngine::getInstance()->end();
     setTouchEnabled(false);
     setKeypadEnabled(false);
-    g_pNPopUpMgr->Clear();
+    // The next scene may have taken the manager already.
+    if (g_pNPopUpMgr->getParent() == this) {
+        g_pNPopUpMgr->Clear();
+        g_pNPopUpMgr->removeFromParentAndCleanup(true);
+    }
 }
 
 void NLobbyScene::onExit() {

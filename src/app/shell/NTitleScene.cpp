@@ -163,6 +163,11 @@ void NTitleScene::onEnter() {
     setTouchEnabled(true);
     setKeypadEnabled(true);
     schedule([this](float dt) { Update(dt); }, "NTitleScene::Update");
+    // The popups sit above the scene's own layers; the manager moves here from the scene it was in.
+    if (g_pNPopUpMgr->getParent()) g_pNPopUpMgr->removeFromParentAndCleanup(true);
+    NHelper::SetNodePosByResloution(g_pNPopUpMgr);
+    addChild(g_pNPopUpMgr, 2);
+    g_pNPopUpMgr->Init();
 }
 
 void NTitleScene::onEnterTransitionDidFinish() {
@@ -176,7 +181,11 @@ void NTitleScene::onExitTransitionDidStart() {
     engine::AudioEngine::getInstance()->end();
     setTouchEnabled(false);
     setKeypadEnabled(false);
-    g_pNPopUpMgr->Clear();
+    // The next scene may have taken the manager already.
+    if (g_pNPopUpMgr->getParent() == this) {
+        g_pNPopUpMgr->Clear();
+        g_pNPopUpMgr->removeFromParentAndCleanup(true);
+    }
 }
 
 void NTitleScene::onExit() {
@@ -200,6 +209,7 @@ void NTitleScene::PreloadSound() {
 
 void NTitleScene::keyBackClicked() {
     if (g_pNWebView->RemoveWebView()) return;
+    if (g_pNPopUpMgr->CloseFrontPopUp()) return;
     if (m_State < eTITLE_STATE_LOAD) {
         NMessageBox(eMESSAGEBOX_TYPE_EXIT_GAME, eMESSAGEBOX_BTN_FLAG_TWO, "Exit Game", kExitText, "End",
                     "Cancel");

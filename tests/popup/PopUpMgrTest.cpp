@@ -1,0 +1,323 @@
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "PopUpTestUtil.h"
+#include "app/bridge/NInApp.h"
+#include "engine/scene/Scene.h"
+#include "lobby/NLobby.h"
+#include "model/NMyInfo.h"
+#include "net/NHttpConnector.h"
+#include "net/NHttpTransport.h"
+#include "popup/NUiGamePopUp.h"
+#include "popup/NUiGamePopUpCoupon.h"
+#include "popup/NUiGamePopUpCredit.h"
+#include "popup/NUiGamePopUpEat.h"
+#include "popup/NUiGamePopUpStarPoint.h"
+#include "popup/NUiGamePopUpTutorial.h"
+#include "ui/NUiButton.h"
+#include "ui/NUiText.h"
+
+namespace {
+
+using popuptest::PopUpTest;
+
+engine::Vec2 WorldOf(engine::Node* node) {
+    return node->getParent()->convertToWorldSpace(node->getPosition());
+}
+
+TEST_F(PopUpTest, PopUpsStackInOrderAndLeaveOnlyAfterTheirClose) {
+    NUiGamePopUpBase* first = Add(1, "Title", "First");
+    NUiGamePopUpBase* second = Add(15, nullptr, "Second");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->getTag(), 1);
+    EXPECT_EQ(g_pNPopUpMgr->getChildren().back(), second);  // the newest is in front
+    EXPECT_TRUE(first->IsShow());
+    EXPECT_EQ(Get(1), first);
+
+    g_pNPopUpMgr->ClosePopUp(eUI_POPUP_TYPE(1));
+    EXPECT_EQ(Get(1), nullptr);  // on its way out
+    EXPECT_EQ(Count(), 2u);      // but still drawn while its panes animate
+    Frames(5);
+    EXPECT_EQ(Count(), 2u);
+    Settle();
+    ASSERT_EQ(Count(), 1u);
+    EXPECT_EQ(g_pNPopUpMgr->getChildren()[0], second);
+
+    g_pNPopUpMgr->Clear();
+    EXPECT_EQ(Count(), 0u);
+}
+
+TEST_F(PopUpTest, FindsTheOpenPopUpOfATypeWhileAnOlderOneCloses) {
+    NUiGamePopUpBase* old = Add(7);
+    NUiGamePopUpBase* newer = Add(7);
+    old->SetUiVisible(false);
+    EXPECT_EQ(Get(7), newer);
+    Frames(25);  // the old one's close has ended but the manager has not run over it yet in some orders
+    EXPECT_EQ(Get(7), newer);
+    Settle();
+    EXPECT_EQ(Count(), 1u);
+    EXPECT_EQ(Get(7), newer);
+}
+
+TEST_F(PopUpTest, EveryTypeIsMadeThroughTheCatalogue) {
+    struct Case {
+        int type;
+        const std::type_info* cls;  // null: no window yet
+    };
+    const Case cases[] = {
+        {1, &typeid(NUiGamePopUp)},
+        {2, &typeid(NUiGamePopUp)},
+        {10, &typeid(NUiGamePopUpEat)},
+        {11, &typeid(NUiGamePopUpEat)},
+        {17, &typeid(NUiGamePopUp)},
+        {43, &typeid(NUiGamePopUpTutorial)},
+        {48, &typeid(NUiGamePopUpCredit)},
+        {53, &typeid(NUiGamePopUpCoupon)},
+        {62, &typeid(NUiGamePopUpStarPoint)},
+        {77, &typeid(NUiGamePopUp)},
+        {0, &typeid(NUiGamePopUp)},
+        {200, &typeid(NUiGamePopUp)},
+        {9, nullptr},
+        {59, nullptr},
+        {66, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        NUiGamePopUpBase* made = NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE(c.type));
+        if (!c.cls) {
+            EXPECT_EQ(made, nullptr);
+            const size_t before = Count();
+            EXPECT_EQ(Add(c.type), nullptr);  // opens nothing rather than a stand-in window
+            EXPECT_EQ(Count(), before);
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(typeid(*made), *c.cls);
+    }
+}
+
+TEST_F(PopUpTest, APopUpWhoseLayoutIsMissingIsRemovedUnseen) {
+    std::filesystem::remove(layouts.dir + "gui_popup_msg.ngui");
+    NUiGamePopUpBase* popup = Add(1);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->IsShow());
+    EXPECT_EQ(Get(1), nullptr);
+    Frames(1);
+    EXPECT_EQ(Count(), 0u);
+}
+
+TEST_F(PopUpTest, BackKeyClosesTheFrontPopUpOnlyWhenItsTypeAllows) {
+    EXPECT_FALSE(g_pNPopUpMgr->CloseFrontPopUp());  // the scene handles the key itself
+
+    Add(1);
+    NUiGamePopUpBase* tutorial = Add(43, nullptr, nullptr);
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_TRUE(g_pNPopUpMgr->CloseFrontPopUp());  // consumed ...
+    EXPECT_FALSE(tutorial->IsClosing());           // ... but the overlay stays
+    EXPECT_NE(Get(1), nullptr);
+
+    g_pNPopUpMgr->Clear();
+    NUiGamePopUpBase* notice = Add(1);
+    Add(12);
+    g_pNPopUpMgr->ClosePopUp(eUI_POPUP_TYPE(12));
+    Settle();
+    EXPECT_TRUE(g_pNPopUpMgr->CloseFrontPopUp());
+    EXPECT_TRUE(notice->IsClosing());
+
+    for (int type : {8, 12, 13, 16, 20, 43, 44, 45, 49, 60, 61, 62})
+        EXPECT_FALSE(NUiGamePopUpBase::IsBackKeyCloseType(type)) << type;
+    for (int type : {1, 2, 7, 14, 15, 42, 48, 53, 63, 78, 100})
+        EXPECT_TRUE(NUiGamePopUpBase::IsBackKeyCloseType(type)) << type;
+}
+
+TEST_F(PopUpTest, MessagePopUpButtonsAndBoxesFollowTheType) {
+    struct Case {
+        int type;
+        bool cancel;
+        const char* confirmLabel;
+    };
+    for (Case c : {Case{1, false, "Confirm"}, Case{16, false, "Confirm"}, Case{60, false, "Retry"},
+                   Case{78, false, "Confirm"}, Case{2, true, "Confirm"}, Case{61, true, "Rate"},
+                   Case{200, true, "Confirm"}}) {
+        SCOPED_TRACE(c.type);
+        auto* popup = dynamic_cast<NUiGamePopUp*>(Add(c.type, nullptr, "Short"));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getUiBtnLeft()->isVisible(), c.cancel);
+        EXPECT_STREQ(popup->getUiTextRight()->GetText(), c.confirmLabel);
+        // One short line: the smallest boxes.
+        EXPECT_EQ(popup->getUiPaneSubBg()->getContentSize(), engine::Size(480, 220));
+        EXPECT_EQ(popup->getUiPaneMainBg()->getContentSize(), engine::Size(550, 360));
+        const float right = popup->getUiBtnRight()->getPositionX();
+        if (c.cancel) {
+            EXPECT_FLOAT_EQ(popup->getUiBtnLeft()->getPositionX(), 300 - 240 + 16 + 100);
+            EXPECT_FLOAT_EQ(right, 300 + 240 - 16 - 100);
+        } else {
+            EXPECT_FLOAT_EQ(right, 300);
+        }
+        EXPECT_FLOAT_EQ(popup->getUiBtnRight()->getPositionY(), 480 - 110 - 12 - 25);
+        EXPECT_FALSE(popup->getUiTextTitle()->isVisible());
+    }
+    EXPECT_STREQ(dynamic_cast<NUiGamePopUp*>(Add(25))->getUiTextLeft()->GetText(), "Shop");
+    auto* titled = dynamic_cast<NUiGamePopUp*>(Add(1, "Notice", "Text"));
+    EXPECT_TRUE(titled->getUiTextTitle()->isVisible());
+    EXPECT_STREQ(titled->getUiTextTitle()->GetText(), "Notice");
+}
+
+TEST_F(PopUpTest, TheFrontPopUpTakesTouchesFromTheScreenBeneath) {
+    // A screen button right where the popup's confirm button sits.
+    auto* screen = NUiButton::createNUi();
+    screen->setContentSize(engine::Size(600, 960));
+    int screenTaps = 0;
+    screen->addHandlerForControlEvents([&](engine::Ref*, unsigned) { ++screenTaps; },
+                                       eUI_EVENT_TOUCH_UP_INSIDE);
+    scene->addChild(screen, 0);
+    Frames(1);
+
+    auto* popup = dynamic_cast<NUiGamePopUp*>(Add(1));
+    Settle();
+    Tap(engine::Vec2(50, 50));  // outside the box: the veil takes it
+    EXPECT_EQ(screenTaps, 0);
+    EXPECT_TRUE(popup->IsShow());
+    Tap(WorldOf(popup->getUiBtnRight()));
+    EXPECT_EQ(screenTaps, 0);
+    EXPECT_TRUE(popup->IsClosing());
+    Settle();
+    EXPECT_EQ(Count(), 0u);
+    Tap(engine::Vec2(50, 50));
+    EXPECT_EQ(screenTaps, 1);
+}
+
+class MessageActionTest : public PopUpTest {
+protected:
+    void Confirm(NUiGamePopUpBase* popup) { dynamic_cast<NUiGamePopUp*>(popup)->OnRightBtn(nullptr, 32); }
+    void Cancel(NUiGamePopUpBase* popup) { dynamic_cast<NUiGamePopUp*>(popup)->OnLeftBtn(nullptr, 32); }
+};
+
+TEST_F(MessageActionTest, ConfirmSendsTheRequestOfItsType) {
+    struct Case {
+        int type;
+        const char* custom;
+        int protocol;
+        const char* key;  // a member that carries the custom number, or null
+        bool staysOpen;
+    };
+    const Case cases[] = {
+        {17, "", eHttp_FriendAnswer, nullptr, true},
+        {18, "7", eHttp_MailDelete, nullptr, false},
+        {20, "55", eHttp_FriendAsk, nullptr, false},
+        {27, "56", eHttp_FriendGiveStamina, nullptr, true},
+        {28, "", eHttp_Enhance, nullptr, false},
+        {29, "", eHttp_SellChar, nullptr, false},
+        {30, "", eHttp_FriendGotcha, nullptr, false},
+        {33, "", eHttp_RareGotcha, nullptr, false},
+        {47, "57", eHttp_FriendDel, nullptr, false},
+        {54, "9", eHttp_GuildJoin, nullptr, false},
+        {55, "", eHttp_GuildOut, nullptr, false},
+        {58, "12", eHttp_GuildMemberOut, nullptr, false},
+        {69, "", eHttp_UnlinkAccountGoogle, nullptr, false},
+        {72, "", eHttp_EventGotCha, nullptr, false},
+    };
+    g_pNLobby->m_EnhanceBaseIdx = 1;
+    g_pNLobby->m_EnhanceSrcIdx = 2;
+    g_pNLobby->m_SellIdx = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        http.Clear();
+        NUiGamePopUpBase* popup = Add(c.type);
+        ASSERT_NE(popup, nullptr);
+        popup->SetCustomData(c.custom);
+        Confirm(popup);
+        ASSERT_EQ(http.requests.size(), 1u);
+        EXPECT_EQ(http.requests[0].protocol, c.protocol);
+        EXPECT_EQ(popup->IsClosing(), !c.staysOpen);
+        g_pNPopUpMgr->Clear();
+    }
+}
+
+TEST_F(MessageActionTest, ResurrectionOfferChecksTheGems) {
+    g_pNMyInfo->m_Cash = 10;
+    NUiGamePopUpBase* offer = Add(12);
+    Confirm(offer);
+    EXPECT_EQ(http.Count(eHttp_Resurrection), 1);
+    EXPECT_FALSE(offer->IsClosing());  // the answer closes it
+
+    http.Clear();
+    g_pNMyInfo->m_Cash = 9;
+    Confirm(offer);
+    EXPECT_EQ(http.requests.size(), 0u);
+    NUiGamePopUpBase* shortage = Get(45);
+    ASSERT_NE(shortage, nullptr);
+    EXPECT_EQ(Get(12), offer);  // left open beneath
+    Cancel(shortage);           // declining closes both
+    EXPECT_TRUE(shortage->IsClosing());
+    EXPECT_TRUE(offer->IsClosing());
+}
+
+TEST_F(MessageActionTest, LeavingABattleSetsTheReturnAndClosesSoTheResultGoesOnce) {
+    struct Case {
+        int type;
+        eGAME_MODE mode;
+        int ret;
+    };
+    for (Case c : {Case{36, eGAME_MODE_GUILD_RAID, 7}, Case{36, eGAME_MODE_QUEST, 2},
+                   Case{37, eGAME_MODE_QUEST, 0}, Case{38, eGAME_MODE_QUEST, 1}}) {
+        SCOPED_TRACE(c.type);
+        http.Clear();
+        g_pNStage->SetGameMode(c.mode);
+        NUiGamePopUpBase* popup = Add(c.type);
+        Confirm(popup);
+        EXPECT_EQ(g_pNLobby->m_ReturnType, c.ret);
+        EXPECT_TRUE(popup->IsClosing());
+        EXPECT_EQ(Get(c.type), nullptr);  // nothing left to confirm a second time
+        g_pNPopUpMgr->Clear();
+    }
+}
+
+TEST_F(MessageActionTest, ShopConfirmationPaysInGameOnlyForGemsAndGold) {
+    auto row = [](int id, int priceType) {
+        auto r = std::make_unique<TblShop>();
+        r->nID = id;
+        r->ePriceType = static_cast<uint8_t>(priceType);
+        r->nPriceAND = 0;
+        r->szProductIDAND.Set("store.item");
+        g_pNTblShop->AddTable(std::move(r));
+    };
+    row(1, 1);
+    row(2, 2);
+    row(3, 0);
+    row(4, 3);
+    g_pNTblShop->SetLoadComplete(true);
+    struct Case {
+        int id;
+        bool inGame;
+    };
+    for (Case c : {Case{1, true}, Case{2, true}, Case{3, false}, Case{4, false}}) {
+        SCOPED_TRACE(c.id);
+        http.Clear();
+        host.Clear();
+        g_pNInApp->Finish();
+        NUiGamePopUpBase* popup = Add(42);
+        popup->SetCustomData(std::to_string(c.id));
+        Confirm(popup);
+        EXPECT_EQ(http.Count(eHttp_BuyShopItem), c.inGame ? 1 : 0);
+        EXPECT_EQ(host.Count("InAppPurchase"), c.inGame ? 0 : 1);
+        g_pNPopUpMgr->Clear();
+    }
+}
+
+TEST_F(MessageActionTest, RetryResendsTheHeldRequest) {
+    NUiGamePopUpBase* retry = Add(60);
+    auto* held = new engine::HttpRequest();
+    g_Http->m_FailList.emplace_back(held);
+    held->release();
+    int sent = 0;
+    NHttpTransportReplace([&](engine::HttpRequest*) { ++sent; });
+    Confirm(retry);
+    NHttpTransportReplace(nullptr);
+    EXPECT_EQ(sent, 1);
+    EXPECT_TRUE(g_Http->m_FailList.empty());
+    EXPECT_TRUE(retry->IsClosing());
+}
+
+}  // namespace
