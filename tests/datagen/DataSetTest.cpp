@@ -62,6 +62,8 @@ protected:
         NTblClearAll();
     }
     void TearDown() override {
+        // What the readers made is autoreleased; no director drains the pool here.
+        engine::AutoreleasePool::getInstance().clear();
         NTblClearAll();
         engine::FileUtils::getInstance().setSearchPaths({});
     }
@@ -165,7 +167,7 @@ TEST_F(DataSetTest, SpeciesAndMonstersNameWhatExists) {
         ASSERT_NE(active, nullptr);
         EXPECT_TRUE(active->IsPlayerSkill());
         EXPECT_NE(g_pNTblFriendSkill->GetRecord(c->nFriendSkillID), nullptr);
-        EXPECT_GE(c->nMaxLevel, 1);
+        EXPECT_GE(Val(c->nMaxLevel), 1);
         EXPECT_NE(g_pNTblLevel->GetRecord(c->nMaxLevel), nullptr);
         if (c->nBreakShotSound) {
             EXPECT_TRUE(InRes(Fmt("breakshot%03d.ogg", c->nBreakShotSound)));
