@@ -1,8 +1,9 @@
 // The stand-in game server on 127.0.0.1 (a free port, printed and optionally written to a file).
-//   stand_in_game_server [--port <n>] [--answers <folder>] [--key <packet key>] [--log-file <file>]
-//                        [--port-file <file>]
-// Answers come from <folder>/<answer number>.json (the "result" object); a missing file answers "{}".
-// With --log-file it also takes the usage log on the same port.
+//   stand_in_game_server [--port <n>] [--state <file>] [--tables <folder>] [--chat-port <n>]
+//                        [--answers <folder>] [--key <packet key>] [--log-file <file>] [--port-file <file>]
+// With --state the player's account lives in that file between runs and every request is answered from it;
+// <folder>/<answer number>.json (the "result" object) still wins where such a file exists. Without a state a
+// missing file answers "{}". With --log-file it also takes the usage log on the same port.
 #include <cstdio>
 
 #include "app/startup/NSettings.h"
@@ -11,10 +12,14 @@
 
 namespace {
 const char kUsage[] =
-    "usage: stand_in_game_server [--port N] [--answers FOLDER] [--key KEY] [--log-file FILE] [--port-file "
-    "FILE]\n"
+    "usage: stand_in_game_server [--port N] [--state FILE] [--tables DIR] [--chat-port N] [--answers DIR]\n"
+    "                            [--key KEY] [--log-file FILE] [--port-file FILE]\n"
     "  --port N       listen on 127.0.0.1:N (default 18080, the game's default host; 0 picks a free port)\n"
-    "  --answers DIR  answers as DIR/<answer number>.json holding the result object (missing: {})\n"
+    "  --state FILE   keep the player's account in FILE and answer every request from it (a damaged\n"
+    "                 file is kept aside as FILE.damaged and a fresh account is made)\n"
+    "  --tables DIR   the table sources the account is built from (default data/tables)\n"
+    "  --chat-port N  the chat server the server-list answer names on 127.0.0.1 (default 18090)\n"
+    "  --answers DIR  fixed answers as DIR/<answer number>.json holding the result object\n"
     "  --log-file F   also take the usage log, one line per record into F\n";
 }
 
@@ -29,10 +34,26 @@ int main(int argc, char** argv) {
     std::string key = standin::Option(argc, argv, "--key", GetPacketKey());
     std::string logFile = standin::Option(argc, argv, "--log-file", "");
     std::string portFile = standin::Option(argc, argv, "--port-file", "");
+    std::string state = standin::Option(argc, argv, "--state", "");
+    std::string tables = standin::Option(argc, argv, "--tables", "data/tables");
+    int chatPort = standin::PortOption(argc, argv, "--chat-port", 18090);
+    if (chatPort < 0) {
+        std::fprintf(stderr, "%s", kUsage);
+        return 2;
+    }
 
     standin::BlockStopSignals();
     testsupport::StandInGameServer server(answers, key);
     server.setLogFile(logFile);
+    if (!state.empty()) {
+        if (!server.openState(state, tables)) {
+            std::fprintf(stderr, "stand_in_game_server: cannot keep the account in %s (tables from %s)\n",
+                         state.c_str(), tables.c_str());
+            return 1;
+        }
+        server.withWorld(
+            [chatPort](testsupport::StandInWorld& w) { w.SetChatServer("127.0.0.1", chatPort); });
+    }
     if (!server.start(static_cast<uint16_t>(port))) {
         std::fprintf(stderr, "stand_in_game_server: cannot listen on 127.0.0.1:%d\n", port);
         return 1;

@@ -16,6 +16,20 @@ std::string OneLine(const NJson::Value& value) {
     return NJson::writeString(builder, value);
 }
 
+// The handler's answer in wire form; a request without a handler gets an empty result. The state file is
+// written only when the request changed the account.
+std::string AnswerFromWorld(StandInWorld& world, int number, const NJson::Value& request) {
+    const StandInHandlerTable& handlers = StandInHandlers();
+    auto it = handlers.find(number);
+    if (it == handlers.end()) return "{}";
+    NJson::Value before = world.state();
+    NJson::Value answer(NJson::objectValue);
+    it->second(world, request, answer);
+    if (world.state() != before && !world.Save())
+        std::fprintf(stderr, "stand-in game server: cannot write %s\n", world.statePath().c_str());
+    return OneLine(WireForm(answer));
+}
+
 std::mutex& FileMutex() {
     static std::mutex m;
     return m;
@@ -98,14 +112,37 @@ bool StandInGameServer::Answer(const NJson::Value& request, std::vector<char>& b
     }
     // The file name is made from the number alone, so a request cannot name another file.
     std::string result = "{}";
+    bool filed = false;
     if (!m_folder.empty()) {
         std::vector<uint8_t> data;
-        if (engine::FileUtils::getInstance().getFileData(m_folder + "/" + std::to_string(answer) + ".json",
-                                                         data))
-            result.assign(data.begin(), data.end());
+        filed = engine::FileUtils::getInstance().getFileData(
+            m_folder + "/" + std::to_string(answer) + ".json", data);
+        if (filed) result.assign(data.begin(), data.end());
+    }
+    if (!filed) {
+        std::lock_guard<std::mutex> lock(m_worldMutex);
+        if (m_world) result = AnswerFromWorld(*m_world, int(number), request);
     }
     body = NPacketCodec::WrapAnswer(answer, result);
     return true;
+}
+
+bool StandInGameServer::openState(const std::string& statePath, const std::string& tablesFolder) {
+    StandInTables tables;
+    if (!tables.Load(tablesFolder)) return false;
+    auto world = std::make_unique<StandInWorld>(std::move(tables), statePath);
+    if (!world->Open()) return false;
+    std::lock_guard<std::mutex> lock(m_worldMutex);
+    m_world = std::move(world);
+    return true;
+}
+
+void StandInGameServer::withWorld(const std::function<void(StandInWorld&)>& f) {
+    std::lock_guard<std::mutex> lock(m_worldMutex);
+    if (!m_world) return;
+    NJson::Value before = m_world->state();
+    f(*m_world);
+    if (m_world->state() != before) m_world->Save();
 }
 
 LoopbackHttpServer::Response StandInGameServer::HandleMain(const LoopbackHttpServer::Request& r) {

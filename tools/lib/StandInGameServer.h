@@ -1,19 +1,24 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "net/NJsonText.h"
 #include "tools/lib/LoopbackHttpServer.h"
+#include "tools/lib/StandInWorld.h"
 
 namespace testsupport {
 
-// A stand-in for the game server on 127.0.0.1: decodes each "param=" request (base64, cipher), answers
-// from a folder of per-answer result files (<folder>/<answer number>.json holds the "result" object) or
-// from answers set in code, framed as the real server frames them. Requests it cannot decode get 400.
-// It also takes usage-log records on "/vxklog.aspx" when a log file is set.
+// A stand-in for the game server on 127.0.0.1: decodes each "param=" request (base64, cipher) and answers
+// it framed as the real server frames them. Fixed answers come first: set in code, or a folder of
+// per-answer result files (<folder>/<answer number>.json holds the "result" object). With a state opened,
+// every other request is answered from the player's account, which the request changes and which is kept
+// in the state file between runs. Requests it cannot decode get 400. It also takes usage-log records on
+// "/vxklog.aspx" when a log file is set.
 class StandInGameServer {
 public:
     StandInGameServer(std::string answerFolder, std::string packetKey);
@@ -30,6 +35,13 @@ public:
     void setRawAnswer(int answerNumber, const std::vector<char>& body);
     // One line per received log record ("Log" envelope written on one line); empty: logs are refused.
     void setLogFile(const std::string& path) { m_logFile = path; }
+
+    // Answers from a stateful account kept in statePath (empty: in memory only), built from the table
+    // sources in tablesFolder. False when the tables cannot be read or the state cannot be written.
+    bool openState(const std::string& statePath, const std::string& tablesFolder);
+    // Runs f on the account under the server's lock (tests look at it or move its clock); nothing happens
+    // when no state is open. A change f makes is written to the state file.
+    void withWorld(const std::function<void(StandInWorld&)>& f);
 
     // The decoded request objects, in arrival order.
     std::vector<NJson::Value> requests() const;
@@ -51,6 +63,8 @@ private:
     std::map<int, std::string> m_answers;
     std::map<int, std::vector<char>> m_raw;
     std::vector<NJson::Value> m_requests;  // the recent ones
+    std::mutex m_worldMutex;
+    std::unique_ptr<StandInWorld> m_world;
 };
 
 // A stand-in for the log server: each record it receives on "/vxklog.aspx" becomes one line of a file.

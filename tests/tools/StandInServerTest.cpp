@@ -1,0 +1,416 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "engine/base/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "model/NGameConfig.h"
+#include "model/NGuildInfo.h"
+#include "model/NMyInfo.h"
+#include "net/NPacketCodec.h"
+#include "support/NetTestFixture.h"
+#include "support/RecordingScreens.h"
+#include "support/TestDirs.h"
+#include "tools/lib/StandInGameServer.h"
+
+namespace {
+
+using testsupport::StandInGameServer;
+using testsupport::StandInWorld;
+
+std::string SourceDir() {
+    const char* source = std::getenv("QB_SOURCE_DIR");
+    return source ? source
+                  : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
+}
+
+std::string Tables() {
+    return SourceDir() + "/data/tables";
+}
+
+// Asks the stand-in directly and reads its answer as the client's unwrapping does.
+NJson::Value Ask(StandInGameServer& server, int protocol,
+                 NJson::Value request = NJson::Value(NJson::objectValue)) {
+    request["protocol"] = std::to_string(protocol);
+    std::vector<char> body;
+    EXPECT_TRUE(server.Answer(request, body));
+    int number = 0;
+    std::string result;
+    EXPECT_EQ(NPacketCodec::UnpackAnswer(body.data(), body.size(), number, result),
+              NPacketCodec::eUnpack::Ok);
+    EXPECT_EQ(number, protocol + 1);
+    NJson::Value out;
+    EXPECT_TRUE(NJsonParse(result, out));
+    return out;
+}
+
+int I(const NJson::Value& v, const char* key) {
+    return std::atoi(v[key].asCString());
+}
+
+NJson::Value Obj(std::initializer_list<std::pair<const char*, std::string>> members) {
+    NJson::Value v(NJson::objectValue);
+    for (const auto& [k, s] : members) v[k] = s;
+    return v;
+}
+
+// The real client (connector, engine transfer client, title layer) against the stand-in on loopback.
+class StandInServer : public testsupport::NetTestFixture {
+protected:
+    void SetUp() override {
+        NetTestFixture::SetUp();
+        NHttpTransportReplace(nullptr);
+        m_Dir = testsupport::FreshTestDir("qb_standin_");
+        engine::FileUtils::getInstance().setDataRoot(m_Dir + "client/");
+        NSingleton<NGameConfig>::ResetInstance();
+        NMyInfo::ResetInstance();
+        NGuildInfo::ResetInstance();
+        engine::Scene* scene = engine::Scene::create();
+        m_Title = testsupport::RecordingTitleScene::create();
+        scene->addChild(m_Title, 0, NTitleScene::kTag);
+        engine::Director::getInstance()->runWithScene(scene);
+        engine::Director::getInstance()->mainLoop(0);
+    }
+    void TearDown() override {
+        if (m_Server) m_Server->stop();
+        engine::HttpClient::destroyInstance();
+        NSingleton<NGameConfig>::ResetInstance();
+        NMyInfo::ResetInstance();
+        NGuildInfo::ResetInstance();
+        NetTestFixture::TearDown();
+    }
+    std::string StatePath() const { return m_Dir + "state.json"; }
+    void Start() {
+        if (m_Server) m_Server->stop();
+        m_Server = std::make_unique<StandInGameServer>("", GetPacketKey());
+        ASSERT_TRUE(m_Server->openState(StatePath(), Tables()));
+        ASSERT_TRUE(m_Server->start());
+        g_Http->SetWebInfo(m_Server->hostAndPort().c_str());
+    }
+    bool Pump(const std::function<bool()>& done, int timeoutMs = 10000) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            engine::MainQueue::getInstance().drain();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    // Sends through the client and waits for its answer to be handled.
+    bool SendAndWait(enHttpProtocol number, NJson::Value request) {
+        size_t before = m_Server->requests().size();
+        g_Http->Send(number, request, true);
+        return Pump([&] { return m_Server->requests().size() > before && g_pNIndicator->GetCount() == 0; });
+    }
+    bool SawRequest(int protocol) const {
+        for (const NJson::Value& r : m_Server->requests())
+            if (std::atoi(r["protocol"].asCString()) == protocol) return true;
+        return false;
+    }
+    std::vector<int> Protocols() const {
+        std::vector<int> out;
+        for (const NJson::Value& r : m_Server->requests())
+            out.push_back(std::atoi(r["protocol"].asCString()));
+        return out;
+    }
+    // From a fresh state: guest account, nickname, starter, then the whole chain to the lobby switch.
+    void FirstLogIn() {
+        g_Http->SendCreateGuestAccountReq();
+        ASSERT_TRUE(Pump([&] { return m_Title->enterCount[NTitleScene::eTITLE_STATE_USER_INFO] == 1; }));
+        g_Http->SendGetUserInfoReq();
+        ASSERT_TRUE(Pump([&] { return popups.asked.size() == 1; }));
+        EXPECT_EQ(popups.asked[0].type, 13);  // no nickname yet: the new-account popup
+        ASSERT_TRUE(Pump([] { return g_pNIndicator->GetCount() == 0; }));
+        g_Http->SendSetNickNameReq("Tester", "");
+        ASSERT_TRUE(Pump([&] { return SawRequest(eHttp_SetNickName) && g_pNIndicator->GetCount() == 0; }));
+        ASSERT_TRUE(SendAndWait(eHttp_CharSelect, Obj({{"nID", "1"}})));
+        g_Http->SendGetUserInfoReq();
+        ASSERT_TRUE(Pump([&] { return SawRequest(eHttp_GetServerList) && g_pNIndicator->GetCount() == 0; }));
+    }
+
+    std::string m_Dir;
+    std::unique_ptr<StandInGameServer> m_Server;
+    testsupport::RecordingTitleScene* m_Title = nullptr;
+};
+
+TEST_F(StandInServer, AFreshAccountTakesTheNewAccountPathThenTheWholeChainToTheLobby) {
+    Start();
+    FirstLogIn();
+    std::vector<int> got = Protocols();
+    const std::vector<int> expected = {105, 109, 7,   5,   9,   7,   99,  77,  81,  11,  13,
+                                       27,  29,  41,  89,  203, 195, 49,  47,  65,  55,  59,
+                                       51,  75,  141, 149, 151, 159, 161, 175, 177, 185, 135};
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(g_pNMyInfo->m_NickName, "Tester");
+    EXPECT_FALSE(g_Http->m_OTP.empty());
+    EXPECT_EQ(std::string(g_pNGameConfig->GetGameAccount()).compare(0, 6, "guest-"), 0);
+    // The sample account as the client now holds it: the profile, the starter mail and the missions.
+    EXPECT_EQ(g_pNMyInfo->m_Gold, 5000);
+    EXPECT_EQ(g_pNMyInfo->m_MaxCharSlot, 30);
+    EXPECT_EQ(g_pNMyInfo->GetMailInfoCount(eLOBBY_MAIL_TYPE_ALL), 3);
+    EXPECT_EQ(g_pNGuildInfo->m_MyGuild.nGuildID, 0);
+    m_Server->withWorld([](StandInWorld& w) {
+        EXPECT_EQ(w.state()["nick"].asString(), "Tester");
+        ASSERT_EQ(w.state()["monsters"].size(), 2u);
+        EXPECT_EQ(w.state()["monsters"][0]["nID"].asInt(), 1);
+        EXPECT_EQ(w.state()["parties"][0][0].asInt(), w.state()["monsters"][0]["SID"].asInt());
+    });
+    EXPECT_EQ(g_pNIndicator->GetCount(), 0);
+}
+
+TEST_F(StandInServer, TheAccountSurvivesARestartAndLogsInWithTheStoredAccount) {
+    Start();
+    FirstLogIn();
+    int gems = 0;
+    m_Server->withWorld([&](StandInWorld& w) { gems = w.state()["cash"].asInt(); });
+    // Taking the gem mail changes the account; a restart must find it taken.
+    int reward = -1;
+    m_Server->withWorld([&](StandInWorld& w) {
+        for (const NJson::Value& m : w.state()["mails"])
+            if (m["kind"].asString() == "reward") reward = m["i"].asInt();
+    });
+    g_Http->SendMailRewardRecvReq(reward);
+    ASSERT_TRUE(Pump([&] { return SawRequest(eHttp_MailRewardRecv) && g_pNIndicator->GetCount() == 0; }));
+    EXPECT_EQ(g_pNMyInfo->m_Cash, gems + 10);
+
+    Start();  // a new server process on the same state file
+    NMyInfo::ResetInstance();
+    g_Http->m_OTP.clear();
+    g_Http->SendLoginGameAccountReq();
+    ASSERT_TRUE(Pump([&] { return !g_Http->m_OTP.empty(); }));
+    g_Http->SendGetUserInfoReq();
+    ASSERT_TRUE(Pump([&] { return SawRequest(eHttp_GetServerList) && g_pNIndicator->GetCount() == 0; }));
+    EXPECT_EQ(g_pNMyInfo->m_NickName, "Tester");
+    EXPECT_EQ(g_pNMyInfo->m_Cash, gems + 10);
+    EXPECT_EQ(g_pNMyInfo->GetMailInfoCount(eLOBBY_MAIL_TYPE_ALL), 2);
+}
+
+TEST_F(StandInServer, ADamagedStateIsKeptAsideAndAFreshAccountMade) {
+    {
+        std::ofstream f(StatePath());
+        f << "{\"version\": 1, \"monsters\": [";
+    }
+    Start();
+    std::ifstream kept(StatePath() + ".damaged");
+    std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "{\"version\": 1, \"monsters\": [");
+    NJson::Value profile = Ask(*m_Server, eHttp_GetUserInfo);
+    EXPECT_EQ(profile["NickName"].asString(), "");
+    EXPECT_EQ(profile["Gold"].asString(), "5000");
+    EXPECT_TRUE(std::filesystem::exists(StatePath()));
+}
+
+TEST_F(StandInServer, PurchasesAndTheGuildGoThroughTheClient) {
+    Start();
+    FirstLogIn();
+    int gems = g_pNMyInfo->m_Cash;
+    g_Http->SendGoogleInappReq(2, "receipt-1");
+    ASSERT_TRUE(Pump([&] { return SawRequest(eHttp_GoogleInapp) && g_pNIndicator->GetCount() == 0; }));
+    EXPECT_EQ(g_pNMyInfo->m_Cash, gems + 55);
+
+    // The open guild takes the player at once; the guild model then holds it with its members.
+    g_Http->SendGuildJoinReq(1);
+    ASSERT_TRUE(Pump([&] { return SawRequest(eHttp_GuildJoin) && g_pNIndicator->GetCount() == 0; }));
+    EXPECT_EQ(g_pNGuildInfo->m_MyGuild.nGuildID, 1);
+    EXPECT_EQ(g_pNGuildInfo->m_MyGuild.Name, "Stand-In Knights");
+    m_Server->withWorld([](StandInWorld& w) { EXPECT_EQ(w.state()["guild"].asInt(), 1); });
+}
+
+// The families against the account, asked directly: each change shows in the next answer.
+class StandInFamilies : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.openState("", Tables()));
+        Ask(server, eHttp_SetNickName, Obj({{"Nick", "Tester"}}));
+        ASSERT_EQ(I(Ask(server, eHttp_CharSelect, Obj({{"nID", "1"}})), "Result"), 1);
+        NJson::Value list = Ask(server, eHttp_CharList)["MONSTER"];
+        ASSERT_EQ(list.size(), 2u);
+        leader = I(list[0], "SID");
+        second = I(list[1], "SID");
+    }
+    NJson::Value Profile() { return Ask(server, eHttp_GetUserInfo); }
+
+    StandInGameServer server{"", GetPacketKey()};
+    int leader = 0, second = 0;
+};
+
+TEST_F(StandInFamilies, AStarterIsChosenOnce) {
+    EXPECT_EQ(I(Ask(server, eHttp_CharSelect, Obj({{"nID", "1"}})), "Result"), -1);
+    EXPECT_EQ(Ask(server, eHttp_CharList)["MONSTER"].size(), 2u);
+    EXPECT_EQ(I(Profile(), "bSelect"), 1);
+}
+
+TEST_F(StandInFamilies, ASoldMonsterIsGoneAndAPartyMemberIsKept) {
+    // Both starters sit in party 0: take the second out first.
+    Ask(server, eHttp_PartyChangeInfo,
+        Obj({{"Slot", "0"}, {"SID1", std::to_string(leader)}, {"SID2", "-1"}, {"SID3", "-1"}}));
+    int gold = I(Profile(), "Gold");
+    NJson::Value sold = Ask(server, eHttp_SellChar, Obj({{"SID", std::to_string(second)}}));
+    ASSERT_EQ(sold["DEL"].size(), 1u);
+    EXPECT_GT(I(sold, "Gold"), gold);
+    EXPECT_EQ(I(Profile(), "Gold"), I(sold, "Gold"));
+    EXPECT_EQ(Ask(server, eHttp_CharList)["MONSTER"].size(), 1u);
+    EXPECT_EQ(Ask(server, eHttp_SellChar, Obj({{"SID", std::to_string(second)}}))["DEL"].size(), 0u);
+    EXPECT_EQ(Ask(server, eHttp_SellChar, Obj({{"SID", std::to_string(leader)}}))["DEL"].size(), 0u);
+}
+
+TEST_F(StandInFamilies, EnhancementUsesTheMaterialAndChangesTheBase) {
+    NJson::Value draw = Ask(server, eHttp_RareGotcha, Obj({{"Count", "1"}}));
+    ASSERT_EQ(I(draw, "Result"), 1);
+    int material = I(draw["MONSTER"][0], "SID");
+    NJson::Value a = Ask(server, eHttp_Enhance,
+                         Obj({{"SID", std::to_string(leader)}, {"SID1", std::to_string(material)}}));
+    ASSERT_GE(I(a, "Result"), 0);
+    EXPECT_EQ(I(a, "DSID"), material);
+    NJson::Value box = Ask(server, eHttp_CharList)["MONSTER"];
+    ASSERT_EQ(box.size(), 2u);
+    EXPECT_EQ(I(box[0], "EnLev"), I(a, "EnLev"));
+    EXPECT_EQ(I(box[0], "EnBonus"), I(a, "EnBonus"));
+    EXPECT_EQ(I(a, "Result") == 1 ? I(a, "EnLev") : I(a, "EnBonus"), I(a, "Result") == 1 ? 1 : 10);
+    // The material is gone: a second try with it is refused and changes nothing.
+    EXPECT_LT(I(Ask(server, eHttp_Enhance,
+                    Obj({{"SID", std::to_string(leader)}, {"SID1", std::to_string(material)}})),
+                "Result"),
+              0);
+}
+
+TEST_F(StandInFamilies, DrawsAddMonstersFromTheSampleSpeciesAndCost) {
+    NJson::Value before = Profile();
+    NJson::Value free = Ask(server, eHttp_RareGotcha, Obj({{"Count", "1"}}));
+    EXPECT_EQ(I(free, "FreeCard"), I(before, "FreeCard") - 1);
+    EXPECT_EQ(I(free, "Cash"), I(before, "Cash"));
+    NJson::Value ten = Ask(server, eHttp_RareGotcha, Obj({{"Count", "10"}}));
+    ASSERT_EQ(ten["MONSTER"].size(), 10u);
+    EXPECT_EQ(I(ten, "Cash"), I(before, "Cash") - 45);
+    NJson::Value points = Ask(server, eHttp_FriendGotcha, Obj({{"Count", "1"}}));
+    ASSERT_EQ(points["MONSTER"].size(), 1u);
+    EXPECT_TRUE(points["MONSTER"][0].isMember("HP"));  // the short form
+    EXPECT_EQ(Ask(server, eHttp_CharList)["MONSTER"].size(), 14u);
+    for (const NJson::Value& m : ten["MONSTER"]) EXPECT_GE(I(m, "nID"), 1);
+    // A box that cannot take ten more refuses the draw.
+    server.withWorld([](StandInWorld& w) { w.state()["maxCharSlot"] = 15; });
+    EXPECT_EQ(I(Ask(server, eHttp_RareGotcha, Obj({{"Count", "10"}})), "Result"), -9);
+}
+
+TEST_F(StandInFamilies, AStageSpendsStaminaAndItsResultCountsOnce) {
+    server.withWorld([](StandInWorld& w) { w.SetNow(1800000000); });
+    int stamina = I(Ask(server, eHttp_GetStamina), "CurStamina");
+    NJson::Value start = Ask(server, eHttp_GameStart,
+                             Obj({{"Stage", "101"}, {"StageType", "0"}, {"FID", "1001"}, {"bFriend", "1"}}));
+    ASSERT_EQ(I(start, "Result"), 1);
+    EXPECT_EQ(I(start, "CurStamina"), stamina - 3);
+    NJson::Value result = NJson::Value(Obj({{"KEY", start["GameKey"].asString()},
+                                            {"bClear", "1"},
+                                            {"DROPMONEY", "40"},
+                                            {"SID1", std::to_string(leader)}}));
+    result["MONSTER"] = NJson::Value(NJson::arrayValue);
+    result["MONSTER"].append(Obj({{"NID", "4"}}));
+    NJson::Value first = Ask(server, eHttp_GameResult, result);
+    ASSERT_EQ(I(first, "Result"), 1);
+    EXPECT_EQ(I(first, "State"), 2);
+    EXPECT_EQ(I(first, "GetGold"), 140);
+    EXPECT_EQ(first["MONSTER"].size(), 1u);
+    EXPECT_EQ(I(Ask(server, eHttp_GameResult, result), "Result"), -1);  // the key was used
+    EXPECT_EQ(Ask(server, eHttp_CharList)["MONSTER"].size(), 3u);
+    NJson::Value stages = Ask(server, eHttp_GetStageInfo)["STAGE"];
+    ASSERT_EQ(stages.size(), 1u);
+    EXPECT_EQ(I(stages[0], "nID"), 101);
+    // Stamina comes back with time, a point per five minutes.
+    server.withWorld([](StandInWorld& w) { w.SetNow(1800000000 + 2 * StandInWorld::kStaminaSeconds); });
+    EXPECT_EQ(I(Ask(server, eHttp_GetStamina), "CurStamina"), stamina - 1);
+    server.withWorld([](StandInWorld& w) { w.state()["stamina"] = 0; });
+    EXPECT_EQ(I(Ask(server, eHttp_GameStart, Obj({{"Stage", "101"}, {"StageType", "0"}})), "Result"), -1);
+}
+
+TEST_F(StandInFamilies, MailAndMissionRewardsAreTakenOnce) {
+    NJson::Value mails = Ask(server, eHttp_MailList);
+    ASSERT_EQ(mails["GIFT"].size(), 1u);
+    std::string index = mails["GIFT"][0]["i"].asString();
+    NJson::Value got = Ask(server, eHttp_MailGiftRecv, Obj({{"index", index}}));
+    ASSERT_EQ(got["GIFT"].size(), 1u);
+    EXPECT_EQ(I(got["GIFT"][0], "Gold"), 6000);
+    EXPECT_EQ(Ask(server, eHttp_MailGiftRecv, Obj({{"index", index}}))["GIFT"].size(), 0u);
+    EXPECT_EQ(I(Profile(), "Gold"), 6000);
+
+    NJson::Value count = Ask(server, eHttp_MissionCount, Obj({{"ID1", "1"}, {"Count1", "5"}}));
+    ASSERT_EQ(count["LIST"].size(), 1u);
+    EXPECT_EQ(I(count["LIST"][0], "State"), 2);
+    EXPECT_EQ(I(Ask(server, eHttp_MissionReward, Obj({{"ID", "1"}})), "Result"), 1);
+    EXPECT_EQ(I(Ask(server, eHttp_MissionReward, Obj({{"ID", "1"}})), "Result"), -1);
+    EXPECT_EQ(Ask(server, eHttp_MailList)["REWARD"].size(), 2u);
+}
+
+TEST_F(StandInFamilies, AStoreReceiptAddsGemsOnce) {
+    int gems = I(Profile(), "Cash");
+    NJson::Value buy = Obj({{"nID", "1"}, {"data", "order-7"}});
+    EXPECT_EQ(I(Ask(server, eHttp_GoogleInapp, buy), "Cash"), gems + 10);
+    EXPECT_EQ(I(Ask(server, eHttp_GoogleInapp, buy), "Result"), -3);
+    EXPECT_EQ(I(Ask(server, eHttp_GoogleInapp, Obj({{"nID", "1"}, {"data", ""}})), "Result"), -1);
+    EXPECT_EQ(I(Profile(), "Cash"), gems + 10);
+    // Gem articles cost gems and do what they say.
+    NJson::Value slot = Ask(server, eHttp_BuyShopItem, Obj({{"nID", "5"}}));
+    EXPECT_EQ(I(slot, "MaxCharSlot"), 35);
+    EXPECT_EQ(I(slot, "Cash"), gems);
+}
+
+TEST_F(StandInFamilies, FriendsRequestsAndStaminaGifts) {
+    EXPECT_EQ(Ask(server, eHttp_FriendList)["FRIEND"].size(), 3u);
+    NJson::Value asks = Ask(server, eHttp_FriendAskList)["ORDER"];
+    ASSERT_EQ(asks.size(), 1u);
+    NJson::Value yes =
+        Ask(server, eHttp_FriendAnswer, Obj({{"FROM_UID", asks[0]["FROM_UID"].asString()}, {"bOK", "1"}}));
+    EXPECT_EQ(I(yes, "Result"), 1);
+    EXPECT_EQ(Ask(server, eHttp_FriendList)["FRIEND"].size(), 4u);
+    EXPECT_EQ(Ask(server, eHttp_FriendAskList)["ORDER"].size(), 0u);
+    NJson::Value gift = Ask(server, eHttp_FriendGiveStamina, Obj({{"FID", "1001"}}));
+    EXPECT_EQ(I(gift, "Result"), 1);
+    EXPECT_GT(I(gift, "SM"), 0);
+    EXPECT_EQ(I(Ask(server, eHttp_FriendGiveStamina, Obj({{"FID", "1001"}})), "Result"), -1);
+    NJson::Value helpers = Ask(server, eHttp_HelperList);
+    EXPECT_EQ(helpers["FRIEND"].size(), 4u);
+    EXPECT_GE(helpers["HELPER"].size(), 1u);
+    EXPECT_EQ(I(Ask(server, eHttp_FriendDel, Obj({{"FID", "1001"}})), "FID"), 1001);
+    EXPECT_EQ(Ask(server, eHttp_FriendList)["FRIEND"].size(), 3u);
+}
+
+TEST_F(StandInFamilies, ARaidLosesBossHealthAndGuildBattlesHaveAnOpponent) {
+    EXPECT_EQ(I(Ask(server, eHttp_GuildRaidStart), "Result"), -4);  // not in a guild yet
+    ASSERT_EQ(I(Ask(server, eHttp_GuildJoin, Obj({{"GuildID", "1"}})), "Result"), 1);
+    NJson::Value mine = Ask(server, eHttp_GuildMyInfo);
+    EXPECT_EQ(mine["LIST"].size(), 4u);
+    EXPECT_EQ(I(Ask(server, eHttp_GuildRaidInfo), "HPPer"), 100);
+    NJson::Value start = Ask(server, eHttp_GuildRaidStart);
+    ASSERT_EQ(I(start, "Result"), 1);
+    ASSERT_EQ(start["MONSTER"].size(), 3u);
+    NJson::Value result = Obj({{"KEY", start["GameKey"].asString()}, {"GiveUp", "0"}, {"Money", "10"}});
+    result["MONSTER"] = NJson::Value(NJson::arrayValue);
+    result["MONSTER"].append(Obj({{"idx", "0"}, {"nMobHP", "0"}}));
+    result["MONSTER"].append(Obj({{"idx", "1"}, {"nMobHP", "999999"}}));  // no healing
+    EXPECT_EQ(I(Ask(server, eHttp_GuildRaidResult, result), "Result"), 1);
+    EXPECT_EQ(I(Ask(server, eHttp_GuildRaidResult, result), "Result"), -2);
+    NJson::Value info = Ask(server, eHttp_GuildRaidInfo);
+    EXPECT_EQ(I(info, "HPPer"), 66);
+    EXPECT_EQ(I(info, "cnt"), 2);
+
+    NJson::Value battle = Ask(server, eHttp_GuildPvPStart);
+    ASSERT_EQ(I(battle, "Result"), 1);
+    EXPECT_FALSE(battle["DestGuildName"].asString().empty());
+    EXPECT_GE(I(battle, "nID"), 1);  // the opposing master on the answer itself
+    NJson::Value won =
+        Ask(server, eHttp_GuildPvPResult, Obj({{"KEY", battle["GameKey"].asString()}, {"bWin", "1"}}));
+    EXPECT_EQ(I(won, "GuildScore"), 30);
+    EXPECT_EQ(I(Ask(server, eHttp_GuildPvPInfo), "scroe"), 30);
+}
+
+TEST_F(StandInFamilies, FixedAnswersStillWinOverTheAccount) {
+    server.setAnswer(8, R"({"NickName":"Fixed","bSelect":"1"})");
+    EXPECT_EQ(Profile()["NickName"].asString(), "Fixed");
+    EXPECT_EQ(Ask(server, eHttp_PartyInfo)["PARTY"].size(), 5u);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "net/NJsonText.h"
+
+namespace testsupport {
+
+// The rows of the sample tables that the stand-in game server needs, read from the readable table sources
+// (data/tables/tb_*.csv: '#' comment lines, a header line, one row a line).
+struct StandInTables {
+    struct Species {
+        int id = 0, grade = 0, maxLevel = 1, sellPrice = 0, sellPerLevel = 0, evolutionId = 0, maxEnhance = 0;
+        std::vector<std::pair<int, int>> evItems;  // item id, count
+    };
+    struct Stage {
+        int id = 0, stamina = 0, gold = 0, exp = 0, world = 0, stage = 0, specialType = 0;
+        bool special = false;
+    };
+    struct Mission {
+        int id = 0, kind = 0, type = 0, goal = 1, reward = 0, rewardType = 0, next = 0;
+    };
+    struct Raid {
+        int id = 0, week = 0, mapId = 0, gold = 0;
+    };
+    std::map<int, Species> species;
+    std::map<int, Stage> stages;
+    std::map<int, Mission> missions;
+    std::map<int, int> battleItemPrice;
+    std::vector<int> evItems;
+    std::vector<int> levelExp;  // experience to pass each player level, from level 1
+    std::vector<Raid> raids;
+    std::vector<int> mobs;
+
+    // False when the species table cannot be read (nothing can be built without it).
+    bool Load(const std::string& folder);
+};
+
+// One table source as rows of header name to cell text; false when the file cannot be read.
+bool ReadTableSource(const std::string& path, std::vector<std::map<std::string, std::string>>& rows);
+
+// The player's account as the stand-in game server keeps it: one JSON document with plain numbers, kept in
+// memory and written to the state file after every request that changed it. Only the answers turn the
+// numbers into the wire's strings.
+class StandInWorld {
+public:
+    StandInWorld(StandInTables tables, std::string statePath);
+
+    // Reads the state file. A missing file gives a fresh account; a damaged one is kept aside as
+    // "<path>.damaged" and a fresh account is made. False only when the fresh state cannot be written.
+    bool Open();
+    bool Save() const;
+    const std::string& statePath() const { return m_Path; }
+
+    NJson::Value& state() { return m_State; }
+    const NJson::Value& state() const { return m_State; }
+    const StandInTables& tables() const { return m_Tables; }
+
+    // Seconds since the epoch; tests move it to see time pass.
+    std::time_t Now() const { return m_Now ? m_Now : std::time(nullptr); }
+    void SetNow(std::time_t now) { m_Now = now; }
+    uint32_t Random(uint32_t below);
+    // The chat server that the server-list answer names.
+    void SetChatServer(std::string ip, int port) {
+        m_ChatIp = std::move(ip);
+        m_ChatPort = port;
+    }
+    const std::string& chatIp() const { return m_ChatIp; }
+    int chatPort() const { return m_ChatPort; }
+
+    // Stamina comes back one point every kStaminaSeconds up to the maximum.
+    static constexpr int kStaminaSeconds = 300;
+    void RegenStamina();
+    void StaminaWait(int& minutes, int& seconds);
+    bool SpendStamina(int amount);
+
+    // The monster box.
+    NJson::Value* Monster(int sid);
+    bool RemoveMonster(int sid);
+    NJson::Value& AddMonster(int species, int level);
+    bool InParty(int sid) const;
+    bool BoxFull(int adding = 1) const;
+    // Full form: the box list, gem draws and evolutions; short form: friend-point draws and stage results.
+    NJson::Value FullForm(const NJson::Value& monster) const;
+    NJson::Value ShortForm(const NJson::Value& monster) const;
+
+    int ItemCount(int id) const;
+    void AddItem(int id, int count);
+    void AddMail(const char* kind, int itemType, int itemId, int count, const std::string& from);
+    void AddExp(int exp);
+
+    std::string NewToken();
+    std::string TimeText(std::time_t t) const;
+
+    // Reads a request member written as a string (or a number); def when missing or not a number.
+    static int Int(const NJson::Value& request, const char* key, int def = 0);
+    static std::string Text(const NJson::Value& request, const char* key);
+
+private:
+    NJson::Value FreshState();
+
+    StandInTables m_Tables;
+    std::string m_Path;
+    NJson::Value m_State;
+    std::time_t m_Now = 0;
+    std::mt19937 m_Rng;
+    std::string m_ChatIp = "127.0.0.1";
+    int m_ChatPort = 18090;
+};
+
+// Every scalar of an answer crosses the wire as a string.
+NJson::Value WireForm(const NJson::Value& value);
+
+// One handler per request number: reads the request, changes the world and fills the result object.
+using StandInHandler = void (*)(StandInWorld& world, const NJson::Value& request, NJson::Value& answer);
+using StandInHandlerTable = std::map<int, StandInHandler>;
+
+void AddAccountHandlers(StandInHandlerTable& table);
+void AddMonsterHandlers(StandInHandlerTable& table);
+void AddStageHandlers(StandInHandlerTable& table);
+void AddFriendHandlers(StandInHandlerTable& table);
+void AddMailHandlers(StandInHandlerTable& table);
+void AddShopHandlers(StandInHandlerTable& table);
+void AddGuildHandlers(StandInHandlerTable& table);
+const StandInHandlerTable& StandInHandlers();
+
+// The stand-in players that stand in for friends, helpers, guild members and opponents.
+struct StandInPlayer {
+    int uid;
+    const char* nick;
+    int rank;
+    int species;
+    int level;
+    int enhance;
+};
+const std::vector<StandInPlayer>& StandInPlayers();
+const StandInPlayer* FindStandInPlayer(int uid);
+
+}  // namespace testsupport
