@@ -37,6 +37,8 @@ std::string Tables() {
 NJson::Value Ask(StandInGameServer& server, int protocol,
                  NJson::Value request = NJson::Value(NJson::objectValue)) {
     request["protocol"] = std::to_string(protocol);
+    if (!request.isMember("OTP"))
+        server.withWorld([&](StandInWorld& w) { request["OTP"] = w.state()["token"].asString(); });
     std::vector<char> body;
     EXPECT_TRUE(server.Answer(request, body));
     int number = 0;
@@ -199,6 +201,8 @@ TEST_F(StandInServer, ADamagedStateIsKeptAsideAndAFreshAccountMade) {
     std::ifstream kept(StatePath() + ".damaged");
     std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "{\"version\": 1, \"monsters\": [");
+    std::string gid = Ask(*m_Server, eHttp_CreateGuestAccount)["gid"].asString();
+    EXPECT_EQ(I(Ask(*m_Server, eHttp_LoginGameAccount, Obj({{"Account", gid}})), "Result"), 1);
     NJson::Value profile = Ask(*m_Server, eHttp_GetUserInfo);
     EXPECT_EQ(profile["NickName"].asString(), "");
     EXPECT_EQ(profile["Gold"].asString(), "5000");
@@ -226,6 +230,8 @@ class StandInFamilies : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.openState("", Tables()));
+        std::string gid = Ask(server, eHttp_CreateGuestAccount)["gid"].asString();
+        ASSERT_EQ(I(Ask(server, eHttp_LoginGameAccount, Obj({{"Account", gid}, {"Pass", ""}})), "Result"), 1);
         Ask(server, eHttp_SetNickName, Obj({{"Nick", "Tester"}}));
         ASSERT_EQ(I(Ask(server, eHttp_CharSelect, Obj({{"nID", "1"}})), "Result"), 1);
         NJson::Value list = Ask(server, eHttp_CharList)["MONSTER"];
@@ -238,6 +244,17 @@ protected:
     StandInGameServer server{"", GetPacketKey()};
     int leader = 0, second = 0;
 };
+
+TEST_F(StandInFamilies, OnlyTheLastLogInsTokenIsAnswered) {
+    std::vector<char> body;
+    NJson::Value stale = Obj({{"protocol", "7"}, {"OTP", "not-the-token"}});
+    ASSERT_TRUE(server.Answer(stale, body));
+    EXPECT_EQ(std::string(body.begin(), body.end()), "-666");
+    // A log-in with the wrong account is refused and keeps the token it had.
+    NJson::Value refused = Ask(server, eHttp_LoginGameAccount, Obj({{"Account", "someone-else"}}));
+    EXPECT_EQ(I(refused, "Result"), -1);
+    EXPECT_EQ(Profile()["NickName"].asString(), "Tester");
+}
 
 TEST_F(StandInFamilies, AStarterIsChosenOnce) {
     EXPECT_EQ(I(Ask(server, eHttp_CharSelect, Obj({{"nID", "1"}})), "Result"), -1);

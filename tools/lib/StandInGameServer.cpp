@@ -30,6 +30,15 @@ std::string AnswerFromWorld(StandInWorld& world, int number, const NJson::Value&
     return OneLine(WireForm(answer));
 }
 
+// Only the log-in requests, the version and the guest account go without the token of the last log-in.
+bool TokenOk(StandInWorld& world, int number, const NJson::Value& request) {
+    static const int kOpen[] = {1, 3, 105, 109, 111, 113, 129};
+    for (int open : kOpen)
+        if (number == open) return true;
+    const std::string& token = world.state()["token"].asString();
+    return !token.empty() && request["OTP"].isString() && request["OTP"].asString() == token;
+}
+
 std::mutex& FileMutex() {
     static std::mutex m;
     return m;
@@ -121,6 +130,11 @@ bool StandInGameServer::Answer(const NJson::Value& request, std::vector<char>& b
     }
     if (!filed) {
         std::lock_guard<std::mutex> lock(m_worldMutex);
+        if (m_world && !TokenOk(*m_world, int(number), request)) {
+            // A token that is not the last one given: the account logged in elsewhere since.
+            body = {'-', '6', '6', '6'};
+            return true;
+        }
         if (m_world) result = AnswerFromWorld(*m_world, int(number), request);
     }
     body = NPacketCodec::WrapAnswer(answer, result);
