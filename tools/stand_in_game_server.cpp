@@ -1,6 +1,7 @@
 // The stand-in game server on 127.0.0.1 (a free port, printed and optionally written to a file).
-//   stand_in_game_server [--port <n>] [--state <file>] [--tables <folder>] [--chat-port <n>]
-//                        [--answers <folder>] [--key <packet key>] [--log-file <file>] [--port-file <file>]
+//   stand_in_game_server [--port <n>] [--state <file>] [--tables <folder>] [--player <name>]
+//                        [--chat-port <n>] [--answers <folder>] [--key <packet key>] [--log-file <file>]
+//                        [--port-file <file>]
 // With --state the player's account lives in that file between runs and every request is answered from it;
 // <folder>/<answer number>.json (the "result" object) still wins where such a file exists. Without a state a
 // missing file answers "{}". With --log-file it also takes the usage log on the same port.
@@ -12,12 +13,14 @@
 
 namespace {
 const char kUsage[] =
-    "usage: stand_in_game_server [--port N] [--state FILE] [--tables DIR] [--chat-port N] [--answers DIR]\n"
+    "usage: stand_in_game_server [--port N] [--state FILE] [--tables DIR] [--player NAME] [--chat-port N]\n"
+    "                            [--answers DIR]\n"
     "                            [--key KEY] [--log-file FILE] [--port-file FILE]\n"
     "  --port N       listen on 127.0.0.1:N (default 18080, the game's default host; 0 picks a free port)\n"
     "  --state FILE   keep the player's account in FILE and answer every request from it (a damaged\n"
     "                 file is kept aside as FILE.damaged and a fresh account is made)\n"
     "  --tables DIR   the table sources the account is built from (default data/tables)\n"
+    "  --player NAME  a fresh account starts as a ready player of that name with its starter monsters\n"
     "  --chat-port N  the chat server the server-list answer names on 127.0.0.1 (default 18090)\n"
     "  --answers DIR  fixed answers as DIR/<answer number>.json holding the result object\n"
     "  --log-file F   also take the usage log, one line per record into F\n";
@@ -36,6 +39,7 @@ int main(int argc, char** argv) {
     std::string portFile = standin::Option(argc, argv, "--port-file", "");
     std::string state = standin::Option(argc, argv, "--state", "");
     std::string tables = standin::Option(argc, argv, "--tables", "data/tables");
+    std::string player = standin::Option(argc, argv, "--player", "");
     int chatPort = standin::PortOption(argc, argv, "--chat-port", 18090);
     if (chatPort < 0) {
         std::fprintf(stderr, "%s", kUsage);
@@ -51,8 +55,17 @@ int main(int argc, char** argv) {
                          state.c_str(), tables.c_str());
             return 1;
         }
-        server.withWorld(
-            [chatPort](testsupport::StandInWorld& w) { w.SetChatServer("127.0.0.1", chatPort); });
+        server.withWorld([&](testsupport::StandInWorld& w) {
+            w.SetChatServer("127.0.0.1", chatPort);
+            // A scripted start cannot type a nickname: the player is made ready, as the new-account popup
+            // would.
+            if (!player.empty() && w.state()["nick"].asString().empty()) {
+                w.state()["nick"] = player;
+                NJson::Value choice(NJson::objectValue), answer(NJson::objectValue);
+                choice["nID"] = "1";
+                testsupport::StandInHandlers().at(9)(w, choice, answer);
+            }
+        });
     }
     if (!server.start(static_cast<uint16_t>(port))) {
         std::fprintf(stderr, "stand_in_game_server: cannot listen on 127.0.0.1:%d\n", port);
