@@ -70,6 +70,10 @@ protected:
         m_Dir = testsupport::FreshTestDir("qb_standin_");
         engine::FileUtils::getInstance().setDataRoot(m_Dir + "client/");
         NSingleton<NGameConfig>::ResetInstance();
+        NewTitle();
+    }
+    // The client as a new process finds it: a fresh account model on a running title.
+    void NewTitle() {
         NMyInfo::ResetInstance();
         NGuildInfo::ResetInstance();
         engine::Scene* scene = engine::Scene::create();
@@ -97,6 +101,17 @@ protected:
     bool Pump(const std::function<bool()>& done, int timeoutMs = 10000) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < end) {
+            engine::MainQueue::getInstance().drain();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    // Runs frames as the game does (scene transitions end, the lobby starts) until the condition holds.
+    bool Frames(const std::function<bool()>& done, int timeoutMs = 10000) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
             engine::MainQueue::getInstance().drain();
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -132,7 +147,9 @@ protected:
         ASSERT_TRUE(Pump([&] { return SawRequest(eHttp_SetNickName) && g_pNIndicator->GetCount() == 0; }));
         ASSERT_TRUE(SendAndWait(eHttp_CharSelect, Obj({{"nID", "1"}})));
         g_Http->SendGetUserInfoReq();
-        ASSERT_TRUE(Pump([&] { return SawRequest(eHttp_GetServerList) && g_pNIndicator->GetCount() == 0; }));
+        ASSERT_TRUE(Pump([&] { return SawRequest(eHttp_GetServerList); }));
+        // The lobby holds the busy indicator until its entering transition ends.
+        ASSERT_TRUE(Frames([] { return g_pNIndicator->GetCount() == 0; }));
     }
 
     std::string m_Dir;
@@ -144,6 +161,7 @@ TEST_F(StandInServer, AFreshAccountTakesTheNewAccountPathThenTheWholeChainToTheL
     Start();
     FirstLogIn();
     std::vector<int> got = Protocols();
+    got.resize(std::min<size_t>(got.size(), 33));  // the lobby asks for more of its own once it runs
     const std::vector<int> expected = {105, 109, 7,   5,   9,   7,   99,  77,  81,  11,  13,
                                        27,  29,  41,  89,  203, 195, 49,  47,  65,  55,  59,
                                        51,  75,  141, 149, 151, 159, 161, 175, 177, 185, 135};
@@ -177,16 +195,22 @@ TEST_F(StandInServer, TheAccountSurvivesARestartAndLogsInWithTheStoredAccount) {
             if (m["kind"].asString() == "reward") reward = m["i"].asInt();
     });
     g_Http->SendMailRewardRecvReq(reward);
-    ASSERT_TRUE(Pump([&] { return SawRequest(eHttp_MailRewardRecv) && g_pNIndicator->GetCount() == 0; }));
+    ASSERT_TRUE(Frames([&] { return SawRequest(eHttp_MailRewardRecv) && g_pNIndicator->GetCount() == 0; }));
     EXPECT_EQ(g_pNMyInfo->m_Cash, gems + 10);
 
-    Start();  // a new server process on the same state file
-    NMyInfo::ResetInstance();
-    g_Http->m_OTP.clear();
+    // A new server process on the same state file, and a new client that reads its stored account.
+    m_Server->stop();
+    engine::Director::getInstance()->resetForTests();
+    ResetAll();
+    NHttpTransportReplace(nullptr);
+    NSingleton<NGameConfig>::ResetInstance();
+    ASSERT_TRUE(g_pNGameConfig->LoadConfig());
+    NewTitle();
+    Start();
     g_Http->SendLoginGameAccountReq();
     ASSERT_TRUE(Pump([&] { return !g_Http->m_OTP.empty(); }));
     g_Http->SendGetUserInfoReq();
-    ASSERT_TRUE(Pump([&] { return SawRequest(eHttp_GetServerList) && g_pNIndicator->GetCount() == 0; }));
+    ASSERT_TRUE(Pump([&] { return SawRequest(eHttp_GetServerList); }));
     EXPECT_EQ(g_pNMyInfo->m_NickName, "Tester");
     EXPECT_EQ(g_pNMyInfo->m_Cash, gems + 10);
     EXPECT_EQ(g_pNMyInfo->GetMailInfoCount(eLOBBY_MAIL_TYPE_ALL), 2);
@@ -214,12 +238,12 @@ TEST_F(StandInServer, PurchasesAndTheGuildGoThroughTheClient) {
     FirstLogIn();
     int gems = g_pNMyInfo->m_Cash;
     g_Http->SendGoogleInappReq(2, "receipt-1");
-    ASSERT_TRUE(Pump([&] { return SawRequest(eHttp_GoogleInapp) && g_pNIndicator->GetCount() == 0; }));
+    ASSERT_TRUE(Frames([&] { return SawRequest(eHttp_GoogleInapp) && g_pNIndicator->GetCount() == 0; }));
     EXPECT_EQ(g_pNMyInfo->m_Cash, gems + 55);
 
     // The open guild takes the player at once; the guild model then holds it with its members.
     g_Http->SendGuildJoinReq(1);
-    ASSERT_TRUE(Pump([&] { return SawRequest(eHttp_GuildJoin) && g_pNIndicator->GetCount() == 0; }));
+    ASSERT_TRUE(Frames([&] { return SawRequest(eHttp_GuildJoin) && g_pNIndicator->GetCount() == 0; }));
     EXPECT_EQ(g_pNGuildInfo->m_MyGuild.nGuildID, 1);
     EXPECT_EQ(g_pNGuildInfo->m_MyGuild.Name, "Stand-In Knights");
     m_Server->withWorld([](StandInWorld& w) { EXPECT_EQ(w.state()["guild"].asInt(), 1); });
