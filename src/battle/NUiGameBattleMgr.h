@@ -22,7 +22,7 @@ public:
     void Clear();
     void Update(float) {}
 
-    void SetVisibleNormalResult();
+    virtual void SetVisibleNormalResult();
     virtual void SetVisibleBattleResult(bool won, int gold, int score, int winScore, int totalScore);
     virtual void SetVisibleGuildPvPResult(bool won, int gold, int score, int winScore, int guildScore);
     virtual void SetVisibleRaidResult(int gold);

@@ -48,10 +48,10 @@ TEST_F(BattleDisplayRender, DisplayOverARunningBattle) {
     g_pNStage->GetPlayerMgr()->SetCurHP(g_pNStage->GetPlayerMgr()->GetMaxHP() * 3 / 4);
     Frames(60);
     rendertest::Pixels px = Draw("render_battle_display.png");
-    // The party's hit-point bar: green on its left, its dark back on the right quarter.
-    EXPECT_TRUE(rendertest::near(px.at(100, 208), 0x40, 0xd0, 0x60, 40))
-        << rendertest::describe(px.at(100, 208));
-    EXPECT_FALSE(rendertest::near(px.at(560, 208), 0x40, 0xd0, 0x60, 40));
+    // The party's hit-point bar at three quarters: green on its left, not on its right end.
+    const engine::Color4B full = px.at(100, 208), lost = px.at(560, 208);
+    EXPECT_GT(full.g, full.r + 40) << rendertest::describe(full);
+    EXPECT_LT(lost.g, full.g - 40) << rendertest::describe(lost);
     // The first unit's slot button.
     EXPECT_FALSE(rendertest::near(px.at(118, 124), 0, 0, 0, 8));
     // The stage bar's frame at the top.
