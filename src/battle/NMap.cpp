@@ -175,7 +175,8 @@ void NMap::StartMapMove() {
     }
     scheduleOnce(schedule_selector(NMap::EndMapMove), kMapMoveSeconds);
     g_pNStage->PlayEffectSound("FX_run_01", false);
-    g_pNStage->GetUiBattleMgr()->GetUiBasic()->SetRound(g_pNStage->GetRound(), g_pNStageInfo->GetMaxRound());
+    if (NUiGameBasic* basic = g_pNStage->GetUiBattleMgr()->getUiGameBasic())
+        basic->SetRound(g_pNStage->GetRound(), g_pNStageInfo->GetMaxRound());
 }
 
 void NMap::EndMapMove(float dt) {

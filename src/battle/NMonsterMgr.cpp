@@ -11,6 +11,7 @@
 #include "battle/NPlayerMgr.h"
 #include "battle/NStage.h"
 #include "battle/NStageInfo.h"
+#include "battle/NUiGameBattleMgr.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Random.h"
@@ -193,7 +194,9 @@ void NMonsterMgr::AdvanceTurn() {
 
 void NMonsterMgr::SetCurHP(int hp) {
     m_nCurHP = std::clamp(hp, 0, std::max(m_nMaxHP, 0));
-    if (m_nMaxHP >= 1) g_pNStage->ApplyLeaderSkill_HPChange(false);
+    if (m_nMaxHP < 1) return;
+    if (NUiGameBasic* ui = g_pNStage->GetUiBattleMgr()->getUiGameBasic()) ui->SetMobHp(m_nCurHP, m_nMaxHP);
+    g_pNStage->ApplyLeaderSkill_HPChange(false);
 }
 
 void NMonsterMgr::SetComboCount(int n) {
@@ -253,13 +256,26 @@ void NMonsterMgr::RegenMonster() {
             if (rec && g_pNTblMob->GetRecord(rec->nMobID)) m_RegenList.push_back({rec->nMobID, i, rec->Pos});
         }
     }
-    bool boss = false;
+    const TblMob* boss = nullptr;
+    int bossHp = 0;
     for (const stRegenInfo& e : m_RegenList) {
         int kind = BossKindOf(e.nMobID);
-        if (kind == 1 || kind == 2) boss = true;
-        if (kind == 2) g_pNStage->SetbAbleCapDrop(true);
+        if (kind != 1 && kind != 2) continue;
+        boss = g_pNTblMob->GetRecord(e.nMobID);
+        bossHp = boss->nHP;
+        if (mode == eGAME_MODE_GUILD_RAID)
+            if (const stGuildRaidMobInfo* rec = g_pNGuildInfo->GetRaidMobInfoIdx(e.nRaidIdx))
+                bossHp = rec->nMobHP;
     }
-    (void)boss;  // no boss bar: the battle display has none yet
+    if (boss && boss->eMobType == 2) g_pNStage->SetbAbleCapDrop(true);
+    if (NUiGameBasic* ui = g_pNStage->GetUiBattleMgr()->getUiGameBasic()) {
+        if (boss) {
+            ui->SetMobHpType(boss->eMobType, boss->eAttribute);
+            ui->SetMobHp(bossHp, boss->nHP);
+        } else {
+            ui->SetMobHpType(0, 0);
+        }
+    }
     if (m_RegenList.size() >= 2) std::stable_sort(m_RegenList.begin(), m_RegenList.end(), SortRegenMonster);
     g_pNStage->SetFreezeTime(0);
     // An empty round still ends its regeneration, so that the turn check clears it.
@@ -394,6 +410,7 @@ void NMonsterMgr::RegenBattleMonster() {
     }
     m_nMaxHP = static_cast<int>(std::min<int64_t>(maxHp, INT_MAX));
     schedule([this](float dt) { RegenBattleStep(dt); }, "regen_battle");
+    if (NUiGameBasic* ui = g_pNStage->GetUiBattleMgr()->getUiGameBasic()) ui->ShowBattleHp(true);
 }
 
 void NMonsterMgr::RegenBattleStep(float dt) {

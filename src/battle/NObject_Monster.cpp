@@ -13,7 +13,9 @@
 #include "battle/NObject_Player.h"
 #include "battle/NPlayerMgr.h"
 #include "battle/NStage.h"
+#include "battle/NUiGameBattleMgr.h"
 #include "battle/NUiGameBuff.h"
+#include "battle/NUiGameMobHp.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/Shake.h"
@@ -47,6 +49,31 @@ void NObject_Monster::setAniBossAura(NKoAniAction* aura) {
     AniBossAura = aura;
 }
 
+void NObject_Monster::setUiHp(NUiGameMobHp* hp) {
+    if (hp == UiHp) return;
+    if (hp) hp->retain();
+    if (UiHp) UiHp->release();
+    UiHp = hp;
+}
+
+void NObject_Monster::CreateHpBar(bool hp, bool turn, bool battleTurn) {
+    if (UiHp) {
+        UiHp->removeFromParentAndCleanup(true);
+        setUiHp(nullptr);
+    }
+    NUiGameMobHp* bar = NUiGameMobHp::create();
+    bar->Init();
+    setUiHp(bar);
+    bar->SetVisibleHp(hp);
+    bar->SetVisibleTurn(turn);
+    bar->SetVisibleBtTurn(battleTurn);
+    bar->SetAttribute(static_cast<char>(eAttribute));
+    addChild(bar, 5, 5);
+    if (engine::Node* w = bar->getChildByTag(0)) w->setScale(GetScaleForChildBySize());
+    bar->SetHp(CurHP, MaxHP);
+    bar->SetTurn(CurTurn);
+}
+
 void NObject_Monster::setpBreak(engine::Sprite* sprite) {
     if (sprite == pBreak) return;
     if (sprite) sprite->retain();
@@ -77,6 +104,7 @@ void NObject_Monster::Update(float dt) {
 
 void NObject_Monster::Clear() {
     setAniBossAura(nullptr);
+    setUiHp(nullptr);
     setpBreak(nullptr);
     setpBreakTex(nullptr);
     pTarget = nullptr;
@@ -115,7 +143,8 @@ void NObject_Monster::SetMonsterResource() {
             addChild(ring, 4, 4);
         }
     }
-    // The boss aura and the hit-point bar come with the battle display's pieces.
+    // Bosses show their hit points on the display's boss bar instead.
+    CreateHpBar(eMobType == 0, true, false);
     CreateBuffUI();
 }
 
@@ -140,6 +169,7 @@ void NObject_Monster::SetBattleMonsterResource() {
         hit->setScale(GetScaleForChildBySize());
         addChild(hit, 3, 3);
     }
+    CreateHpBar(false, false, true);
     CreateBuffUI();
 }
 
@@ -216,7 +246,10 @@ void NObject_Monster::SetAttack() {
 void NObject_Monster::SetBattleAttack() {
     nAttackPattern = 0;
     SetVisibleSelectedEffect(true);
-    if (CurTurn < 1) CreateBreakShotReadyEffect();
+    if (CurTurn < 1) {
+        if (UiHp) UiHp->SetTurnGo(true);
+        CreateBreakShotReadyEffect();
+    }
     auto* seq = engine::Sequence::create(engine::Shake::create(0.6f, 2.0f), engine::DelayTime::create(0.2f),
                                          engine::CallFunc::create([this] { GoAttack(); }));
     seq->setTag(kAttackTag);
@@ -256,6 +289,11 @@ void NObject_Monster::GoAttack() {
 
 void NObject_Monster::SetCurHP(int hp) {
     NBattleAttribute::SetCurHP(hp);
+    if (eMobType != 0) {
+        if (NUiGameBasic* ui = g_pNStage->GetUiBattleMgr()->getUiGameBasic()) ui->SetMobHp(CurHP, MaxHP);
+    } else if (UiHp) {
+        UiHp->SetHp(CurHP, MaxHP);
+    }
     if (pBreak && pBreakTex) {
         float share = HpShare(CurHP, MaxHP);
         if (share > 0.5f) {
@@ -270,6 +308,7 @@ void NObject_Monster::SetCurHP(int hp) {
 
 void NObject_Monster::SetCurTurn(int turn) {
     NBattleAttribute::SetCurTurn(turn);
+    if (UiHp) UiHp->SetTurn(turn);
 }
 
 void NObject_Monster::ApplyDamage(NBattleAttribute* attacker, const engine::Vec2& point, int fixed) {

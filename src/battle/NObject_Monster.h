@@ -11,6 +11,8 @@ class Sprite;
 }
 
 // An enemy on the battle map: a monster of a quest stage or raid, or a unit of the opposing party.
+class NUiGameMobHp;
+
 class NObject_Monster : public NObject, public NBattleAttribute {
 public:
     static constexpr int kAttackTag = 3;
@@ -21,6 +23,8 @@ public:
     virtual void setpBreak(engine::Sprite* sprite);
     virtual NSpriteTexture* getpBreakTex() const { return pBreakTex; }
     virtual void setpBreakTex(NSpriteTexture* sheet);
+    virtual NUiGameMobHp* getUiHp() const { return UiHp; }
+    virtual void setUiHp(NUiGameMobHp* hp);
 
     bool InitObject() override;
     void Update(float dt) override;
@@ -29,6 +33,8 @@ public:
     void SetMonsterResource();
     void SetBattleMonsterResource();
     void CreateBreak();
+    // The hit-point bar over the monster (child 5), with what it shows of hit points and counters.
+    void CreateHpBar(bool hp, bool turn, bool battleTurn);
     void SetAttack();
     void SetBattleAttack();
     void GoAttack();
@@ -49,6 +55,7 @@ public:
     NKoAniAction* AniBossAura = nullptr;  // retained
     engine::Sprite* pBreak = nullptr;     // retained
     NSpriteTexture* pBreakTex = nullptr;  // retained
+    NUiGameMobHp* UiHp = nullptr;         // retained
     int32_t eMobType = 0;
     NObject_Player* pTarget = nullptr;  // only compared while the attack runs
     int32_t nAttackPattern = 0;

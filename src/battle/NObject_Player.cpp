@@ -7,6 +7,8 @@
 #include "battle/NObject_Effect_Number.h"
 #include "battle/NPlayerMgr.h"
 #include "battle/NStage.h"
+#include "battle/NUiGameBasic.h"
+#include "battle/NUiGameBattleMgr.h"
 #include "battle/NUiGameBuff.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -73,7 +75,10 @@ void NObject_Player::SetPlayerResource() {
 
 void NObject_Player::SetCurTurn(int turn) {
     NBattleAttribute::SetCurTurn(turn);
-    // The slot display reads the counter from the unit; it has no refresh to call yet.
+    // The slot reads the counter from the unit; units not yet in the party layer have no slot.
+    NUiGameBasic* ui = g_pNStage->GetUiBattleMgr()->getUiGameBasic();
+    const int i = g_pNStage->GetPlayerMgr()->GetPlayerIndex(this);
+    if (ui && i >= 0) ui->SetPlayerTurn(i, i);
 }
 
 void NObject_Player::ApplyDamage(NBattleAttribute* attacker, const engine::Vec2& point, int fixed) {

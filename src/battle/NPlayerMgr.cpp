@@ -11,6 +11,8 @@
 #include "battle/NObject_Monster.h"
 #include "battle/NObject_Player.h"
 #include "battle/NStage.h"
+#include "battle/NUiGameBasic.h"
+#include "battle/NUiGameBattleMgr.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Random.h"
@@ -50,6 +52,10 @@ void SortTopDown(std::vector<T*>& units) {
         ++k;
     }
 }
+// The display over the arena, when the battle has one.
+NUiGameBasic* Display() {
+    return g_pNStage->GetUiBattleMgr()->getUiGameBasic();
+}
 }  // namespace
 
 engine::Node* NPlayerMgr::GetPlayerLayer() const {
@@ -67,6 +73,7 @@ bool NPlayerMgr::Init() {
     m_bAiMode = false;
     int mode = g_pNStage->GetGameMode();
     if (mode == eGAME_MODE_QUEST) SetAiMode(g_pNGameConfig->GetAutoPlay());
+    g_pNStage->GetUiBattleMgr()->SetAiMode(m_bAiMode);
 
     int n = mode == eGAME_MODE_QUEST ? 4 : (mode == eGAME_MODE_PVP ? 3 : g_pNGuildInfo->GetRaidMemberCount());
     int party = g_pNMyInfo->GetSelectPartyIdx();
@@ -113,7 +120,10 @@ bool NPlayerMgr::Init() {
         maxHp = static_cast<int>(std::min<int64_t>(INT_MAX, static_cast<int64_t>(maxHp) + unit->GetMaxHP()));
     }
     m_nMaxHP = maxHp;
+    if (NUiGameBasic* ui = Display())
+        for (int i = 0; i < GetPlayerCount(); ++i) ui->SetPlayerInfo(i, i);
     SetCurHP(m_nMaxHP);
+    if (NUiGameBasic* ui = Display()) ui->SetPlayerOrder(-1);
     return true;
 }
 
@@ -282,11 +292,14 @@ NObject_Player* NPlayerMgr::GetNearPlayer(const engine::Vec2& point) const {
 
 void NPlayerMgr::SetCurHP(int hp) {
     m_nCurHP = std::clamp(hp, 0, std::max(m_nMaxHP, 0));
-    if (m_nMaxHP >= 1) g_pNStage->ApplyLeaderSkill_HPChange(true);
+    if (m_nMaxHP < 1) return;
+    if (NUiGameBasic* ui = Display()) ui->SetMyHp(m_nCurHP, m_nMaxHP);
+    g_pNStage->ApplyLeaderSkill_HPChange(true);
 }
 
 void NPlayerMgr::SetComboCount(int n) {
     m_nComboCount = std::max(n, 0);
+    if (NUiGameBasic* ui = Display()) ui->SetCombo(m_nComboCount);
     g_pNStage->ApplyLeaderSkill_ComboChange(true);
 }
 
@@ -307,6 +320,8 @@ void NPlayerMgr::StartPlayerTurn() {
 
 void NPlayerMgr::SetAttackState(int state) {
     m_eAttackState = state;
+    if (state == eATTACK_STATE_ATTACK)
+        if (NUiGameBasic* ui = Display()) ui->CheckShowOKArrow();
     if (state != eATTACK_STATE_READY) return;
     g_pNStage->SetAimStart(engine::Vec2());
     bool reward = g_pNStage->GetStageState() == eSTAGE_STATE_REWARD_EAT;
@@ -323,6 +338,7 @@ void NPlayerMgr::SetAttackState(int state) {
         mobs->SetAllMonsterSensor(true);
         turn->SetSensor(false);
     }
+    if (NUiGameBasic* ui = Display()) ui->SetPlayerOrder(m_nTurnIndex);
     if (IsFirstStage()) {
         if (g_pNStage->GetRound() == 1) g_pNMyInfo->StartTutorial(5);
         if (g_pNStage->GetRound() == 2) g_pNMyInfo->StartTutorial(8);
@@ -331,7 +347,8 @@ void NPlayerMgr::SetAttackState(int state) {
         g_pNMyInfo->StartTutorial(16);
         return;
     }
-    if (turn && turn->GetCurTurn() == 0) g_pNMyInfo->StartTutorial(14);
+    if (turn && turn->GetCurTurn() == 0 && !g_pNMyInfo->StartTutorial(14))
+        if (NUiGameBasic* ui = Display()) ui->CheckShowOKArrow();
 }
 
 bool NPlayerMgr::CanAim() {
@@ -399,6 +416,10 @@ void NPlayerMgr::AiModeProc() {
     if (!row) return;
     if (g_pNStage->GetStageState() != eSTAGE_STATE_REWARD_EAT && unit->GetCurTurn() < 1 && !unit->bUseTurn) {
         unit->bUseTurn = true;
+        if (NUiGameBasic* ui = Display()) {
+            ui->SetPlayerTurn(m_nTurnIndex, m_nTurnIndex);
+            ui->CheckShowOKArrow();
+        }
         g_pNStage->PlayEffectSound("FX_quirboshot_01");
         unit->CreateBreakShotReadyEffect();
     }

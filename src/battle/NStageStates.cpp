@@ -51,6 +51,7 @@ void NStage::SetStageState(int state) {
         case eSTAGE_STATE_ROUND_CLEAR:
             GetItemMgr()->DestoryBuffItem();
             for (int id : {61, 62, 63, 68}) GetEffectMgr()->RemoveEffectAtID(id);
+            if (NUiGameBasic* ui = GetUiBattleMgr()->getUiGameBasic()) ui->SetMobHpType(0, 3);
             RoundClearProc();
             break;
         case eSTAGE_STATE_REWARD:
@@ -62,6 +63,7 @@ void NStage::SetStageState(int state) {
             GetPlayerMgr()->StartPlayerTurn();
             break;
         case eSTAGE_STATE_STAGE_CLEAR:
+            if (NUiGameBasic* ui = GetUiBattleMgr()->getUiGameBasic()) ui->ShowBattleHp(false);
             StageClearProc();
             break;
         case eSTAGE_STATE_STAGE_FAIL:
@@ -122,6 +124,7 @@ bool NStage::Init() {
     ClearEffectTimes();
     if (m_GameMode == eGAME_MODE_QUEST) LoadStage();
     InitializeWorld(200, 20);
+    GetUiBattleMgr()->Init();
     g_pNLobby->m_ReturnType = 0;
     if (!isRunning()) onEnter();
     GetMap()->Init();
@@ -339,8 +342,8 @@ void NStage::SetPause(bool pause, bool window) {
         m_Battle.bHoldPaused = false;
         ResumeEffectSound();
     }
-    // No pause window is shown: the battle display has none yet.
-    (void)window;
+    if (window)
+        if (NUiGamePause* ui = GetUiBattleMgr()->getUiGamePause()) ui->SetUiVisible(pause);
 }
 
 void NStage::OnBackKey() {

@@ -1,27 +1,33 @@
 #pragma once
 
-#include <memory>
-
 #include "battle/NUiGameBasic.h"
+#include "battle/NUiGamePause.h"
+#include "battle/NUiGameResult.h"
+#include "battle/NUiRetain.h"
 
-// The in-battle display's manager: it holds the stage bar. A display given to
-// SetUiBasic replaces the plain one (null brings the plain one back).
+// The battle display's three layers: the display over the arena, the result screen and the pause window.
+// The stage owns it; its layers live in the stage's display node.
 class NUiGameBattleMgr {
-public:
-    NUiGameBattleMgr() : m_Basic(std::make_unique<NUiGameBasic>()) {}
+    NUI_RETAIN(NUiGameBasic, UiGameBasic)
+    NUI_RETAIN(NUiGameResult, UiGameResult)
+    NUI_RETAIN(NUiGamePause, UiGamePause)
 
-    NUiGameBasic* GetUiBasic() { return m_Basic.get(); }
-    void SetUiBasic(std::unique_ptr<NUiGameBasic> basic) {
-        m_Basic = basic ? std::move(basic) : std::make_unique<NUiGameBasic>();
-    }
-    void Clear() {}
-    // The result windows; nothing is shown until the battle display is built.
-    virtual void SetVisibleNormalResult() {}
-    virtual void SetVisibleBattleResult(bool won, int gold, int score, int winScore, int totalScore) {}
-    virtual void SetVisibleRaidResult(int gold) {}
-    virtual void SetVisibleGuildPvPResult(bool won, int gold, int score, int winScore, int guildScore) {}
-    virtual ~NUiGameBattleMgr() = default;
+public:
+    NUiGameBattleMgr() = default;
+    NUiGameBattleMgr(const NUiGameBattleMgr&) = delete;
+    NUiGameBattleMgr& operator=(const NUiGameBattleMgr&) = delete;
+    virtual ~NUiGameBattleMgr();
+
+    bool Init();
+    void Clear();
+    void Update(float) {}
+
+    virtual void SetVisibleNormalResult();
+    virtual void SetVisibleBattleResult(bool won, int gold, int score, int winScore, int totalScore);
+    virtual void SetVisibleGuildPvPResult(bool won, int gold, int score, int winScore, int guildScore);
+    virtual void SetVisibleRaidResult(int gold);
+    void SetAiMode(bool on);
 
 private:
-    std::unique_ptr<NUiGameBasic> m_Basic;
+    void HideDisplay();
 };

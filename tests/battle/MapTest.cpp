@@ -98,7 +98,7 @@ TEST_F(MapTest, LayersAndSheetByMapNumber) {
 
 TEST_F(MapTest, RoundPassageTimings) {
     auto* bar = new testsupport::RecordingUiGameBasic();
-    g_pNStage->GetUiBattleMgr()->SetUiBasic(std::unique_ptr<NUiGameBasic>(bar));
+    g_pNStage->GetUiBattleMgr()->setUiGameBasic(bar);
     ASSERT_TRUE(g_pNStage->SetStageID(1, true));
     ASSERT_TRUE(Map()->Init());
     engine::RefPtr<NObject_Item> lying(g_pNStage->GetItemMgr()->CreateItem(0, {100, 500}, {100, 500}));
@@ -120,7 +120,7 @@ TEST_F(MapTest, RoundPassageTimings) {
 
 TEST_F(MapTest, PassageGoesOnWithoutAMapSheet) {
     auto* bar = new testsupport::RecordingUiGameBasic();
-    g_pNStage->GetUiBattleMgr()->SetUiBasic(std::unique_ptr<NUiGameBasic>(bar));
+    g_pNStage->GetUiBattleMgr()->setUiGameBasic(bar);
     ASSERT_TRUE(g_pNStage->SetStageID(2, true));
     EXPECT_FALSE(Map()->Init());
     Map()->StartEdgeOut(true);

@@ -168,7 +168,7 @@ protected:
 class RecordingUiGameBuff : public NUiGameBuff {
 public:
     static RecordingUiGameBuff* create() {
-        auto* ui = CreateNode<RecordingUiGameBuff>();
+        auto* ui = new RecordingUiGameBuff();  // the screen base puts itself into the pool
         ui->Init();
         return ui;
     }
