@@ -170,6 +170,7 @@ testsupport::NguiWidget* FindTag(std::vector<testsupport::NguiWidget>& widgets, 
 // A block of widgets kept in a file of its own and placed into a screen's layout when it compiles:
 // {"screen": "gui_qb_shop", "parent": 0, "widgets": [...]}. A list's rows live this way beside the screen
 // that shows them; a screen with no source of its own is made of its blocks under a 600 x 960 root of tag 0.
+// A block's fills are placed from the screen's origin (rows that move draw sprites instead).
 struct Block {
     std::string path;
     int32_t parent = 0;
@@ -193,7 +194,7 @@ bool ReadBlocks(Context& ctx, std::map<std::string, std::vector<Block>>& out) {
         block.parent = static_cast<int32_t>(r.Int(file.root, "parent", 0, INT32_MIN, INT32_MAX));
         for (const NJson::Value& w : r.Array(file.root, "widgets", true)) {
             testsupport::NguiWidget widget;
-            if (ReadWidget(ctx, r, w, widget, 1)) block.widgets.push_back(std::move(widget));
+            if (ReadWidget(ctx, r, w, widget, 1, {0, 0})) block.widgets.push_back(std::move(widget));
         }
         if (ctx.diag.Errors().size() != before) {
             ok = false;
