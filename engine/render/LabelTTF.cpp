@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "engine/base/FileUtils.h"
 #include "engine/render/Renderer.h"
@@ -122,6 +123,7 @@ bool breaksAnywhere(char32_t c) {
 
 struct Faces {
     FT_Face main = nullptr, fallback = nullptr;
+    FT_UInt px = 0;
     FT_Face pick(char32_t c) const {
         if (main && FT_Get_Char_Index(main, c)) return main;
         if (fallback && FT_Get_Char_Index(fallback, c)) return fallback;
@@ -129,20 +131,49 @@ struct Faces {
     }
 };
 
+// Setting a face's size recomputes its metrics; the faces are shared, so it is done only on a change.
+void setPixelSize(FT_Face face, FT_UInt px) {
+    static std::unordered_map<FT_Face, FT_UInt> sizes;
+    FT_UInt& current = sizes[face];
+    if (current == px) return;
+    if (FT_Set_Pixel_Sizes(face, 0, px) == 0) current = px;
+}
+
 Faces facesFor(const std::string& path, float size) {
     Faces f;
     f.main = FontLibrary::get().face(path);
     f.fallback = FontLibrary::get().face(kFallbackFontPath);
-    FT_UInt px = static_cast<FT_UInt>(std::max(1.0f, std::round(size)));
-    if (f.main) FT_Set_Pixel_Sizes(f.main, 0, px);
-    if (f.fallback && f.fallback != f.main) FT_Set_Pixel_Sizes(f.fallback, 0, px);
+    f.px = static_cast<FT_UInt>(std::max(1.0f, std::round(size)));
+    if (f.main) setPixelSize(f.main, f.px);
+    if (f.fallback && f.fallback != f.main) setPixelSize(f.fallback, f.px);
     return f;
 }
 
+// Loading a glyph to learn its advance is most of a relayout; a list refilling its rows every frame asks for
+// the same few characters again and again, so the advances are kept per face, size and character.
 float advanceOf(const Faces& faces, char32_t c) {
+    struct Key {
+        FT_Face face;
+        FT_UInt px;
+        char32_t c;
+        bool operator==(const Key& o) const { return face == o.face && px == o.px && c == o.c; }
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.face) ^ (static_cast<size_t>(k.px) << 21) ^
+                   (static_cast<size_t>(k.c) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    static std::unordered_map<Key, float, Hash> advances;
+    const Key key{faces.main ? faces.main : faces.fallback, faces.px, c};
+    auto it = advances.find(key);
+    if (it != advances.end()) return it->second;
     FT_Face face = faces.pick(c);
-    if (!face || FT_Load_Char(face, c, FT_LOAD_DEFAULT) != 0) return 0;
-    return static_cast<float>(face->glyph->advance.x) / 64.0f;
+    float adv = 0;
+    if (face && FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0)
+        adv = static_cast<float>(face->glyph->advance.x) / 64.0f;
+    advances.emplace(key, adv);
+    return adv;
 }
 
 }  // namespace

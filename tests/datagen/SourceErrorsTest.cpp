@@ -4,8 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/FileUtils.h"
+#include "engine/base/Ref.h"
 #include "support/TestDirs.h"
 #include "tools/datagen/Datagen.h"
+#include "ui/NUiGame.h"
+#include "ui/NUiText.h"
 
 namespace fs = std::filesystem;
 
@@ -132,3 +136,41 @@ TEST_F(SourceErrorsTest, AnUnchangedSourceIsNotWrittenAgain) {
 }
 
 }  // namespace
+
+TEST_F(SourceErrorsTest, RowBlocksGoIntoTheirScreensUnderTheirParent) {
+    Put("layouts/screen.json",
+        "{\"widgets\": [{\"tag\": 0, \"w\": 600, \"h\": 960, \"children\": [{\"tag\": 4, \"w\": 10, \"h\": "
+        "10}]}]}\n");
+    Put("layouts/rows/list.json",
+        "{\"screen\": \"screen\", \"parent\": 4, \"widgets\": [{\"type\": \"text\", \"tag\": 9}]}\n");
+    Put("layouts/rows/alone.json", "{\"screen\": \"lonely\", \"widgets\": [{\"tag\": 3}]}\n");
+    ASSERT_TRUE(datagen::Compile(ctx, {"layouts"})) << All();
+    EXPECT_FALSE(fs::exists(ctx.resDir + "/list.ngui"));
+
+    engine::FileUtils::getInstance().setSearchPaths({ctx.resDir + "/"});
+    engine::RefPtr<NUiGame> screen(new NUiGame());
+    ASSERT_TRUE(screen->Load("screen.ngui"));
+    NUiPane* text = screen->GetFindTagUi(9);
+    ASSERT_TRUE(dynamic_cast<NUiText*>(text));
+    EXPECT_EQ(text->getParent(), screen->GetFindTagUi(4));
+    // A screen with no source of its own is its blocks under a root of tag 0.
+    engine::RefPtr<NUiGame> lonely(new NUiGame());
+    ASSERT_TRUE(lonely->Load("lonely.ngui"));
+    ASSERT_TRUE(lonely->GetFindTagUi(3));
+    EXPECT_EQ(lonely->GetFindTagUi(3)->getParent(), lonely->GetFindTagUi(0));
+    engine::FileUtils::getInstance().setSearchPaths({});
+}
+
+TEST_F(SourceErrorsTest, RowBlocksNeitherReuseTagsNorMissTheirParent) {
+    Put("layouts/screen.json", "{\"widgets\": [{\"tag\": 0, \"children\": [{\"tag\": 4}]}]}\n");
+    Put("layouts/rows/same.json", "{\"screen\": \"screen\", \"widgets\": [{\"tag\": 4}]}\n");
+    Put("layouts/other.json", "{\"widgets\": [{\"tag\": 0}]}\n");
+    Put("layouts/rows/lost.json", "{\"screen\": \"other\", \"parent\": 8, \"widgets\": [{\"tag\": 5}]}\n");
+    Put("layouts/rows/nameless.json", "{\"widgets\": []}\n");
+    EXPECT_FALSE(datagen::Compile(ctx, {"layouts"}));
+    EXPECT_TRUE(Reported("layouts/rows/same.json", 1, "tag 4 is already used in screen")) << All();
+    EXPECT_TRUE(Reported("layouts/rows/lost.json", 1, "no widget of tag 8 in other")) << All();
+    EXPECT_TRUE(Reported("layouts/rows/nameless.json", 1, "names the \"screen\"")) << All();
+    EXPECT_FALSE(fs::exists(ctx.resDir + "/screen.ngui"));
+    EXPECT_FALSE(fs::exists(ctx.resDir + "/other.ngui"));
+}

@@ -154,9 +154,98 @@ bool ReadWidget(Context& ctx, JsonReader& r, const NJson::Value& w, testsupport:
     return true;
 }
 
+void CollectTags(const testsupport::NguiWidget& w, std::map<int32_t, int>& tags) {
+    if (w.tag != 0) ++tags[w.tag];
+    for (const auto& c : w.children) CollectTags(c, tags);
+}
+
+testsupport::NguiWidget* FindTag(std::vector<testsupport::NguiWidget>& widgets, int32_t tag) {
+    for (auto& w : widgets) {
+        if (w.tag == tag) return &w;
+        if (testsupport::NguiWidget* found = FindTag(w.children, tag)) return found;
+    }
+    return nullptr;
+}
+
+// A block of widgets kept in a file of its own and placed into a screen's layout when it compiles:
+// {"screen": "gui_qb_shop", "parent": 0, "widgets": [...]}. A list's rows live this way beside the screen
+// that shows them; a screen with no source of its own is made of its blocks under a 600 x 960 root of tag 0.
+// A block's fills are placed from the screen's origin (rows that move draw sprites instead).
+struct Block {
+    std::string path;
+    int32_t parent = 0;
+    std::vector<testsupport::NguiWidget> widgets;
+};
+
+bool ReadBlocks(Context& ctx, std::map<std::string, std::vector<Block>>& out) {
+    bool ok = true;
+    for (const std::string& path : ctx.Sources("layouts/rows", ".json")) {
+        JsonFile file;
+        if (!ReadJson(path, file, ctx.diag)) {
+            ok = false;
+            continue;
+        }
+        JsonReader r(file, ctx.diag);
+        const size_t before = ctx.diag.Errors().size();
+        Block block;
+        block.path = path;
+        std::string screen = r.Text(file.root, "screen", "");
+        if (screen.empty()) r.Error(file.root, "a block names the \"screen\" it goes into");
+        block.parent = static_cast<int32_t>(r.Int(file.root, "parent", 0, INT32_MIN, INT32_MAX));
+        for (const NJson::Value& w : r.Array(file.root, "widgets", true)) {
+            testsupport::NguiWidget widget;
+            if (ReadWidget(ctx, r, w, widget, 1, {0, 0})) block.widgets.push_back(std::move(widget));
+        }
+        if (ctx.diag.Errors().size() != before) {
+            ok = false;
+            continue;
+        }
+        out[screen].push_back(std::move(block));
+    }
+    return ok;
+}
+
+// Places the blocks; a tag the screen already uses would make the game find the wrong widget.
+bool PlaceBlocks(Context& ctx, const std::string& screen, testsupport::NguiLayout& layout,
+                 const std::vector<Block>& blocks) {
+    std::map<int32_t, int> tags;
+    for (const auto& w : layout.widgets) CollectTags(w, tags);
+    bool ok = true;
+    for (const Block& block : blocks) {
+        std::map<int32_t, int> own;
+        for (const auto& w : block.widgets) CollectTags(w, own);
+        for (const auto& [tag, n] : own)
+            if (tags.count(tag)) {
+                ctx.diag.Error(block.path, 1, "tag " + std::to_string(tag) + " is already used in " + screen);
+                ok = false;
+            }
+        testsupport::NguiWidget* parent = FindTag(layout.widgets, block.parent);
+        if (!parent) {
+            ctx.diag.Error(block.path, 1,
+                           "no widget of tag " + std::to_string(block.parent) + " in " + screen);
+            ok = false;
+            continue;
+        }
+        for (const auto& [tag, n] : own) tags[tag] += n;
+        parent->children.insert(parent->children.end(), block.widgets.begin(), block.widgets.end());
+    }
+    return ok;
+}
+
+bool OutputLayout(Context& ctx, const std::string& stem, testsupport::NguiLayout& layout,
+                  std::map<std::string, std::vector<Block>>& blocks) {
+    auto it = blocks.find(stem);
+    if (it != blocks.end()) {
+        const bool placed = PlaceBlocks(ctx, stem, layout, it->second);
+        blocks.erase(it);
+        if (!placed) return false;
+    }
+    return ctx.Output(stem + ".ngui", testsupport::WriteNgui(layout));
+}
+
 // {"version": 10, "widgets": [{"type": "pane", "tag": 1, "x": 0, "y": 0, "w": 600, "h": 960, ...}]}: one
 // screen or popup layout, its widgets with the tags the game looks them up by.
-bool CompileLayout(Context& ctx, const std::string& path) {
+bool CompileLayout(Context& ctx, const std::string& path, std::map<std::string, std::vector<Block>>& blocks) {
     JsonFile file;
     if (!ReadJson(path, file, ctx.diag)) return false;
     JsonReader r(file, ctx.diag);
@@ -167,17 +256,29 @@ bool CompileLayout(Context& ctx, const std::string& path) {
         testsupport::NguiWidget widget;
         if (ReadWidget(ctx, r, w, widget, 0, {0, 0})) layout.widgets.push_back(std::move(widget));
     }
-    if (ctx.diag.Errors().size() != before) return false;
     std::string stem = path.substr(path.find_last_of('/') + 1);
     stem.resize(stem.size() - 5);
-    return ctx.Output(stem + ".ngui", testsupport::WriteNgui(layout));
+    if (ctx.diag.Errors().size() != before) {
+        blocks.erase(stem);
+        return false;
+    }
+    return OutputLayout(ctx, stem, layout, blocks);
 }
 
 }  // namespace
 
 bool CompileLayouts(Context& ctx) {
-    bool ok = true;
-    for (const std::string& path : ctx.Sources("layouts", ".json")) ok = CompileLayout(ctx, path) && ok;
+    std::map<std::string, std::vector<Block>> blocks;
+    bool ok = ReadBlocks(ctx, blocks);
+    for (const std::string& path : ctx.Sources("layouts", ".json"))
+        ok = CompileLayout(ctx, path, blocks) && ok;
+    while (!blocks.empty()) {
+        const std::string stem = blocks.begin()->first;
+        testsupport::NguiLayout layout;
+        layout.widgets.push_back(testsupport::NguiBox(0, 0, 0, 0, 600, 960));
+        layout.widgets.back().touch = false;
+        ok = OutputLayout(ctx, stem, layout, blocks) && ok;
+    }
     return ok;
 }
 

@@ -1,0 +1,94 @@
+// The quest screen's helper list from the sample data set, drawn off screen: rows in their places, the
+// selected helper framed, the element colours of the slots, nothing below the last helper.
+#include "RenderTestUtil.h"
+#include "engine/render/TextureCache.h"
+#include "foundation/NTbl.h"
+#include "model/NGameConfig.h"
+#include "model/NMyInfo.h"
+#include "support/ModelFixtures.h"
+#include "ui/NUiGame.h"
+#include "ui/NUiScrollHelperList.h"
+#include "ui/NUiScrollView.h"
+
+using namespace engine;
+using rendertest::Pixels;
+
+namespace {
+
+constexpr int kW = 600, kH = 960;
+
+class ListRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!m_context.create(kW, kH, &error))
+            GTEST_SKIP() << "no off-screen GL context (EGL surfaceless, Mesa): " << error;
+        Renderer::setProjection(Rect(0, 0, kW, kH));
+        Renderer::setViewport(Rect(0, 0, kW, kH));
+        Renderer::onSurfaceCreated();
+        const char* build = std::getenv("QB_BINARY_DIR");
+        auto& files = FileUtils::getInstance();
+        files.setDataRoot(rendertest::tempDir());
+        files.setSearchPaths({std::string(build ? build : ".") + "/Res/"});
+        testsupport::ResetModelState();
+        NGameConfig::ResetInstance();
+        for (const NTblFile& f : g_NTblFiles) ASSERT_TRUE(f.load(f.name)) << f.name;
+    }
+    void TearDown() override {
+        testsupport::ResetModelState();
+        FileUtils::getInstance().setSearchPaths({});
+        Scissor::reset();
+        AutoreleasePool::getInstance().clear();
+        TextureCache::getInstance().resetForTests();
+        m_context.destroy();
+    }
+    OffscreenContext m_context;
+};
+
+TEST_F(ListRender, HelperListFromTheDataSet) {
+    // Three helpers of the sample species: fire, water, wood.
+    const int species[3] = {1, 4, 7};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(g_pNTblChar->GetRecord(species[i])) << species[i];
+        stPlayerInfo monster;
+        monster.nTableID = species[i];
+        monster.nLevel = 10 + i;
+        stHelperInfo h(700 + i, 20 + i, i == 0, "Helper " + std::to_string(i + 1), monster);
+        g_pNMyInfo->AddHelperInfo(h);
+    }
+    auto* game = new NUiGame();
+    RefPtr<NUiGame> keep(game);
+    game->Init();
+    ASSERT_TRUE(game->Load("gui_qb_quest.ngui"));
+    RefPtr<NUiScrollHelperList> list(new NUiScrollHelperList());
+    list->Init(game, dynamic_cast<NUiScrollView*>(game->GetFindTagUi(119)), game->GetFindTagUi(120),
+               game->GetFindTagUi(121));
+    list->CreateItem();
+    list->UpdateList();
+    list->SetSelectFriendIdx(1);
+
+    Renderer::beginFrame(Color4F(0, 0, 0, 1));
+    game->GetFindTagUi(119)->visit();  // the list alone: the rest of the screen is not this test's
+    Pixels shot{m_context.getWidth(), m_context.getHeight(), m_context.readPixels()};
+    m_context.writePNG(std::getenv("QB_BINARY_DIR")
+                           ? std::string(std::getenv("QB_BINARY_DIR")) + "/render_helper_list.png"
+                           : "/tmp/render_helper_list.png");
+
+    // The view spans y 110 to 810; rows of 130 from its top, 10 below it.
+    auto rowTop = [](int i) { return 810.0f - 10 - 130.0f * i; };
+    EXPECT_PIXEL(shot, 300, rowTop(0) - 2, 46, 64, 83);    // an unselected row: no frame
+    EXPECT_PIXEL(shot, 300, rowTop(1) - 2, 241, 196, 15);  // the selected row's frame
+    EXPECT_PIXEL(shot, 300, rowTop(2) - 2, 46, 64, 83);
+    // Each slot's background in its element's colour, under the portrait's edge.
+    const int elements[3][3] = {{232, 80, 58}, {58, 142, 232}, {76, 184, 76}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Color4B edge = shot.at(40, rowTop(i) - 130 + 70);  // the left side of the slot's frame
+        EXPECT_TRUE(rendertest::near(edge, elements[i][0], elements[i][1], elements[i][2], 40))
+            << rendertest::describe(edge);
+    }
+    // Below the third helper the row views are hidden: nothing is drawn there.
+    EXPECT_PIXEL(shot, 300, rowTop(3) - 60, 0, 0, 0);
+}
+
+}  // namespace
