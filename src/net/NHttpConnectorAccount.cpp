@@ -12,6 +12,7 @@
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
+#include "lobby/NUiGameOption.h"
 #include "model/NGameConfig.h"
 #include "model/NMyInfo.h"
 #include "net/CMyTCP.h"
@@ -267,7 +268,7 @@ void NHttpConnector::RecvLoginAccountAck(NJson::Value& root) {
 void NHttpConnector::RecvLinkAccountGoogleAck(NJson::Value& root) {
     const int result = GetJsonInt(root, "Result", "0");
     if (result == 1) {
-        // The option screen refreshes its link texts once it exists.
+        NUiGameOption::UpdateShownLinkText();
         g_pNLogMgr->LogGoogleConnect(true);
         return;
     }
@@ -278,7 +279,8 @@ void NHttpConnector::RecvLinkAccountGoogleAck(NJson::Value& root) {
 void NHttpConnector::RecvLinkAccountFacebookAck(NJson::Value& root) {
     const int result = GetJsonInt(root, "Result", "0");
     if (result == 1) {
-        // The option and friend screens refresh their link texts once they exist.
+        // The friend screen refreshes its link text once it exists.
+        NUiGameOption::UpdateShownLinkText();
         g_pNLogMgr->LogFBConnect(true);
         return;
     }

@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "app/startup/NSettings.h"
+#include "lobby/NLobby.h"
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameMission.h"
+#include "lobby/NUiGameOption.h"
 #include "lobby/NUiGameShop.h"
 #include "model/NMyInfo.h"
 #include "net/NHttpAnswerUtil.h"
@@ -378,6 +380,8 @@ void NHttpConnector::RecvNoticeAck(NJson::Value& root) {
             g_pNMyInfo->AddNoticeInfo(info);
         }
     }
+    // An option screen already made shows the new list.
+    if (NUiGameOption* option = g_pNLobby->GetUiGameLobbyMgr()->getUiGameOption()) option->InitNotice();
     SendTitleChainNext(eHttp_Notice + 1, root);
 }
 

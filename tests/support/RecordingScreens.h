@@ -76,7 +76,8 @@ public:
 
 class RecordingUiGameChat : public NUiGameChat {
 public:
-    static RecordingUiGameChat* create() { return CreateNode<RecordingUiGameChat>(); }
+    // A screen root puts itself into the autorelease pool.
+    static RecordingUiGameChat* create() { return new RecordingUiGameChat(); }
     void UpdateChannel() override { ++channelUpdates; }
     void RefreshChat() override { ++refreshes; }
 

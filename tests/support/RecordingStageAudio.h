@@ -11,6 +11,7 @@ namespace testsupport {
 class RecordingStageAudio : public NStageAudio {
 public:
     std::vector<std::string> effects;
+    std::vector<std::string> music;  // "play <file>" and "stop", in order
 
     void PreloadEffect(const std::string&) override {}
     unsigned int PlayEffect(const std::string& file, bool) override {
@@ -21,8 +22,8 @@ public:
     void PauseAllEffects() override {}
     void ResumeAllEffects() override {}
     void PreloadMusic(const std::string&) override {}
-    void PlayMusic(const std::string&, bool) override {}
-    void StopMusic() override {}
+    void PlayMusic(const std::string& file, bool) override { music.push_back("play " + file); }
+    void StopMusic() override { music.push_back("stop"); }
     void SetMusicVolume(float) override {}
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/bridge/NIndicator.h"
 #include "app/bridge/NNative.h"
+#include "lobby/NUiGameOption.h"
 #include "model/NGameConfig.h"
 #include "net/NHttpConnector.h"
 #include "popup/NUiGamePopUpMgr.h"
@@ -100,8 +101,11 @@ void NFacebookBase::Update(float) {
         case eSOCIAL_EVENT_USER_INFO_FAIL:
             OnUserInfoFailed(1283);
             break;
+        case eSOCIAL_EVENT_CLEARED:
+            // The friend screen's link text comes with that screen.
+            NUiGameOption::UpdateShownLinkText();
+            break;
         default:
-            // Event 4 refreshes the option and friend screens' link texts; they come with those screens.
             break;
     }
 }
@@ -156,8 +160,10 @@ void NGooglePlusBase::Update(float) {
         case eSOCIAL_EVENT_USER_INFO_FAIL:
             OnUserInfoFailed(1282);
             break;
+        case eSOCIAL_EVENT_CLEARED:
+            NUiGameOption::UpdateShownLinkText();
+            break;
         default:
-            // Event 4 refreshes the option screen's link texts; they come with that screen.
             break;
     }
 }

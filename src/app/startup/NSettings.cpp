@@ -22,6 +22,9 @@ Setting& Slot(eSetting which) {
         {"QB_PACKET_KEY", "h7q2w5t9b4n6c1v8z3j5g2y7s4p9e", {}},
         {"QB_STORE_KEY", "", {}},
         {"QB_TERMS_PAGE", "http://127.0.0.1:18080/terms", {}},
+        {"QB_QA_PAGE", "http://127.0.0.1:18080/help/qa", {}},
+        {"QB_GUIDE_PAGE", "http://127.0.0.1:18080/help/guide", {}},
+        {"QB_SUPPORT_MAIL", "support@quirbos.invalid", {}},
     };
     return settings[int(which)];
 }
@@ -57,6 +60,15 @@ const char* GetUpdatePage() {
 }
 const char* GetReviewPage() {
     return Get(eSetting::ReviewPage);
+}
+const char* GetQAPage() {
+    return Get(eSetting::QAPage);
+}
+const char* GetGuidePage() {
+    return Get(eSetting::GuidePage);
+}
+const char* GetSupportMail() {
+    return Get(eSetting::SupportMail);
 }
 int GetMarket() {
     return 3;

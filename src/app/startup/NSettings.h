@@ -2,7 +2,8 @@
 
 // Built-in settings. The hosts, pages and the packet key are deployment values: each getter returns the
 // value the build is configured with, unless the environment (QB_WEB_HOST, QB_LOG_HOST, QB_CDN_URL,
-// QB_UPDATE_PAGE, QB_REVIEW_PAGE, QB_PACKET_KEY, QB_STORE_KEY) or SetSetting replaced it.
+// QB_UPDATE_PAGE, QB_REVIEW_PAGE, QB_PACKET_KEY, QB_STORE_KEY,
+// QB_QA_PAGE, QB_GUIDE_PAGE, QB_SUPPORT_MAIL) or SetSetting replaced it.
 const char* GetWebServerUrl();  // host[:port] of the game server, no scheme
 // host[:port] of the log server, no scheme; the game server's host unless set of its own
 const char* GetLogServerUrl();
@@ -11,6 +12,10 @@ const char* GetUpdatePage();
 const char* GetReviewPage();
 // The publisher's full terms page, opened from the terms window (QB_TERMS_PAGE).
 const char* GetTermsPage();
+// The help pages and the support address the option screen opens.
+const char* GetQAPage();
+const char* GetGuidePage();
+const char* GetSupportMail();
 int GetMarket();
 const char* GetGameVer();
 // The 29-character key of the request cipher, shared with the game server.
@@ -30,7 +35,10 @@ enum class eSetting {
     ReviewPage,
     PacketKey,
     StoreKey,
-    TermsPage
+    TermsPage,
+    QAPage,
+    GuidePage,
+    SupportMail,
 };
 // Replaces a setting for this process; null restores the configured value.
 void SetSetting(eSetting which, const char* value);
