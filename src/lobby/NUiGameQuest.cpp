@@ -1,5 +1,7 @@
 #include "lobby/NUiGameQuest.h"
 
+#include <algorithm>
+
 #include "app/bridge/NAdmob.h"
 #include "app/bridge/NIndicator.h"
 #include "battle/NStage.h"
@@ -10,9 +12,12 @@
 #include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"
+#include "popup/NUiGamePopUpInfo.h"
 #include "popup/NUiGamePopUpMgr.h"
 #include "ui/NUiButton.h"
+#include "ui/NUiHelper.h"
 #include "ui/NUiPane.h"
+#include "ui/NUiScrollView.h"
 #include "ui/NUiText.h"
 
 namespace {
@@ -105,6 +110,8 @@ bool NUiGameQuest::Init() {
         if (NUiText* t = Text(288 + 5 * i)) t->SetText(item->szName.str().c_str());
         if (NUiText* t = Text(287 + 5 * i)) t->SetText(item->nPrice, true);
     }
+    CreateReadyItem();
+    CreateHelperList();
     for (int tag : {161, 314})
         if (NUiText* t = Text(tag)) t->SetTextTable(1084);
     if (NUiText* t = Text(311)) t->SetTextTable(1072);
@@ -499,13 +506,148 @@ void NUiGameQuest::OnSpecialRoundUp(int roundID) {
     SetSubUiType(eQUEST_SUB_READY);
 }
 
+void NUiGameQuest::stReadyItem::Clear() {
+    setUiPane(nullptr);
+    for (auto& slot : m_Slot) slot.Clear();
+    for (auto& mark : m_UiPaneSelect) mark = nullptr;
+    for (auto& status : m_Status) status.Clear();
+}
+
+// Five pages, one per party: the template and four copies beside it.
+void NUiGameQuest::CreateReadyItem() {
+    m_UiScrollReady = dynamic_cast<NUiScrollView*>(GetFindTagUi(170));
+    NUiPane* templ = GetFindTagUi(172);
+    if (!m_UiScrollReady || !templ || templ->getContentSize().width <= 0) return;
+    m_ReadyPageWidth = templ->getContentSize().width;
+    m_UiScrollReady->m_fPageWidth = m_ReadyPageWidth;
+    engine::Size size = m_UiScrollReady->getContainerSize();
+    size.width = kReadyPageCount * m_ReadyPageWidth;
+    m_UiScrollReady->setContainerSize(size, false);
+    const engine::Vec2 origin = templ->getPosition();
+    for (int i = 0; i < kReadyPageCount; ++i) {
+        int offset = 0;
+        NUiPane* page = i == 0 ? templ : Copy(templ, offset);
+        if (!page) break;
+        page->setPosition(origin.x + i * m_ReadyPageWidth, origin.y);
+        auto find = [&](int tag) { return GetFindTagUi(page, tag + offset); };
+        auto item = std::make_unique<stReadyItem>();
+        item->setUiPane(page);
+        for (int k = 0; k < stReadyItem::kSlotCount; ++k) {
+            const int b = 176 + 18 * k;
+            stCharSlotWithSkillUi& slot = item->m_Slot[k];
+            slot.setUiBtn(dynamic_cast<NUiButton*>(find(b)));
+            slot.setUiPaneBg(find(b + 1));
+            slot.setUiPaneImg(find(b + 2));
+            slot.setUiPaneEdge(find(b + 3));
+            slot.setUiTextLevel(dynamic_cast<NUiText*>(find(b + 4)));
+            slot.setUiTextEnLevel(dynamic_cast<NUiText*>(find(b + 5)));
+            slot.m_GradeUi.setUiPane(find(b + 6));
+            for (int star = 0; star < stCharGradeUi::kStarCount; ++star)
+                slot.m_GradeUi.m_UiStar[star] = find(b + 7 + star);
+            slot.setUiPaneType(find(b + 13));
+            slot.setUiPaneFriendSKill(find(b + 14));
+            item->m_UiPaneSelect[k] = find(b + 15);
+            if (NUiPane* mark = item->m_UiPaneSelect[k].get()) mark->setVisible(false);
+            if (NUiButton* button = slot.getUiBtn()) {
+                button->addHandlerForControlEvents(
+                    [this](engine::Ref* sender, unsigned e) { OnReadyCharUp(sender, e); },
+                    eUI_EVENT_TOUCH_UP_INSIDE);
+                button->addHandlerForControlEvents(
+                    [this, k](engine::Ref*, unsigned) {
+                        stPlayerInfo* m = g_pNMyInfo->GetpPartyPlayerInfo(g_pNMyInfo->GetSelectPartyIdx(), k);
+                        if (!m) return;
+                        if (auto* card = dynamic_cast<NUiGamePopUpInfo*>(
+                                g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_INFO, nullptr, nullptr)))
+                            card->SetInfo(*m, false, false, true);
+                    },
+                    eUI_EVENT_LONG_PRESS);
+            }
+        }
+        for (int j = 0; j < 2; ++j) {
+            item->m_Status[j].setUiPane(find(228 + 4 * j));
+            item->m_Status[j].setUiTextValue(dynamic_cast<NUiText*>(find(231 + 4 * j)));
+        }
+        m_ReadyItems.push_back(std::move(item));
+    }
+    m_UiScrollReady->addHandlerForControlEvents(
+        [this](engine::Ref*, unsigned) { OnReadyScrollMoveEnd(true); },
+        engine::kControlEventScrollAnimationEnded);
+}
+
+void NUiGameQuest::CreateHelperList() {
+    auto* view = dynamic_cast<NUiScrollView*>(GetFindTagUi(119));
+    NUiPane* container = GetFindTagUi(120);
+    NUiPane* row = GetFindTagUi(121);
+    if (!view || !container || !row) return;
+    m_UiScrollFriend = new NUiScrollHelperList();  // autoreleased; the holder keeps it
+    m_UiScrollFriend->Init(this, view, container, row);
+    m_UiScrollFriend->CreateItem();
+}
+
+void NUiGameQuest::UpdateReadyParty() {
+    NMyInfo* me = g_pNMyInfo;
+    for (int p = 0; p < static_cast<int>(m_ReadyItems.size()); ++p) {
+        stReadyItem& page = *m_ReadyItems[p];
+        for (int k = 0; k < stReadyItem::kSlotCount; ++k)
+            NUiHelper::SetChatSlotWithSkill(me->GetpPartyPlayerInfo(p, k), &page.m_Slot[k]);
+        NUiHelper::SetPartyStatus(p, &page.m_Status[0], &page.m_Status[1], false, true);
+    }
+}
+
+void NUiGameQuest::OnReadyScrollMoveEnd(bool fromUser) {
+    if (!m_UiScrollReady || m_ReadyPageWidth <= 0) return;
+    NMyInfo* me = g_pNMyInfo;
+    engine::Node* container = m_UiScrollReady->getContainer();
+    const int page = container ? static_cast<int>(-container->getPositionX() / m_ReadyPageWidth) + 1 : 1;
+    const bool inside = page >= 1 && page <= kReadyPageCount;
+    if (NUiPane* left = GetFindTagUi(240)) left->setVisible(!inside || page > 1);
+    if (NUiPane* right = GetFindTagUi(241)) right->setVisible(!inside || page < kReadyPageCount);
+    if (fromUser && inside && page != me->GetSelectPartyIdx() + 1) {
+        me->SetSelectPartyIdx(page - 1);
+        g_Http->SendSelectParty(me->GetSelectPartyIdx());
+    }
+    const int cur = me->GetSelectPartyIdx();
+    if (m_UiTextPartyIdx)
+        m_UiTextPartyIdx->SetText(
+            NFormat::Str("%s %d/%d", Str(48).c_str(), cur + 1, NMyInfo::kPartyCount).c_str());
+    for (int i = 0; i < kReadyPageCount; ++i)
+        if (NUiPane* dot = GetFindTagUi(244 + 2 * i)) dot->setVisible(i == cur);
+}
+
+void NUiGameQuest::OnReadyCharUp(engine::Ref* sender, unsigned) {
+    const int party = g_pNMyInfo->GetSelectPartyIdx();
+    for (const auto& page : m_ReadyItems)
+        for (int k = 0; k < stReadyItem::kSlotCount; ++k) {
+            if (page->m_Slot[k].getUiBtn() != sender) continue;
+            if (m_UiScrollReady) m_UiScrollReady->ClearTouchObject();
+            SetReadypartySelect(true, party, k);
+            // The party-change popup takes its slot once it exists.
+            g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_PARTY_CHANGE, nullptr, nullptr);
+            return;
+        }
+}
+
+NUiButton* NUiGameQuest::GetReadyCharBtn(int row, int col) {
+    if (row < 0 || row >= static_cast<int>(m_ReadyItems.size()) || col < 0 || col >= stReadyItem::kSlotCount)
+        return nullptr;
+    return m_ReadyItems[row]->m_Slot[col].getUiBtn();
+}
+
+void NUiGameQuest::SetReadypartySelect(bool on, int party, int slot) {
+    if (party < 0 || party >= static_cast<int>(m_ReadyItems.size()) || slot < 0 ||
+        slot >= stReadyItem::kSlotCount)
+        return;
+    if (NUiPane* mark = m_ReadyItems[party]->m_UiPaneSelect[slot].get()) mark->setVisible(on);
+}
+
 void NUiGameQuest::UpdateReady() {
     NMyInfo* me = g_pNMyInfo;
     const eGAME_MODE mode = g_pNStage->GetGameMode();
-    if (m_UiTextPartyIdx)
-        m_UiTextPartyIdx->SetText(
-            NFormat::Str("%s %d/%d", Str(48).c_str(), me->GetSelectPartyIdx() + 1, NMyInfo::kPartyCount)
-                .c_str());
+    UpdateReadyParty();
+    if (engine::Node* container = m_UiScrollReady ? m_UiScrollReady->getContainer() : nullptr)
+        container->setPositionX(-std::clamp(me->GetSelectPartyIdx(), 0, kReadyPageCount - 1) *
+                                m_ReadyPageWidth);
+    OnReadyScrollMoveEnd(false);
     auto show = [this](int tag, bool on) {
         if (NUiPane* p = GetFindTagUi(tag)) p->setVisible(on);
     };
@@ -527,6 +669,10 @@ void NUiGameQuest::UpdateReady() {
 
 void NUiGameQuest::UpdateFriend() {
     NMyInfo* me = g_pNMyInfo;
+    if (NUiScrollHelperList* list = getUiScrollFriend()) {
+        list->UpdateList();
+        if (!me->GetSelectHelperInfo()) list->SetSelectFriendIdx(0);
+    }
     // Without a helper list to pick from, the first helper is taken as the list would.
     if (!me->GetSelectHelperInfo() && me->GetHelperInfoCount() > 0)
         if (stHelperInfo* first = me->GetHelperInfoIdx(0)) {

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "ui/NUiGame.h"
+#include "ui/NUiHolder.h"
+#include "ui/NUiScrollHelperList.h"
 
-class NUiPane;
-class NUiText;
-class NUiButton;
+class NUiScrollView;
 struct TblStage;
-class NUiScrollFriend;
 
 // The quest screen: the world map, the stage lists, the ready screen and the PvP, raid and guild-PvP
 // lists, switched as sub-screens; it starts battles through the server.
@@ -45,6 +45,20 @@ public:
         NUiText* name = nullptr;
         int id = -1;
     };
+
+    // One ready page: the three members of one party and its totals.
+    struct stReadyItem {
+        NUI_HOLD(NUiPane, UiPane)
+    public:
+        static constexpr int kSlotCount = 3;
+        stReadyItem() = default;
+        ~stReadyItem() { Clear(); }
+        void Clear();
+        stCharSlotWithSkillUi m_Slot[kSlotCount];
+        engine::RefPtr<NUiPane> m_UiPaneSelect[kSlotCount];  // replacement marks
+        stPartyStatusUi m_Status[2];                         // HP, attack
+    };
+    static constexpr int kReadyPageCount = 5;
 
     NUiGameQuest();
 
@@ -88,8 +102,19 @@ public:
     void SetSelectBattleItem(int index);
     void ClearBattleItem();
 
-    // The helper list; null until the list is built.
-    virtual NUiScrollFriend* getUiScrollFriend() { return nullptr; }
+    void UpdateReadyParty();
+    // Arrows, dots and caption for the page shown; from user input it also makes that party current.
+    void OnReadyScrollMoveEnd(bool fromUser);
+    void OnReadyCharUp(engine::Ref* sender, unsigned event);
+    NUiButton* GetReadyCharBtn(int row, int col);
+    void SetReadypartySelect(bool on, int party, int slot);
+    void CheckPartyMemberCount() {}
+    const stReadyItem* GetReadyItem(int page) const {
+        return page >= 0 && page < static_cast<int>(m_ReadyItems.size()) ? m_ReadyItems[page].get() : nullptr;
+    }
+
+    // The helper list; null when the layout has none.
+    virtual NUiScrollHelperList* getUiScrollFriend() { return m_UiScrollFriend.get(); }
     virtual NUiPane* getUiBtnTopPvPReward() const { return m_UiBtnTopPvPReward; }
     virtual NUiPane* getUiBtnTopGuildRadeReward() const { return m_UiBtnTopGuildRadeReward; }
     virtual NUiPane* getUiBtnTopGuildPvPReward() const { return m_UiBtnTopGuildPvPReward; }
@@ -114,6 +139,8 @@ private:
     void ChangeSubUi(int oldSub, int newSub);
     void FillRounds(const TblStage* first, bool normal);
     void PlayUnlock(int worldID);
+    void CreateReadyItem();
+    void CreateHelperList();
 
     NUiButton* m_UiBtnBack = nullptr;
     NUiText* m_UiTextBack = nullptr;
@@ -128,4 +155,8 @@ private:
     std::vector<stWorldItem> m_SpecialWorlds;
     std::vector<stRoundItem> m_Rounds;
     int m_CopyCount = 0;
+    NUiScrollView* m_UiScrollReady = nullptr;
+    float m_ReadyPageWidth = 0.0f;
+    std::vector<std::unique_ptr<stReadyItem>> m_ReadyItems;
+    engine::RefPtr<NUiScrollHelperList> m_UiScrollFriend;
 };

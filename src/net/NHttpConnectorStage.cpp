@@ -13,10 +13,10 @@
 #include "model/NMyInfo.h"
 #include "net/NAnswerRead.h"
 #include "net/NHttpConnector.h"
-#include "ui/NUiPane.h"
 #include "net/NLogManager.h"
 #include "popup/NUiGamePopUpMgr.h"
-#include "ui/NUiScrollFriend.h"
+#include "ui/NUiPane.h"
+#include "ui/NUiScrollHelperList.h"
 
 using namespace NAnswerRead;
 
@@ -476,7 +476,7 @@ void NHttpConnector::RecvPvPRankAck(NJson::Value& root) {
         }
     if (Scene() == eSCENE_TYPE_LOBBY)
         if (NUiGameQuest* quest = Screens()->getUiGameQuest())
-            if (NUiScrollFriend* list = quest->getUiScrollFriend()) list->UpdateList();
+            if (NUiScrollHelperList* list = quest->getUiScrollFriend()) list->UpdateList();
     SendTitleChainNext(eHttp_PvPRank + 1, root);
 }
 

@@ -21,7 +21,7 @@
 #include "lobby/NUiGameQuest.h"
 #include "support/ScopedGlobal.h"
 #include "ui/NUiPane.h"
-#include "ui/NUiScrollFriend.h"
+#include "ui/NUiScrollHelperList.h"
 
 // Recording stand-ins for the screens, displays and services the model, the bridge and the battle call
 // before those are built: each keeps what it was last asked and how often.
@@ -68,7 +68,7 @@ public:
     int updateMonsterNewCount = 0, updateFriendNewCount = 0, advUpCount = 0;
 };
 
-class RecordingUiScrollFriend : public NUiScrollFriend {
+class RecordingUiScrollFriend : public NUiScrollHelperList {
 public:
     void UpdateList() override { ++updateListCount; }
     int updateListCount = 0;
@@ -94,7 +94,7 @@ public:
         subUiTypes.push_back(type);
         m_SubUiType = type;
     }
-    NUiScrollFriend* getUiScrollFriend() override { return rankList; }
+    NUiScrollHelperList* getUiScrollFriend() override { return rankList; }
     NUiPane* getUiBtnTopPvPReward() const override { return rewardButton; }
     ~RecordingUiGameQuest() override {
         rankList->release();
@@ -102,7 +102,11 @@ public:
     }
     int updateMyBattleInfoCount = 0;
     std::vector<int> subUiTypes;
-    RecordingUiScrollFriend* rankList = new RecordingUiScrollFriend();  // held until the screen goes
+    RecordingUiScrollFriend* rankList = [] {         // held until the screen goes
+        auto* list = new RecordingUiScrollFriend();  // lists autorelease themselves
+        list->retain();
+        return list;
+    }();
     NUiPane* rewardButton = [] {
         NUiPane* pane = NUiPane::createNUi();
         pane->retain();
