@@ -7,6 +7,7 @@
 #include "popup/NUiGamePopUpGotcha.h"
 #include "popup/NUiGamePopUpInfo.h"
 #include "popup/NUiGamePopUpSpecialGotItem.h"
+#include "support/PopUpLayouts.h"
 
 namespace {
 
@@ -328,9 +329,17 @@ TEST_F(MonsterAnswers, LockCardAndWelcome) {
     Answer(103, Result({"SID", "77", "bLock", "0"}));  // not held: the card keeps its state
     EXPECT_TRUE(Popup<NUiGamePopUpInfo>(6)->IsLock());
 
+    // The new-account window needs its confirm (40) and welcome (53) layouts.
+    testsupport::ScopedPopUpLayouts layouts;
+    testsupport::NguiLayout charSelect;
+    charSelect.widgets = {testsupport::NguiBox(0, 40, 0, 0, 50, 50),
+                          testsupport::NguiBox(0, 53, 60, 0, 50, 50)};
+    layouts.Write(NUiGamePopUpCharSelect::kNgui, charSelect);
     g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(13), nullptr, nullptr);
     Answer(9, Result({"Result", "-3"}));
-    EXPECT_TRUE(Popup<NUiGamePopUpCharSelect>(13)->IsWelcome());
+    auto* welcome = Popup<NUiGamePopUpCharSelect>(13)->getUiPaneWelcomeMsgLayout();
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_TRUE(welcome->isVisible());
 }
 
 }  // namespace
