@@ -53,10 +53,9 @@ engine::Node* ScreenWidget(NUiGame* screen, int tag) {
     return screen ? screen->GetFindTagUi(tag) : nullptr;
 }
 
-// The battle display once it is a screen of its own.
-NUiGame* BattleScreen() {
+NUiGameBasic* BattleScreen() {
     NUiGameBattleMgr* mgr = g_pNStage->GetUiBattleMgr();
-    return mgr ? dynamic_cast<NUiGame*>(mgr->GetUiBasic()) : nullptr;
+    return mgr ? mgr->getUiGameBasic() : nullptr;
 }
 
 // Battle steps pause the game while they are shown.
@@ -214,9 +213,12 @@ engine::Vec2 NUiGamePopUpTutorial::GetArrowPosition(int step) const {
             return m_pRectBg ? TopCentre(engine::Rect(m_pRectBg->getPosition(), m_pRectBg->getContentSize()))
                              : engine::Vec2();
         case 7: {
-            NUiGameBattleMgr* mgr = g_pNStage->GetUiBattleMgr();
-            return TopCentre(WorldBox(mgr && mgr->GetUiBasic() ? mgr->GetUiBasic()->getpPaneEvo() : nullptr),
-                             20);
+            NUiGameBasic* basic = BattleScreen();
+            return TopCentre(WorldBox(basic ? basic->getpPaneEvo() : nullptr), 20);
+        }
+        case 11: {
+            NUiGameBasic* basic = BattleScreen();
+            return TopCentre(WorldBox(basic ? basic->getpBarHP() : nullptr), 30);
         }
         case 10: {
             NMonsterMgr* mobs = g_pNStage->GetMonsterMgr();
