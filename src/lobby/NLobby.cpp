@@ -201,6 +201,7 @@ void NLobby::Clear() {
 
 void NLobby::keyBackClicked() {
     if (g_pNWebView && g_pNWebView->RemoveWebView()) return;
+    if (g_pNPopUpMgr->CloseFrontPopUp()) return;
     static const int kWalk[] = {1, 2, 3, 4, 5, 9, 7, 6, 8, 10};
     for (int id : kWalk) {
         engine::Node* screen = m_UiGameLobbyMgr.GetScreen(id);

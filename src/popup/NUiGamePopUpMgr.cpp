@@ -17,6 +17,7 @@
 #include "popup/NUiGamePopUpGuildSkill.h"
 #include "popup/NUiGamePopUpInfo.h"
 #include "popup/NUiGamePopUpShop.h"
+#include "popup/NUiGamePopUpSlotMove.h"
 #include "popup/NUiGamePopUpSort.h"
 #include "popup/NUiGamePopUpSortFriend.h"
 #include "popup/NUiGamePopUpSpecialGotItem.h"
@@ -48,6 +49,8 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
             return new NUiGamePopUpSortFriend();
         case 43:
             return new NUiGamePopUpTutorial();
+        case 44:
+            return new NUiGamePopUpSlotMove();
         case 46:
             return new NUiGamePopUpShop();
         case 48:
@@ -70,7 +73,6 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
         case 21:
         case 22:
         case 39:
-        case 44:
         case 51:
         case 59:
         case 63:

@@ -36,6 +36,8 @@ protected:
         testsupport::ResetModelState();
         NSingleton<NGuildInfo>::ResetInstance();
         engine::Clock::setWallSource([] { return std::time_t(1000); });
+        // An account past its tutorials: a shown step pauses the battle until the player taps.
+        for (int step = 0; step < eTUTORIAL_TYPE_MAX; ++step) g_pNMyInfo->SetAlreadyTutorial(step, false);
         std::vector<uint8_t> px(64 * 64 * 4, 255);
         ASSERT_TRUE(engine::Image::writePNG(Path("unit.png"), px.data(), 64, 64));
         // The resurrection offer of a lost battle is a message popup.

@@ -44,6 +44,8 @@ protected:
         testsupport::ResetModelState();
         NSingleton<NGuildInfo>::ResetInstance();
         g_pNMyInfo->m_UID = kMyUID;
+        // An account past its tutorials: a shown step pauses the battle until the player taps.
+        for (int step = 0; step < eTUTORIAL_TYPE_MAX; ++step) g_pNMyInfo->SetAlreadyTutorial(step, false);
         g_pNMyInfo->m_Rank = 1;
         engine::Clock::setWallSource([] { return std::time_t(1000); });
         std::vector<uint8_t> px(64 * 64 * 4, 255);

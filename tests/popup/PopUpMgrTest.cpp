@@ -13,6 +13,7 @@
 #include "popup/NUiGamePopUpCoupon.h"
 #include "popup/NUiGamePopUpCredit.h"
 #include "popup/NUiGamePopUpEat.h"
+#include "popup/NUiGamePopUpSlotMove.h"
 #include "popup/NUiGamePopUpStarPoint.h"
 #include "popup/NUiGamePopUpTutorial.h"
 #include "ui/NUiButton.h"
@@ -72,6 +73,7 @@ TEST_F(PopUpTest, EveryTypeIsMadeThroughTheCatalogue) {
         {11, &typeid(NUiGamePopUpEat)},
         {17, &typeid(NUiGamePopUp)},
         {43, &typeid(NUiGamePopUpTutorial)},
+        {44, &typeid(NUiGamePopUpSlotMove)},
         {48, &typeid(NUiGamePopUpCredit)},
         {53, &typeid(NUiGamePopUpCoupon)},
         {62, &typeid(NUiGamePopUpStarPoint)},
@@ -111,10 +113,11 @@ TEST_F(PopUpTest, BackKeyClosesTheFrontPopUpOnlyWhenItsTypeAllows) {
     EXPECT_FALSE(g_pNPopUpMgr->CloseFrontPopUp());  // the scene handles the key itself
 
     Add(1);
-    NUiGamePopUpBase* tutorial = Add(43, nullptr, nullptr);
+    auto* tutorial = dynamic_cast<NUiGamePopUpTutorial*>(Add(43, nullptr, nullptr));
     ASSERT_NE(tutorial, nullptr);
-    EXPECT_TRUE(g_pNPopUpMgr->CloseFrontPopUp());  // consumed ...
-    EXPECT_FALSE(tutorial->IsClosing());           // ... but the overlay stays
+    tutorial->SetTutorialType(eTUTORIAL_TYPE(17));  // as the account model shows a step
+    EXPECT_TRUE(g_pNPopUpMgr->CloseFrontPopUp());   // consumed ...
+    EXPECT_FALSE(tutorial->IsClosing());            // ... but the overlay stays
     EXPECT_NE(Get(1), nullptr);
 
     g_pNPopUpMgr->Clear();

@@ -89,6 +89,7 @@ class RecordingUiGameQuest : public NUiGameQuest {
 public:
     static RecordingUiGameQuest* create() { return CreateNode<RecordingUiGameQuest>(); }
     void UpdateMyBattleInfo() override { ++updateMyBattleInfoCount; }
+    void UpdateReady() override { ++updateReadyCount; }
     // Records the sub-screens asked for; the real switch is not run, so no lobby switch follows.
     void SetSubUiType(char type) override {
         subUiTypes.push_back(type);
@@ -101,6 +102,7 @@ public:
         rewardButton->release();
     }
     int updateMyBattleInfoCount = 0;
+    int updateReadyCount = 0;
     std::vector<int> subUiTypes;
     RecordingUiScrollFriend* rankList = [] {         // held until the screen goes
         auto* list = new RecordingUiScrollFriend();  // lists autorelease themselves
