@@ -109,6 +109,11 @@ void NHttpConnector::SendEvolutionReq(int serverIdx) {
 }
 
 void NHttpConnector::SendEnhanceReq(int baseIdx, int materialIdx) {
+    // The material was checked when it was chosen; the model may have changed under the confirmation since.
+    const stPlayerInfo* material = g_pNMyInfo->GetPlayerInfoServerIdx(materialIdx);
+    if (!g_pNMyInfo->GetPlayerInfoServerIdx(baseIdx) || !material || material->bLock ||
+        baseIdx == materialIdx || g_pNMyInfo->IsPartyPlayerByServerIdx(materialIdx))
+        return;
     NJson::Value v = UidOnly();
     SetJsonInt(v, "SID", baseIdx);
     SetJsonInt(v, "SID1", materialIdx);
@@ -146,6 +151,12 @@ void NHttpConnector::SendCheckAllNewReq() {
 }
 
 void NHttpConnector::SendSellManyCharReq() {
+    // A pick that has since joined a party, been locked or left the box is not sold.
+    const std::vector<int> picked = g_pNMyInfo->GetSellSIDList();
+    for (int sid : picked) {
+        const stPlayerInfo* m = g_pNMyInfo->GetPlayerInfoServerIdx(sid);
+        if (!m || m->bLock || g_pNMyInfo->IsPartyPlayerByServerIdx(sid)) g_pNMyInfo->DelSellSID(sid);
+    }
     const std::vector<int>& sell = g_pNMyInfo->GetSellSIDList();
     if (sell.empty()) return;
     NJson::Value v = UidOnly();

@@ -145,8 +145,11 @@ void NUiScrollView::setContentOffset(const engine::Vec2& offset, bool animated) 
 }
 
 void NUiScrollView::stoppedAnimatedScroll() {
+    const bool paged = m_bPageMove;
     m_bPageMove = false;
     ScrollViewCore::stoppedAnimatedScroll();
+    // A page snap has landed: the page owner reads the new page from the offset.
+    if (paged) sendActionsForControlEvents(eUI_EVENT_SCROLL_END);
 }
 
 engine::Vec2 NUiScrollView::Clamp(const engine::Vec2& point, float minX) const {

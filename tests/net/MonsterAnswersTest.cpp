@@ -1,5 +1,7 @@
+#include <cstdlib>
 #include <functional>
 
+#include "engine/base/FileUtils.h"
 #include "foundation/NTblText.h"
 #include "net/AnswerTestBase.h"
 #include "popup/NUiGamePopUpCharSelect.h"
@@ -24,7 +26,7 @@ protected:
 };
 
 TEST_F(MonsterAnswers, RequestsCarryTheirMembers) {
-    Own({Mon(7, 1)});
+    Own({Mon(7, 1), Mon(8, 1)});
     struct Case {
         std::function<void()> send;
         int protocol;
@@ -69,6 +71,24 @@ TEST_F(MonsterAnswers, RequestsThatSendNothing) {
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]["SID"].asString(), "8");
     EXPECT_EQ(list[1]["SID"].asString(), "7");
+}
+
+// The model can change under an open confirmation: what is no longer free to go is not sent.
+TEST_F(MonsterAnswers, SaleAndFeedSkipMonstersThatJoinedAPartyOrWereLockedSincePicked) {
+    Own({Mon(7, 1), Mon(8, 1), Mon(9, 1)});
+    for (int sid : {7, 8, 9}) ASSERT_TRUE(g_pNMyInfo->AddSellSID(sid));
+    g_pNMyInfo->SetParyPlayerServerIdxFromServer(0, 0, 7);
+    g_pNMyInfo->GetPlayerInfoServerIdx(8)->bLock = true;
+    g_Http->SendSellManyCharReq();
+    ASSERT_EQ(http.Count(213), 1);
+    ASSERT_EQ(Last().body["LIST"].size(), 1u);
+    EXPECT_EQ(Last().body["LIST"][0]["SID"].asString(), "9");
+    EXPECT_EQ(g_pNMyInfo->GetSellSIDList(), std::vector<int>{9});
+
+    for (int material : {7, 8, 9, 99}) g_Http->SendEnhanceReq(9, material);
+    ASSERT_EQ(http.Count(33), 0);  // a member, a locked one, the base itself, one not owned
+    g_Http->SendEnhanceReq(7, 9);
+    EXPECT_EQ(http.Count(33), 1);
 }
 
 TEST_F(MonsterAnswers, DrawRequestEmptiesTheDrawList) {
@@ -322,7 +342,14 @@ TEST_F(MonsterAnswers, TitleChainLinks) {
 
 TEST_F(MonsterAnswers, LockCardAndWelcome) {
     Own({Mon(10, 1)});
+    // The card opens with its layout from the compiled data set.
+    auto& files = engine::FileUtils::getInstance();
+    const std::vector<std::string> saved = files.getSearchPaths();
+    const char* bin = std::getenv("QB_BINARY_DIR");
+    files.setSearchPaths({std::string(bin ? bin : ".") + "/Res/"});
     g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(6), nullptr, nullptr);
+    files.setSearchPaths(saved);
+    ASSERT_NE(Popup<NUiGamePopUpInfo>(6), nullptr);
     Answer(103, Result({"SID", "10", "bLock", "1"}));
     EXPECT_TRUE(g_pNMyInfo->IsLockPlayer(10));
     EXPECT_TRUE(Popup<NUiGamePopUpInfo>(6)->IsLock());

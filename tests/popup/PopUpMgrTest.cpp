@@ -224,6 +224,11 @@ TEST_F(MessageActionTest, ConfirmSendsTheRequestOfItsType) {
     g_pNLobby->m_EnhanceBaseIdx = 1;
     g_pNLobby->m_EnhanceSrcIdx = 2;
     g_pNLobby->m_SellIdx = 3;
+    // The feed is sent only for monsters the account holds.
+    for (int sid : {1, 2}) {
+        stPlayerInfo m(1, 1, sid, 0, 0, 0, false, 0, 0, false);
+        g_pNMyInfo->AddPlayerInfo(m);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         http.Clear();

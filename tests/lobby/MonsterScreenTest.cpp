@@ -1,0 +1,499 @@
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../net/AnswerTestBase.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Scene.h"
+#include "lobby/NUiGameLobbyMgr.h"
+#include "lobby/NUiGameMonster.h"
+#include "popup/NUiGamePopUpInfo.h"
+#include "ui/NUiText.h"
+
+namespace {
+
+// The monster screen built from the sample layout, with a small species table and the requests recorded.
+class MonsterScreen : public AnswerTest {
+protected:
+    void SetUp() override {
+        AnswerTest::SetUp();
+        auto& files = engine::FileUtils::getInstance();
+        m_SavedPaths = files.getSearchPaths();
+        const char* bin = std::getenv("QB_BINARY_DIR");
+        files.setSearchPaths({std::string(bin ? bin : ".") + "/Res/"});
+        ASSERT_TRUE(testsupport::LoadCharTable({{.id = 1, .grade = 1, .enhPrice = 100, .enhPricePer = 10},
+                                                {.id = 2, .grade = 2},
+                                                {.id = 3, .grade = 1},
+                                                {.id = 4, .grade = 6},
+                                                {.id = 5, .grade = 1}}));
+        ASSERT_TRUE(testsupport::LoadStringTable({{48, "Party"}, {1705, "%d selected"}, {1100, "P"}}));
+        for (int id = 1; id <= 5; ++id) g_pNTblChar->GetRecord(id)->nMaxEnhance = 3;
+        g_pNMyInfo->m_MaxCharSlot = 60;
+        g_pNMyInfo->SetSelectPartyIdx(0);
+        scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+    }
+    void TearDown() override {
+        screen = nullptr;
+        engine::FileUtils::getInstance().setSearchPaths(m_SavedPaths);
+        AnswerTest::TearDown();
+        engine::AutoreleasePool::getInstance().clear();
+    }
+
+    NUiGameMonster* Make() {
+        screen = new NUiGameMonster();
+        EXPECT_TRUE(screen->Init());
+        scene->addChild(screen.get());
+        Screens()->setUiGameMonster(screen.get());
+        screen->SetUiVisible(true);
+        return screen.get();
+    }
+    // Every monster shown in the box, in list order, with the slots read row by row from the top.
+    std::vector<int> Shown() const {
+        std::vector<std::pair<float, int>> at;
+        for (int r = 0; r < NUiGameMonster::kBoxRowCount; ++r) {
+            stBoxItem* row = screen->GetBoxItem(r);
+            if (!row->getUiPane()->isVisible()) continue;
+            for (int c = 0; c < stBoxItem::kSlotCount; ++c) {
+                int idx = screen->GetBoxSlotIdx(r, c);
+                if (idx >= 0) at.push_back({-row->getUiPane()->getPositionY() * 10 + c, idx});
+            }
+        }
+        std::sort(at.begin(), at.end());
+        std::vector<int> out;
+        for (auto& [_, idx] : at) out.push_back(idx);
+        return out;
+    }
+    NUiButton* BoxButton(int sid) const {
+        for (int r = 0; r < NUiGameMonster::kBoxRowCount; ++r)
+            for (int c = 0; c < stBoxItem::kSlotCount; ++c)
+                if (screen->GetBoxSlotIdx(r, c) == sid)
+                    return screen->GetBoxItem(r)->m_Slot[c].m_CharSlotUi.getUiBtn();
+        return nullptr;
+    }
+    stBoxItemSlot* BoxSlot(int sid) const {
+        for (int r = 0; r < NUiGameMonster::kBoxRowCount; ++r)
+            for (int c = 0; c < stBoxItem::kSlotCount; ++c)
+                if (screen->GetBoxSlotIdx(r, c) == sid) return &screen->GetBoxItem(r)->m_Slot[c];
+        return nullptr;
+    }
+    void TapBox(int sid) {
+        NUiButton* b = BoxButton(sid);
+        ASSERT_NE(b, nullptr) << sid;
+        screen->OnBoxCharSlotUp(b, eUI_EVENT_TOUCH_UP_INSIDE);
+    }
+    void TapParty(int slot) { screen->OnPartyCharSlotUp(screen->GetSelectPartyCharBtn(slot), 0); }
+    std::string Text(int tag) const {
+        auto* t = dynamic_cast<NUiText*>(screen->GetFindTagUi(tag));
+        return t ? t->GetText() : "<none>";
+    }
+    std::vector<int> Strings() const {
+        std::vector<int> ids;
+        for (const auto& a : popups.asked) ids.push_back(a.contentsId);
+        return ids;
+    }
+
+    engine::Scene* scene = nullptr;
+    engine::RefPtr<NUiGameMonster> screen;
+
+private:
+    std::vector<std::string> m_SavedPaths;
+};
+
+TEST_F(MonsterScreen, SubScreensShowTheirGroupsAndBackGoesUpOneLevel) {
+    Make();
+    struct Case {
+        int sub;
+        std::vector<bool> groups;  // L0..L6
+        int backTo;                // -1: the lobby
+    } cases[] = {
+        {0, {1, 1, 0, 1, 0, 0, 0}, -1}, {3, {1, 1, 0, 1, 0, 0, 0}, 0}, {4, {1, 0, 1, 1, 0, 0, 0}, 0},
+        {6, {0, 0, 0, 0, 1, 1, 0}, 0},  {8, {0, 0, 0, 0, 1, 0, 1}, 0}, {9, {1, 0, 0, 1, 0, 0, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sub);
+        screen->SetSubUiType(0);
+        screen->SetSubUiType(static_cast<char>(c.sub));
+        for (int g = 0; g < NUiGameMonster::kLayoutCount; ++g)
+            EXPECT_EQ(screen->GetLayout(g)->isVisible(), c.groups[g]) << "L" << g;
+        EXPECT_EQ(screen->GetFindTagUi(253)->isVisible(), c.sub != 9);
+        g_pNLobby->m_NextUiType = 2;
+        screen->OnBackUp();
+        if (c.backTo < 0)
+            EXPECT_EQ(g_pNLobby->m_NextUiType, 0);
+        else
+            EXPECT_EQ(screen->m_SubUiType, c.backTo);
+    }
+}
+
+TEST_F(MonsterScreen, SwipingToAnotherPartySendsOneSelectAndTheArrowsFollowThePage) {
+    Make();
+    NUiScrollView* view = screen->getUiScrollParty();
+    const float w = screen->GetFindTagUi(16)->getContentSize().width;
+    view->setContentOffset(engine::Vec2(0, 0));
+    screen->OnPartyScrollEnd(view, eUI_EVENT_SCROLL_END);
+    EXPECT_TRUE(http.requests.empty());
+    EXPECT_FALSE(screen->getUiPanePartyArrowLeft()->isVisible());
+    EXPECT_TRUE(screen->getUiPanePartyArrowRight()->isVisible());
+
+    view->setContentOffset(engine::Vec2(-4 * w, 0));
+    screen->OnPartyScrollEnd(view, eUI_EVENT_SCROLL_END);
+    ASSERT_EQ(http.Count(17), 1);
+    EXPECT_EQ(http.Of(17)[0].Int("Slot"), 4);
+    EXPECT_EQ(g_pNMyInfo->GetSelectPartyIdx(), 4);
+    EXPECT_TRUE(screen->getUiPanePartyArrowLeft()->isVisible());
+    EXPECT_FALSE(screen->getUiPanePartyArrowRight()->isVisible());
+    EXPECT_EQ(Text(99), "Party 5/5");
+    screen->OnPartyScrollEnd(view, eUI_EVENT_SCROLL_END);  // the same page again
+    EXPECT_EQ(http.Count(17), 1);
+}
+
+TEST_F(MonsterScreen, PartySlotsSwapAndTheBoxFillsAChosenSlot) {
+    Own({Mon(10, 1), Mon(11, 2), Mon(12, 3)});
+    g_pNMyInfo->SetParyPlayerServerIdxFromServer(0, 0, 10);
+    g_pNMyInfo->SetParyPlayerServerIdxFromServer(0, 1, 11);
+    Make();
+
+    TapParty(0);
+    EXPECT_EQ(screen->m_SubUiType, 1);
+    EXPECT_TRUE(screen->GetPartyItem(0)->m_UiSelect[0]->isVisible());
+    TapParty(0);  // the chosen slot again: back without a request
+    EXPECT_EQ(screen->m_SubUiType, 0);
+    EXPECT_EQ(http.Count(15), 0);
+
+    TapParty(0);
+    TapParty(1);
+    EXPECT_EQ(g_pNMyInfo->GetPartyServerIdx(0, 0), 11);
+    EXPECT_EQ(g_pNMyInfo->GetPartyServerIdx(0, 1), 10);
+    EXPECT_EQ(http.Count(15), 1);
+    EXPECT_EQ(screen->m_SubUiType, 0);  // no move window here: the move ends at once
+
+    TapParty(2);
+    TapBox(12);
+    EXPECT_EQ(g_pNMyInfo->GetPartyServerIdx(0, 2), 12);
+    EXPECT_EQ(http.Count(15), 2);
+    // The box greys the current party's members while a slot is chosen and shows their team mark.
+    TapParty(0);
+    EXPECT_EQ(BoxSlot(12)->m_CharSlotUi.getUiPane()->getColor(), (engine::Color3B{122, 122, 122}));
+    EXPECT_TRUE(BoxSlot(12)->getUiPaneTeam()->isVisible());
+}
+
+TEST_F(MonsterScreen, RefusedPartyChangeIsUndoneOnTheScreen) {
+    Own({Mon(10, 1), Mon(11, 2)});
+    g_pNMyInfo->SetParyPlayerServerIdxFromServer(0, 0, 10);
+    Make();
+    TapParty(1);
+    TapBox(11);
+    ASSERT_EQ(g_pNMyInfo->GetPartyServerIdx(0, 1), 11);
+    Answer(15, Result({"Result", "-1"}));
+    EXPECT_EQ(g_pNMyInfo->GetPartyServerIdx(0, 1), 0);
+    EXPECT_FALSE(BoxSlot(11)->getUiPaneTeam()->isVisible());
+}
+
+TEST_F(MonsterScreen, ABoxOfFiftySixShowsEveryMonsterOnceWhileScrollingDownAndBack) {
+    for (int sid = 1; sid <= 56; ++sid) {
+        stPlayerInfo m = Mon(sid, 1 + sid % 5);
+        g_pNMyInfo->AddPlayerInfo(m);
+    }
+    Make();
+    EXPECT_EQ(Text(262), "56/60");
+    NUiScrollView* view = screen->getUiScrollBox();
+    const float rowH = screen->GetBoxItem(0)->getUiPane()->getContentSize().height;
+    EXPECT_EQ(view->getContainerSize().height, 12 * rowH);
+
+    std::vector<int> seen;
+    auto take = [&] {
+        for (int idx : Shown())
+            if (std::find(seen.begin(), seen.end(), idx) == seen.end()) seen.push_back(idx);
+    };
+    take();
+    const float top = view->getContentOffset().y;
+    for (float y = top; y <= 0; y += rowH / 2) {
+        view->setContentOffset(engine::Vec2(0, y));
+        take();
+    }
+    view->setContentOffset(engine::Vec2(0, 0));
+    take();
+    std::vector<int> want;
+    for (int i = 0; i < 56; ++i) want.push_back(g_pNMyInfo->GetPlayerInfoIdx(i)->nServerIdx);
+    EXPECT_EQ(seen, want);
+    EXPECT_EQ(screen->GetBoxLastIdx(), 59);  // the last ring slot is beyond the list
+
+    for (float y = 0; y >= top; y -= rowH / 2) view->setContentOffset(engine::Vec2(0, y));
+    view->setContentOffset(engine::Vec2(0, top));
+    EXPECT_EQ(screen->GetBoxFirstIdx(), 0);
+    std::vector<int> head(want.begin(), want.begin() + 20);
+    std::vector<int> shown = Shown();
+    shown.resize(20);
+    EXPECT_EQ(shown, head);
+}
+
+TEST_F(MonsterScreen, ASaleKeepsTheScrollPositionAndTheGoldFromTheAnswer) {
+    for (int sid = 1; sid <= 40; ++sid) {
+        stPlayerInfo m = Mon(sid, 1);
+        g_pNMyInfo->AddPlayerInfo(m);
+    }
+    g_pNMyInfo->m_Gold = 50;
+    Make();
+    screen->SetSubUiType(3);
+    NUiScrollView* view = screen->getUiScrollBox();
+    view->setContentOffset(engine::Vec2(0, view->getContentOffset().y + 300));
+    const float y = view->getContentOffset().y;
+    const int first = Shown().front();
+    ASSERT_TRUE(g_pNMyInfo->AddSellSID(first));
+    Answer(213, Result({"Result", "1", "Gold", "70"}));  // no list: nothing sold
+    EXPECT_EQ(g_pNMyInfo->m_Gold, 70);
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, y);
+}
+
+TEST_F(MonsterScreen, SellPicksRefuseMembersLockedAndTheTwentyFirst) {
+    Own({Mon(1, 1), Mon(2, 1, 1, 0, true)});
+    for (int sid = 10; sid < 31; ++sid) {
+        stPlayerInfo m = Mon(sid, 3);
+        g_pNMyInfo->AddPlayerInfo(m);
+    }
+    g_pNMyInfo->SetParyPlayerServerIdxFromServer(0, 0, 1);
+    Make();
+    screen->SetSubUiType(3);
+    EXPECT_TRUE(screen->GetFindTagUi(269)->isVisible());
+    TapBox(1);
+    TapBox(2);
+    EXPECT_TRUE(g_pNMyInfo->GetSellSIDList().empty());
+    for (int sid = 10; sid < 31; ++sid) TapBox(sid);
+    EXPECT_EQ(g_pNMyInfo->GetSellSIDList().size(), 20u);
+    EXPECT_FALSE(g_pNMyInfo->IsSellSID(30));
+    EXPECT_TRUE(BoxSlot(10)->getUiPaneSellSelect()->isVisible());
+    EXPECT_EQ(Text(277), "20 selected");
+    TapBox(10);  // a second tap takes it out
+    EXPECT_FALSE(g_pNMyInfo->IsSellSID(10));
+    screen->OnPartySellModeSellUp(nullptr, 0);
+    EXPECT_EQ(popups.Types().back(), 67);
+    screen->OnPartySellModeCancel(nullptr, 0);
+    EXPECT_TRUE(g_pNMyInfo->GetSellSIDList().empty());
+    EXPECT_FALSE(screen->GetFindTagUi(269)->isVisible());
+}
+
+TEST_F(MonsterScreen, BookShowsOwnedSeenAndUnknownSpecies) {
+    Own({Mon(7, 1)});
+    g_pNMyInfo->AddBookId(2);
+    Make();
+    screen->SetSubUiType(9);
+    ASSERT_EQ(Shown(), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(BoxSlot(1)->m_CharSlotUi.getUiPane()->getColor(), (engine::Color3B{255, 255, 255}));
+    EXPECT_TRUE(BoxSlot(1)->m_CharSlotUi.getUiPaneCharImg()->isVisible());
+    EXPECT_EQ(BoxSlot(2)->m_CharSlotUi.getUiPane()->getColor(), (engine::Color3B{122, 122, 122}));
+    EXPECT_FALSE(BoxSlot(3)->m_CharSlotUi.getUiPaneCharImg()->isVisible());
+
+    TapBox(3);  // never met: no card
+    EXPECT_EQ(popups.asked.size(), 0u);
+    TapBox(2);
+    auto* card = Popup<NUiGamePopUpInfo>(6);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->GetInfo().nTableID, 2);
+    // A sort change on the book still lists species.
+    g_pNMyInfo->SortPlayer(1);
+    screen->UpdateSort();
+    EXPECT_EQ(Shown(), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(MonsterScreen, EnhancementMaterialAndConfirmRules) {
+    Own({Mon(1, 1), Mon(2, 2), Mon(3, 3), Mon(4, 4, 1, 0, true), Mon(5, 5)});
+    g_pNMyInfo->SetParyPlayerServerIdxFromServer(0, 0, 5);
+    g_pNMyInfo->m_Gold = 50;
+    Make();
+    g_pNLobby->m_EnhanceBaseIdx = 1;
+    screen->SetSubUiType(4);
+    EXPECT_EQ(Text(146), "100");
+
+    screen->OnEnhanceDoneUp(nullptr, 0);  // gold is checked before the material
+    EXPECT_EQ(Strings(), (std::vector<int>{162}));
+    g_pNMyInfo->m_Gold = 1000;
+    screen->OnEnhanceDoneUp(nullptr, 0);
+    EXPECT_EQ(Strings().back(), 194);
+
+    TapBox(1);  // the base itself
+    TapBox(5);  // a party member
+    EXPECT_EQ(g_pNLobby->m_EnhanceSrcIdx, -1);
+    TapBox(4);
+    EXPECT_EQ(Strings().back(), 1269);
+    EXPECT_EQ(g_pNLobby->m_EnhanceSrcIdx, -1);
+
+    struct Case {
+        int sid;
+        const char* per;
+    } cases[] = {{3, "100%"}, {2, "100%"}};  // equal grade; material above the base
+    for (const Case& c : cases) {
+        TapBox(c.sid);
+        EXPECT_EQ(g_pNLobby->m_EnhanceSrcIdx, c.sid);
+        EXPECT_EQ(Text(139), c.per);
+        EXPECT_TRUE(BoxSlot(c.sid)->getUiPaneEnSelect()->isVisible());
+    }
+    screen->OnEnhanceDoneUp(nullptr, 0);
+    EXPECT_EQ(popups.Types().back(), 28);
+    g_pNMyInfo->GetPlayerInfoServerIdx(1)->nEnhanceLevel = 3;
+    screen->OnEnhanceDoneUp(nullptr, 0);
+    EXPECT_EQ(Strings().back(), 168);
+
+    screen->OnEnhanceSrcSlotUp(nullptr, 0);
+    EXPECT_EQ(g_pNLobby->m_EnhanceSrcIdx, -1);
+    EXPECT_EQ(Text(139), "0%");
+    screen->SetSubUiType(0);  // leaving forgets the base
+    EXPECT_EQ(g_pNLobby->m_EnhanceBaseIdx, -1);
+}
+
+TEST_F(MonsterScreen, EnhancementAnswerEatsTheMaterialAndShowsTheNewBonus) {
+    Own({Mon(1, 1), Mon(2, 3)});
+    g_pNMyInfo->m_Gold = 1000;
+    Make();
+    g_pNLobby->m_EnhanceBaseIdx = 1;
+    screen->SetSubUiType(4);
+    TapBox(2);
+    Answer(33,
+           Result({"Result", "1", "SID", "1", "DSID", "2", "Gold", "900", "EnLev", "1", "EnBonus", "12"}));
+    EXPECT_EQ(g_pNMyInfo->m_Gold, 900);
+    EXPECT_EQ(g_pNMyInfo->GetPlayerInfoServerIdx(2), nullptr);
+    EXPECT_EQ(g_pNLobby->m_EnhanceSrcIdx, -1);  // also without the animation file
+    EXPECT_EQ(BoxSlot(2), nullptr);
+    EXPECT_EQ(Text(141), "12%");
+    EXPECT_EQ(Text(146), "110");  // the next level's price
+    ASSERT_NE(Popup<NUiGamePopUpInfo>(6), nullptr);
+    EXPECT_EQ(Popup<NUiGamePopUpInfo>(6)->GetInfo().nEnhanceBonus, 12);
+}
+
+TEST_F(MonsterScreen, EvolutionRefusalsComeInOrderAndTheRequestGoesAtOnce) {
+    Own({Mon(1, 1, 10, 3, true)});
+    g_pNTblChar->GetRecord(1)->nMaxLevel = 10;
+    g_pNTblChar->GetRecord(1)->nEvolutionID = 2;
+    Make();
+    g_pNLobby->m_EvolutionIdx = 1;
+    screen->SetSubUiType(6);
+    screen->OnEvolutionDoneUp(nullptr, 0);
+    EXPECT_EQ(Strings().back(), 1270);
+    stPlayerInfo* m = g_pNMyInfo->GetPlayerInfoServerIdx(1);
+    m->bLock = false;
+    m->nEnhanceLevel = 2;
+    screen->OnEvolutionDoneUp(nullptr, 0);
+    EXPECT_EQ(Strings().back(), 166);
+    m->nEnhanceLevel = 3;
+    screen->OnEvolutionDoneUp(nullptr, 0);
+    EXPECT_EQ(http.Count(31), 1);
+    // The selected tab always has black text.
+    auto* left = dynamic_cast<NUiText*>(screen->GetFindTagUi(285));
+    auto* right = dynamic_cast<NUiText*>(screen->GetFindTagUi(289));
+    EXPECT_EQ(left->GetFontColor(), (engine::Color3B{0, 0, 0}));
+    screen->OnEvolutionMenuRightUp(nullptr, 0);
+    EXPECT_EQ(right->GetFontColor(), (engine::Color3B{0, 0, 0}));
+    EXPECT_EQ(left->GetFontColor(), (engine::Color3B{163, 178, 33}));
+}
+
+// The card over the screen: its fields and the buttons that send the monster to a page.
+class MonsterCard : public MonsterScreen {
+protected:
+    void SetUp() override {
+        MonsterScreen::SetUp();
+        testsupport::TblFixture<TblLevel> levels(2);
+        for (int lv = 1; lv <= 10; ++lv) {
+            TblLevel& r = levels.Add();
+            r.nLevel = static_cast<uint16_t>(lv);
+            r.nExp = 200;
+        }
+        ASSERT_TRUE(levels.LoadInto(*g_pNTblLevel));
+        Make();
+    }
+    NUiGamePopUpInfo* Card(const stPlayerInfo& m, bool maxLevel = false, bool other = false,
+                           bool ready = false) {
+        auto* card =
+            dynamic_cast<NUiGamePopUpInfo*>(g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(6), nullptr, nullptr));
+        EXPECT_NE(card, nullptr);
+        card->SetInfo(m, maxLevel, other, ready);
+        return card;
+    }
+    static int VisibleStars(NUiGamePopUpInfo* card) {
+        int n = 0;
+        for (int tag = 38; tag <= 43; ++tag) n += card->GetFindTagUi(tag)->isVisible();
+        return n;
+    }
+};
+
+TEST_F(MonsterCard, FieldsFollowTheMonsterAndTheViewOnlyLayoutHidesTheButtons) {
+    Own({Mon(1, 1, 3)});
+    g_pNMyInfo->GetPlayerInfoServerIdx(1)->nExp = 50;
+    struct Case {
+        int table, stars, frame;
+    } cases[] = {{5, 2, 66}, {2, 3, 66}, {4, 6, 24}};  // grades 1, 2, 6
+    for (const Case& c : cases) {
+        NUiGamePopUpInfo* card = Card(Mon(9, c.table));
+        EXPECT_EQ(VisibleStars(card), c.stars) << c.table;
+        EXPECT_EQ(card->GetFindTagUi(38)->GetSprIdx(), c.frame);
+        card->SetUiVisible(false);
+    }
+    NUiGamePopUpInfo* card = Card(*g_pNMyInfo->GetPlayerInfoServerIdx(1));
+    auto text = [card](int tag) {
+        return std::string(dynamic_cast<NUiText*>(card->GetFindTagUi(tag))->GetText());
+    };
+    EXPECT_EQ(text(15), "25%");
+    EXPECT_EQ(text(60), "+0");
+    EXPECT_TRUE(card->getUiPaneBtns()->isVisible());
+    card->SetUiVisible(false);
+    NUiGamePopUpInfo* ready = Card(*g_pNMyInfo->GetPlayerInfoServerIdx(1), false, false, true);
+    EXPECT_FALSE(ready->getUiPaneBtns()->isVisible());
+    EXPECT_FALSE(ready->getUiBtnSell()->isVisible());
+    EXPECT_TRUE(ready->getUiPaneExp()->isVisible());
+}
+
+TEST_F(MonsterCard, ButtonsRefuseWithTheirTextsOrSendTheMonsterToItsPage) {
+    Own({Mon(1, 1, 3, 3), Mon(2, 2, 1, 0, true), Mon(3, 3)});
+    g_pNMyInfo->SetParyPlayerServerIdxFromServer(0, 0, 2);
+    g_pNTblChar->GetRecord(3)->nEvolutionID = 1;
+    struct Case {
+        int sid;
+        void (NUiGamePopUpInfo::*button)(engine::Ref*, unsigned);
+        int text;  // the refusal, -1 none
+    } refusals[] = {
+        {1, &NUiGamePopUpInfo::OnEnhanceUp, 168},
+        {1, &NUiGamePopUpInfo::OnEvolutionUp, 170},
+        {2, &NUiGamePopUpInfo::OnSellUp, 1146},  // in a party and locked: the party comes first
+    };
+    for (const Case& c : refusals) {
+        NUiGamePopUpInfo* card = Card(*g_pNMyInfo->GetPlayerInfoServerIdx(c.sid));
+        (card->*c.button)(nullptr, 0);
+        EXPECT_EQ(Strings().back(), c.text);
+        EXPECT_TRUE(card->IsShow() && !card->IsClosing());
+        card->SetUiVisible(false);
+    }
+    g_pNMyInfo->ClearParty(0);
+    Card(*g_pNMyInfo->GetPlayerInfoServerIdx(2))->OnSellUp(nullptr, 0);
+    EXPECT_EQ(Strings().back(), 1147);
+
+    Card(*g_pNMyInfo->GetPlayerInfoServerIdx(3))->OnSellUp(nullptr, 0);
+    EXPECT_EQ(popups.Types().back(), 29);
+    EXPECT_EQ(g_pNLobby->m_SellIdx, 3);
+
+    Card(*g_pNMyInfo->GetPlayerInfoServerIdx(3))->OnEvolutionUp(nullptr, 0);
+    EXPECT_EQ(screen->m_SubUiType, 6);
+    EXPECT_EQ(g_pNLobby->m_EvolutionIdx, 3);
+    Card(*g_pNMyInfo->GetPlayerInfoServerIdx(3))->OnEnhanceUp(nullptr, 0);
+    EXPECT_EQ(screen->m_SubUiType, 4);
+    EXPECT_EQ(g_pNLobby->m_EnhanceBaseIdx, 3);
+
+    // Party: the card sends the monster to the slot chosen next, and out again.
+    Card(*g_pNMyInfo->GetPlayerInfoServerIdx(3))->OnPartyChangeUp(nullptr, 0);
+    EXPECT_EQ(screen->m_SubUiType, 2);
+    TapParty(1);
+    EXPECT_EQ(g_pNMyInfo->GetPartyServerIdx(0, 1), 3);
+    EXPECT_EQ(screen->m_SubUiType, 0);
+    Card(*g_pNMyInfo->GetPlayerInfoServerIdx(3))->OnPartyChangeUp(nullptr, 0);
+    EXPECT_FALSE(g_pNMyInfo->IsPartyPlayerByServerIdx(3));
+
+    // A monster sold since the card opened is left alone.
+    NUiGamePopUpInfo* stale = Card(*g_pNMyInfo->GetPlayerInfoServerIdx(1));
+    g_pNMyInfo->DeletePlayerServerIdx(1);
+    const size_t asked = popups.asked.size();
+    stale->OnSellUp(nullptr, 0);
+    stale->OnLockUp(nullptr, 0);
+    EXPECT_EQ(popups.asked.size(), asked);
+    EXPECT_EQ(http.Count(103), 0);
+}
+
+}  // namespace
