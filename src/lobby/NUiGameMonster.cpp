@@ -16,6 +16,7 @@
 #include "net/NHttpConnector.h"
 #include "popup/NUiGamePopUpInfo.h"
 #include "popup/NUiGamePopUpMgr.h"
+#include "popup/NUiGamePopUpSlotMove.h"
 #include "popup/NUiGamePopUpSort.h"
 #include "ui/NUiHelper.h"
 
@@ -609,12 +610,22 @@ void NUiGameMonster::OnPartyChangeDirectUp(engine::Ref* sender, unsigned) {
 }
 
 void NUiGameMonster::OpenSlotMove(NUiButton* from, NUiButton* to, int sid, int moveType) {
-    // The move animation is the slot-move window's; it calls OnSlotMoveEnd when it ends. Without that
+    // The move animation is the slot-move window's; it calls OnSlotMoveEnd when it lands. Without that
     // window (or with nothing to move from) the move ends at once.
-    NUiGamePopUpBase* popup =
-        from && to ? g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(44), nullptr, nullptr) : nullptr;
-    if (!popup) OnSlotMoveEnd(moveType);
-    (void)sid;
+    auto* popup = from && to ? dynamic_cast<NUiGamePopUpSlotMove*>(
+                                   g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(44), nullptr, nullptr))
+                             : nullptr;
+    if (!popup) {
+        OnSlotMoveEnd(moveType);
+        return;
+    }
+    auto centre = [](NUiButton* b) {
+        const engine::Size size = b->getContentSize();
+        return b->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    };
+    popup->SetMovePos(centre(from), centre(to), from->getScale(), to->getScale(),
+                      g_pNMyInfo->GetPlayerInfoServerIdx(sid),
+                      static_cast<NUiGamePopUpSlotMove::eSLOT_MOVE_TYPE>(moveType));
 }
 
 void NUiGameMonster::OnSlotMoveEnd(int moveType) {

@@ -43,8 +43,9 @@ void NUiGamePopUpSlotMove::SetMovePos(const engine::Vec2& from, const engine::Ve
         m_bHoldsIndicator = true;
     }
     NUiPane* pane = m_SlotUi.getUiPane();
-    if (!pane || !pane->getParent() || !IsShow()) {
-        // Nothing to fly: land at once so the follow-up still runs and input comes back.
+    if (!pane || !pane->getParent() || !IsShow() || !isRunning()) {
+        // Nothing to fly, or no running scene to fly in: land at once so the follow-up still runs and
+        // input comes back.
         OnMoveEnd();
         return;
     }
@@ -70,15 +71,12 @@ void NUiGamePopUpSlotMove::OnMoveEnd() {
         case eSLOT_MOVE_TYPE_PARTY_0:
         case eSLOT_MOVE_TYPE_PARTY_1:
         case eSLOT_MOVE_TYPE_PARTY_2:
-            if (NUiGameMonster* monster = screens->getUiGameMonster()) monster->SetSubUiType(0);
-            g_pNMyInfo->StartTutorial(22);
+        case eSLOT_MOVE_TYPE_ENHANCE_SRC:
+            if (NUiGameMonster* monster = screens->getUiGameMonster()) monster->OnSlotMoveEnd(m_MoveType);
             break;
         case eSLOT_MOVE_TYPE_READY:
             if (NUiGameQuest* quest = screens->getUiGameQuest()) quest->UpdateReady();
             g_pNPopUpMgr->ClosePopUp(eUI_POPUP_TYPE_PARTY_CHANGE);
-            break;
-        case eSLOT_MOVE_TYPE_ENHANCE_SRC:
-            if (NUiGameMonster* monster = screens->getUiGameMonster()) monster->ReUpdateBox();
             break;
         default:
             break;
