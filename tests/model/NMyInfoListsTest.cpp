@@ -77,7 +77,6 @@ TEST_F(MailTest, ExpiringMailCountsDownInTheLobbyAndGoesBelowZero) {
     EXPECT_EQ(g_pNMyInfo->GetMailInfoServerIdx(2, 1), nullptr);
     EXPECT_EQ(screen->reUpdateItemListCount, 1);
     EXPECT_EQ(g_pNMyInfo->GetMailInfoServerIdx(1, 0)->nRemainMin, 0);  // never expiring
-    screen->release();
 }
 
 TEST(MailRecord, ExpiresOnlyWithMinutesLeft) {
@@ -388,14 +387,13 @@ TEST_F(ShopTest, RewardedVideoOnlyWhenCooledDownAndAvailable) {
     EXPECT_TRUE(Asked().empty());
 
     auto* shop = new NUiGameShop();
-    auto* list = new testsupport::CountingShopList();
+    auto* list = testsupport::CreateNode<testsupport::CountingShopList>();
     shop->setScroll(list);
     Screens()->setUiGameShop(shop);
     g_pNMyInfo->OnUnityAdsPlayFinish(201);
     EXPECT_EQ(list->adsTimerCount, 1);
     ASSERT_EQ(http.Count(eHttp_UnityAdsReward), 1);
     EXPECT_EQ(http.Of(eHttp_UnityAdsReward)[0].Int("nType"), 201);
-    shop->release();
 }
 
 TEST_F(ShopTest, AffordabilityByPriceType) {

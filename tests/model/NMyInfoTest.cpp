@@ -63,7 +63,7 @@ TEST_F(NMyInfoTest, MonsterAlreadyInPartySwapsAndRefreshesGuildLeader) {
     me.nUID = kMyUID;
     g_pNGuildInfo->AddMyGuildMember(me);
     auto* guild = new NUiGameGuild();
-    auto* members = new testsupport::CountingGuildMemberList();
+    auto* members = testsupport::CreateNode<testsupport::CountingGuildMemberList>();
     guild->setScrollMember(members);
     Screens()->setUiGameGuild(guild);
     g_pNMyInfo->SetSelectPartyIdx(0);
@@ -85,7 +85,6 @@ TEST_F(NMyInfoTest, MonsterAlreadyInPartySwapsAndRefreshesGuildLeader) {
     // Another party's slot 0 is not the leader.
     EXPECT_TRUE(g_pNMyInfo->SetParyPlayerIdx(2, 0, Pos(14)));
     EXPECT_EQ(members->updateListCount, 2);
-    guild->release();
 }
 
 TEST_F(NMyInfoTest, PartyOutSendsOnePerPartyHoldingIt) {
@@ -320,12 +319,11 @@ TEST_F(NMyInfoTest, VideoCooldownEndsAtZeroAndRefreshesShopOnce) {
     g_pNMyInfo->Update(1.0f);
     EXPECT_EQ(g_pNMyInfo->m_CMGoldSec, 0.0f);
     EXPECT_EQ(lobby->updateShopNewCount, 2);
-    lobby->release();
 }
 
 TEST_F(NMyInfoTest, VideoTimersOfTheShopFirstTab) {
     auto* shop = new NUiGameShop();
-    auto* list = new testsupport::CountingShopList();
+    auto* list = testsupport::CreateNode<testsupport::CountingShopList>();
     Screens()->setUiGameShop(shop);
     g_pNMyInfo->Update(0.1f);
     shop->setScroll(list);
@@ -337,7 +335,6 @@ TEST_F(NMyInfoTest, VideoTimersOfTheShopFirstTab) {
     shop->setVisible(false);
     g_pNMyInfo->Update(0.1f);
     EXPECT_EQ(list->adsTimerCount, 1);
-    shop->release();
 }
 
 TEST_F(NMyInfoTest, TopBarOnlyInTheLobbyScene) {
@@ -366,8 +363,6 @@ TEST_F(NMyInfoTest, TopBarOnlyInTheLobbyScene) {
     EXPECT_EQ(lobby->shownStaminaSec, 30);
     EXPECT_EQ(g_pNMyInfo->m_MaxStamina, 20);
     EXPECT_EQ(quest->updateMyBattleInfoCount, 1);
-    lobby->release();
-    quest->release();
 }
 
 TEST_F(NMyInfoTest, ClearForgetsTheAccountButKeepsParties) {
