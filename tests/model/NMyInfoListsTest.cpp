@@ -61,7 +61,7 @@ TEST_F(MailTest, DeleteOneOrAllOfAKind) {
 }
 
 TEST_F(MailTest, ExpiringMailCountsDownInTheLobbyAndGoesBelowZero) {
-    auto* screen = new testsupport::RecordingUiGameMail();
+    auto* screen = testsupport::RecordingUiGameMail::create();
     Screens()->setUiGameMail(screen);
     g_pNMyInfo->PeriodMailTimeMinus();  // not the lobby scene
     EXPECT_EQ(g_pNMyInfo->GetMailInfoServerIdx(2, 1)->nRemainMin, 1);
@@ -386,8 +386,8 @@ TEST_F(ShopTest, RewardedVideoOnlyWhenCooledDownAndAvailable) {
     EXPECT_EQ(host.Count("ShowUnityAds"), 1);
     EXPECT_TRUE(Asked().empty());
 
-    auto* shop = new NUiGameShop();
-    auto* list = testsupport::CreateNode<testsupport::CountingShopList>();
+    auto* shop = testsupport::CreateNode<NUiGameShop>();
+    auto* list = new testsupport::CountingShopList();
     shop->setScroll(list);
     Screens()->setUiGameShop(shop);
     g_pNMyInfo->OnUnityAdsPlayFinish(201);

@@ -62,8 +62,8 @@ TEST_F(NMyInfoTest, MonsterAlreadyInPartySwapsAndRefreshesGuildLeader) {
     stGuildMemberInfo me;
     me.nUID = kMyUID;
     g_pNGuildInfo->AddMyGuildMember(me);
-    auto* guild = new NUiGameGuild();
-    auto* members = testsupport::CreateNode<testsupport::CountingGuildMemberList>();
+    auto* guild = testsupport::CreateNode<NUiGameGuild>();
+    auto* members = new testsupport::CountingGuildMemberList();
     guild->setScrollMember(members);
     Screens()->setUiGameGuild(guild);
     g_pNMyInfo->SetSelectPartyIdx(0);
@@ -305,7 +305,7 @@ TEST_F(NMyInfoTest, TutorialOverlayGetsItsStepAndBlocksAnother) {
 }
 
 TEST_F(NMyInfoTest, VideoCooldownEndsAtZeroAndRefreshesShopOnce) {
-    auto* lobby = new testsupport::RecordingUiGameLobby();
+    auto* lobby = testsupport::RecordingUiGameLobby::create();
     Screens()->setUiGameLobby(lobby);
     g_pNMyInfo->m_CMCashSec = 0.5f;
     g_pNMyInfo->m_CMGoldSec = 2.0f;
@@ -322,8 +322,8 @@ TEST_F(NMyInfoTest, VideoCooldownEndsAtZeroAndRefreshesShopOnce) {
 }
 
 TEST_F(NMyInfoTest, VideoTimersOfTheShopFirstTab) {
-    auto* shop = new NUiGameShop();
-    auto* list = testsupport::CreateNode<testsupport::CountingShopList>();
+    auto* shop = testsupport::CreateNode<NUiGameShop>();
+    auto* list = new testsupport::CountingShopList();
     Screens()->setUiGameShop(shop);
     g_pNMyInfo->Update(0.1f);
     shop->setScroll(list);
@@ -338,8 +338,8 @@ TEST_F(NMyInfoTest, VideoTimersOfTheShopFirstTab) {
 }
 
 TEST_F(NMyInfoTest, TopBarOnlyInTheLobbyScene) {
-    auto* lobby = new testsupport::RecordingUiGameLobby();
-    auto* quest = new testsupport::RecordingUiGameQuest();
+    auto* lobby = testsupport::RecordingUiGameLobby::create();
+    auto* quest = testsupport::RecordingUiGameQuest::create();
     g_pNMyInfo->SetMoney(10);  // no screen yet
     Screens()->setUiGameLobby(lobby);
     Screens()->setUiGameQuest(quest);
