@@ -96,12 +96,16 @@ bool ComputeFill(int level, int exp, int gain, int cap, Need need, Fill& out) {
 
 int PlayerNeed(int level) {
     const TblPlayerLevel* row = g_pNTblPlayerLevel ? g_pNTblPlayerLevel->GetRecord(level) : nullptr;
-    return row ? static_cast<int>(std::min<uint32_t>(row->nExp, INT_MAX)) : 0;
+    if (!row) return 0;
+    uint32_t exp = row->nExp;  // a packed field: copied before std::min takes it by reference
+    return static_cast<int>(std::min<uint32_t>(exp, INT_MAX));
 }
 
 int MonsterNeed(int level) {
     const TblLevel* row = g_pNTblLevel ? g_pNTblLevel->GetRecord(level) : nullptr;
-    return row ? static_cast<int>(std::min<uint32_t>(row->nExp, INT_MAX)) : 0;
+    if (!row) return 0;
+    uint32_t exp = row->nExp;  // a packed field: copied before std::min takes it by reference
+    return static_cast<int>(std::min<uint32_t>(exp, INT_MAX));
 }
 
 }  // namespace

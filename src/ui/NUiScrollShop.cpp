@@ -165,7 +165,7 @@ void NUiScrollShop::SetItemInfo(stUiShopItem* row, int position) {
         info = rec->szName.str();
     } else {
         info = NFormat::Str("%s\n+ `color;242;61;61;%s`", rec->szName.str(),
-                            NFormat::Str(Str(1220).c_str(), rec->nBonus));
+                            NFormat::Str(Str(1220).c_str(), int(rec->nBonus)));
     }
     if (NUiText* text = row->getUiTextInfo()) {
         text->SetText(Bounded(info).c_str());

@@ -23,6 +23,8 @@ protected:
         ctx.resDir = m_Dir + "Res";
         ctx.cdnDir = m_Dir + "Cdn";
     }
+    // Screens loaded here are autoreleased; no frame runs to drain them.
+    void TearDown() override { engine::AutoreleasePool::getInstance().clear(); }
     void Put(const std::string& rel, const std::string& text) {
         fs::create_directories(fs::path(ctx.Data(rel)).parent_path());
         std::ofstream(ctx.Data(rel)) << text;

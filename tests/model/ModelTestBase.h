@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/NStage.h"
+#include "engine/base/Ref.h"
 #include "lobby/NLobby.h"
 #include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
@@ -20,7 +21,11 @@ protected:
         testsupport::ResetModelState();
         g_pNMyInfo->m_UID = kMyUID;
     }
-    void TearDown() override { testsupport::ResetModelState(); }
+    // Screens and popups made in a test are autoreleased; no frame runs here to drain them.
+    void TearDown() override {
+        testsupport::ResetModelState();
+        engine::AutoreleasePool::getInstance().clear();
+    }
 
     static stPlayerInfo Mon(int sid, int tableId, int level = 1, int enhance = 0, bool locked = false) {
         return stPlayerInfo(tableId, level, sid, 0, enhance, 0, locked, 0, 0, false);

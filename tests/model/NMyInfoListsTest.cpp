@@ -61,7 +61,7 @@ TEST_F(MailTest, DeleteOneOrAllOfAKind) {
 }
 
 TEST_F(MailTest, ExpiringMailCountsDownInTheLobbyAndGoesBelowZero) {
-    auto* screen = new testsupport::RecordingUiGameMail();
+    auto* screen = testsupport::RecordingUiGameMail::create();
     Screens()->setUiGameMail(screen);
     g_pNMyInfo->PeriodMailTimeMinus();  // not the lobby scene
     EXPECT_EQ(g_pNMyInfo->GetMailInfoServerIdx(2, 1)->nRemainMin, 1);
@@ -77,7 +77,6 @@ TEST_F(MailTest, ExpiringMailCountsDownInTheLobbyAndGoesBelowZero) {
     EXPECT_EQ(g_pNMyInfo->GetMailInfoServerIdx(2, 1), nullptr);
     EXPECT_EQ(screen->reUpdateItemListCount, 1);
     EXPECT_EQ(g_pNMyInfo->GetMailInfoServerIdx(1, 0)->nRemainMin, 0);  // never expiring
-    screen->release();
 }
 
 TEST(MailRecord, ExpiresOnlyWithMinutesLeft) {
@@ -387,7 +386,7 @@ TEST_F(ShopTest, RewardedVideoOnlyWhenCooledDownAndAvailable) {
     EXPECT_EQ(host.Count("ShowUnityAds"), 1);
     EXPECT_TRUE(Asked().empty());
 
-    auto* shop = new NUiGameShop();
+    auto* shop = testsupport::CreateNode<NUiGameShop>();
     auto* list = new testsupport::CountingShopList();
     shop->setScroll(list);
     Screens()->setUiGameShop(shop);
@@ -395,7 +394,6 @@ TEST_F(ShopTest, RewardedVideoOnlyWhenCooledDownAndAvailable) {
     EXPECT_EQ(list->adsTimerCount, 1);
     ASSERT_EQ(http.Count(eHttp_UnityAdsReward), 1);
     EXPECT_EQ(http.Of(eHttp_UnityAdsReward)[0].Int("nType"), 201);
-    shop->release();
 }
 
 TEST_F(ShopTest, AffordabilityByPriceType) {

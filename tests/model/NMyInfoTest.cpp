@@ -62,7 +62,7 @@ TEST_F(NMyInfoTest, MonsterAlreadyInPartySwapsAndRefreshesGuildLeader) {
     stGuildMemberInfo me;
     me.nUID = kMyUID;
     g_pNGuildInfo->AddMyGuildMember(me);
-    auto* guild = new NUiGameGuild();
+    auto* guild = testsupport::CreateNode<NUiGameGuild>();
     auto* members = new testsupport::CountingGuildMemberList();
     guild->setScrollMember(members);
     Screens()->setUiGameGuild(guild);
@@ -85,7 +85,6 @@ TEST_F(NMyInfoTest, MonsterAlreadyInPartySwapsAndRefreshesGuildLeader) {
     // Another party's slot 0 is not the leader.
     EXPECT_TRUE(g_pNMyInfo->SetParyPlayerIdx(2, 0, Pos(14)));
     EXPECT_EQ(members->updateListCount, 2);
-    guild->release();
 }
 
 TEST_F(NMyInfoTest, PartyOutSendsOnePerPartyHoldingIt) {
@@ -306,7 +305,7 @@ TEST_F(NMyInfoTest, TutorialOverlayGetsItsStepAndBlocksAnother) {
 }
 
 TEST_F(NMyInfoTest, VideoCooldownEndsAtZeroAndRefreshesShopOnce) {
-    auto* lobby = new testsupport::RecordingUiGameLobby();
+    auto* lobby = testsupport::RecordingUiGameLobby::create();
     Screens()->setUiGameLobby(lobby);
     g_pNMyInfo->m_CMCashSec = 0.5f;
     g_pNMyInfo->m_CMGoldSec = 2.0f;
@@ -320,11 +319,10 @@ TEST_F(NMyInfoTest, VideoCooldownEndsAtZeroAndRefreshesShopOnce) {
     g_pNMyInfo->Update(1.0f);
     EXPECT_EQ(g_pNMyInfo->m_CMGoldSec, 0.0f);
     EXPECT_EQ(lobby->updateShopNewCount, 2);
-    lobby->release();
 }
 
 TEST_F(NMyInfoTest, VideoTimersOfTheShopFirstTab) {
-    auto* shop = new NUiGameShop();
+    auto* shop = testsupport::CreateNode<NUiGameShop>();
     auto* list = new testsupport::CountingShopList();
     Screens()->setUiGameShop(shop);
     g_pNMyInfo->Update(0.1f);
@@ -337,12 +335,11 @@ TEST_F(NMyInfoTest, VideoTimersOfTheShopFirstTab) {
     shop->setVisible(false);
     g_pNMyInfo->Update(0.1f);
     EXPECT_EQ(list->adsTimerCount, 1);
-    shop->release();
 }
 
 TEST_F(NMyInfoTest, TopBarOnlyInTheLobbyScene) {
-    auto* lobby = new testsupport::RecordingUiGameLobby();
-    auto* quest = new testsupport::RecordingUiGameQuest();
+    auto* lobby = testsupport::RecordingUiGameLobby::create();
+    auto* quest = testsupport::RecordingUiGameQuest::create();
     g_pNMyInfo->SetMoney(10);  // no screen yet
     Screens()->setUiGameLobby(lobby);
     Screens()->setUiGameQuest(quest);
@@ -366,8 +363,6 @@ TEST_F(NMyInfoTest, TopBarOnlyInTheLobbyScene) {
     EXPECT_EQ(lobby->shownStaminaSec, 30);
     EXPECT_EQ(g_pNMyInfo->m_MaxStamina, 20);
     EXPECT_EQ(quest->updateMyBattleInfoCount, 1);
-    lobby->release();
-    quest->release();
 }
 
 TEST_F(NMyInfoTest, ClearForgetsTheAccountButKeepsParties) {

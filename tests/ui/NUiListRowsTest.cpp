@@ -56,9 +56,8 @@ protected:
 
     // The screen's compiled layout from the data set, shown.
     NUiGame* Screen(const char* name) {
-        auto* game = new NUiGame();
+        auto* game = new NUiGame();  // the screen base puts itself into the pool
         game->Init();
-        game->autorelease();
         if (!game->Load(name)) return nullptr;
         scene->addChild(game);
         return game;

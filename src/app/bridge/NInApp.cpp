@@ -17,9 +17,11 @@ engine::Scheduler* Scheduler() {
 
 }  // namespace
 
-// Only a running purchase has a tick to take back; at exit the scheduler may be gone already.
+// Only a running purchase has a tick to take back. At exit the director may be destroyed first; its
+// scheduler dropped every tick then, and reaching it again would touch freed memory.
 NInAppBase::~NInAppBase() {
-    if (IsPurchasing()) Scheduler()->unschedule(schedule_selector(NInAppBase::OnInAppTick), this);
+    if (IsPurchasing() && engine::Director::hasInstance())
+        Scheduler()->unschedule(schedule_selector(NInAppBase::OnInAppTick), this);
 }
 
 bool NInAppBase::RequestPurchase(int shopId, const char* productId) {
