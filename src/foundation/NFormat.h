@@ -21,8 +21,10 @@ public:
     // False (and `out` left as the format text itself) when the text is refused.
     static bool FormatArgs(std::string& out, const char* format, const Arg* args, size_t count);
 
+    // Arguments are taken by value: table rows are packed, and a reference to one of their fields would be
+    // misaligned.
     template <typename... A>
-    static bool Format(std::string& out, const char* format, const A&... values) {
+    static bool Format(std::string& out, const char* format, A... values) {
         if constexpr (sizeof...(A) == 0) {
             return FormatArgs(out, format, nullptr, 0);
         } else {
@@ -33,7 +35,7 @@ public:
 
     // The filled text, or the format text as it stands when it is refused.
     template <typename... A>
-    static std::string Str(const char* format, const A&... values) {
+    static std::string Str(const char* format, A... values) {
         std::string out;
         Format(out, format, values...);
         return out;
