@@ -272,7 +272,7 @@ struct TblMission : NTblRecord<TblMission> {
 
     int32_t nID = 0;
     NTBL_RUN(szName);
-    uint16_t nDescStringID = 0;  // a string-table format with one "%d", filled with nGoal
+    uint16_t nDescStringID = 0;  // a string-table format filled with the progress count and nGoal
     uint8_t eKind = 0;           // 0 daily, 1 weekly, 2 cumulative
     uint8_t eMissionType = 0;
     int32_t nGoal = 0;
