@@ -6,9 +6,11 @@
 #include "LobbyScreenTest.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameFriend.h"
+#include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"
 #include "popup/NUiGamePopUpBase.h"
+#include "popup/NUiGamePopUpFriendInfo.h"
 #include "popup/NUiGamePopUpMgr.h"
 #include "ui/NUiScrollView.h"
 
@@ -229,6 +231,95 @@ TEST_F(FriendScreenTest, FacebookRowsAndRewards) {
         EXPECT_EQ(Text(s->GetFindTagUi(103 + 1000 * i)), std::to_string(i == 0 ? 5 : 10 * i));
     }
     EXPECT_EQ(Text(s->GetFindTagUi(104 + 1000 * 2)), "Invite 20 friends");
+}
+
+}  // namespace
+
+namespace {
+
+class PartyWindowTest : public lobbytest::LobbyScreenTest {
+protected:
+    NUiGamePopUpFriendInfo* Open(int kind, int uid) {
+        auto* w =
+            dynamic_cast<NUiGamePopUpFriendInfo*>(g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_FRIEND_INFO, 0));
+        if (!w) return nullptr;
+        stPlayerInfo party[3];
+        party[0].nTableID = 1;
+        party[0].nLevel = 3;
+        w->SetPartyInfo(party, uid, kind, 12, 3456, 78901);
+        return w;
+    }
+    static bool Shown(NUiPane* pane) { return pane && pane->isVisible(); }
+    testsupport::RecordedRequests http;
+};
+
+TEST_F(PartyWindowTest, PanesFollowTheKind) {
+    const struct {
+        int kind;
+        bool normal, master, join, friendBtns;
+    } cases[] = {{0, true, false, false, true},
+                 {2, false, true, false, false},
+                 {3, true, false, false, false},
+                 {5, false, false, true, false},
+                 {8, true, false, false, false}};
+    for (const auto& c : cases) {
+        NUiGamePopUpFriendInfo* w = Open(c.kind, 7);
+        ASSERT_NE(w, nullptr) << c.kind;
+        EXPECT_EQ(Shown(w->getUiPaneNormalBtn()), c.normal) << c.kind;
+        EXPECT_EQ(Shown(w->getUiPaneMasterBtn()), c.master) << c.kind;
+        EXPECT_EQ(Shown(w->getUiPaneJoinBtn()), c.join) << c.kind;
+        EXPECT_EQ(Shown(w->getUiPaneFriendBtns()), c.friendBtns) << c.kind;
+        EXPECT_EQ(Shown(w->getUiPanePvPInfo()), !c.friendBtns) << c.kind;
+        g_pNPopUpMgr->Clear();
+    }
+}
+
+TEST_F(PartyWindowTest, ValuesAndNamesOfOtherPlayers) {
+    stAskInfo rec(31, 1, 0, "recommended", stPlayerInfo());
+    g_pNMyInfo->AddRecommendInfo(rec);
+    NUiGamePopUpFriendInfo* w = Open(8, 31);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Text(w->getUiTextName()), "recommended");
+    EXPECT_EQ(Text(w->getUiTextPvPLevelValue()), "12");
+    EXPECT_EQ(Text(w->getUiTextPvPRankValue()), "3,456");
+    EXPECT_EQ(Text(w->getUiTextPvPScoreValue()), "78,901");
+    EXPECT_EQ(w->GetPartyInfo(0).nLevel, 3);
+    EXPECT_EQ(w->GetUID(), 31);
+}
+
+TEST_F(PartyWindowTest, GiftOnlyWhenTheWaitIsOver) {
+    for (int sm : {0, 1}) {
+        testsupport::ResetModelState();
+        http.Clear();
+        popups.asked.clear();
+        stGameFriendInfo f(9, 1, 0, "nine", 0, 0, 0, sm, 0, false, stPlayerInfo());
+        g_pNMyInfo->AddFriendInfo(f);
+        NUiGamePopUpFriendInfo* w = Open(0, 9);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(Text(w->getUiTextName()), "nine");
+        auto* gift = dynamic_cast<NUiButton*>(w->GetFindTagUi(68));
+        ASSERT_NE(gift, nullptr);
+        EXPECT_EQ(gift->isEnabled(), sm == 0);
+        Tap(gift);
+        const bool asked = !popups.asked.empty() && popups.asked.back().type == eUI_POPUP_TYPE_GIVE_STAMINA;
+        EXPECT_EQ(asked, sm == 0) << sm;
+        if (asked) EXPECT_EQ(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE_GIVE_STAMINA)->GetCustomData(), "9");
+        g_pNPopUpMgr->Clear();
+    }
+}
+
+TEST_F(PartyWindowTest, GuildActionsNeedTheMaster) {
+    g_pNGuildInfo->m_MyGuild.nMasterUID = g_pNMyInfo->GetUID() + 1;
+    NUiGamePopUpFriendInfo* w = Open(2, 44);
+    ASSERT_NE(w, nullptr);
+    Tap(w->GetFindTagUi(99));
+    ASSERT_FALSE(popups.asked.empty());
+    EXPECT_EQ(popups.asked.back().contentsId, 1588);
+    Tap(w->GetFindTagUi(102));
+    EXPECT_EQ(popups.asked.back().contentsId, 1586);
+    EXPECT_FALSE(Shown(w->getUiPaneGuildManage()));
+    Tap(w->GetFindTagUi(95));
+    EXPECT_TRUE(Shown(w->getUiPaneGuildManage()));
 }
 
 }  // namespace
