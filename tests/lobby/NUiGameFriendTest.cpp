@@ -323,3 +323,22 @@ TEST_F(PartyWindowTest, GuildActionsNeedTheMaster) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FriendScreenTest, ChosenSortKeyReordersAndRelabels) {
+    stGameFriendInfo b(1, 1, 900, "bob", 0, 0, 0, 0, 0, false, stPlayerInfo());
+    stGameFriendInfo a(2, 1, 5, "amy", 0, 0, 0, 0, 0, false, stPlayerInfo());
+    g_pNMyInfo->AddFriendInfo(b);
+    g_pNMyInfo->AddFriendInfo(a);
+    NUiGameFriend* s = Make();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Text(s->GetGameFrItems()[0]->getUiTextNick()), "amy");
+    EXPECT_EQ(Text(s->GetFindTagUi(53)), Str(1089));
+    g_pNMyInfo->SortFriend(1);
+    s->UpdateSort();
+    EXPECT_EQ(Text(s->GetFindTagUi(53)), Str(1090));
+    EXPECT_EQ(g_pNMyInfo->m_FriendSortType, 1);
+}
+
+}  // namespace
