@@ -93,7 +93,7 @@ void NUiGamePopUpSort::OnSortUp(engine::Ref* sender, unsigned event) {
             break;
         case eSORT_UI_TYPE_FRIEND:
             g_pNMyInfo->SortFriend(key);
-            if (NUiGameFriend* friends = screens->getUiGameFriend()) friends->ReUpdateGameFriend();
+            if (NUiGameFriend* friends = screens->getUiGameFriend()) friends->UpdateSort();
             break;
         case eSORT_UI_TYPE_HELPER:
             g_pNMyInfo->SortHelper(key);

@@ -1,5 +1,6 @@
 #include "net/AnswerTestBase.h"
 #include "popup/NUiGamePopUpFriendInfo.h"
+#include "support/PopUpLayouts.h"
 
 namespace {
 
@@ -201,6 +202,10 @@ TEST_F(FriendAnswers, ManyStaminaAnswerCountsOnlyAcceptedListedFriends) {
 }
 
 TEST_F(FriendAnswers, OtherPlayersPartyShowsAtMostThree) {
+    testsupport::ScopedPopUpLayouts layouts;
+    testsupport::NguiLayout bare;
+    bare.widgets = {testsupport::NguiBox(0, 0, 0, 0, 600, 960)};
+    layouts.Write("gui_qb_friend_party.ngui", bare);
     Friend(50, "fifty");
     NJson::Value answer = Result({"FID", "50"});
     Answer(107, answer);  // no "MONSTER": no window
