@@ -20,7 +20,7 @@ namespace {
 // A table text used as the format of a line; a text whose conversions do not fit gives the plain form, so
 // the line never carries a raw format.
 template <typename... A>
-std::string FormatLine(int stringId, const std::string& fallback, const A&... values) {
+std::string FormatLine(int stringId, const std::string& fallback, A... values) {
     std::string format = g_pNTblString->GetString(stringId);
     std::string out;
     if (format.empty() || !NFormat::Format(out, format.c_str(), values...)) return fallback;

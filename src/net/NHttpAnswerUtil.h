@@ -6,6 +6,7 @@
 #include "foundation/NFormat.h"
 #include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
+#include "net/NAnswerRead.h"
 #include "net/NHttpConnector.h"
 #include "popup/NUiGamePopUpBase.h"
 #include "popup/NUiGamePopUpMgr.h"
@@ -13,15 +14,9 @@
 // Small steps that the answer handlers of several families share.
 namespace NHttpAnswer {
 
-// Whether the answer carries the member at all: a missing member must not overwrite what is stored.
-inline bool Has(const NJson::Value& v, const char* key) {
-    return v.isObject() && v.isMember(key) && v[key].isString();
-}
-// The member when it is an array, else null.
-inline const NJson::Value* Array(const NJson::Value& v, const char* key) {
-    if (!v.isObject() || !v.isMember(key) || !v[key].isArray()) return nullptr;
-    return &v[key];
-}
+using NAnswerRead::Array;
+using NAnswerRead::Has;
+
 inline bool InScene(eSCENE_TYPE scene) {
     return g_pNStage->GetSceneType() == scene;
 }
@@ -41,8 +36,9 @@ inline void ClosePopUp(int type) {
     g_pNPopUpMgr->ClosePopUp(PopUp(type));
 }
 // A string-table text used as a format; the checked formatter refuses values that do not match it.
+// Values go by value, as the formatter takes them: a packed table field must not be bound by reference.
 template <typename... A>
-std::string Formatted(int stringId, const A&... values) {
+std::string Formatted(int stringId, A... values) {
     std::string format = g_pNTblString->GetString(stringId);
     return NFormat::Str(format.c_str(), values...);
 }

@@ -211,14 +211,14 @@ bool CompilePicture(Context& ctx, const JsonFile& file, int res, const Picture& 
     bool ok = true;
     const char* shapes[4] = {"ellipse", "rect", "rect", "ellipse"};
     for (const char* size : {"S", "M", "I"}) {
-        const NJson::Value& spec = file.root[size];
+        const NJson::Value& form = file.root[size];
         SpriteArt s;
-        s.w = s.h = static_cast<int>(r.Int(spec, "size", 64, 8, 1024, true));
+        s.w = s.h = static_cast<int>(r.Int(form, "size", 64, 8, 1024, true));
         s.shape = shapes[p.kind];
         s.colour = colour;
         s.outline = p.kind >= 2 ? 0xFFD700 : 0;
         s.label = std::to_string(res);
-        s.damage = static_cast<int>(r.Int(spec, "cell", 0, 0, 127));
+        s.damage = static_cast<int>(r.Int(form, "cell", 0, 0, 127));
         std::vector<SpriteArt> art{s};
         if (std::string(size) == "I" && !p.name.empty()) {
             SpriteArt name;
