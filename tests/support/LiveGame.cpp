@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/bridge/NNative.h"
 #include "battle/NStage.h"
 #include "engine/widgets/Control.h"
 #include "support/TestDirs.h"
@@ -15,9 +16,9 @@ void LiveGame::SetUp() {
     const char* source = std::getenv("QB_SOURCE_DIR");
     const char* build = std::getenv("QB_BINARY_DIR");
     std::string error;
-    ASSERT_TRUE(session.Open(std::string(build ? build : ".") + "/Res",
-                             (source ? std::filesystem::path(source) : here).string() + "/data/tables",
-                             FreshTestDir("qb_live_"), error))
+    ASSERT_TRUE(OpenSession(std::string(build ? build : ".") + "/Res",
+                            (source ? std::filesystem::path(source) : here).string(), FreshTestDir("qb_live_"),
+                            error))
         << error;
     NStage::SetAudio(&audio);
     server = session.server();
@@ -32,6 +33,22 @@ void LiveGame::TearDown() {
 bool LiveGame::EnterLobby() {
     std::string error;
     if (session.EnterLobby(error)) return true;
+    ADD_FAILURE() << error << AskedFor();
+    return false;
+}
+
+bool LiveGame::LaunchIntoLobby() {
+    size_t answered = 0;
+    auto answerBoxes = [&] {
+        for (; answered < host.calls.size(); ++answered) {
+            const std::string& c = host.calls[answered];
+            if (c.rfind("CreateMessageBox(", 0) == 0)
+                Java_com_Torvelin_vx_NNative_nativeMessageBoxCallback(nullptr, nullptr, std::atoi(c.c_str() + 17),
+                                                                      0);
+        }
+    };
+    std::string error;
+    if (session.LaunchIntoLobby(error, answerBoxes)) return true;
     ADD_FAILURE() << error << AskedFor();
     return false;
 }

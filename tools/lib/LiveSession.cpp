@@ -1,10 +1,14 @@
 #include "tools/lib/LiveSession.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "app/bridge/NIndicator.h"
 #include "app/bridge/NWebView.h"
+#include "app/shell/NGameApp.h"
 #include "app/shell/NLobbyScene.h"
 #include "app/shell/NTitleScene.h"
 #include "app/startup/NSettings.h"
@@ -82,11 +86,77 @@ bool LiveSession::Open(const std::string& resDir, const std::string& tablesDir, 
     return true;
 }
 
+bool LiveSession::OpenWhole(const std::string& resDir, const std::string& tablesDir, const std::string& cdnDir,
+                            const std::string& scratchDir, std::string& error) {
+    if (!Open(resDir, tablesDir, scratchDir, error)) return false;
+    m_LogFile = scratchDir + "usage_log.txt";
+    m_Log = std::make_unique<StandInLogServer>(m_LogFile);
+    m_Chat = std::make_unique<StandInChatServer>();
+    if (!m_Log->start() || !m_Chat->start()) {
+        error = "the log or chat stand-in cannot listen on loopback";
+        return false;
+    }
+    // The newest version is the number of patch folders the download server holds.
+    int versions = 0;
+    std::error_code listed;
+    for (const auto& entry : std::filesystem::directory_iterator(cdnDir + "/patch_test_and", listed))
+        if (entry.is_directory() && entry.path().filename().string().rfind("patch_", 0) == 0) ++versions;
+    m_Server->withWorld([&](StandInWorld& w) {
+        w.SetChatServer("127.0.0.1", m_Chat->port());
+        w.SetResourceVersion(versions);
+    });
+    SetSetting(eSetting::LogServerUrl, m_Log->hostAndPort().c_str());
+
+    // The download server's folder, its information file naming this game server (the second field).
+    namespace fs = std::filesystem;
+    const fs::path served = fs::path(scratchDir) / "ftp" / "quirbos";
+    std::error_code ec;
+    fs::create_directories(served, ec);
+    fs::copy(cdnDir, served, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        error = "cannot copy " + cdnDir + ": " + ec.message();
+        return false;
+    }
+    const fs::path info = served / "cdn_test_and.txt";
+    std::ifstream in(info);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string line = text.str();
+    const size_t a = line.find(';'), b = a == std::string::npos ? a : line.find(';', a + 1);
+    if (b == std::string::npos) {
+        error = "the information file in " + cdnDir + " has no host field";
+        return false;
+    }
+    line.replace(a + 1, b - a - 1, m_Server->hostAndPort());
+    std::ofstream(info, std::ios::trunc) << line;
+
+    m_Ftp = std::make_unique<LoopbackFtpServer>();
+    if (!m_Ftp->start((fs::path(scratchDir) / "ftp").string())) {
+        error = "the download stand-in does not start";
+        return false;
+    }
+    SetSetting(eSetting::CDNUrl, m_Ftp->url("/quirbos").c_str());
+    return true;
+}
+
+std::vector<std::string> LiveSession::LogLines() const {
+    std::vector<std::string> lines;
+    std::ifstream in(m_LogFile);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 void LiveSession::Close() {
     if (!m_Server) return;
     engine::Director::getInstance()->resetForTests();
     engine::HttpClient::destroyInstance();
     m_Server->stop();
+    if (m_Ftp) m_Ftp->stop();
+    if (m_Chat) m_Chat->stop();
+    if (m_Log) m_Log->stop();
+    m_Ftp.reset();
+    m_Chat.reset();
+    m_Log.reset();
     engine::MainQueue::getInstance().clear();
     engine::AutoreleasePool::getInstance().clear();
     ResetLiveGlobals();
@@ -141,6 +211,29 @@ bool LiveSession::EnterLobby(std::string& error) {
         error = "the title stopped in state " + std::to_string(int(title->GetTitleState())) + LastWords();
         return false;
     }
+    return LogInAsGuest(error);
+}
+
+bool LiveSession::LaunchIntoLobby(std::string& error, const std::function<void()>& answerBoxes) {
+    NGameApp app;
+    app.applicationDidFinishLaunching();
+    // The language was confirmed on an earlier run: the log-in window comes without the language window.
+    g_pNGameConfig->SetFirst(false);
+    NTitleScene* title = nullptr;
+    auto loginShown = [&] {
+        if (answerBoxes) answerBoxes();
+        title = NTitleScene::GetRunningTitle();
+        return title && title->GetTitleState() == NTitleScene::eTITLE_STATE_LOGIN_SELECT;
+    };
+    if (!Step(60, loginShown)) {
+        error = "the title did not reach its log-in window (state " +
+                std::to_string(title ? int(title->GetTitleState()) : -1) + ")" + LastWords();
+        return false;
+    }
+    return LogInAsGuest(error);
+}
+
+bool LiveSession::LogInAsGuest(std::string& error) {
     g_Http->SendCreateGuestAccountReq();  // the guest button
     auto newAccount = [] { return g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE_CHAR_SELECT) != nullptr; };
     if (!Step(30, [&] { return InLobby() || newAccount(); })) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "net/NJsonText.h"
+#include "tools/lib/LoopbackFtpServer.h"
+#include "tools/lib/StandInChatServer.h"
 #include "tools/lib/StandInGameServer.h"
 
 namespace testsupport {
@@ -25,6 +27,10 @@ public:
     // server cannot start.
     bool Open(const std::string& resDir, const std::string& tablesDir, const std::string& scratchDir,
               std::string& error);
+    // Open, and the log, chat and download stand-ins as well: the download server serves a copy of cdnDir
+    // (the information file and patch archives) whose information file names this game server.
+    bool OpenWhole(const std::string& resDir, const std::string& tablesDir, const std::string& cdnDir,
+                   const std::string& scratchDir, std::string& error);
     void Close();
 
     // Steps frames (1/60 s each) until done() holds; false after maxSeconds of simulated time (or 20 s of
@@ -36,6 +42,11 @@ public:
     // Guest log-in from the title's table step, through the new-account window's requests when the server
     // asks for them; true once the lobby runs with its main screen and the log-in chain is answered.
     bool EnterLobby(std::string& error);
+    // The game as the host starts it: the application launch, the title from its opening animation, the
+    // information file, the version check and the patches from the download stand-in (OpenWhole), the
+    // tables, then the guest log-in as EnterLobby has it. answerBoxes is called every frame so that the
+    // caller can answer the host's message boxes (the mobile-data warning) as a player would.
+    bool LaunchIntoLobby(std::string& error, const std::function<void()>& answerBoxes);
     // The lobby scene runs and its main screen exists.
     static bool InLobby();
 
@@ -47,9 +58,18 @@ public:
     std::string LastWords() const;
 
     StandInGameServer* server() { return m_Server.get(); }
+    // The usage-log records the log stand-in took (OpenWhole), one line each.
+    std::vector<std::string> LogLines() const;
 
 private:
+    // From the log-in window to a settled lobby.
+    bool LogInAsGuest(std::string& error);
+
     std::unique_ptr<StandInGameServer> m_Server;
+    std::unique_ptr<StandInLogServer> m_Log;
+    std::unique_ptr<StandInChatServer> m_Chat;
+    std::unique_ptr<LoopbackFtpServer> m_Ftp;
+    std::string m_LogFile;
 };
 
 // Puts the connector, indicator, stage, web view, configuration and settings back to their start.
