@@ -1,5 +1,6 @@
 #include "tools/lib/LiveSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
 #include "foundation/NHelper.h"
 #include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
@@ -66,6 +68,7 @@ bool LiveSession::Open(const std::string& resDir, const std::string& tablesDir, 
     engine::TextureCache::getInstance().resetForTests();
     ResetLiveGlobals();
     g_pNGameConfig->SetFirst(false);  // no language window before the log-in
+    ClearLongestWait();
 
     m_Server = std::make_unique<StandInGameServer>("", GetPacketKey());
     if (!m_Server->openState(scratchDir + "account.json", tablesDir)) {
@@ -172,6 +175,9 @@ bool LiveSession::Step(float maxSeconds, const std::function<bool()>& done) {
         if (done && done()) return true;
         if (std::chrono::steady_clock::now() > wallEnd) return done ? done() : true;
         d->mainLoop(1.0f / 60.0f);
+        const bool fading = dynamic_cast<engine::TransitionScene*>(d->getRunningScene()) != nullptr;
+        m_Waiting = d->isTouchDispatchEnabled() || fading ? 0 : m_Waiting + 1.0f / 60.0f;
+        m_LongestWait = std::max(m_LongestWait, m_Waiting);
         // Answers arrive on the transfer thread in real time.
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }

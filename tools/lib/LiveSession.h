@@ -36,6 +36,10 @@ public:
     // Steps frames (1/60 s each) until done() holds; false after maxSeconds of simulated time (or 20 s of
     // wall time, whichever comes first). Without done, steps the whole time and answers true.
     bool Step(float maxSeconds, const std::function<bool()>& done = {});
+    // The longest stretch of simulated seconds, since the last ClearLongestWait, in which no touch could
+    // reach the game outside a scene fade (the busy indicator held it).
+    float LongestWait() const { return m_LongestWait; }
+    void ClearLongestWait() { m_LongestWait = m_Waiting = 0; }
     // Steps until no busy request is left, the busy indicator is off and the server heard nothing new for
     // half a second of frames; false when that never happens.
     bool Settle(float maxSeconds = 10);
@@ -70,6 +74,7 @@ private:
     std::unique_ptr<StandInChatServer> m_Chat;
     std::unique_ptr<LoopbackFtpServer> m_Ftp;
     std::string m_LogFile;
+    float m_Waiting = 0, m_LongestWait = 0;
 };
 
 // Puts the connector, indicator, stage, web view, configuration and settings back to their start.
