@@ -81,16 +81,20 @@ void NUiGamePopUpEventShop::InitItem() {
 
     const int last = g_pNMyInfo->m_LastEventShopID;
     int lastBuyable = 0;
-    for (int k = 0; k < r; ++k) {
+    // Every row is copied from the untouched template before any is filled: a filled row holds goods
+    // icons of its own that a copy must not take along.
+    std::vector<NUiPane*> panes{first};
+    for (int k = 1; k < r; ++k) {
+        NUiPane* pane = NUiPane::createCopyNUi(first, kRowTagStep * k);
+        if (!pane) break;
+        first->getParent()->addChild(pane);
+        panes.push_back(pane);
+    }
+    for (int k = 0; k < static_cast<int>(panes.size()); ++k) {
         const TblEventShop* offer = g_pNTblEventShop->GetRecordOrder(k);
         if (!offer) continue;
         const int off = kRowTagStep * k;
-        NUiPane* pane = first;
-        if (k > 0) {
-            pane = NUiPane::createCopyNUi(first, off);
-            if (!pane) break;
-            first->getParent()->addChild(pane);
-        }
+        NUiPane* pane = panes[k];
         pane->setPositionY((content - hf) - (k + 1) * hr);
         auto find = [&](int tag) { return k == 0 ? GetFindTagUi(tag) : GetFindTagUi(pane, tag + off); };
         auto row = std::make_unique<stUiEventShopItem>();
@@ -104,7 +108,7 @@ void NUiGamePopUpEventShop::InitItem() {
         if (NUiButton* buy = row->getUiBtnBuy())
             buy->addHandlerForControlEvents([this](engine::Ref* s, unsigned e) { OnInfoBtnUp(s, e); },
                                             eUI_EVENT_TOUCH_UP_INSIDE);
-        SetItem(row.get(), offer);
+        SetItem(row.get(), offer, off);
         const bool buyable = IsBuyable(k, offer->nID, last);
         if (buyable) lastBuyable = k;
         pane->setColor(buyable ? kBuyable : kLocked);
@@ -116,16 +120,16 @@ void NUiGamePopUpEventShop::InitItem() {
     scrolled->setPositionY(b < 0 ? 0 : -b);
 }
 
-void NUiGamePopUpEventShop::SetItem(stUiEventShopItem* row, const TblEventShop* offer) {
+void NUiGamePopUpEventShop::SetItem(stUiEventShopItem* row, const TblEventShop* offer, int rowOffset) {
     if (NUiText* title = row->getUiTextTitle()) title->SetText(offer->szName.str().c_str());
     if (NUiText* price = row->getUiTextPrice()) {
         const int cents = offer->GetPrice();
         price->SetText(NHelper::GetCommaStringShop(static_cast<unsigned>(cents < 0 ? 0 : cents)).c_str());
     }
-    AddGoods(row, offer);
+    AddGoods(row, offer, rowOffset);
 }
 
-void NUiGamePopUpEventShop::AddGoods(stUiEventShopItem* row, const TblEventShop* offer) {
+void NUiGamePopUpEventShop::AddGoods(stUiEventShopItem* row, const TblEventShop* offer, int rowOffset) {
     NUiPane* base = row->getUiPaneItemBase();
     NUiPane* strip = base ? dynamic_cast<NUiPane*>(base->getParent()) : nullptr;
     if (!base || !strip) return;
@@ -150,7 +154,7 @@ void NUiGamePopUpEventShop::AddGoods(stUiEventShopItem* row, const TblEventShop*
             strip->addChild(icon);
         }
         icon->setPositionX(i * w);
-        auto find = [&](int tag) { return i == 0 ? GetFindTagUi(base, tag) : GetFindTagUi(icon, tag + off); };
+        auto find = [&](int tag) { return GetFindTagUi(icon, tag + rowOffset + off); };
         auto good = std::make_unique<stUiEventShopGoodItem>();
         good->setUiPaneItem(icon);
         good->setUiPaneOther(find(kOther));

@@ -36,8 +36,9 @@ private:
         int species = 0;
     };
     void InitItem();
-    void SetItem(stUiEventShopItem* row, const TblEventShop* offer);
-    void AddGoods(stUiEventShopItem* row, const TblEventShop* offer);
+    void SetItem(stUiEventShopItem* row, const TblEventShop* offer, int rowOffset);
+    // rowOffset: the tag offset of the row the goods belong to.
+    void AddGoods(stUiEventShopItem* row, const TblEventShop* offer, int rowOffset);
 
     std::vector<CharGood> m_CharGoods;
 };
