@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kCellPane = 10, kFireworksPane = 15;
+constexpr const char* kBlockKey = "NUiGamePopUpDayEvent::ReleaseInput";
 constexpr float kBlockSeconds = 0.5f, kStampDelay = 0.6f, kStampSeconds = 0.5f, kStampScale = 1.5f;
 
 }  // namespace
@@ -31,7 +32,27 @@ void NUiGamePopUpDayEvent::stUiDayEvent::Clear() {
 }
 
 NUiGamePopUpDayEvent::~NUiGamePopUpDayEvent() {
+    ReleaseInput();
     m_DayItem.clear();
+}
+
+void NUiGamePopUpDayEvent::onExit() {
+    ReleaseInput();
+    NUiGamePopUpBase::onExit();
+}
+
+void NUiGamePopUpDayEvent::BlockInput(float seconds) {
+    if (m_bBlocking) return;
+    m_bBlocking = true;
+    g_pNIndicator->StartIndicator(false);
+    scheduleOnce([this](float) { ReleaseInput(); }, kBlockKey, seconds);
+}
+
+void NUiGamePopUpDayEvent::ReleaseInput() {
+    if (!m_bBlocking) return;
+    m_bBlocking = false;
+    unschedule(kBlockKey);
+    g_pNIndicator->StopIndicator();
 }
 
 void NUiGamePopUpDayEvent::Clear() {
@@ -101,7 +122,7 @@ void NUiGamePopUpDayEvent::SetInfo(int day) {
     for (int k = 0; k < today && k < n; ++k)
         if (NUiPane* stamp = m_DayItem[k]->getUiPaneEdge()) stamp->setVisible(true);
     if (today < 0 || today >= n) return;
-    g_pNIndicator->StartWaitIndicator(kBlockSeconds);
+    BlockInput(kBlockSeconds);
     NUiPane* cell = m_DayItem[today]->getUiPane();
     if (cell && cell->getParent()) {
         int top = cell->getZOrder();

@@ -35,6 +35,7 @@ public:
     void CustomizeByType() override;
     void OnCompleteClose(engine::Node* node) override;
     void Clear() override;
+    void onExit() override;
 
     // Today is log-in day `day` (1 the first).
     void SetInfo(int day);
@@ -46,4 +47,10 @@ private:
     void InitItem();
     void SetItem(stUiDayEvent* cell, const TblLogin* row);
     void PlayFireworks(NUiPane* cell);
+    // Input waits while today's stamp lands; the block ends with its timer or with the window, whichever
+    // comes first, so a window that goes early cannot leave the game without input.
+    void BlockInput(float seconds);
+    void ReleaseInput();
+
+    bool m_bBlocking = false;
 };

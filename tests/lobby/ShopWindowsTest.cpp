@@ -81,6 +81,17 @@ TEST_F(ShopWindowsTest, TodayIsStampedWithFireworksAfterTheDaysBefore) {
     ASSERT_EQ(holder->getChildren().size(), 1u);
     EXPECT_NE(dynamic_cast<NParticle*>(holder->getChildren()[0]), nullptr);
     EXPECT_FALSE(cells[8]->getUiPaneEdge()->isVisible());
+    EXPECT_EQ(g_pNIndicator->GetCount(), busy);  // input came back after half a second
+}
+
+TEST_F(ShopWindowsTest, ACalendarClosedWhileTodayLandsGivesInputBack) {
+    auto* calendar = Open<NUiGamePopUpDayEvent>(39);
+    ASSERT_NE(calendar, nullptr);
+    const int busy = g_pNIndicator->GetCount();
+    calendar->SetInfo(2);
+    EXPECT_EQ(g_pNIndicator->GetCount(), busy + 1);
+    g_pNPopUpMgr->Clear();  // the window goes at once, its timer with it
+    EXPECT_EQ(g_pNIndicator->GetCount(), busy);
 }
 
 TEST_F(ShopWindowsTest, ACalendarShorterThanTheLoginDayIsAllStampedWithoutAnimation) {
