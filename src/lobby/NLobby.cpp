@@ -13,6 +13,7 @@
 #include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"
+#include "popup/NUiGamePopUpDayEvent.h"
 #include "popup/NUiGamePopUpMgr.h"
 #include "ui/NUiGame.h"
 #include "ui/NUiPane.h"
@@ -178,7 +179,9 @@ void NLobby::ProcLobbyStart() {
     g_Http->SendPvPRankRewardTiemReq();
     if (m_ReturnType != eLOBBY_RETURN_LOBBY) return;
     if (m_DayEventDay > 0) {
-        g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(39), nullptr, nullptr);
+        if (auto* calendar = dynamic_cast<NUiGamePopUpDayEvent*>(
+                g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_DAY_EVENT, nullptr, nullptr)))
+            calendar->SetInfo(m_DayEventDay);
         m_DayEventDay = -1;
     } else {
         g_pNMyInfo->StartTutorial(0);

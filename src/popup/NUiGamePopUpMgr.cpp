@@ -7,10 +7,14 @@
 #include "foundation/NTbl.h"
 #include "popup/NUiGamePopUp.h"
 #include "popup/NUiGamePopUpBase.h"
+#include "popup/NUiGamePopUpBigBanner.h"
 #include "popup/NUiGamePopUpCharSelect.h"
 #include "popup/NUiGamePopUpCoupon.h"
 #include "popup/NUiGamePopUpCredit.h"
+#include "popup/NUiGamePopUpDayEvent.h"
 #include "popup/NUiGamePopUpEat.h"
+#include "popup/NUiGamePopUpEventCash.h"
+#include "popup/NUiGamePopUpEventShop.h"
 #include "popup/NUiGamePopUpFriendInfo.h"
 #include "popup/NUiGamePopUpGotcha.h"
 #include "popup/NUiGamePopUpGuildInfo.h"
@@ -23,6 +27,7 @@
 #include "popup/NUiGamePopUpSpecialGotItem.h"
 #include "popup/NUiGamePopUpStarPoint.h"
 #include "popup/NUiGamePopUpTutorial.h"
+#include "popup/NUiGamePopUpVip.h"
 
 NUiGamePopUpMgr* g_pNPopUpMgr = NSingleton<NUiGamePopUpMgr>::GetInstance();
 
@@ -43,6 +48,8 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
             return new NUiGamePopUpCharSelect();
         case 23:
             return new NUiGamePopUpFriendInfo();
+        case 39:
+            return new NUiGamePopUpDayEvent();
         case 40:
             return new NUiGamePopUpSort();
         case 41:
@@ -63,6 +70,14 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
             return new NUiGamePopUpCoupon();
         case 62:
             return new NUiGamePopUpStarPoint();
+        case 63:
+            return new NUiGamePopUpVip();
+        case 64:
+            return new NUiGamePopUpEventCash();
+        case 65:
+            return new NUiGamePopUpBigBanner();
+        case 66:
+            return new NUiGamePopUpEventShop();
         case 73:
             return new NUiGamePopUpSpecialGotItem();
         // Windows of their own that the game does not have yet.
@@ -72,13 +87,8 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
         case 9:
         case 21:
         case 22:
-        case 39:
         case 51:
         case 59:
-        case 63:
-        case 64:
-        case 65:
-        case 66:
             return nullptr;
         default:
             return new NUiGamePopUp();

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "popup/NUiGamePopUpBase.h"
 
 class NUiGameShop;
 
-// Placeholder of the battle's shop window: the shop screen it hosts, once it has one.
+// The battle's shop window: no layout of its own, it hosts a shop screen.
 class NUiGamePopUpShop : public NUiGamePopUpBase {
 public:
-    // It hosts a shop screen instead of a layout of its own.
-    bool Init(eUI_POPUP_TYPE type) override { return InitWithoutLayout(type); }
-    virtual NUiGameShop* getUiGameShop() const { return m_pUiGameShop; }
-    void setUiGameShop(NUiGameShop* shop) { m_pUiGameShop = shop; }
+    NUiGamePopUpShop();
+    ~NUiGamePopUpShop() override;
 
-protected:
-    NUiGameShop* m_pUiGameShop = nullptr;  // owned by the popup's node tree
+    bool Init(eUI_POPUP_TYPE type) override;
+    virtual NUiGameShop* getUiGameShop() const { return m_UiGameShop.get(); }
+    virtual void setUiGameShop(NUiGameShop* shop);
+
+private:
+    engine::RefPtr<NUiGameShop> m_UiGameShop;
 };

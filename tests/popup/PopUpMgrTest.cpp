@@ -10,12 +10,18 @@
 #include "net/NHttpConnector.h"
 #include "net/NHttpTransport.h"
 #include "popup/NUiGamePopUp.h"
+#include "popup/NUiGamePopUpBigBanner.h"
 #include "popup/NUiGamePopUpCoupon.h"
 #include "popup/NUiGamePopUpCredit.h"
+#include "popup/NUiGamePopUpDayEvent.h"
 #include "popup/NUiGamePopUpEat.h"
+#include "popup/NUiGamePopUpEventCash.h"
+#include "popup/NUiGamePopUpEventShop.h"
+#include "popup/NUiGamePopUpShop.h"
 #include "popup/NUiGamePopUpSlotMove.h"
 #include "popup/NUiGamePopUpStarPoint.h"
 #include "popup/NUiGamePopUpTutorial.h"
+#include "popup/NUiGamePopUpVip.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiText.h"
 
@@ -76,13 +82,18 @@ TEST_F(PopUpTest, EveryTypeIsMadeThroughTheCatalogue) {
         {44, &typeid(NUiGamePopUpSlotMove)},
         {48, &typeid(NUiGamePopUpCredit)},
         {53, &typeid(NUiGamePopUpCoupon)},
+        {39, &typeid(NUiGamePopUpDayEvent)},
+        {46, &typeid(NUiGamePopUpShop)},
         {62, &typeid(NUiGamePopUpStarPoint)},
+        {63, &typeid(NUiGamePopUpVip)},
+        {64, &typeid(NUiGamePopUpEventCash)},
+        {65, &typeid(NUiGamePopUpBigBanner)},
+        {66, &typeid(NUiGamePopUpEventShop)},
         {77, &typeid(NUiGamePopUp)},
         {0, &typeid(NUiGamePopUp)},
         {200, &typeid(NUiGamePopUp)},
         {9, nullptr},
         {59, nullptr},
-        {66, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

@@ -18,11 +18,16 @@ struct ShopRow {
     const char* product;
 };
 
-// Gem packs are bought in the store (price in cents); the rest costs gems.
+// Gem packs are bought in the store (price in cents); the rest costs gems, but for the two rewarded videos.
+// The shop's pages are runs of kinds, so the first page's rows stay together.
+constexpr int kGoldPack = 6;
 const ShopRow kShop[] = {
     {1, 1, 0, 0, 99, 0, 10, "Gem Pouch", "qb.gems.10"},
     {2, 1, 5, 0, 499, 1, 50, "Gem Sack", "qb.gems.50"},
     {3, 1, 30, 0, 1999, 2, 200, "Gem Chest", "qb.gems.200"},
+    {kGoldPack, 1, 0, 1, 30, 3, 10000, "Gold Bag", "0"},
+    {7, 201, 0, 3, 0, 4, 2, "Free Gems", "0"},
+    {8, 202, 0, 3, 0, 5, 500, "Free Gold", "0"},
     {4, 4, 0, 1, 10, 3, 1, "Stamina Refill", "0"},
     {5, 7, 0, 1, 10, 4, 5, "Box +5", "0"},
 };
@@ -82,6 +87,8 @@ void BuyShopItem(W& w, const NJson::Value& rq, NJson::Value& a) {
     s["cash"] = s["cash"].asInt() - row->price;
     if (row->type == 4) s["stamina"] = s["maxStamina"];
     if (row->type == 7) s["maxCharSlot"] = s["maxCharSlot"].asInt() + row->count;
+    // The answer carries no gold: the gold comes as a gift mail.
+    if (row->id == kGoldPack) w.AddMail("gift", 2, 0, row->count, "Shop");
     int m = 0, sec = 0;
     w.StaminaWait(m, sec);
     a["Result"] = 1;

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "lobby/NLobby.h"
+#include "lobby/NUiGameLobbyMgr.h"
+#include "lobby/NUiGameMail.h"
+#include "lobby/NUiGameMission.h"
+#include "lobby/NUiGameShop.h"
+#include "model/NMyInfo.h"
+#include "net/NHttpConnector.h"
+#include "popup/NUiGamePopUp.h"
+#include "support/LiveGame.h"
+#include "ui/NUiButton.h"
+#include "ui/NUiScrollShop.h"
+
+namespace {
+
+// The economy screens against the stand-in game server, driven through their buttons.
+class LiveShop : public testsupport::LiveGame {
+protected:
+    static NUiGameLobbyMgr* Screens() { return g_pNLobby->GetUiGameLobbyMgr(); }
+    // Asks the driver for a lobby screen and steps until it shows.
+    bool Show(int id) {
+        Screens()->SetLobbyUiVisible(static_cast<char>(id), false);
+        return Step(3, [id] {
+                   engine::Node* screen = Screens()->GetScreen(id);
+                   return screen && screen->isVisible() && Screens()->m_CurUiType == id;
+               }) &&
+               Settle();
+    }
+    // Takes the first mail of a tab with the row's button, tapped twice as a quick finger does.
+    void TakeFirstMail(int tab) {
+        NUiGameMail* mail = Screens()->getUiGameMail();
+        ASSERT_NE(mail, nullptr);
+        Tap(mail->GetFindTagUi(35 + 6 * tab));
+        ASSERT_GT(g_pNMyInfo->GetMailInfoCount(tab), 0);
+        NUiButton* get = mail->m_Items[0]->getUiBtnGet();
+        Tap(get);
+        Tap(get);
+        ASSERT_TRUE(Settle()) << LastWords();
+    }
+    int ServerGold() { return ServerState()["gold"].asInt(); }
+    int ServerGems() { return ServerState()["cash"].asInt(); }
+};
+
+TEST_F(LiveShop, AMailRewardAMissionAndGoldBoughtWithGems) {
+    ASSERT_TRUE(EnterLobby()) << LastWords();
+
+    // A gift mail of gold is taken once.
+    const int gold = g_pNMyInfo->m_Gold;
+    ASSERT_TRUE(Show(eLOBBY_UI_MAIL)) << LastWords();
+    TakeFirstMail(2);
+    EXPECT_EQ(Requests(eHttp_MailGiftRecv).size(), 1u);
+    EXPECT_GT(g_pNMyInfo->m_Gold, gold);
+    EXPECT_EQ(g_pNMyInfo->m_Gold, ServerGold());
+
+    // Three battles finish the first daily mission; its reward is collected once and arrives as mail.
+    g_pNMyInfo->AddMissionCountByType(0, 3);
+    ASSERT_TRUE(Settle()) << LastWords();
+    ASSERT_NE(g_pNMyInfo->GetMissionInfoID(1, 0), nullptr);
+    EXPECT_EQ(g_pNMyInfo->GetMissionInfoID(1, 0)->nState, eMISSION_STATE_REWARD);
+    const int rewards = g_pNMyInfo->GetMailInfoCount(1);
+    ASSERT_TRUE(Show(eLOBBY_UI_MISSION)) << LastWords();
+    NUiGameMission* missions = Screens()->getUiGameMission();
+    NUiButton* collect = nullptr;
+    for (auto& row : missions->m_Items)
+        if (row->m_MissionID == 1) collect = row->getUiBtn();
+    ASSERT_NE(collect, nullptr);
+    Tap(collect);
+    Tap(collect);
+    ASSERT_TRUE(Settle()) << LastWords();
+    EXPECT_EQ(Requests(eHttp_MissionReward).size(), 1u);
+    EXPECT_EQ(g_pNMyInfo->GetMissionInfoID(1, 0)->nState, eMISSION_STATE_DONE);
+    EXPECT_EQ(g_pNMyInfo->GetMailInfoCount(1), rewards + 1);
+
+    // The gold bag costs 30 gems; its gold comes as a gift mail.
+    const int gems = g_pNMyInfo->m_Cash;
+    ASSERT_GE(gems, 30);
+    ASSERT_TRUE(Show(eLOBBY_UI_SHOP)) << LastWords();
+    NUiGameShop* shop = Screens()->getUiGameShop();
+    EXPECT_EQ(shop->m_SubUiType, 0);
+    NUiButton* buy = nullptr;
+    for (int i = 0; i < shop->getScroll()->GetUiListCount(); ++i)
+        if (shop->getScroll()->GetRow(i)->m_nID == 6) buy = shop->getScroll()->GetRow(i)->getUiBtn();
+    ASSERT_NE(buy, nullptr);
+    Tap(buy);
+    auto* confirm = dynamic_cast<NUiGamePopUp*>(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(42)));
+    ASSERT_NE(confirm, nullptr) << AskedFor();
+    confirm->OnRightBtn(nullptr, 0);
+    ASSERT_TRUE(Settle()) << LastWords();
+    EXPECT_EQ(Requests(eHttp_BuyShopItem).size(), 1u);
+    EXPECT_EQ(g_pNMyInfo->m_Cash, gems - 30);
+    EXPECT_EQ(ServerGems(), gems - 30);
+
+    const int before = g_pNMyInfo->m_Gold;
+    g_Http->SendMailListReq();  // the next log-in or reward answer asks for the mails again
+    ASSERT_TRUE(Settle()) << LastWords();
+    ASSERT_TRUE(Show(eLOBBY_UI_MAIL)) << LastWords();
+    TakeFirstMail(2);
+    EXPECT_EQ(g_pNMyInfo->m_Gold, before + 10000);
+    EXPECT_EQ(g_pNMyInfo->m_Gold, ServerGold());
+}
+
+}  // namespace
