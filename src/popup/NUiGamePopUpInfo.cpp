@@ -39,6 +39,14 @@ stPlayerInfo Before(const stPlayerInfo& now) {
 
 }  // namespace
 
+NUiGamePopUpInfo* NUiGamePopUpInfo::OpenOwned(int serverIdx) {
+    stPlayerInfo* monster = serverIdx >= 0 ? g_pNMyInfo->GetPlayerInfoServerIdx(serverIdx) : nullptr;
+    if (!monster) return nullptr;
+    auto* card = dynamic_cast<NUiGamePopUpInfo*>(g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(6), nullptr, nullptr));
+    if (card) card->SetInfo(*monster, false, false, false);
+    return card;
+}
+
 NUiGamePopUpInfo::~NUiGamePopUpInfo() {
     unschedule(kResultStep);
 }

@@ -11,6 +11,8 @@
 #include "popup/NUiGamePopUpCoupon.h"
 #include "popup/NUiGamePopUpCredit.h"
 #include "popup/NUiGamePopUpEat.h"
+#include "popup/NUiGamePopUpEnhanceInfo.h"
+#include "popup/NUiGamePopUpEnhanceTarget.h"
 #include "popup/NUiGamePopUpFriendInfo.h"
 #include "popup/NUiGamePopUpGotcha.h"
 #include "popup/NUiGamePopUpGuildInfo.h"
@@ -32,6 +34,10 @@ NUiGamePopUpMgr::~NUiGamePopUpMgr() = default;
 
 NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
     switch (int(type)) {
+        case 4:
+            return new NUiGamePopUpEnhanceTarget();
+        case 5:
+            return new NUiGamePopUpEnhanceInfo();
         case 6:
             return new NUiGamePopUpInfo();
         case 8:
@@ -67,8 +73,6 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
             return new NUiGamePopUpSpecialGotItem();
         // Windows of their own that the game does not have yet.
         case 3:
-        case 4:
-        case 5:
         case 9:
         case 21:
         case 22:

@@ -41,6 +41,9 @@ protected:
         engine::AutoreleasePool::getInstance().clear();
     }
 
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+    }
     NUiGameMonster* Make() {
         screen = new NUiGameMonster();
         EXPECT_TRUE(screen->Init());
@@ -342,24 +345,47 @@ TEST_F(MonsterScreen, EnhancementMaterialAndConfirmRules) {
     EXPECT_EQ(g_pNLobby->m_EnhanceBaseIdx, -1);
 }
 
-TEST_F(MonsterScreen, EnhancementAnswerEatsTheMaterialAndShowsTheNewBonus) {
-    Own({Mon(1, 1), Mon(2, 3)});
-    g_pNMyInfo->m_Gold = 1000;
-    Make();
-    g_pNLobby->m_EnhanceBaseIdx = 1;
-    screen->SetSubUiType(4);
-    TapBox(2);
-    Answer(33,
-           Result({"Result", "1", "SID", "1", "DSID", "2", "Gold", "900", "EnLev", "1", "EnBonus", "12"}));
-    EXPECT_EQ(g_pNMyInfo->m_Gold, 900);
-    EXPECT_EQ(g_pNMyInfo->GetPlayerInfoServerIdx(2), nullptr);
-    EXPECT_EQ(g_pNLobby->m_EnhanceSrcIdx, -1);  // also without the animation file
-    EXPECT_EQ(BoxSlot(2), nullptr);
-    EXPECT_EQ(Text(141), "12%");
-    EXPECT_EQ(Text(146), "110");  // the next level's price
-    ASSERT_NE(Popup<NUiGamePopUpInfo>(6), nullptr);
-    EXPECT_EQ(Popup<NUiGamePopUpInfo>(6)->GetInfo().nEnhanceBonus, 12);
+// With or without its animation, the answer's outcome reaches the screen and the eaten material is dropped.
+class MonsterEnhance : public MonsterScreen, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MonsterEnhance, AnswerEatsTheMaterialAndShowsTheNewBonus) {
+    const bool withAnimation = GetParam();
+    {
+        Own({Mon(1, 1), Mon(2, 3)});
+        g_pNMyInfo->m_Gold = 1000;
+        Make();
+        if (!withAnimation) screen->setAniEnhance(nullptr);
+        g_pNLobby->m_EnhanceBaseIdx = 1;
+        screen->SetSubUiType(4);
+        TapBox(2);
+        Answer(33,
+               Result({"Result", "1", "SID", "1", "DSID", "2", "Gold", "900", "EnLev", "1", "EnBonus", "12"}));
+        EXPECT_EQ(g_pNMyInfo->m_Gold, 900);
+        EXPECT_EQ(g_pNMyInfo->GetPlayerInfoServerIdx(2), nullptr);
+        if (withAnimation) {
+            EXPECT_TRUE(screen->getUiPaneEnhanceAni()->isVisible());
+            EXPECT_EQ(Popup<NUiGamePopUpInfo>(6), nullptr);  // the card waits for the animation's end
+            bool srcBurst = false, baseBurst = false;
+            for (int i = 0; i < 120 && screen->getUiPaneEnhanceAni()->isVisible(); ++i) {
+                Frames(1);
+                srcBurst |= screen->getUiPaneEnhanceSrcPar()->isVisible();
+                baseBurst |= screen->getUiPaneEnhanceDestPar()->isVisible();
+            }
+            EXPECT_TRUE(srcBurst);
+            EXPECT_TRUE(baseBurst);
+            EXPECT_FALSE(screen->getUiPaneEnhanceAni()->isVisible());
+            EXPECT_FALSE(screen->getUiPaneEnhanceSrcPar()->isVisible());
+        }
+        EXPECT_EQ(g_pNLobby->m_EnhanceSrcIdx, -1);  // the eaten material is never offered again
+        EXPECT_EQ(BoxSlot(2), nullptr);
+        EXPECT_EQ(Text(141), "12%");
+        EXPECT_EQ(Text(146), "110");  // the next level's price
+        ASSERT_NE(Popup<NUiGamePopUpInfo>(6), nullptr);
+        EXPECT_EQ(Popup<NUiGamePopUpInfo>(6)->GetInfo().nEnhanceBonus, 12);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(AnimationPlaysOrIsMissing, MonsterEnhance, ::testing::Bool());
 
 TEST_F(MonsterScreen, EvolutionRefusalsComeInOrderAndTheRequestGoesAtOnce) {
     Own({Mon(1, 1, 10, 3, true)});
