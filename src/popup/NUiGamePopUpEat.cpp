@@ -17,6 +17,7 @@ namespace {
 
 // Species of this grade and above are announced in chat when they are reached by evolution.
 constexpr int kAnnounceAboveGrade = 3;
+constexpr const char* kEndKey = "NUiGamePopUpEat::OnAniEnd";
 
 NSpriteTexture* Portrait(const TblChar& row) {
     return NSpriteTexture::createWithSamsFile(NFormat::Str("ch_%04d_I.nspr", int(row.nResID)).c_str(), false);
@@ -24,12 +25,16 @@ NSpriteTexture* Portrait(const TblChar& row) {
 
 }  // namespace
 
-NUiGamePopUpEat::~NUiGamePopUpEat() = default;
+NUiGamePopUpEat::~NUiGamePopUpEat() {
+    unschedule(kEndKey);
+}
 
 bool NUiGamePopUpEat::Init(eUI_POPUP_TYPE type) {
     SetNguiName(kNgui);
     m_bEvolution = int(type) != 10;
-    return NUiGamePopUpBase::Init(type);
+    if (NUiGamePopUpBase::Init(type)) return true;
+    // Without its layout the window still opens: its end is what opens the evolved monster's card.
+    return InitWithoutLayout(type);
 }
 
 void NUiGamePopUpEat::CustomizeByType() {
@@ -63,8 +68,9 @@ void NUiGamePopUpEat::UpdateEvolution() {
     NKoAniAction* ani = pane ? NKoAniAction::createForUi(kEvolutionAni, pane) : nullptr;
     setAni(ani);
     if (!ani) {
-        // Without the cut-scene it ends at once: this window cannot be closed any other way.
-        OnAniEnd(nullptr, nullptr);
+        // Without the cut-scene it ends on the next frame, after the answer has been taken in: this window
+        // cannot be closed any other way.
+        scheduleOnce([this](float) { OnAniEnd(nullptr, nullptr); }, kEndKey, 0.0f);
         return;
     }
     ani->AddCallbackAniEnd(this, kocallfunc_selector(NUiGamePopUpEat::OnAniEnd));

@@ -67,6 +67,9 @@ public:
     void OnFriendSkillIconUp(engine::Ref* sender, unsigned event);
     void OnTipActionEnd();
     void OnEnhanceResultTime(float dt);
+    void OnCreateParticleTick(float dt);
+    // A firework in the result area; unless forced, one call in five adds none.
+    void CreateParticle(bool force);
 
     int m_ServerIdx = -1;
     int m_CharTableId = -1;

@@ -447,11 +447,16 @@ TEST_F(MonsterCard, FieldsFollowTheMonsterAndTheViewOnlyLayoutHidesTheButtons) {
     g_pNMyInfo->GetPlayerInfoServerIdx(1)->nExp = 50;
     struct Case {
         int table, stars, frame;
-    } cases[] = {{5, 2, 66}, {2, 3, 66}, {4, 6, 24}};  // grades 1, 2, 6
+        size_t back, front;  // grade particles behind and in front of the portrait
+    } cases[] = {{5, 2, 66, 0, 0}, {2, 3, 66, 1, 0}, {4, 6, 24, 1, 1}};  // grades 1, 2, 6
     for (const Case& c : cases) {
         NUiGamePopUpInfo* card = Card(Mon(9, c.table));
         EXPECT_EQ(VisibleStars(card), c.stars) << c.table;
         EXPECT_EQ(card->GetFindTagUi(38)->GetSprIdx(), c.frame);
+        EXPECT_EQ(card->getUiPaneParBack()->getChildrenCount(), c.back) << c.table;
+        EXPECT_EQ(card->getUiPaneParFront()->getChildrenCount(), c.front) << c.table;
+        card->SetInfo(Mon(9, c.table), false, false, false);  // filled again, as after an enhancement
+        EXPECT_EQ(card->getUiPaneParBack()->getChildrenCount(), c.back) << c.table;
         card->SetUiVisible(false);
     }
     NUiGamePopUpInfo* card = Card(*g_pNMyInfo->GetPlayerInfoServerIdx(1));
