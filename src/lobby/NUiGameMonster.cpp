@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "app/bridge/NIndicator.h"
+#include "battle/NParticle.h"
+#include "battle/NParticleMgr.h"
 #include "battle/NStage.h"
 #include "foundation/NFormat.h"
 #include "foundation/NHelper.h"
@@ -196,8 +198,21 @@ bool NUiGameMonster::Init() {
     }
     setUiPaneEnhanceDestPar(GetFindTagUi(117));
     setUiPaneEnhanceSrcPar(GetFindTagUi(133));
-    Show(getUiPaneEnhanceDestPar(), false);
-    Show(getUiPaneEnhanceSrcPar(), false);
+    // Each side holds a stopped burst that the enhancement animation's triggers restart.
+    auto burst = [](NUiPane* pane) -> NParticle* {
+        if (!pane) return nullptr;
+        pane->setVisible(false);
+        NParticle* par = g_pNStage->GetParticleMgr()->CreateParticle("PA_Damage02.spar");
+        if (!par) return nullptr;
+        const engine::Size size = pane->getContentSize();
+        const engine::Vec2 anchor = pane->getAnchorPoint();
+        par->setPosition(size.width * anchor.x, size.height * anchor.y);
+        pane->addChild(par);
+        par->Stop();
+        return par;
+    };
+    m_ParEnhanceDest = burst(getUiPaneEnhanceDestPar());
+    m_ParEnhanceSrc = burst(getUiPaneEnhanceSrcPar());
     if (NUiPane* n = GetFindTagUi(137)) n->setScale(1.5f, 0.5f);
 
     // Evolution pages.
@@ -1137,14 +1152,19 @@ void NUiGameMonster::OnEnhanceTrigger(engine::Node*, void* trigger) {
     if (!trigger) return;
     const int value = *static_cast<int*>(trigger);
     NUiPane* pane = value == 1 ? getUiPaneEnhanceSrcPar() : value == 2 ? getUiPaneEnhanceDestPar() : nullptr;
-    if (!pane) return;
+    NParticle* par = value == 1 ? m_ParEnhanceSrc.get() : value == 2 ? m_ParEnhanceDest.get() : nullptr;
+    if (!pane || !par) return;
     pane->setVisible(true);
+    par->Stop();
+    par->Play();
     g_pNStage->PlayEffectSound("FX_enhance_01");
 }
 
 void NUiGameMonster::StopParticles() {
     Show(getUiPaneEnhanceSrcPar(), false);
     Show(getUiPaneEnhanceDestPar(), false);
+    if (m_ParEnhanceSrc) m_ParEnhanceSrc->Stop();
+    if (m_ParEnhanceDest) m_ParEnhanceDest->Stop();
 }
 
 void NUiGameMonster::OnEnhanceAniEnd(engine::Node*, void*) {

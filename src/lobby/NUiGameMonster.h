@@ -9,6 +9,7 @@
 #include "ui/NUiScrollView.h"
 
 struct stPlayerInfo;
+class NParticle;
 
 // The monster screen: the five parties, the box with sorting and selling, the book, and the enhancement and
 // evolution pages. One layout; each sub-screen shows a few of its groups.
@@ -159,6 +160,9 @@ public:
     }
     int GetBoxFirstIdx() const { return m_BoxFirstIdx; }
     int GetBoxLastIdx() const { return m_BoxLastIdx; }
+    NParticle* GetEnhanceParticle(bool base) const {
+        return base ? m_ParEnhanceDest.get() : m_ParEnhanceSrc.get();
+    }
     NUiPane* GetLayout(int i) const { return i >= 0 && i < kLayoutCount ? m_UiLayout[i].get() : nullptr; }
 
     int m_SelectPartySlot = -1;
@@ -206,8 +210,8 @@ private:
     std::vector<std::unique_ptr<stUiPartyItem>> m_PartyItems;
     std::vector<std::unique_ptr<stBoxItem>> m_BoxItems;
     std::vector<std::unique_ptr<stUiEvolutionItem>> m_EvItemList;
-    engine::RefPtr<engine::Node> m_ParEnhanceDest;
-    engine::RefPtr<engine::Node> m_ParEnhanceSrc;
+    engine::RefPtr<NParticle> m_ParEnhanceDest;
+    engine::RefPtr<NParticle> m_ParEnhanceSrc;
     int m_BoxFirstIdx = -1;
     int m_BoxLastIdx = -1;
     int m_BoxTopRow = -1;

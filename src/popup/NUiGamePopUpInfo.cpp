@@ -4,6 +4,10 @@
 
 #include "anim/NSpriteTexture.h"
 #include "app/bridge/NIndicator.h"
+#include "battle/NParticle.h"
+#include "battle/NParticleMgr.h"
+#include "battle/NStage.h"
+#include "engine/base/Random.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "foundation/NFormat.h"
@@ -23,6 +27,7 @@
 namespace {
 
 constexpr const char* kResultStep = "NUiGamePopUpInfo::OnEnhanceResultTime";
+constexpr const char* kParticleStep = "NUiGamePopUpInfo::OnCreateParticleTick";
 // Four 0.5 s steps; the input block ends by itself even when the card goes first.
 constexpr float kResultSeconds = 2.0f;
 
@@ -37,10 +42,29 @@ stPlayerInfo Before(const stPlayerInfo& now) {
     return before;
 }
 
+// A particle placed at its holder's anchor point; nothing when the file is missing.
+void AddParticleAtAnchor(NUiPane* holder, const std::string& file) {
+    NParticle* par = g_pNStage->GetParticleMgr()->CreateParticle(file.c_str());
+    if (!par) return;
+    const engine::Size size = holder->getContentSize();
+    const engine::Vec2 anchor = holder->getAnchorPoint();
+    par->setPosition(size.width * anchor.x, size.height * anchor.y);
+    holder->addChild(par);
+}
+
 }  // namespace
+
+NUiGamePopUpInfo* NUiGamePopUpInfo::OpenOwned(int serverIdx) {
+    stPlayerInfo* monster = serverIdx >= 0 ? g_pNMyInfo->GetPlayerInfoServerIdx(serverIdx) : nullptr;
+    if (!monster) return nullptr;
+    auto* card = dynamic_cast<NUiGamePopUpInfo*>(g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(6), nullptr, nullptr));
+    if (card) card->SetInfo(*monster, false, false, false);
+    return card;
+}
 
 NUiGamePopUpInfo::~NUiGamePopUpInfo() {
     unschedule(kResultStep);
+    unschedule(kParticleStep);
 }
 
 bool NUiGamePopUpInfo::Init(eUI_POPUP_TYPE type) {
@@ -154,10 +178,21 @@ void NUiGamePopUpInfo::SetInfo(const stPlayerInfo& monster, bool maxLevelView, b
     if (NUiPane* img = getUiPaneCharImg()) {
         // A missing sheet leaves the portrait empty.
         const std::string sheet = NFormat::Str("ch_%04d_I.nspr", int(row->nResID));
-        if (NSpriteTexture::createWithSamsFile(sheet.c_str(), false)) {
+        if (NSpriteTexture* tex = NSpriteTexture::createWithSamsFile(sheet.c_str(), false)) {
             img->SetSamsFile(sheet.c_str());
             img->SetSprIdx(0);
+            img->setAnchorPoint(tex->GetSpriteCenter(0));
         }
+    }
+    NUiPane* back = getUiPaneParBack();
+    NUiPane* front = getUiPaneParFront();
+    if (back && front) {
+        // The card is filled again after an enhancement: the old particles go first.
+        back->removeAllChildren();
+        front->removeAllChildren();
+        const int n = int(row->eAttribute) + 1;
+        if (row->nGrade >= 2) AddParticleAtAnchor(back, NFormat::Str("PA_Detail_%02dB.spar", n));
+        if (row->nGrade >= 3) AddParticleAtAnchor(front, NFormat::Str("PA_Detail_%02dF.spar", n));
     }
     stPlayerInfo shown = monster;
     NUiHelper::SetCharStatus(&shown, m_StatusUi, maxLevelView, false);
@@ -292,11 +327,31 @@ void NUiGamePopUpInfo::SetEnhanceResult(const stPlayerInfo& enhanced) {
     m_ResultStep = 0;
     m_bCounting = true;
     schedule([this](float dt) { OnEnhanceResultTime(dt); }, kResultStep, 0.5f);
+    schedule([this](float dt) { OnCreateParticleTick(dt); }, kParticleStep, 0.2f);
+    CreateParticle(true);
+}
+
+void NUiGamePopUpInfo::OnCreateParticleTick(float) {
+    CreateParticle(false);
+}
+
+void NUiGamePopUpInfo::CreateParticle(bool force) {
+    // One tick in five passes without a firework.
+    if (!force && engine::Random::nextInt(0, 4) == 4) return;
+    NUiPane* area = getUiPanePar();
+    if (!area) return;
+    NParticle* par = g_pNStage->GetParticleMgr()->CreateGroupPartilce("PA_fireworks01.sgpar");
+    if (!par) return;
+    const engine::Size size = area->getContentSize();
+    area->addChild(par);
+    par->setPosition(float(engine::Random::nextInt(0, 2 * int(size.width / 2))),
+                     float(engine::Random::nextInt(0, 2 * int(size.height / 2))));
 }
 
 void NUiGamePopUpInfo::StopEnhanceResult() {
     m_bCounting = false;
     unschedule(kResultStep);
+    unschedule(kParticleStep);
 }
 
 void NUiGamePopUpInfo::OnEnhanceResultTime(float) {

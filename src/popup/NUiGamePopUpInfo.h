@@ -41,6 +41,9 @@ public:
     static constexpr const char* kNgui = "gui_popup_info.ngui";
     static constexpr int kTipActionTag = 929;
 
+    // Opens the card of an owned monster in the box's form; null (and nothing opens) when it is not owned.
+    static NUiGamePopUpInfo* OpenOwned(int serverIdx);
+
     ~NUiGamePopUpInfo() override;
     bool Init(eUI_POPUP_TYPE type) override;
     void CustomizeByType() override;
@@ -64,6 +67,9 @@ public:
     void OnFriendSkillIconUp(engine::Ref* sender, unsigned event);
     void OnTipActionEnd();
     void OnEnhanceResultTime(float dt);
+    void OnCreateParticleTick(float dt);
+    // A firework in the result area; unless forced, one call in five adds none.
+    void CreateParticle(bool force);
 
     int m_ServerIdx = -1;
     int m_CharTableId = -1;

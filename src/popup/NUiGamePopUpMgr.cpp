@@ -1,7 +1,3 @@
-#include "popup/NUiGamePopUpMgr.h"
-
-#include <cstdio>
-#include <vector>
 
 #include "engine/base/Ref.h"
 #include "foundation/NTbl.h"
@@ -13,6 +9,8 @@
 #include "popup/NUiGamePopUpCredit.h"
 #include "popup/NUiGamePopUpDayEvent.h"
 #include "popup/NUiGamePopUpEat.h"
+#include "popup/NUiGamePopUpEnhanceInfo.h"
+#include "popup/NUiGamePopUpEnhanceTarget.h"
 #include "popup/NUiGamePopUpEventCash.h"
 #include "popup/NUiGamePopUpEventShop.h"
 #include "popup/NUiGamePopUpFriendInfo.h"
@@ -20,6 +18,7 @@
 #include "popup/NUiGamePopUpGuildInfo.h"
 #include "popup/NUiGamePopUpGuildSkill.h"
 #include "popup/NUiGamePopUpInfo.h"
+#include "popup/NUiGamePopUpMgr.h"
 #include "popup/NUiGamePopUpShop.h"
 #include "popup/NUiGamePopUpSlotMove.h"
 #include "popup/NUiGamePopUpSort.h"
@@ -28,6 +27,8 @@
 #include "popup/NUiGamePopUpStarPoint.h"
 #include "popup/NUiGamePopUpTutorial.h"
 #include "popup/NUiGamePopUpVip.h"
+#include <cstdio>
+#include <vector>
 
 NUiGamePopUpMgr* g_pNPopUpMgr = NSingleton<NUiGamePopUpMgr>::GetInstance();
 
@@ -37,6 +38,10 @@ NUiGamePopUpMgr::~NUiGamePopUpMgr() = default;
 
 NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
     switch (int(type)) {
+        case 4:
+            return new NUiGamePopUpEnhanceTarget();
+        case 5:
+            return new NUiGamePopUpEnhanceInfo();
         case 6:
             return new NUiGamePopUpInfo();
         case 8:
@@ -82,8 +87,6 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
             return new NUiGamePopUpSpecialGotItem();
         // Windows of their own that the game does not have yet.
         case 3:
-        case 4:
-        case 5:
         case 9:
         case 21:
         case 22:

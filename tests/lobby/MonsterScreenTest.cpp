@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "../net/AnswerTestBase.h"
+#include "app/bridge/NIndicator.h"
+#include "support/LiveGame.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
@@ -41,6 +43,9 @@ protected:
         engine::AutoreleasePool::getInstance().clear();
     }
 
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+    }
     NUiGameMonster* Make() {
         screen = new NUiGameMonster();
         EXPECT_TRUE(screen->Init());
@@ -342,24 +347,47 @@ TEST_F(MonsterScreen, EnhancementMaterialAndConfirmRules) {
     EXPECT_EQ(g_pNLobby->m_EnhanceBaseIdx, -1);
 }
 
-TEST_F(MonsterScreen, EnhancementAnswerEatsTheMaterialAndShowsTheNewBonus) {
-    Own({Mon(1, 1), Mon(2, 3)});
-    g_pNMyInfo->m_Gold = 1000;
-    Make();
-    g_pNLobby->m_EnhanceBaseIdx = 1;
-    screen->SetSubUiType(4);
-    TapBox(2);
-    Answer(33,
-           Result({"Result", "1", "SID", "1", "DSID", "2", "Gold", "900", "EnLev", "1", "EnBonus", "12"}));
-    EXPECT_EQ(g_pNMyInfo->m_Gold, 900);
-    EXPECT_EQ(g_pNMyInfo->GetPlayerInfoServerIdx(2), nullptr);
-    EXPECT_EQ(g_pNLobby->m_EnhanceSrcIdx, -1);  // also without the animation file
-    EXPECT_EQ(BoxSlot(2), nullptr);
-    EXPECT_EQ(Text(141), "12%");
-    EXPECT_EQ(Text(146), "110");  // the next level's price
-    ASSERT_NE(Popup<NUiGamePopUpInfo>(6), nullptr);
-    EXPECT_EQ(Popup<NUiGamePopUpInfo>(6)->GetInfo().nEnhanceBonus, 12);
+// With or without its animation, the answer's outcome reaches the screen and the eaten material is dropped.
+class MonsterEnhance : public MonsterScreen, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MonsterEnhance, AnswerEatsTheMaterialAndShowsTheNewBonus) {
+    const bool withAnimation = GetParam();
+    {
+        Own({Mon(1, 1), Mon(2, 3)});
+        g_pNMyInfo->m_Gold = 1000;
+        Make();
+        if (!withAnimation) screen->setAniEnhance(nullptr);
+        g_pNLobby->m_EnhanceBaseIdx = 1;
+        screen->SetSubUiType(4);
+        TapBox(2);
+        Answer(33,
+               Result({"Result", "1", "SID", "1", "DSID", "2", "Gold", "900", "EnLev", "1", "EnBonus", "12"}));
+        EXPECT_EQ(g_pNMyInfo->m_Gold, 900);
+        EXPECT_EQ(g_pNMyInfo->GetPlayerInfoServerIdx(2), nullptr);
+        if (withAnimation) {
+            EXPECT_TRUE(screen->getUiPaneEnhanceAni()->isVisible());
+            EXPECT_EQ(Popup<NUiGamePopUpInfo>(6), nullptr);  // the card waits for the animation's end
+            bool srcBurst = false, baseBurst = false;
+            for (int i = 0; i < 120 && screen->getUiPaneEnhanceAni()->isVisible(); ++i) {
+                Frames(1);
+                srcBurst |= screen->getUiPaneEnhanceSrcPar()->isVisible();
+                baseBurst |= screen->getUiPaneEnhanceDestPar()->isVisible();
+            }
+            EXPECT_TRUE(srcBurst);
+            EXPECT_TRUE(baseBurst);
+            EXPECT_FALSE(screen->getUiPaneEnhanceAni()->isVisible());
+            EXPECT_FALSE(screen->getUiPaneEnhanceSrcPar()->isVisible());
+        }
+        EXPECT_EQ(g_pNLobby->m_EnhanceSrcIdx, -1);  // the eaten material is never offered again
+        EXPECT_EQ(BoxSlot(2), nullptr);
+        EXPECT_EQ(Text(141), "12%");
+        EXPECT_EQ(Text(146), "110");  // the next level's price
+        ASSERT_NE(Popup<NUiGamePopUpInfo>(6), nullptr);
+        EXPECT_EQ(Popup<NUiGamePopUpInfo>(6)->GetInfo().nEnhanceBonus, 12);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(AnimationPlaysOrIsMissing, MonsterEnhance, ::testing::Bool());
 
 TEST_F(MonsterScreen, EvolutionRefusalsComeInOrderAndTheRequestGoesAtOnce) {
     Own({Mon(1, 1, 10, 3, true)});
@@ -421,11 +449,16 @@ TEST_F(MonsterCard, FieldsFollowTheMonsterAndTheViewOnlyLayoutHidesTheButtons) {
     g_pNMyInfo->GetPlayerInfoServerIdx(1)->nExp = 50;
     struct Case {
         int table, stars, frame;
-    } cases[] = {{5, 2, 66}, {2, 3, 66}, {4, 6, 24}};  // grades 1, 2, 6
+        size_t back, front;  // grade particles behind and in front of the portrait
+    } cases[] = {{5, 2, 66, 0, 0}, {2, 3, 66, 1, 0}, {4, 6, 24, 1, 1}};  // grades 1, 2, 6
     for (const Case& c : cases) {
         NUiGamePopUpInfo* card = Card(Mon(9, c.table));
         EXPECT_EQ(VisibleStars(card), c.stars) << c.table;
         EXPECT_EQ(card->GetFindTagUi(38)->GetSprIdx(), c.frame);
+        EXPECT_EQ(card->getUiPaneParBack()->getChildrenCount(), c.back) << c.table;
+        EXPECT_EQ(card->getUiPaneParFront()->getChildrenCount(), c.front) << c.table;
+        card->SetInfo(Mon(9, c.table), false, false, false);  // filled again, as after an enhancement
+        EXPECT_EQ(card->getUiPaneParBack()->getChildrenCount(), c.back) << c.table;
         card->SetUiVisible(false);
     }
     NUiGamePopUpInfo* card = Card(*g_pNMyInfo->GetPlayerInfoServerIdx(1));
@@ -494,6 +527,153 @@ TEST_F(MonsterCard, ButtonsRefuseWithTheirTextsOrSendTheMonsterToItsPage) {
     stale->OnLockUp(nullptr, 0);
     EXPECT_EQ(popups.asked.size(), asked);
     EXPECT_EQ(http.Count(103), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The monster screen against the in-process stand-in: each answer leaves the account model as the
+// server's state says. The server's account gets four box monsters before the log-in.
+class LiveMonster : public testsupport::LiveGame {
+protected:
+    struct Sids {
+        int member = 0, material = 0, evolving = 0, sold = 0;
+    };
+    Sids Prepare() {
+        // As the application's start does; the timed input blocks of the result displays need it running.
+        g_pNIndicator->Init();
+        Sids s;
+        server->withWorld([&](testsupport::StandInWorld& w) {
+            s.member = w.AddMonster(4, 1)["SID"].asInt();
+            s.material = w.AddMonster(7, 1)["SID"].asInt();
+            NJson::Value& grown = w.AddMonster(1, 20);  // at its maximum level and enhancement
+            grown["EnLev"] = 5;
+            s.evolving = grown["SID"].asInt();
+            s.sold = w.AddMonster(10, 1)["SID"].asInt();
+            w.AddItem(1, 2);
+            w.AddItem(6, 1);
+        });
+        return s;
+    }
+    static NUiGameMonster* Screen() { return g_pNLobby->GetUiGameLobbyMgr()->getUiGameMonster(); }
+    static NUiButton* BoxButton(int sid) {
+        NUiGameMonster* screen = Screen();
+        for (int r = 0; r < NUiGameMonster::kBoxRowCount; ++r)
+            for (int c = 0; c < stBoxItem::kSlotCount; ++c)
+                if (screen->GetBoxSlotIdx(r, c) == sid)
+                    return screen->GetBoxItem(r)->m_Slot[c].m_CharSlotUi.getUiBtn();
+        return nullptr;
+    }
+    static NUiGamePopUpInfo* Card() {
+        return dynamic_cast<NUiGamePopUpInfo*>(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(6)));
+    }
+    // Taps a box monster on the first page and presses a button of its card.
+    void CardButton(int sid, int tag) {
+        ASSERT_TRUE(Step(2, [] { return Screen()->m_SubUiType == 0; }));
+        NUiButton* slot = BoxButton(sid);
+        ASSERT_NE(slot, nullptr) << sid;
+        Tap(slot);
+        ASSERT_NE(Card(), nullptr) << LastWords();
+        Tap(Card()->GetFindTagUi(tag));
+    }
+    void Confirm(int type) {
+        NUiGamePopUpBase* popup = g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(type));
+        ASSERT_NE(popup, nullptr) << LastWords();
+        Tap(popup->GetFindTagUi(6));
+    }
+    NJson::Value ServerMonster(int sid) {
+        const NJson::Value state = ServerState();
+        for (const NJson::Value& m : state["monsters"])
+            if (m["SID"].asInt() == sid) return m;
+        return NJson::Value();
+    }
+    int ServerItem(int id) {
+        const NJson::Value state = ServerState();
+        for (const NJson::Value& i : state["items"])
+            if (i["nID"].asInt() == id) return i["nCount"].asInt();
+        return 0;
+    }
+};
+
+TEST_F(LiveMonster, PartyEnhanceEvolveAndSellAgreeWithTheServer) {
+    const Sids sid = Prepare();
+    ASSERT_TRUE(EnterLobby());
+    g_pNLobby->GetUiGameLobbyMgr()->SetLobbyUiVisible(eLOBBY_UI_MONSTER, false);
+    ASSERT_TRUE(Step(3, [] { return Screen() && Screen()->isVisible(); })) << LastWords();
+    ASSERT_TRUE(Settle());
+
+    {
+        SCOPED_TRACE("a box monster joins the party's empty third slot");
+        ASSERT_LE(g_pNMyInfo->GetPartyServerIdx(0, 2), 0);
+        CardButton(sid.member, 67);
+        ASSERT_EQ(Screen()->m_SubUiType, 2);
+        Tap(Screen()->GetSelectPartyCharBtn(2));
+        ASSERT_TRUE(Settle()) << LastWords();
+        EXPECT_EQ(Screen()->m_SubUiType, 0);
+        EXPECT_EQ(g_pNMyInfo->GetPartyServerIdx(0, 2), sid.member);
+        EXPECT_EQ(ServerState()["parties"][0][2].asInt(), sid.member);
+    }
+    {
+        SCOPED_TRACE("the new member is enhanced with another box monster");
+        CardButton(sid.member, 70);
+        ASSERT_EQ(Screen()->m_SubUiType, 4);
+        Tap(BoxButton(sid.material));
+        EXPECT_EQ(g_pNLobby->m_EnhanceSrcIdx, sid.material);
+        ASSERT_TRUE(Step(2, [] { return g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(44)) == nullptr; }));
+        Tap(Screen()->GetFindTagUi(143));
+        Confirm(28);
+        // The answer plays the animation; its end opens the card on a success.
+        ASSERT_TRUE(Step(10, [] {
+            return !Screen()->getUiPaneEnhanceAni()->isVisible() && g_pNLobby->m_EnhanceSrcIdx < 0;
+        })) << LastWords();
+        ASSERT_TRUE(Settle()) << LastWords();
+        EXPECT_EQ(g_pNMyInfo->GetPlayerInfoServerIdx(sid.material), nullptr);
+        EXPECT_TRUE(ServerMonster(sid.material).isNull());
+        const stPlayerInfo* base = g_pNMyInfo->GetPlayerInfoServerIdx(sid.member);
+        ASSERT_NE(base, nullptr);
+        const NJson::Value onServer = ServerMonster(sid.member);
+        EXPECT_EQ(base->nEnhanceLevel, onServer["EnLev"].asInt());
+        EXPECT_EQ(base->nEnhanceBonus, onServer["EnBonus"].asInt());
+        EXPECT_EQ(g_pNMyInfo->m_Gold, ServerState()["gold"].asInt());
+        EXPECT_EQ(Card() != nullptr, base->nEnhanceLevel == 1);  // the result card after a success only
+        if (NUiGamePopUpInfo* card = Card()) card->SetUiVisible(false);
+        Tap(Screen()->GetFindTagUi(104));  // back to the parties
+    }
+    {
+        SCOPED_TRACE("a grown monster evolves and its new card opens");
+        CardButton(sid.evolving, 73);
+        ASSERT_EQ(Screen()->m_SubUiType, 6);
+        Tap(Screen()->GetFindTagUi(367));
+        auto scene = [] { return g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(11)); };
+        ASSERT_TRUE(Step(2, [&] { return scene() != nullptr; })) << LastWords();
+        ASSERT_TRUE(Step(10, [&] { return scene() == nullptr; })) << LastWords();
+        ASSERT_NE(Card(), nullptr) << LastWords();
+        EXPECT_EQ(Card()->GetInfo().nServerIdx, sid.evolving);
+        EXPECT_EQ(Screen()->m_SubUiType, 0);
+        const stPlayerInfo* evolved = g_pNMyInfo->GetPlayerInfoServerIdx(sid.evolving);
+        ASSERT_NE(evolved, nullptr);
+        EXPECT_EQ(evolved->nTableID, 2);
+        EXPECT_EQ(ServerMonster(sid.evolving)["nID"].asInt(), 2);
+        EXPECT_EQ(g_pNMyInfo->GetEvItemCountID(1), ServerItem(1));
+        EXPECT_EQ(g_pNMyInfo->GetEvItemCountID(6), 0);
+        EXPECT_EQ(g_pNMyInfo->m_Gold, ServerState()["gold"].asInt());
+        Card()->SetUiVisible(false);
+        ASSERT_TRUE(Settle());
+    }
+    {
+        SCOPED_TRACE("a third monster is sold from its card");
+        const int before = g_pNMyInfo->m_Gold;
+        CardButton(sid.sold, 61);
+        Confirm(29);
+        ASSERT_TRUE(Settle()) << LastWords();
+        EXPECT_EQ(Card(), nullptr);
+        EXPECT_EQ(g_pNMyInfo->GetPlayerInfoServerIdx(sid.sold), nullptr);
+        EXPECT_TRUE(ServerMonster(sid.sold).isNull());
+        EXPECT_GT(g_pNMyInfo->m_Gold, before);
+        EXPECT_EQ(g_pNMyInfo->m_Gold, ServerState()["gold"].asInt());
+        EXPECT_EQ(BoxButton(sid.sold), nullptr);
+    }
 }
 
 }  // namespace

@@ -213,14 +213,15 @@ void Evolution(W& w, const NJson::Value& rq, NJson::Value& a) {
     NJson::Value& s = w.state();
     NJson::Value* m = w.Monster(W::Int(rq, "SID"));
     auto it = m ? w.tables().species.find((*m)["nID"].asInt()) : w.tables().species.end();
+    // The client reads -1 as "not grown enough" and -4 as "this monster does not evolve".
     if (!m || it == w.tables().species.end() || it->second.evolutionId <= 0 ||
         !w.tables().species.count(it->second.evolutionId)) {
-        a["Result"] = -1;
+        a["Result"] = -4;
         return;
     }
     const StandInTables::Species& sp = it->second;
-    if ((*m)["Lev"].asInt() < sp.maxLevel) {
-        a["Result"] = -4;
+    if ((*m)["Lev"].asInt() < sp.maxLevel || (*m)["EnLev"].asInt() < sp.maxEnhance) {
+        a["Result"] = -1;
         return;
     }
     for (const auto& [id, count] : sp.evItems)
