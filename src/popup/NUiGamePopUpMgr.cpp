@@ -16,6 +16,7 @@
 #include "popup/NUiGamePopUpGuildInfo.h"
 #include "popup/NUiGamePopUpGuildSkill.h"
 #include "popup/NUiGamePopUpInfo.h"
+#include "popup/NUiGamePopUpPartyChange.h"
 #include "popup/NUiGamePopUpShop.h"
 #include "popup/NUiGamePopUpSlotMove.h"
 #include "popup/NUiGamePopUpSort.h"
@@ -32,6 +33,8 @@ NUiGamePopUpMgr::~NUiGamePopUpMgr() = default;
 
 NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
     switch (int(type)) {
+        case 3:
+            return new NUiGamePopUpPartyChange();
         case 6:
             return new NUiGamePopUpInfo();
         case 8:
@@ -66,7 +69,6 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
         case 73:
             return new NUiGamePopUpSpecialGotItem();
         // Windows of their own that the game does not have yet.
-        case 3:
         case 4:
         case 5:
         case 9:
