@@ -14,6 +14,7 @@
 #include "net/NHttpConnector.h"
 #include "popup/NUiGamePopUpInfo.h"
 #include "popup/NUiGamePopUpMgr.h"
+#include "popup/NUiGamePopUpPartyChange.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiHelper.h"
 #include "ui/NUiPane.h"
@@ -621,8 +622,9 @@ void NUiGameQuest::OnReadyCharUp(engine::Ref* sender, unsigned) {
             if (page->m_Slot[k].getUiBtn() != sender) continue;
             if (m_UiScrollReady) m_UiScrollReady->ClearTouchObject();
             SetReadypartySelect(true, party, k);
-            // The party-change popup takes its slot once it exists.
-            g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_PARTY_CHANGE, nullptr, nullptr);
+            if (auto* change = dynamic_cast<NUiGamePopUpPartyChange*>(
+                    g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_PARTY_CHANGE, nullptr, nullptr)))
+                change->SetInfo(k);
             return;
         }
 }

@@ -19,6 +19,7 @@
 #include "popup/NUiGamePopUpGuildSkill.h"
 #include "popup/NUiGamePopUpInfo.h"
 #include "popup/NUiGamePopUpMgr.h"
+#include "popup/NUiGamePopUpPartyChange.h"
 #include "popup/NUiGamePopUpShop.h"
 #include "popup/NUiGamePopUpSlotMove.h"
 #include "popup/NUiGamePopUpSort.h"
@@ -38,6 +39,8 @@ NUiGamePopUpMgr::~NUiGamePopUpMgr() = default;
 
 NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
     switch (int(type)) {
+        case 3:
+            return new NUiGamePopUpPartyChange();
         case 4:
             return new NUiGamePopUpEnhanceTarget();
         case 5:
@@ -86,7 +89,6 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
         case 73:
             return new NUiGamePopUpSpecialGotItem();
         // Windows of their own that the game does not have yet.
-        case 3:
         case 9:
         case 21:
         case 22:

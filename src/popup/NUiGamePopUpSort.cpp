@@ -4,8 +4,10 @@
 #include "lobby/NUiGameFriend.h"
 #include "lobby/NUiGameLobbyMgr.h"
 #include "lobby/NUiGameMonster.h"
+#include "lobby/NUiGameQuest.h"
 #include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
+#include "popup/NUiGamePopUpPartyChange.h"
 #include "popup/NUiGamePopUpSortFriend.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiText.h"
@@ -87,9 +89,14 @@ void NUiGamePopUpSort::OnSortUp(engine::Ref* sender, unsigned event) {
     NUiGameLobbyMgr* screens = g_pNLobby->GetUiGameLobbyMgr();
     switch (m_SortUiType) {
         case eSORT_UI_TYPE_BOX:
+            g_pNMyInfo->SortPlayer(key);
+            if (NUiGameMonster* monster = screens->getUiGameMonster()) monster->UpdateSort();
+            break;
         case eSORT_UI_TYPE_PARTY_CHANGE:
             g_pNMyInfo->SortPlayer(key);
-            if (NUiGameMonster* monster = screens->getUiGameMonster()) monster->ReUpdateBox();
+            if (auto* change = dynamic_cast<NUiGamePopUpPartyChange*>(
+                    g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE_PARTY_CHANGE)))
+                change->UpdateSort();
             break;
         case eSORT_UI_TYPE_FRIEND:
             g_pNMyInfo->SortFriend(key);
@@ -97,6 +104,8 @@ void NUiGamePopUpSort::OnSortUp(engine::Ref* sender, unsigned event) {
             break;
         case eSORT_UI_TYPE_HELPER:
             g_pNMyInfo->SortHelper(key);
+            // The helper list re-reads the sorted helpers.
+            if (NUiGameQuest* quest = screens->getUiGameQuest()) quest->UpdateFriend();
             break;
         case eSORT_UI_TYPE_GUILD_MEMBER:
             g_pNGuildInfo->SortGuildMemberUID(key);
@@ -133,8 +142,7 @@ void NUiGamePopUpSortFriend::OnSortUp(engine::Ref* sender, unsigned event) {
     const int key = button ? NUiGamePopUpSort::KeyOfTag(button->getTag(), kKeyCount) : -1;
     if (key < 0) return;
     g_pNMyInfo->SortFriend(key);
-    if (NUiGameFriend* friends = g_pNLobby->GetUiGameLobbyMgr()->getUiGameFriend())
-        friends->ReUpdateGameFriend();
+    if (NUiGameFriend* friends = g_pNLobby->GetUiGameLobbyMgr()->getUiGameFriend()) friends->UpdateSort();
     SetUiVisible(false);
 }
 

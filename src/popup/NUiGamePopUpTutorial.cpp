@@ -18,8 +18,10 @@
 #include "lobby/NUiGameGotcha.h"
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
+#include "lobby/NUiGameMonster.h"
 #include "lobby/NUiGameQuest.h"
 #include "model/NMyInfo.h"
+#include "ui/NUiScrollHelperList.h"
 
 namespace {
 
@@ -198,10 +200,14 @@ engine::Rect NUiGamePopUpTutorial::GetTouchRect(int step) const {
             if (index < 0) return engine::Rect();
             return WorldBox(ScreenWidget(BattleScreen(), index * 1000 + 41));
         }
+        case 20:
+        case 22: {
+            NUiGameMonster* monster = screens->getUiGameMonster();
+            return WorldBox(monster ? monster->GetSelectPartyCharBtn(step == 20 ? 1 : 0) : nullptr);
+        }
         case 29:
             return WorldBox(ScreenWidget(dynamic_cast<NUiGame*>(screens->getUiGameGotcha()), 14));
         default:
-            // 20 and 22 point at the monster screen's party slots, which it does not offer yet.
             return engine::Rect();
     }
 }
@@ -303,6 +309,12 @@ void NUiGamePopUpTutorial::OpenProcByType(int step) {
             if (monster && monster->getPositionY() >= 480 && m_pInfoBg) m_pInfoBg->setPositionY(226.5f);
             break;
         }
+        case 4:
+            if (NUiGameQuest* quest = Screens()->getUiGameQuest())
+                if (NUiScrollHelperList* helpers = quest->getUiScrollFriend())
+                    if (engine::Node* widget = ScreenWidget(Screens()->getUiGameLobby(), 122))
+                        helpers->OnFriendUp(widget, eUI_EVENT_TOUCH_UP_INSIDE);
+            break;
         case 15:
             if (getParent()) getParent()->resumeSchedulerAndActions();
             break;
@@ -311,7 +323,12 @@ void NUiGamePopUpTutorial::OpenProcByType(int step) {
         case 21:
         case 22:
             if (m_pInfoBg) m_pInfoBg->setPositionY(342.5f);
-            if (step == 22) m_bCloseByTouch = false;
+            if (step == 22) {
+                // Only the long press on the first slot, which closes this step, may work the party.
+                m_bCloseByTouch = false;
+                if (NUiGameMonster* monster = Screens()->getUiGameMonster())
+                    monster->m_bPartySlotEnable = false;
+            }
             break;
         default:
             break;
@@ -331,6 +348,9 @@ void NUiGamePopUpTutorial::CloseProcByType(int step) {
         case 19:
             SetTutorialType(eTUTORIAL_TYPE(20));
             break;
+        case 22:
+            if (NUiGameMonster* monster = Screens()->getUiGameMonster()) monster->m_bPartySlotEnable = true;
+            break;
         case 23:
             SetTutorialType(eTUTORIAL_TYPE(29));
             break;
@@ -348,6 +368,13 @@ void NUiGamePopUpTutorial::SetUiVisible(bool visible) {
     NUiGamePopUpBase::SetUiVisible(false);
     g_pNMyInfo->SetAlreadyTutorial(m_TutorialType, true);
     CloseProcByType(m_TutorialType);
+}
+
+void NUiGamePopUpTutorial::onExit() {
+    // Taken away without its close (a scene change, a cleared manager): the party slots must not stay locked.
+    if (m_TutorialType == eTUTORIAL_TYPE(22) && !IsClosing())
+        if (NUiGameMonster* monster = Screens()->getUiGameMonster()) monster->m_bPartySlotEnable = true;
+    NUiGamePopUpBase::onExit();
 }
 
 bool NUiGamePopUpTutorial::IsPassTouch(engine::Touch* touch) const {

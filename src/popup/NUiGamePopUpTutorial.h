@@ -23,6 +23,7 @@ public:
     bool Init(eUI_POPUP_TYPE type) override;
     void SetUiVisible(bool visible) override;
     void draw() override;
+    void onExit() override;
 
     void SetTutorialType(eTUTORIAL_TYPE type);
     eTUTORIAL_TYPE GetTutorialType() const { return m_TutorialType; }

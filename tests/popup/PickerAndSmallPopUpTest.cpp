@@ -2,6 +2,8 @@
 
 #include "PopUpTestUtil.h"
 #include "app/bridge/NWebView.h"
+#include "lobby/NLobby.h"
+#include "lobby/NUiGameLobbyMgr.h"
 #include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"
@@ -9,6 +11,7 @@
 #include "popup/NUiGamePopUpSort.h"
 #include "popup/NUiGamePopUpSortFriend.h"
 #include "popup/NUiGamePopUpStarPoint.h"
+#include "support/RecordingScreens.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiText.h"
 
@@ -73,6 +76,19 @@ TEST_F(PickerTest, SortPickerSortsTheListOfItsKindAndCloses) {
         EXPECT_EQ(sort->IsClosing(), c.key >= 0);
         g_pNPopUpMgr->Clear();
     }
+}
+
+TEST_F(PickerTest, BoxSortRefreshesTheMonsterScreenAndItsSubScreen) {
+    testsupport::RecordingUiGameMonster* monster = testsupport::RecordingUiGameMonster::create();
+    g_pNLobby->GetUiGameLobbyMgr()->setUiGameMonster(monster);
+    auto* sort = dynamic_cast<NUiGamePopUpSort*>(Add(40, nullptr, nullptr));
+    ASSERT_NE(sort, nullptr);
+    sort->SetInfo(nullptr, NUiGamePopUpSort::eSORT_UI_TYPE_BOX);
+    auto* option = NUiButton::createNUi();
+    option->setTag(10);
+    sort->OnSortUp(option, 32);
+    EXPECT_EQ(monster->updateSortCount, 1);
+    g_pNLobby->GetUiGameLobbyMgr()->setUiGameMonster(nullptr);
 }
 
 TEST_F(PickerTest, FriendSortTakesOnlyItsTwoOptionsAndShowsTheCurrentKey) {

@@ -124,8 +124,9 @@ public:
     }
     void ReUpdateBox() override { ++reUpdateBoxCount; }
     void UpdateSellModeCount() override { ++updateSellModeCountCount; }
+    void UpdateSort() override { ++updateSortCount; }
     std::vector<std::pair<bool, int>> enhanceTold;
-    int reUpdateBoxCount = 0, updateSellModeCountCount = 0;
+    int reUpdateBoxCount = 0, updateSellModeCountCount = 0, updateSortCount = 0;
 };
 
 class RecordingUiGameGotcha : public NUiGameGotcha {
