@@ -7,6 +7,7 @@
 #include "foundation/NTbl.h"
 #include "popup/NUiGamePopUp.h"
 #include "popup/NUiGamePopUpBase.h"
+#include "popup/NUiGamePopUpBattleInfo.h"
 #include "popup/NUiGamePopUpCharSelect.h"
 #include "popup/NUiGamePopUpCoupon.h"
 #include "popup/NUiGamePopUpCredit.h"
@@ -21,6 +22,7 @@
 #include "popup/NUiGamePopUpSort.h"
 #include "popup/NUiGamePopUpSortFriend.h"
 #include "popup/NUiGamePopUpSpecialGotItem.h"
+#include "popup/NUiGamePopUpStageFriend.h"
 #include "popup/NUiGamePopUpStarPoint.h"
 #include "popup/NUiGamePopUpTutorial.h"
 
@@ -41,6 +43,10 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
             return new NUiGamePopUpEat();
         case 13:
             return new NUiGamePopUpCharSelect();
+        case 21:
+            return new NUiGamePopUpBattleInfo();
+        case 22:
+            return new NUiGamePopUpStageFriend();
         case 23:
             return new NUiGamePopUpFriendInfo();
         case 40:
@@ -70,8 +76,6 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
         case 4:
         case 5:
         case 9:
-        case 21:
-        case 22:
         case 39:
         case 51:
         case 59:
