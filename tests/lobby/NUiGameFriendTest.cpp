@@ -233,6 +233,35 @@ TEST_F(FriendScreenTest, FacebookRowsAndRewards) {
     EXPECT_EQ(Text(s->GetFindTagUi(104 + 1000 * 2)), "Invite 20 friends");
 }
 
+TEST_F(FriendScreenTest, FacebookListAndRewardsFollowLaterChanges) {
+    NUiGameFriend* s = Make();
+    ASSERT_NE(s, nullptr);
+    const engine::Color3B grey{120, 120, 120};
+    stFBFriendInfo late;
+    late.nUID = 300;
+    late.Name = "Late";
+    g_pNMyInfo->AddFbFriendInfo(late);
+    g_pNMyInfo->m_FBRewardLevel = 2;
+    s->SetUiVisible(true);
+    const auto& rows = s->GetFBFriendItems();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(Text(rows[0]->getUiTextNick()), "Late");
+    EXPECT_TRUE(rows[0]->getUiPane()->isVisible());
+    EXPECT_TRUE(rows[0]->getUiBtn()->isVisible());
+    EXPECT_EQ(Text(s->GetFindTagUi(113)), "1");
+    EXPECT_EQ(s->GetFindTagUi(95 + 1000)->getColor(), grey);
+
+    stGameFriendInfo now(300, 1, 0, "Late", 0, 0, 0, 0, 0, false, stPlayerInfo());
+    g_pNMyInfo->AddFriendInfo(now);
+    s->ReUpdateGameFriend();
+    EXPECT_FALSE(rows[0]->getUiBtn()->isVisible());
+
+    g_pNMyInfo->m_FBRewardLevel = 0;
+    s->SetUiVisible(false);
+    s->SetUiVisible(true);
+    EXPECT_NE(s->GetFindTagUi(95 + 1000)->getColor(), grey);
+}
+
 }  // namespace
 
 namespace {
