@@ -360,7 +360,10 @@ bool NUiGameFriend::Init() {
 
 void NUiGameFriend::SetUiVisible(bool show) {
     NUiGame::SetUiVisible(show);
-    if (!show) return;
+    if (!show) {
+        SendHelperListIfDirty();
+        return;
+    }
     // The device's Facebook list and the invitation step arrive after the screen was made.
     RefreshFacebook();
     SetSubUiType(0);
@@ -395,10 +398,15 @@ void NUiGameFriend::SetTopInfo(char id) {
 void NUiGameFriend::CloseSubUi(char id) {
     if (id != 0 && id != 1) return;
     if (m_SubUiPane[static_cast<int>(id)]) m_SubUiPane[static_cast<int>(id)]->setVisible(false);
-    if (id == 0 && m_bHelperListDirty) {
-        m_bHelperListDirty = false;
-        g_Http->SendHelperListReq();
-    }
+    SendHelperListIfDirty();
+}
+
+// Requests are accepted on the second tab and the player often leaves from there: the helper choice must
+// learn of the new friend whichever way the friend lists are left.
+void NUiGameFriend::SendHelperListIfDirty() {
+    if (!m_bHelperListDirty) return;
+    m_bHelperListDirty = false;
+    g_Http->SendHelperListReq();
 }
 
 void NUiGameFriend::ShowSubUi(char id) {

@@ -192,6 +192,7 @@ private:
     void Badge(stUiCount& badge, int pane, int count, int caption, int captionId);
     void OpenAskPopup(const std::string& nick, int uid, int from);
     void RefreshFacebook();
+    void SendHelperListIfDirty();
     void WriteFBFriendCount();
 
     engine::RefPtr<NUiPane> m_SubUiPane[2];

@@ -184,6 +184,20 @@ TEST_F(FriendScreenTest, LeavingTheFriendTabRefetchesHelpersOnceAfterAChange) {
     EXPECT_TRUE(http.requests.empty());
 }
 
+TEST_F(FriendScreenTest, AcceptingOnTheRequestTabRefetchesHelpersOnLeaving) {
+    NUiGameFriend* s = Make();
+    ASSERT_NE(s, nullptr);
+    s->SetUiVisible(true);
+    Tap(s->GetFindTagUi(18));
+    s->m_bHelperListDirty = true;  // as the accepted request leaves it
+    s->SetUiVisible(false);        // the lobby hides the screen it leaves
+    EXPECT_EQ(http.Count(kHelperList), 1);
+    s->SetUiVisible(true);
+    Tap(s->GetFindTagUi(18));
+    s->SetUiVisible(false);
+    EXPECT_EQ(http.Count(kHelperList), 1);
+}
+
 TEST_F(FriendScreenTest, SearchSendsOnlyWhatWasTyped) {
     NUiGameFriend* s = Make();
     ASSERT_NE(s, nullptr);
