@@ -360,7 +360,18 @@ bool NUiGameFriend::Init() {
 
 void NUiGameFriend::SetUiVisible(bool show) {
     NUiGame::SetUiVisible(show);
-    if (show) SetSubUiType(0);
+    if (!show) {
+        SendHelperListIfDirty();
+        return;
+    }
+    // The device's Facebook list and the invitation step arrive after the screen was made.
+    RefreshFacebook();
+    SetSubUiType(0);
+}
+
+void NUiGameFriend::RefreshFacebook() {
+    ReUpdateFBFriend();
+    UpdateFBRewardItem();
 }
 
 void NUiGameFriend::OnCompleteOpen(engine::Node* node) {
@@ -387,10 +398,15 @@ void NUiGameFriend::SetTopInfo(char id) {
 void NUiGameFriend::CloseSubUi(char id) {
     if (id != 0 && id != 1) return;
     if (m_SubUiPane[static_cast<int>(id)]) m_SubUiPane[static_cast<int>(id)]->setVisible(false);
-    if (id == 0 && m_bHelperListDirty) {
-        m_bHelperListDirty = false;
-        g_Http->SendHelperListReq();
-    }
+    SendHelperListIfDirty();
+}
+
+// Requests are accepted on the second tab and the player often leaves from there: the helper choice must
+// learn of the new friend whichever way the friend lists are left.
+void NUiGameFriend::SendHelperListIfDirty() {
+    if (!m_bHelperListDirty) return;
+    m_bHelperListDirty = false;
+    g_Http->SendHelperListReq();
 }
 
 void NUiGameFriend::ShowSubUi(char id) {
@@ -484,14 +500,17 @@ void NUiGameFriend::InitGameFriendItem() {
     GAME_RING.Reset();
 }
 
+// A changed friend list also changes which Facebook friends still show a request button.
 void NUiGameFriend::UpdateGameFriend() {
     NUiHelper::SetCountUi(m_GameFrCount, NFormat::Str("%d", g_pNMyInfo->GetFriendInfoCount()).c_str());
     GAME_RING.Refill();
+    ReUpdateFBFriend();
 }
 
 void NUiGameFriend::ReUpdateGameFriend() {
     NUiHelper::SetCountUi(m_GameFrCount, NFormat::Str("%d", g_pNMyInfo->GetFriendInfoCount()).c_str());
     GAME_RING.RefillKeeping();
+    ReUpdateFBFriend();
 }
 
 void NUiGameFriend::UpdateGameFriendUpScrollList() {
@@ -819,13 +838,17 @@ void NUiGameFriend::AddFBFriendItem() {
 void NUiGameFriend::InitFBFriendItem() {
     FB_RING.Reset();
 }
-void NUiGameFriend::UpdateFBFriend() {
+void NUiGameFriend::WriteFBFriendCount() {
     if (m_FBFriendCount.getUiTextCount())
         m_FBFriendCount.getUiTextCount()->SetText(
             NFormat::Str("%d", g_pNMyInfo->GetFbFriendInfoCount()).c_str());
+}
+void NUiGameFriend::UpdateFBFriend() {
+    WriteFBFriendCount();
     FB_RING.Refill();
 }
 void NUiGameFriend::ReUpdateFBFriend() {
+    WriteFBFriendCount();
     FB_RING.RefillKeeping();
 }
 void NUiGameFriend::UpdateFBFriendUpScrollList() {
@@ -888,7 +911,8 @@ void NUiGameFriend::SetFBRewardItem(stUiFBReward* row, int i) {
     if (row->getUiTextRewardCount()) row->getUiTextRewardCount()->SetText(NFormat::Str("%d", reward).c_str());
     if (row->getUiTextTitle())
         row->getUiTextTitle()->SetText(NFormat::Str(g_pNTblString->GetString(1735).c_str(), needed).c_str());
-    if (row->getUiPane() && i < g_pNMyInfo->m_FBRewardLevel) row->getUiPane()->setColor(kRewardDone);
+    // Redrawn when the step changes, so a row not reached is set back to white.
+    if (row->getUiPane()) row->getUiPane()->setColor(i < g_pNMyInfo->m_FBRewardLevel ? kRewardDone : kWhite);
 }
 
 // --- screen buttons

@@ -191,6 +191,9 @@ private:
     NUiButton* BindButton(int tag, engine::SEL_ControlHandler handler);
     void Badge(stUiCount& badge, int pane, int count, int caption, int captionId);
     void OpenAskPopup(const std::string& nick, int uid, int from);
+    void RefreshFacebook();
+    void SendHelperListIfDirty();
+    void WriteFBFriendCount();
 
     engine::RefPtr<NUiPane> m_SubUiPane[2];
     stUiMenu m_Menu[2];

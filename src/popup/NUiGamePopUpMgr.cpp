@@ -3,6 +3,7 @@
 #include "foundation/NTbl.h"
 #include "popup/NUiGamePopUp.h"
 #include "popup/NUiGamePopUpBase.h"
+#include "popup/NUiGamePopUpBattleInfo.h"
 #include "popup/NUiGamePopUpBigBanner.h"
 #include "popup/NUiGamePopUpCharSelect.h"
 #include "popup/NUiGamePopUpCoupon.h"
@@ -25,6 +26,7 @@
 #include "popup/NUiGamePopUpSort.h"
 #include "popup/NUiGamePopUpSortFriend.h"
 #include "popup/NUiGamePopUpSpecialGotItem.h"
+#include "popup/NUiGamePopUpStageFriend.h"
 #include "popup/NUiGamePopUpStarPoint.h"
 #include "popup/NUiGamePopUpTutorial.h"
 #include "popup/NUiGamePopUpVip.h"
@@ -54,6 +56,10 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
             return new NUiGamePopUpEat();
         case 13:
             return new NUiGamePopUpCharSelect();
+        case 21:
+            return new NUiGamePopUpBattleInfo();
+        case 22:
+            return new NUiGamePopUpStageFriend();
         case 23:
             return new NUiGamePopUpFriendInfo();
         case 39:
@@ -90,8 +96,6 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
             return new NUiGamePopUpSpecialGotItem();
         // Windows of their own that the game does not have yet.
         case 9:
-        case 21:
-        case 22:
         case 51:
         case 59:
             return nullptr;

@@ -184,6 +184,20 @@ TEST_F(FriendScreenTest, LeavingTheFriendTabRefetchesHelpersOnceAfterAChange) {
     EXPECT_TRUE(http.requests.empty());
 }
 
+TEST_F(FriendScreenTest, AcceptingOnTheRequestTabRefetchesHelpersOnLeaving) {
+    NUiGameFriend* s = Make();
+    ASSERT_NE(s, nullptr);
+    s->SetUiVisible(true);
+    Tap(s->GetFindTagUi(18));
+    s->m_bHelperListDirty = true;  // as the accepted request leaves it
+    s->SetUiVisible(false);        // the lobby hides the screen it leaves
+    EXPECT_EQ(http.Count(kHelperList), 1);
+    s->SetUiVisible(true);
+    Tap(s->GetFindTagUi(18));
+    s->SetUiVisible(false);
+    EXPECT_EQ(http.Count(kHelperList), 1);
+}
+
 TEST_F(FriendScreenTest, SearchSendsOnlyWhatWasTyped) {
     NUiGameFriend* s = Make();
     ASSERT_NE(s, nullptr);
@@ -231,6 +245,35 @@ TEST_F(FriendScreenTest, FacebookRowsAndRewards) {
         EXPECT_EQ(Text(s->GetFindTagUi(103 + 1000 * i)), std::to_string(i == 0 ? 5 : 10 * i));
     }
     EXPECT_EQ(Text(s->GetFindTagUi(104 + 1000 * 2)), "Invite 20 friends");
+}
+
+TEST_F(FriendScreenTest, FacebookListAndRewardsFollowLaterChanges) {
+    NUiGameFriend* s = Make();
+    ASSERT_NE(s, nullptr);
+    const engine::Color3B grey{120, 120, 120};
+    stFBFriendInfo late;
+    late.nUID = 300;
+    late.Name = "Late";
+    g_pNMyInfo->AddFbFriendInfo(late);
+    g_pNMyInfo->m_FBRewardLevel = 2;
+    s->SetUiVisible(true);
+    const auto& rows = s->GetFBFriendItems();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(Text(rows[0]->getUiTextNick()), "Late");
+    EXPECT_TRUE(rows[0]->getUiPane()->isVisible());
+    EXPECT_TRUE(rows[0]->getUiBtn()->isVisible());
+    EXPECT_EQ(Text(s->GetFindTagUi(113)), "1");
+    EXPECT_EQ(s->GetFindTagUi(95 + 1000)->getColor(), grey);
+
+    stGameFriendInfo now(300, 1, 0, "Late", 0, 0, 0, 0, 0, false, stPlayerInfo());
+    g_pNMyInfo->AddFriendInfo(now);
+    s->ReUpdateGameFriend();
+    EXPECT_FALSE(rows[0]->getUiBtn()->isVisible());
+
+    g_pNMyInfo->m_FBRewardLevel = 0;
+    s->SetUiVisible(false);
+    s->SetUiVisible(true);
+    EXPECT_NE(s->GetFindTagUi(95 + 1000)->getColor(), grey);
 }
 
 }  // namespace
