@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "LobbyScreenTest.h"
+#include "app/bridge/NIndicator.h"
 #include "battle/NStage.h"
 #include "foundation/NFormat.h"
 #include "foundation/NHelper.h"
@@ -157,11 +158,12 @@ TEST_F(GuildScreenTest, TabsReachOnlyTheirPagesAndDrawTheSelection) {
     screen->UpdateRecommand();
     EXPECT_TRUE(Shown(screen->getUiBtnMyRequest()));
 
-    // Back hands the screen to the lobby, leaving the page as it was.
+    // Back asks the lobby driver for the main screen, leaving the page as it was.
+    g_pNLobby->m_NextUiType = eLOBBY_UI_GUILD;
     Tap(screen->GetFindTagUi(154));
+    EXPECT_EQ(g_pNLobby->m_NextUiType, eLOBBY_UI_LOBBY);
     EXPECT_EQ(screen->m_SubUiType, 1);
-    Frames(2);
-    EXPECT_EQ(g_pNLobby->GetUiGameLobbyMgr()->m_CurUiType, 0);
+    NSingleton<NIndicator>::ResetInstance();  // the switch's indicator level is the driver's
 }
 
 TEST_F(GuildScreenTest, MyGuildPage) {
