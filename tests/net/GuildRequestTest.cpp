@@ -162,7 +162,6 @@ TEST_F(GuildRequests, JoinResults) {
 
 TEST_F(GuildRequests, ApplicantsAreListedOnceAndApprovalsRemoveThem) {
     auto* screen = new NUiGameGuild();
-    screen->autorelease();
     Screens()->setUiGameGuild(screen);
     NJson::Value waiting(NJson::objectValue);
     waiting["LIST"] = List({Obj({"UID", "300", "NickName", "cy"}), Obj({"UID", "301"})});
