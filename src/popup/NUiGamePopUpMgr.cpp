@@ -16,6 +16,7 @@
 #include "popup/NUiGamePopUpGuildInfo.h"
 #include "popup/NUiGamePopUpGuildSkill.h"
 #include "popup/NUiGamePopUpInfo.h"
+#include "popup/NUiGamePopUpOpenCapsule.h"
 #include "popup/NUiGamePopUpShop.h"
 #include "popup/NUiGamePopUpSlotMove.h"
 #include "popup/NUiGamePopUpSort.h"
@@ -36,6 +37,8 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
             return new NUiGamePopUpInfo();
         case 8:
             return new NUiGamePopUpGotcha();
+        case 9:
+            return new NUiGamePopUpOpenCapsule();
         case 10:
         case 11:
             return new NUiGamePopUpEat();
@@ -69,7 +72,6 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
         case 3:
         case 4:
         case 5:
-        case 9:
         case 21:
         case 22:
         case 39:

@@ -13,7 +13,10 @@
 #include "popup/NUiGamePopUpCoupon.h"
 #include "popup/NUiGamePopUpCredit.h"
 #include "popup/NUiGamePopUpEat.h"
+#include "popup/NUiGamePopUpGotcha.h"
+#include "popup/NUiGamePopUpOpenCapsule.h"
 #include "popup/NUiGamePopUpSlotMove.h"
+#include "popup/NUiGamePopUpSpecialGotItem.h"
 #include "popup/NUiGamePopUpStarPoint.h"
 #include "popup/NUiGamePopUpTutorial.h"
 #include "ui/NUiButton.h"
@@ -69,6 +72,8 @@ TEST_F(PopUpTest, EveryTypeIsMadeThroughTheCatalogue) {
     const Case cases[] = {
         {1, &typeid(NUiGamePopUp)},
         {2, &typeid(NUiGamePopUp)},
+        {8, &typeid(NUiGamePopUpGotcha)},
+        {9, &typeid(NUiGamePopUpOpenCapsule)},
         {10, &typeid(NUiGamePopUpEat)},
         {11, &typeid(NUiGamePopUpEat)},
         {17, &typeid(NUiGamePopUp)},
@@ -77,10 +82,10 @@ TEST_F(PopUpTest, EveryTypeIsMadeThroughTheCatalogue) {
         {48, &typeid(NUiGamePopUpCredit)},
         {53, &typeid(NUiGamePopUpCoupon)},
         {62, &typeid(NUiGamePopUpStarPoint)},
+        {73, &typeid(NUiGamePopUpSpecialGotItem)},
         {77, &typeid(NUiGamePopUp)},
         {0, &typeid(NUiGamePopUp)},
         {200, &typeid(NUiGamePopUp)},
-        {9, nullptr},
         {59, nullptr},
         {66, nullptr},
     };
