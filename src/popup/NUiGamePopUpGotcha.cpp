@@ -473,10 +473,9 @@ void NUiGamePopUpGotcha::DropCapsules() {
             egg->addChild(capsule);
             const float r = static_cast<float>(engine::Random::nextInt(-50, 50));
             const engine::Vec2 to(start.x + r, start.y - (stonePane->getPositionY() + 50));
-            capsule->runAction(
-                engine::Sequence::create(engine::DelayTime::create(i * kDropStep),
-                                         engine::CallFunc::create([this] { OnBallDropSound(); }),
-                                         engine::EaseIn::create(engine::MoveTo::create(kDropMove, to), 2)));
+            capsule->runAction(engine::Sequence::create(
+                engine::DelayTime::create(i * kDropStep), engine::CallFunc::create([] { OnBallDropSound(); }),
+                engine::EaseIn::create(engine::MoveTo::create(kDropMove, to), 2)));
         }
     }
     // The last capsule's landing ends the drop, whether or not any capsule could be drawn.

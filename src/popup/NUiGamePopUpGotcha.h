@@ -75,7 +75,7 @@ public:
     void OnBallShowEffEnd(engine::Node* node, void* data);
     void OnBallShowEffTrigger(engine::Node* node, void* data);
     void OnBallSound(engine::Node* node, void* data);
-    void OnBallDropSound();
+    static void OnBallDropSound();
     void OnBallGoalEnd();
     void OnBallLastMoveEnd();
     void OnOpenCapsuleAniTrigger(engine::Node* node, void* data);
