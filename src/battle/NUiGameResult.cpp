@@ -19,6 +19,7 @@
 #include "net/NHttpConnector.h"
 #include "popup/NUiGamePopUpFriendInfo.h"
 #include "popup/NUiGamePopUpMgr.h"
+#include "popup/NUiGamePopUpOpenCapsule.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiProgressBar.h"
 #include "ui/NUiText.h"
@@ -725,9 +726,14 @@ void NUiGameResult::OnOpenCapsuleAniTrigger(engine::Node* node, void* data) {
             }
             break;
         case 2:
-            if (!g_pNMyInfo->IsBook(row.nSpecies) &&
-                g_pNPopUpMgr->AddPopUp(static_cast<eUI_POPUP_TYPE>(9), nullptr, nullptr)) {
-                // The capsule popup shows the monster once it exists; it opens the next capsule on closing.
+            if (g_pNMyInfo->IsBook(row.nSpecies)) break;
+            if (auto* reveal = dynamic_cast<NUiGamePopUpOpenCapsule*>(
+                    g_pNPopUpMgr->AddPopUp(static_cast<eUI_POPUP_TYPE>(9), nullptr, nullptr))) {
+                // The capsule popup opens the next capsule when it is removed.
+                stPlayerInfo shown;
+                shown.nTableID = row.nSpecies;
+                reveal->SetGetInfo(stGetMonsterInfo(shown, row.nKind));
+                reveal->m_ReturnIdx = static_cast<int8_t>(idx + 1);
                 m_nNextCapsule = idx + 1;
                 g_pNMyInfo->AddBookId(row.nSpecies);
             }

@@ -20,6 +20,7 @@
 #include "popup/NUiGamePopUpGuildSkill.h"
 #include "popup/NUiGamePopUpInfo.h"
 #include "popup/NUiGamePopUpMgr.h"
+#include "popup/NUiGamePopUpOpenCapsule.h"
 #include "popup/NUiGamePopUpPartyChange.h"
 #include "popup/NUiGamePopUpShop.h"
 #include "popup/NUiGamePopUpSlotMove.h"
@@ -51,6 +52,8 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
             return new NUiGamePopUpInfo();
         case 8:
             return new NUiGamePopUpGotcha();
+        case 9:
+            return new NUiGamePopUpOpenCapsule();
         case 10:
         case 11:
             return new NUiGamePopUpEat();
@@ -95,7 +98,6 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
         case 73:
             return new NUiGamePopUpSpecialGotItem();
         // Windows of their own that the game does not have yet.
-        case 9:
         case 51:
         case 59:
             return nullptr;

@@ -18,6 +18,15 @@ using testsupport::RecordingUiGameMonster;
 
 class MonsterAnswers : public AnswerTest {
 protected:
+    // The draw windows open with their layouts from the compiled data set, for the life of this object.
+    struct ScopedRes {
+        ScopedRes() : saved(engine::FileUtils::getInstance().getSearchPaths()) {
+            const char* bin = std::getenv("QB_BINARY_DIR");
+            engine::FileUtils::getInstance().setSearchPaths({std::string(bin ? bin : ".") + "/Res/"});
+        }
+        ~ScopedRes() { engine::FileUtils::getInstance().setSearchPaths(saved); }
+        std::vector<std::string> saved;
+    };
     RecordingUiGameMonster* MonsterScreen() {
         auto* screen = RecordingUiGameMonster::create();
         Screens()->setUiGameMonster(screen);
@@ -229,6 +238,7 @@ TEST_F(MonsterAnswers, SellManyEmptiesTheSelection) {
 }
 
 TEST_F(MonsterAnswers, GemDrawPutsMonstersInTheBoxAtOnce) {
+    ScopedRes res;
     g_pNMyInfo->m_Cash = 50;
     auto* gotcha = RecordingUiGameGotcha::create();
     Screens()->setUiGameGotcha(gotcha);
@@ -251,6 +261,7 @@ TEST_F(MonsterAnswers, GemDrawPutsMonstersInTheBoxAtOnce) {
 }
 
 TEST_F(MonsterAnswers, FriendDrawAndDrawsWithoutMonsters) {
+    ScopedRes res;
     g_pNMyInfo->m_FriendPoint = 300;
     auto* gotcha = RecordingUiGameGotcha::create();
     Screens()->setUiGameGotcha(gotcha);
@@ -273,6 +284,7 @@ TEST_F(MonsterAnswers, FriendDrawAndDrawsWithoutMonsters) {
 }
 
 TEST_F(MonsterAnswers, EventDrawCountsEveryEvolutionItemTheTableKnows) {
+    ScopedRes res;
     testsupport::TblFixture<TblEvItem> items(2);
     items.Add().nID = 6;
     items.Add().nID = 14;

@@ -18,7 +18,10 @@
 #include "popup/NUiGamePopUpEventCash.h"
 #include "popup/NUiGamePopUpEventShop.h"
 #include "popup/NUiGamePopUpShop.h"
+#include "popup/NUiGamePopUpGotcha.h"
+#include "popup/NUiGamePopUpOpenCapsule.h"
 #include "popup/NUiGamePopUpSlotMove.h"
+#include "popup/NUiGamePopUpSpecialGotItem.h"
 #include "popup/NUiGamePopUpStarPoint.h"
 #include "popup/NUiGamePopUpTutorial.h"
 #include "popup/NUiGamePopUpVip.h"
@@ -75,6 +78,8 @@ TEST_F(PopUpTest, EveryTypeIsMadeThroughTheCatalogue) {
     const Case cases[] = {
         {1, &typeid(NUiGamePopUp)},
         {2, &typeid(NUiGamePopUp)},
+        {8, &typeid(NUiGamePopUpGotcha)},
+        {9, &typeid(NUiGamePopUpOpenCapsule)},
         {10, &typeid(NUiGamePopUpEat)},
         {11, &typeid(NUiGamePopUpEat)},
         {17, &typeid(NUiGamePopUp)},
@@ -89,10 +94,10 @@ TEST_F(PopUpTest, EveryTypeIsMadeThroughTheCatalogue) {
         {64, &typeid(NUiGamePopUpEventCash)},
         {65, &typeid(NUiGamePopUpBigBanner)},
         {66, &typeid(NUiGamePopUpEventShop)},
+        {73, &typeid(NUiGamePopUpSpecialGotItem)},
         {77, &typeid(NUiGamePopUp)},
         {0, &typeid(NUiGamePopUp)},
         {200, &typeid(NUiGamePopUp)},
-        {9, nullptr},
         {59, nullptr},
     };
     for (const Case& c : cases) {
