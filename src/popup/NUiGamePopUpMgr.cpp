@@ -13,6 +13,8 @@
 #include "popup/NUiGamePopUpEat.h"
 #include "popup/NUiGamePopUpFriendInfo.h"
 #include "popup/NUiGamePopUpGotcha.h"
+#include "popup/NUiGamePopUpGuildArena.h"
+#include "popup/NUiGamePopUpGuildCreate.h"
 #include "popup/NUiGamePopUpGuildInfo.h"
 #include "popup/NUiGamePopUpGuildSkill.h"
 #include "popup/NUiGamePopUpInfo.h"
@@ -57,10 +59,14 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
             return new NUiGamePopUpCredit();
         case 50:
             return new NUiGamePopUpGuildInfo();
+        case 51:
+            return new NUiGamePopUpGuildCreate();
         case 52:
             return new NUiGamePopUpGuildSkill();
         case 53:
             return new NUiGamePopUpCoupon();
+        case 59:
+            return new NUiGamePopUpGuildArena();
         case 62:
             return new NUiGamePopUpStarPoint();
         case 73:
@@ -73,8 +79,6 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
         case 21:
         case 22:
         case 39:
-        case 51:
-        case 59:
         case 63:
         case 64:
         case 65:

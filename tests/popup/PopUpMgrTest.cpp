@@ -13,6 +13,7 @@
 #include "popup/NUiGamePopUpCoupon.h"
 #include "popup/NUiGamePopUpCredit.h"
 #include "popup/NUiGamePopUpEat.h"
+#include "popup/NUiGamePopUpGuildArena.h"
 #include "popup/NUiGamePopUpSlotMove.h"
 #include "popup/NUiGamePopUpStarPoint.h"
 #include "popup/NUiGamePopUpTutorial.h"
@@ -81,7 +82,7 @@ TEST_F(PopUpTest, EveryTypeIsMadeThroughTheCatalogue) {
         {0, &typeid(NUiGamePopUp)},
         {200, &typeid(NUiGamePopUp)},
         {9, nullptr},
-        {59, nullptr},
+        {59, &typeid(NUiGamePopUpGuildArena)},
         {66, nullptr},
     };
     for (const Case& c : cases) {
