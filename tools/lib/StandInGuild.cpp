@@ -10,7 +10,8 @@ namespace {
 using W = StandInWorld;
 
 constexpr int kCreateCash = 50;
-constexpr size_t kMaxGuildName = 24;
+// In characters, so a name in Korean or Japanese fits as well as one in English.
+constexpr size_t kMaxGuildName = 12;
 constexpr size_t kMaxNotice = 200;
 constexpr int kMaxSkillLevel = 10;
 constexpr int kSkillPoints = 100;
@@ -116,7 +117,9 @@ void CreateGuild(W& w, const NJson::Value& rq, NJson::Value& a) {
     }
     bool taken = false;
     for (const NJson::Value& g : s["guilds"]) taken = taken || g["Name"].asString() == name;
-    if (name.empty() || name.size() > kMaxGuildName || taken) {
+    size_t chars = 0;
+    for (unsigned char c : name) chars += (c & 0xC0) != 0x80;
+    if (name.empty() || chars > kMaxGuildName || taken) {
         a["Result"] = -1;
         return;
     }
