@@ -183,8 +183,10 @@ void NUiGamePopUpGuildSkill::OnSkillUp(engine::Ref* sender, unsigned) {
         if (NUiText* t = getUiTextName()) t->SetText(NHelper::GetGuildSkillString(row, true).c_str());
         if (NUiText* t = getUiTextInfo()) t->SetText(NHelper::GetGuildSkillString(row, false).c_str());
         if (NUiPane* icon = getUiPaneIcon()) icon->SetSprIdx(row->nResID);
-        if (NUiText* t = getUiTextPricePoint()) t->SetText(NHelper::GetCommaString(row->nPricePoint).c_str());
-        if (NUiText* t = getUiTextPriceCash()) t->SetText(NHelper::GetCommaString(row->nPriceCash).c_str());
+        if (NUiText* t = getUiTextPricePoint())
+            t->SetText(NHelper::GetCommaString(int(row->nPricePoint)).c_str());
+        if (NUiText* t = getUiTextPriceCash())
+            t->SetText(NHelper::GetCommaString(int(row->nPriceCash)).c_str());
         m_SelectSkillID = id;
         return;
     }

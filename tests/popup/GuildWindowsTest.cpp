@@ -115,7 +115,7 @@ TEST_F(GuildWindows, SkillTapOpensTheBuyPaneOnlyForTheMasterAndAMissingSkill) {
         if (c.buy) {
             EXPECT_EQ(popup->GetSelectSkillID(), 101);
             EXPECT_EQ(Text(popup->getUiTextName()), NHelper::GetGuildSkillString(row, true));
-            EXPECT_EQ(Text(popup->getUiTextPricePoint()), NHelper::GetCommaString(row->nPricePoint));
+            EXPECT_EQ(Text(popup->getUiTextPricePoint()), NHelper::GetCommaString(int(row->nPricePoint)));
             // While the pane is up, other slots do nothing.
             Tap(popup->GetSkillItem(0).m_Slot[2].getUiBtn());
             EXPECT_EQ(popup->GetSelectSkillID(), 101);
