@@ -16,6 +16,8 @@
 #include "popup/NUiGamePopUpEventShop.h"
 #include "popup/NUiGamePopUpFriendInfo.h"
 #include "popup/NUiGamePopUpGotcha.h"
+#include "popup/NUiGamePopUpGuildArena.h"
+#include "popup/NUiGamePopUpGuildCreate.h"
 #include "popup/NUiGamePopUpGuildInfo.h"
 #include "popup/NUiGamePopUpGuildSkill.h"
 #include "popup/NUiGamePopUpInfo.h"
@@ -81,10 +83,14 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
             return new NUiGamePopUpCredit();
         case 50:
             return new NUiGamePopUpGuildInfo();
+        case 51:
+            return new NUiGamePopUpGuildCreate();
         case 52:
             return new NUiGamePopUpGuildSkill();
         case 53:
             return new NUiGamePopUpCoupon();
+        case 59:
+            return new NUiGamePopUpGuildArena();
         case 62:
             return new NUiGamePopUpStarPoint();
         case 63:
@@ -97,10 +103,6 @@ NUiGamePopUpBase* NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE type) {
             return new NUiGamePopUpEventShop();
         case 73:
             return new NUiGamePopUpSpecialGotItem();
-        // Windows of their own that the game does not have yet.
-        case 51:
-        case 59:
-            return nullptr;
         default:
             return new NUiGamePopUp();
     }

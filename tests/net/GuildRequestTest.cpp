@@ -1,6 +1,7 @@
 #include "FamilyTestBase.h"
 #include "lobby/NUiGameGuild.h"
 #include "popup/NUiGamePopUpGuildInfo.h"
+#include "support/PopUpLayouts.h"
 
 namespace {
 
@@ -138,6 +139,8 @@ TEST_F(GuildRequests, JoinResults) {
     testsupport::LoadStringTable({{1532, "%s is full"}});
     Answer(140, Obj({"Result", "-2"}));
     EXPECT_EQ(popups.asked.back().contents, "Guild is full");
+    testsupport::ScopedPopUpLayouts layouts;  // the guild window needs a layout to open
+    layouts.Write(NUiGamePopUpGuildInfo::kNgui, testsupport::MsgPopUpLayout());
     auto* shown =
         dynamic_cast<NUiGamePopUpGuildInfo*>(g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(50), nullptr, nullptr));
     ASSERT_NE(shown, nullptr);

@@ -20,6 +20,7 @@
 #include "popup/NUiGamePopUpShop.h"
 #include "popup/NUiGamePopUpGotcha.h"
 #include "popup/NUiGamePopUpOpenCapsule.h"
+#include "popup/NUiGamePopUpGuildArena.h"
 #include "popup/NUiGamePopUpSlotMove.h"
 #include "popup/NUiGamePopUpSpecialGotItem.h"
 #include "popup/NUiGamePopUpStarPoint.h"
@@ -98,7 +99,7 @@ TEST_F(PopUpTest, EveryTypeIsMadeThroughTheCatalogue) {
         {77, &typeid(NUiGamePopUp)},
         {0, &typeid(NUiGamePopUp)},
         {200, &typeid(NUiGamePopUp)},
-        {59, nullptr},
+        {59, &typeid(NUiGamePopUpGuildArena)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

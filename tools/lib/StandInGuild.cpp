@@ -10,9 +10,10 @@ namespace {
 using W = StandInWorld;
 
 constexpr int kCreateCash = 50;
-constexpr size_t kMaxGuildName = 24;
+// In characters, so a name in Korean or Japanese fits as well as one in English.
+constexpr size_t kMaxGuildName = 12;
 constexpr size_t kMaxNotice = 200;
-constexpr int kMaxSkillLevel = 5;
+constexpr int kMaxSkillLevel = 10;
 constexpr int kSkillPoints = 100;
 constexpr int kSkillCash = 10;
 constexpr int kRaidBossHp = 3000;
@@ -116,7 +117,9 @@ void CreateGuild(W& w, const NJson::Value& rq, NJson::Value& a) {
     }
     bool taken = false;
     for (const NJson::Value& g : s["guilds"]) taken = taken || g["Name"].asString() == name;
-    if (name.empty() || name.size() > kMaxGuildName || taken) {
+    size_t chars = 0;
+    for (unsigned char c : name) chars += (c & 0xC0) != 0x80;
+    if (name.empty() || chars > kMaxGuildName || taken) {
         a["Result"] = -1;
         return;
     }
@@ -369,6 +372,8 @@ void GuildJoinCancel(W& w, const NJson::Value&, NJson::Value& a) {
     s["guildRequest"] = 0;
 }
 
+// Skills are bought one level at a time by their table row, id = 100 x kind + level; the guild keeps the
+// highest row of each kind.
 void GuildSkillBuy(W& w, const NJson::Value& rq, NJson::Value& a) {
     NJson::Value& s = w.state();
     NJson::Value* g = nullptr;
@@ -378,11 +383,13 @@ void GuildSkillBuy(W& w, const NJson::Value& rq, NJson::Value& a) {
         a["Result"] = -4;
         return;
     }
-    if (id < 1 || id > 4 || (*g)["skills"][id - 1].asInt() >= kMaxSkillLevel) {
+    int kind = id / 100, level = id % 100;
+    int owned = kind >= 0 && kind < 4 ? (*g)["skills"][kind].asInt() % 100 : 0;
+    if (id < 1 || kind >= 4 || level < 1 || level > kMaxSkillLevel || level != owned + 1 ||
+        level > (*g)["lev"].asInt()) {
         a["Result"] = -1;
         return;
     }
-    int level = (*g)["skills"][id - 1].asInt() + 1;
     if (cash) {
         if (s["cash"].asInt() < kSkillCash * level) {
             a["Result"] = -2;
@@ -396,10 +403,10 @@ void GuildSkillBuy(W& w, const NJson::Value& rq, NJson::Value& a) {
         }
         (*g)["point"] = (*g)["point"].asInt() - kSkillPoints * level;
     }
-    (*g)["skills"][id - 1] = level;
+    (*g)["skills"][kind] = id;
     a["Result"] = 1;
     a["nID"] = id;
-    a["skill" + std::to_string(id)] = level;
+    a["skill" + std::to_string(kind + 1)] = id;
     a["point"] = (*g)["point"];
     a["Cash"] = s["cash"];
 }
