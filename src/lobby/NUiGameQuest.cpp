@@ -138,9 +138,7 @@ bool NUiGameQuest::Init() {
         if (NUiText* t = Text(tag)) t->SetTextTable(1084);
     if (NUiText* t = Text(311)) t->SetTextTable(1072);
 
-    // Round templates are copied per round; the templates themselves stay hidden.
-    if (NUiPane* t = GetFindTagUi(6)) t->setVisible(false);
-    if (NUiPane* t = GetFindTagUi(22)) t->setVisible(false);
+    // The special world template shows only with an entry to fill it.
     if (NUiPane* t = GetFindTagUi(536)) t->setVisible(false);
     UpdateWorldNormal();
     setVisible(false);
@@ -536,7 +534,7 @@ void NUiGameQuest::UpdateWorldSpecial() {
     const int n = me->GetSpecialStageInfoCount();
     while (templ && static_cast<int>(m_SpecialWorlds.size()) < n) {
         int offset = 0;
-        NUiPane* pane = Copy(templ, offset);
+        NUiPane* pane = m_SpecialWorlds.empty() ? templ : Copy(templ, offset);
         if (!pane) break;
         stWorldItem item;
         item.pane = pane;
@@ -588,31 +586,35 @@ void NUiGameQuest::FillRounds(const TblStage* first, bool normal) {
             if (r->nStage == 0) break;
             rows.push_back(r);
         }
-    while (m_Rounds.size() < rows.size()) {
+    // Each list keeps its own round items, inside its own sub-screen.
+    std::vector<stRoundItem>& list = normal ? m_Rounds : m_SpecialRounds;
+    while (list.size() < rows.size()) {
         int offset = 0;
-        NUiPane* pane = Copy(templ, offset);
+        // The first round is the layout's own, so that what points at its tags finds it.
+        NUiPane* pane = list.empty() ? templ : Copy(templ, offset);
         if (!pane) break;
         stRoundItem item;
         item.pane = pane;
         item.button = dynamic_cast<NUiButton*>(GetFindTagUi(pane, btnTag + offset));
         item.image = GetFindTagUi(pane, imgTag + offset);
         item.name = dynamic_cast<NUiText*>(GetFindTagUi(pane, nameTag + offset));
-        const size_t index = m_Rounds.size();
+        const size_t index = list.size();
         if (item.button)
             item.button->addHandlerForControlEvents(
-                [this, index](engine::Ref*, unsigned) {
-                    if (index >= m_Rounds.size()) return;
-                    if (m_bNormalWorld)
-                        OnRoundUp(m_Rounds[index].id);
+                [this, index, normal](engine::Ref*, unsigned) {
+                    const std::vector<stRoundItem>& rounds = normal ? m_Rounds : m_SpecialRounds;
+                    if (index >= rounds.size()) return;
+                    if (normal)
+                        OnRoundUp(rounds[index].id);
                     else
-                        OnSpecialRoundUp(m_Rounds[index].id);
+                        OnSpecialRoundUp(rounds[index].id);
                 },
                 eUI_EVENT_TOUCH_UP_INSIDE);
-        m_Rounds.push_back(item);
+        list.push_back(item);
     }
     NMyInfo* me = g_pNMyInfo;
-    for (size_t j = 0; j < m_Rounds.size(); ++j) {
-        stRoundItem& item = m_Rounds[j];
+    for (size_t j = 0; j < list.size(); ++j) {
+        stRoundItem& item = list[j];
         const bool shown = j < rows.size();
         item.pane->setVisible(shown);
         if (!shown) {

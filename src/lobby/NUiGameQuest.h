@@ -211,6 +211,7 @@ public:
     const std::vector<stWorldItem>& GetNormalWorlds() const { return m_NormalWorlds; }
     const std::vector<stWorldItem>& GetSpecialWorlds() const { return m_SpecialWorlds; }
     const std::vector<stRoundItem>& GetRounds() const { return m_Rounds; }
+    const std::vector<stRoundItem>& GetSpecialRounds() const { return m_SpecialRounds; }
     NUiText* GetTitleText() const { return m_UiTextBack; }
     NScrollPvPRank* getUiScrollBattleRank() const { return m_ScrollBattleRank.get(); }
     NUiScrollRaidMember* getScrollRaidMember() const { return m_ScrollRaidMember.get(); }
@@ -267,6 +268,7 @@ private:
     std::vector<stWorldItem> m_NormalWorlds;
     std::vector<stWorldItem> m_SpecialWorlds;
     std::vector<stRoundItem> m_Rounds;
+    std::vector<stRoundItem> m_SpecialRounds;
     int m_CopyCount = 0;
     NUiScrollView* m_UiScrollReady = nullptr;
     float m_ReadyPageWidth = 0.0f;

@@ -161,6 +161,25 @@ TEST_F(QuestScreen, SpecialWorldsShowTheirTimeAndGoWhenTheListEmpties) {
     EXPECT_EQ(specials[0].id, -1);
 }
 
+TEST_F(QuestScreen, SpecialRoundsAreTheirOwnAndEveryListedRoundOpens) {
+    quest->SetSelectNormalWorld(100);
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_WORLD);
+    quest->SetSelectSpecialWorld(500);
+    NUiPane* specialPane = quest->GetFindTagUi(17);
+    std::vector<int> shown;
+    for (const auto& r : quest->GetSpecialRounds()) {
+        bool inside = false;
+        for (engine::Node* n = r.pane; n; n = n->getParent()) inside |= n == specialPane;
+        EXPECT_TRUE(inside) << r.id;
+        if (r.pane->isVisible()) shown.push_back(r.id);
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), 501);
+    quest->OnSpecialRoundUp(shown.back());
+    EXPECT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_READY);
+    EXPECT_EQ(quest->GetOldSubUiType(), NUiGameQuest::eQUEST_SUB_SPECIAL_STAGE);
+}
+
 TEST_F(QuestScreen, ReadyPagesShowEachPartyAndAPageScrollSelectsThatPartyOnce) {
     FillParty(2);
     quest->m_SelectRoundID = 101;
