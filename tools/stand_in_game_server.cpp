@@ -1,7 +1,7 @@
 // The stand-in game server on 127.0.0.1 (a free port, printed and optionally written to a file).
 //   stand_in_game_server [--port <n>] [--state <file>] [--tables <folder>] [--player <name>]
 //                        [--chat-port <n>] [--answers <folder>] [--key <packet key>] [--log-file <file>]
-//                        [--port-file <file>]
+//                        [--port-file <file>] [--res-version <n>]
 // With --state the player's account lives in that file between runs and every request is answered from it;
 // <folder>/<answer number>.json (the "result" object) still wins where such a file exists. Without a state a
 // missing file answers "{}". With --log-file it also takes the usage log on the same port.
@@ -23,7 +23,8 @@ const char kUsage[] =
     "  --player NAME  a fresh account starts as a ready player of that name with its starter monsters\n"
     "  --chat-port N  the chat server the server-list answer names on 127.0.0.1 (default 18090)\n"
     "  --answers DIR  fixed answers as DIR/<answer number>.json holding the result object\n"
-    "  --log-file F   also take the usage log, one line per record into F\n";
+    "  --log-file F   also take the usage log, one line per record into F\n"
+    "  --res-version N  the resource version the version answer names (the newest patch; default 0)\n";
 }
 
 int main(int argc, char** argv) {
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
     std::string tables = standin::Option(argc, argv, "--tables", "data/tables");
     std::string player = standin::Option(argc, argv, "--player", "");
     int chatPort = standin::PortOption(argc, argv, "--chat-port", 18090);
-    if (chatPort < 0) {
+    const int resVersion = standin::PortOption(argc, argv, "--res-version", 0);
+    if (chatPort < 0 || resVersion < 0) {
         std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
         }
         server.withWorld([&](testsupport::StandInWorld& w) {
             w.SetChatServer("127.0.0.1", chatPort);
+            w.SetResourceVersion(resVersion);
             // A scripted start cannot type a nickname: the player is made ready, as the new-account popup
             // would.
             if (!player.empty() && w.state()["nick"].asString().empty()) {

@@ -96,7 +96,9 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
         std::string candidate = dir + filename;
         if (isFileExist(candidate)) return candidate;
     }
-    return isFileExist(filename) ? filename : "";
+    if (isFileExist(filename)) return filename;
+    if (m_missing) m_missing(filename);
+    return "";
 }
 
 namespace {

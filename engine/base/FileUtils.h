@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
     // The path of the first match, or "" when the file is found nowhere.
     std::string fullPathForFilename(const std::string& filename) const;
+    // Told every relative name that fullPathForFilename finds nowhere (a whole-game run lists them).
+    void setMissingFileObserver(std::function<void(const std::string&)> observer) {
+        m_missing = std::move(observer);
+    }
 
     // The whole file, read in "rb" mode; false (and empty data) when it cannot be read.
     bool getFileData(const std::string& path, std::vector<uint8_t>& out) const;
@@ -64,6 +69,7 @@ private:
     FileUtils();
     std::vector<std::string> m_searchPaths;
     std::string m_root;
+    std::function<void(const std::string&)> m_missing;
 };
 
 }  // namespace engine

@@ -55,8 +55,20 @@ stPlayerInfo MonsterShort(const NJson::Value& o) {
     return info;
 }
 
+namespace {
+std::function<void(const std::string&)>& DropObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+}  // namespace
+
 void Drop(const char* handler, const char* what, int id) {
     std::fprintf(stderr, "%s: dropped, %s %d is not known\n", handler, what, id);
+    if (DropObserver()) DropObserver()(std::string(handler) + ": " + what + " " + std::to_string(id));
+}
+
+void SetDropObserver(std::function<void(const std::string&)> observer) {
+    DropObserver() = std::move(observer);
 }
 
 std::string CutUtf8(const std::string& text, int maxChars) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "model/NAccountRecord.h"
@@ -25,6 +26,8 @@ void ReadDayTime(const NJson::Value& object, const char* key, int& day, int& tim
 // An answer, or a part of one, that names something the account or the tables do not hold: it is not
 // applied, and a line says why.
 void Drop(const char* handler, const char* what, int id);
+// Told every dropped answer as "handler: what id" (a whole-game run fails on one).
+void SetDropObserver(std::function<void(const std::string&)> observer);
 
 // The text cut to at most maxChars UTF-8 characters, at a character boundary.
 std::string CutUtf8(const std::string& text, int maxChars);

@@ -419,7 +419,6 @@ void NHttpConnector::SendTitleChainNext(int answer, const NJson::Value& root) {
 }
 
 void NHttpConnector::ProcTitlePackeEnd() {
-    std::printf("ProcTitlePackeEnd\n");
     switch (g_pNStage->GetSceneType()) {
         case eSCENE_TYPE_TITLE:
             g_pNStage->GoLobbyScene();

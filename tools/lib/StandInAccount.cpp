@@ -192,10 +192,10 @@ void UnlinkAccountFacebook(W& w, const NJson::Value&, NJson::Value& a) {
     a["Result"] = 1;
 }
 
-void Ver(W&, const NJson::Value& rq, NJson::Value& a) {
+void Ver(W& w, const NJson::Value& rq, NJson::Value& a) {
     a["client"] = W::Text(rq, "client");
     a["game"] = "1.00";
-    a["res"] = 0;
+    a["res"] = w.resourceVersion();
 }
 
 void GetServerList(W& w, const NJson::Value&, NJson::Value& a) {

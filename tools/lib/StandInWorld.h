@@ -70,6 +70,9 @@ public:
         m_ChatIp = std::move(ip);
         m_ChatPort = port;
     }
+    // The resource version the version answer names (the download server's newest patch); 0: no patch.
+    void SetResourceVersion(int version) { m_ResVersion = version; }
+    int resourceVersion() const { return m_ResVersion; }
     const std::string& chatIp() const { return m_ChatIp; }
     int chatPort() const { return m_ChatPort; }
 
@@ -111,6 +114,7 @@ private:
     std::mt19937 m_Rng;
     std::string m_ChatIp = "127.0.0.1";
     int m_ChatPort = 18090;
+    int m_ResVersion = 0;
 };
 
 // Every scalar of an answer crosses the wire as a string.

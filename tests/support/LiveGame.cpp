@@ -1,0 +1,76 @@
+#include "support/LiveGame.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/bridge/NNative.h"
+#include "battle/NStage.h"
+#include "engine/widgets/Control.h"
+#include "support/TestDirs.h"
+#include "ui/NUiPane.h"
+
+namespace testsupport {
+
+void LiveGame::SetUp() {
+    const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    const char* source = std::getenv("QB_SOURCE_DIR");
+    const char* build = std::getenv("QB_BINARY_DIR");
+    std::string error;
+    ASSERT_TRUE(OpenSession(std::string(build ? build : ".") + "/Res",
+                            (source ? std::filesystem::path(source) : here).string(), FreshTestDir("qb_live_"),
+                            error))
+        << error;
+    NStage::SetAudio(&audio);
+    server = session.server();
+}
+
+void LiveGame::TearDown() {
+    session.Close();
+    NStage::SetAudio(nullptr);
+    server = nullptr;
+}
+
+bool LiveGame::EnterLobby() {
+    std::string error;
+    if (session.EnterLobby(error)) return true;
+    ADD_FAILURE() << error << AskedFor();
+    return false;
+}
+
+bool LiveGame::LaunchIntoLobby() {
+    size_t answered = 0;
+    auto answerBoxes = [&] {
+        for (; answered < host.calls.size(); ++answered) {
+            const std::string& c = host.calls[answered];
+            if (c.rfind("CreateMessageBox(", 0) == 0)
+                Java_com_Torvelin_vx_NNative_nativeMessageBoxCallback(nullptr, nullptr, std::atoi(c.c_str() + 17),
+                                                                      0);
+        }
+    };
+    std::string error;
+    if (session.LaunchIntoLobby(error, answerBoxes)) return true;
+    ADD_FAILURE() << error << AskedFor();
+    return false;
+}
+
+void LiveGame::Tap(engine::Node* button) {
+    auto* control = dynamic_cast<engine::Control*>(button);
+    ASSERT_NE(control, nullptr);
+    control->sendActionsForControlEvents(eUI_EVENT_TOUCH_UP_INSIDE);
+}
+
+std::string LiveGame::LastWords() const {
+    return session.LastWords() + AskedFor();
+}
+
+std::string LiveGame::AskedFor() const {
+    std::string out;
+    for (const auto& a : popups.asked)
+        out += "; popup " + std::to_string(a.type) + " " + a.title + " " + a.contents +
+               (a.contentsId >= 0 ? " #" + std::to_string(a.contentsId) : "");
+    for (const auto& c : host.calls)
+        if (c.rfind("CreateMessageBox", 0) == 0) out += "; " + c;
+    return out;
+}
+
+}  // namespace testsupport

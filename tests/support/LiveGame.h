@@ -1,0 +1,64 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "net/NJsonText.h"
+#include "support/RecordingNative.h"
+#include "support/RecordingPopUpMgr.h"
+#include "support/RecordingStageAudio.h"
+#include "tools/lib/LiveSession.h"
+
+namespace testsupport {
+
+// The whole game against the stand-in game server (see LiveSession), with a recording host, sound and
+// popup manager (popups open for real and are recorded).
+class LiveGame : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    bool Step(float maxSeconds, const std::function<bool()>& done = {}) {
+        return session.Step(maxSeconds, done);
+    }
+    bool Settle(float maxSeconds = 10) { return session.Settle(maxSeconds); }
+    // Guest log-in into the lobby; a failure is reported with what the game was doing.
+    bool EnterLobby();
+    // The host's launch through the downloads into the lobby (a LiveWholeGame fixture); every message box
+    // the host is asked for is answered with its first button, as a player reading it would.
+    bool LaunchIntoLobby();
+    static bool InLobby() { return LiveSession::InLobby(); }
+    // A released-inside touch on a button, as the widget sends it.
+    static void Tap(engine::Node* button);
+    std::vector<NJson::Value> Requests(int protocol) const { return session.Requests(protocol); }
+    NJson::Value ServerState() { return session.ServerState(); }
+    // The last request, the indicator, the popups and message boxes asked for.
+    std::string LastWords() const;
+    // The popups and message boxes asked for so far.
+    std::string AskedFor() const;
+
+    virtual bool OpenSession(const std::string& res, const std::string& source, const std::string& scratch,
+                             std::string& error) {
+        return session.Open(res, source + "/data/tables", scratch, error);
+    }
+
+    LiveSession session;
+    StandInGameServer* server = nullptr;
+    RecordingNative host;
+    RecordingPopUpMgr popups;
+    RecordingStageAudio audio;
+};
+
+// The same with the log, chat and download stand-ins, for a start from the application launch.
+class LiveWholeGame : public LiveGame {
+protected:
+    bool OpenSession(const std::string& res, const std::string& source, const std::string& scratch,
+                     std::string& error) override {
+        return session.OpenWhole(res, source + "/data/tables", res + "/../Cdn", scratch, error);
+    }
+};
+
+}  // namespace testsupport
