@@ -174,7 +174,10 @@ void NUiGameQuest::SetUiVisible(bool visible) {
 void NUiGameQuest::SetSubUiType(char sub) {
     const int cur = m_SubUiType;
     if (static_cast<unsigned char>(sub) > 11) {
-        // Back to the lobby main screen; the sub-screen shown closes and none is current.
+        // Back to the lobby main screen; the sub-screen shown closes and none is current. What leaving the
+        // ready screen or the member choice gives back is given back on this way out too.
+        if (cur == eQUEST_SUB_READY) ClearBattleItem();
+        if (cur == eQUEST_SUB_RAID_MEMBER) g_pNGuildInfo->ClearRaidMember();
         g_pNLobby->GetUiGameLobbyMgr()->SetLobbyUiVisible(eLOBBY_UI_LOBBY, false);
         ChangeSubUi(cur, -1);
         m_SubUiType = -1;
@@ -514,6 +517,7 @@ void NUiGameQuest::UpdateWorldNormal() {
 // can be shown, and the world then draws open.
 void NUiGameQuest::PlayUnlock(int worldID) {
     unschedule("unlock");
+    unschedule("unlockEnd");
     scheduleOnce(
         [this, worldID](float) {
             g_pNIndicator->StartWaitIndicator(kUnlockSeconds);
@@ -523,7 +527,7 @@ void NUiGameQuest::PlayUnlock(int worldID) {
                     m_UnlockWorldID = -1;
                     UpdateWorldNormal();
                 },
-                "unlock", kUnlockSeconds);
+                "unlockEnd", kUnlockSeconds);
         },
         "unlock", 1.0f);
 }

@@ -114,6 +114,23 @@ TEST_F(QuestScreen, WorldMapOpensAWorldOnlyAfterTheLastStageBeforeItIsCleared) {
     EXPECT_FALSE(Shown(520));
 }
 
+TEST_F(QuestScreen, AnOpenedWorldPlaysItsUnlockWithInputHeldForItsLengthOnly) {
+    OnStage();
+    g_pNIndicator->Init();  // its timed stop runs
+    Clear(108);
+    quest->m_UnlockWorldID = 109;
+    quest->UpdateWorldNormal();
+    const auto& worlds = quest->GetNormalWorlds();
+    EXPECT_TRUE(worlds[1].lock->isVisible());  // drawn locked until the unlock has played
+    const int before = g_pNIndicator->GetCount();
+    Frames(70);
+    EXPECT_EQ(g_pNIndicator->GetCount(), before + 1);
+    Frames(70);
+    EXPECT_EQ(g_pNIndicator->GetCount(), before);
+    EXPECT_EQ(quest->m_UnlockWorldID, -1);
+    EXPECT_FALSE(worlds[1].lock->isVisible());
+}
+
 TEST_F(QuestScreen, StageListShowsTheWorldsRoundsWithTheirClearState) {
     Clear(101);
     quest->SetSelectNormalWorld(100);
@@ -290,6 +307,13 @@ TEST_F(QuestScreen, BattleItemsArePaidOnChoiceAndRefundedWhenTheReadyScreenIsLef
     quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_READY);
     quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_NORMAL_STAGE);
     EXPECT_FALSE(g_pNMyInfo->GetIsBattleItem(i0->nID));
+    EXPECT_EQ(g_pNMyInfo->m_Gold, 10000);
+
+    // Leaving for the lobby (a failed start, the back key) refunds as well.
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_READY);
+    quest->SetSelectBattleItem(1);
+    quest->SetSubUiType(-1);
+    EXPECT_FALSE(g_pNMyInfo->GetIsBattleItem(i1->nID));
     EXPECT_EQ(g_pNMyInfo->m_Gold, 10000);
 
     g_pNMyInfo->m_Gold = i0->nPrice - 1;
