@@ -391,7 +391,7 @@ TEST_F(QuestScreen, PvPRankingShowsItsRowsThroughTwelveViewsAndRewardsFollowTheT
     ASSERT_EQ(static_cast<int>(rewards.size()), g_pNTblPvPReward->GetCount());
     const TblPvPReward* second = g_pNTblPvPReward->GetRecordOrder(1);
     EXPECT_EQ(rewards[1]->getUiTextRank()->GetText(), second->szName.str());
-    EXPECT_EQ(rewards[1]->getUiTextCount()->GetText(), NHelper::GetCommaString(second->nCount));
+    EXPECT_EQ(rewards[1]->getUiTextCount()->GetText(), NHelper::GetCommaString(int(second->nCount)));
     EXPECT_GT(rewards[0]->getUiPane()->getPositionY(), rewards[1]->getUiPane()->getPositionY());
 }
 
