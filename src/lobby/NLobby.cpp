@@ -249,7 +249,6 @@ void NLobby::StartUpdateInitUIGame(char id) {
 }
 
 void NLobby::TickUpdateInitUiGame(float) {
-    std::fprintf(stderr, "TickUpdateInitUiGame\n");
     NUiGameLobbyMgr& mgr = m_UiGameLobbyMgr;
     const int next = m_NextUiType;
     const int cur = mgr.m_CurUiType;
@@ -316,10 +315,7 @@ void NLobby::TickUpdateInitUiGame(float) {
     if (oldScreen && next != eLOBBY_UI_OPTION) ShowScreen(oldScreen, false);
     if (newScreen) ShowScreen(newScreen, true);
     mgr.m_CurUiType = static_cast<signed char>(next);
-    if (next == eLOBBY_UI_MONSTER && mgr.m_bOpenBook) {
-        std::fprintf(stderr, "Book Up\n");
-        mgr.getUiGameMonster()->SetSubUiType(9);
-    }
+    if (next == eLOBBY_UI_MONSTER && mgr.m_bOpenBook) mgr.getUiGameMonster()->SetSubUiType(9);
     if (next == eLOBBY_UI_OPTION) g_Http->SendNoticeReq();
     finish();
 }

@@ -90,6 +90,11 @@ bool NUiGameQuest::Init() {
         if (NUiText* t = Text(tag)) t->SetTextTable(1164);
     for (int i = 0; i < 9; ++i)
         if ((m_LayoutPane[i] = GetFindTagUi(kLayoutTags[i]))) m_LayoutPane[i]->setVisible(false);
+    if (NUiText* t = Text(555)) t->SetTextTable(50);
+    Bind(553, &NUiGameQuest::OnFriendSortUp);
+    // The stage lists never bounce past their ends.
+    for (int tag : {2, 18})
+        if (auto* view = dynamic_cast<NUiScrollView*>(GetFindTagUi(tag))) view->m_bBounce = false;
 
     Bind(309, &NUiGameQuest::OnGoFriendUp);
     Bind(159, &NUiGameQuest::OnGoGameUp);
@@ -113,13 +118,28 @@ bool NUiGameQuest::Init() {
     }
     CreateReadyItem();
     CreateHelperList();
+    CreateMoveUi();
+    CreateMenus();
+    CreateBattleRewardItem();
+    CreateBattleRankItem();
+    CreateGuildRaidList();
+    CreateGuildRaidReward();
+    CreateGuildPvPRewardItem();
+    CreateMemberLists();
+    struct Label {
+        int tag, id;
+    } labels[] = {{165, 1083}, {283, 1076}, {276, 1166}, {320, 1626}, {301, 1075}, {403, 1165},
+                  {404, 1166}, {405, 1167}, {406, 1168}, {407, 1055}, {413, 1170}, {463, 1170},
+                  {428, 1611}, {455, 1622}, {456, 1623}, {457, 1621}, {458, 1624}, {501, 1653},
+                  {502, 1654}, {503, 1655}, {504, 1055}, {509, 1170}};
+    for (const Label& l : labels)
+        if (NUiText* t = Text(l.tag)) t->SetTextTable(l.id);
+    if (NUiText* t = Text(317)) t->SetText(NFormat::Str("-%d", 2).c_str());
     for (int tag : {161, 314})
         if (NUiText* t = Text(tag)) t->SetTextTable(1084);
     if (NUiText* t = Text(311)) t->SetTextTable(1072);
 
-    // Round templates are copied per round; the templates themselves stay hidden.
-    if (NUiPane* t = GetFindTagUi(6)) t->setVisible(false);
-    if (NUiPane* t = GetFindTagUi(22)) t->setVisible(false);
+    // The special world template shows only with an entry to fill it.
     if (NUiPane* t = GetFindTagUi(536)) t->setVisible(false);
     UpdateWorldNormal();
     setVisible(false);
@@ -155,7 +175,10 @@ void NUiGameQuest::SetUiVisible(bool visible) {
 void NUiGameQuest::SetSubUiType(char sub) {
     const int cur = m_SubUiType;
     if (static_cast<unsigned char>(sub) > 11) {
-        // Back to the lobby main screen; the sub-screen shown closes and none is current.
+        // Back to the lobby main screen; the sub-screen shown closes and none is current. What leaving the
+        // ready screen or the member choice gives back is given back on this way out too.
+        if (cur == eQUEST_SUB_READY) ClearBattleItem();
+        if (cur == eQUEST_SUB_RAID_MEMBER) g_pNGuildInfo->ClearRaidMember();
         g_pNLobby->GetUiGameLobbyMgr()->SetLobbyUiVisible(eLOBBY_UI_LOBBY, false);
         ChangeSubUi(cur, -1);
         m_SubUiType = -1;
@@ -185,11 +208,25 @@ void NUiGameQuest::SetSubUiType(char sub) {
             UpdateFriend();
             break;
         case eQUEST_SUB_PVP_RANK:
+            UpdateBattleRank();
+            break;
         case eQUEST_SUB_PVP_REWARD:
-            UpdateMyBattleInfo();
+            UpdateBattleReward();
             break;
         case eQUEST_SUB_RAID_LIST:
             UpdateGuildRadeList();
+            break;
+        case eQUEST_SUB_RAID_REWARD:
+            UpdateGuildRadeReward();
+            break;
+        case eQUEST_SUB_RAID_MEMBER:
+            UpdateRaidmember();
+            break;
+        case eQUEST_SUB_GUILD_PVP_RANK:
+            UpdateGuildPvPRank();
+            break;
+        case eQUEST_SUB_GUILD_PVP_REWARD:
+            UpdateGuildPvPReward();
             break;
         default:
             break;
@@ -197,17 +234,120 @@ void NUiGameQuest::SetSubUiType(char sub) {
     if (g_pNAdmob) g_pNAdmob->SetVisibleBanner(sub == eQUEST_SUB_NORMAL_STAGE, false);
 }
 
+// Slide holders 3 to 10 hold these layout panes; 0 to 2 are the world map's parts.
+constexpr int kHolderLayout[8] = {1, 2, 4, 3, 7, 5, 6, 8};
+// The slide holder of each sub-screen past the world map.
+constexpr int kSubToHolder[12] = {0, 3, 4, 5, 6, 8, 8, 9, 9, 7, 10, 10};
+
+void NUiGameQuest::CreateMoveUi() {
+    m_MoveUi[0].Set(GetFindTagUi(521));
+    m_MoveUi[1].Set(GetFindTagUi(532));
+    m_MoveUi[2].Set(GetFindTagUi(545));
+    for (int i : {0, 1})
+        if (NUiPane* p = m_MoveUi[i].getUiPane()) p->setVisible(false);
+    for (int i = 0; i < 8; ++i) m_MoveUi[3 + i].Set(m_LayoutPane[kHolderLayout[i]]);
+}
+
+void NUiGameQuest::OpenMoveUi(int holder, int kind) {
+    stMoveUi& m = m_MoveUi[holder];
+    PlayUiOpen(kind, m.m_StartPos, m.getUiPane());
+}
+
+void NUiGameQuest::CloseMoveUi(int holder, int kind) {
+    stMoveUi& m = m_MoveUi[holder];
+    if (NUiPane* pane = m.getUiPane(); pane && pane->isVisible()) PlayUiClose(kind, m.m_StartPos, pane);
+}
+
 void NUiGameQuest::ChangeSubUi(int oldSub, int newSub) {
-    const bool pair = oldSub >= 0 && newSub >= 0 && kSubToLayout[oldSub] == kSubToLayout[newSub];
-    if (pair) return;
-    if (oldSub >= 0 && oldSub <= 11)
-        if (NUiPane* p = m_LayoutPane[kSubToLayout[oldSub]]) p->setVisible(false);
-    if (newSub >= 0 && newSub <= 11)
-        if (NUiPane* p = m_LayoutPane[kSubToLayout[newSub]]) p->setVisible(true);
+    auto pairOf = [](int s) { return s == 5 || s == 6 ? 1 : s == 7 || s == 8 ? 2 : s == 10 || s == 11 ? 3 : 0; };
+    if (pairOf(oldSub) && pairOf(oldSub) == pairOf(newSub)) return;
+    const bool fromSide = newSub == 9 || newSub == 4;
+    switch (oldSub) {
+        case 0:
+            CloseMoveUi(0, eUI_OPEN_CLOSE_LEFT);
+            CloseMoveUi(1, eUI_OPEN_CLOSE_RIGHT);
+            CloseMoveUi(2, eUI_OPEN_TOP_EASE);
+            break;
+        case 1:
+        case 2:
+            CloseMoveUi(kSubToHolder[oldSub], eUI_OPEN_FADE);
+            break;
+        case 3:
+            CloseMoveUi(kSubToHolder[oldSub], fromSide ? eUI_OPEN_CLOSE_LEFT : eUI_OPEN_CLOSE_RIGHT);
+            break;
+        case 4:
+        case 9:
+            CloseMoveUi(kSubToHolder[oldSub], eUI_OPEN_CLOSE_RIGHT);
+            break;
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 10:
+        case 11:
+            CloseMoveUi(kSubToHolder[oldSub], eUI_OPEN_RIGHT);
+            break;
+        default:
+            break;
+    }
+    const bool back = oldSub == 9 || oldSub == 4;
+    switch (newSub) {
+        case 0:
+            if (m_LayoutPane[0]) m_LayoutPane[0]->setVisible(true);
+            OpenMoveUi(0, eUI_OPEN_LEFT_EASE);
+            OpenMoveUi(1, eUI_OPEN_RIGHT_EASE);
+            OpenMoveUi(2, eUI_OPEN_TOP_EASE);
+            break;
+        case 1:
+        case 2:
+            OpenMoveUi(kSubToHolder[newSub], eUI_OPEN_FADE);
+            break;
+        case 3:
+            OpenMoveUi(kSubToHolder[newSub], back ? eUI_OPEN_LEFT_EASE : eUI_OPEN_RIGHT_EASE);
+            break;
+        case 4:
+        case 9:
+            OpenMoveUi(kSubToHolder[newSub], eUI_OPEN_RIGHT_EASE);
+            break;
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 10:
+        case 11:
+            OpenMoveUi(kSubToHolder[newSub], oldSub == 3 ? eUI_OPEN_LEFT : eUI_OPEN_RIGHT);
+            break;
+        default:
+            break;
+    }
 }
 
 void NUiGameQuest::OnEndUiClose(engine::Node* node) {
     NUiGame::OnEndUiClose(node);
+    if (node && node == m_MoveUi[2].getUiPane() && m_LayoutPane[0]) m_LayoutPane[0]->setVisible(false);
+}
+
+// A tutorial step for the sub-screen whose slide has just come in; once per slide, from its main holder.
+void NUiGameQuest::OnEndUiOpen(engine::Node* node) {
+    NUiGame::OnEndUiOpen(node);
+    const int sub = m_SubUiType;
+    if (sub < 0 || sub > 11 || !node || node != m_MoveUi[kSubToHolder[sub]].getUiPane()) return;
+    int step = -1;
+    switch (sub) {
+        case 0: step = 1; break;
+        case 1: step = 2; break;
+        case 2:
+            if (const TblStage* h = g_pNTblSpecialStage->GetRecord(m_SelectWorldID))
+                step = h->eSpecialType >= 1 && h->eSpecialType <= 3 ? 31 + h->eSpecialType : -1;
+            break;
+        case 3: step = 3; break;
+        case 4: step = 4; break;
+        case 5: step = 18; break;
+        case 7: step = 35; break;
+        case 10: step = 36; break;
+        default: break;
+    }
+    if (step >= 0) g_pNMyInfo->StartTutorial(step);
 }
 
 int NUiGameQuest::GetOldSubUiType() const {
@@ -282,6 +422,15 @@ void NUiGameQuest::SetTopInfo(int sub) {
             break;
     }
     m_UiTextBack->SetText(title.c_str());
+    // A round's name takes the wide top bar.
+    const bool wide = sub == 4 || (sub == 3 && mode == eGAME_MODE_QUEST);
+    auto width = [](NUiPane* p, float w) {
+        if (p) p->setContentSize(engine::Size(w, p->getContentSize().height));
+    };
+    width(m_UiTextBack, wide ? 288 : 200);
+    width(GetFindTagUi(548), wide ? 392 : 304);
+    if (NUiPane* p = GetFindTagUi(551)) p->setVisible(true);
+    if (NUiPane* p = GetFindTagUi(552)) p->setVisible(sub == 4 || sub == 9);
     if (m_UiBtnTopPvPReward)
         m_UiBtnTopPvPReward->setVisible((sub == 5 || sub == 6) && g_pNMyInfo->m_bPvPReward);
     if (m_UiBtnTopGuildRadeReward)
@@ -369,6 +518,7 @@ void NUiGameQuest::UpdateWorldNormal() {
 // can be shown, and the world then draws open.
 void NUiGameQuest::PlayUnlock(int worldID) {
     unschedule("unlock");
+    unschedule("unlockEnd");
     scheduleOnce(
         [this, worldID](float) {
             g_pNIndicator->StartWaitIndicator(kUnlockSeconds);
@@ -378,7 +528,7 @@ void NUiGameQuest::PlayUnlock(int worldID) {
                     m_UnlockWorldID = -1;
                     UpdateWorldNormal();
                 },
-                "unlock", kUnlockSeconds);
+                "unlockEnd", kUnlockSeconds);
         },
         "unlock", 1.0f);
 }
@@ -389,7 +539,7 @@ void NUiGameQuest::UpdateWorldSpecial() {
     const int n = me->GetSpecialStageInfoCount();
     while (templ && static_cast<int>(m_SpecialWorlds.size()) < n) {
         int offset = 0;
-        NUiPane* pane = Copy(templ, offset);
+        NUiPane* pane = m_SpecialWorlds.empty() ? templ : Copy(templ, offset);
         if (!pane) break;
         stWorldItem item;
         item.pane = pane;
@@ -441,31 +591,35 @@ void NUiGameQuest::FillRounds(const TblStage* first, bool normal) {
             if (r->nStage == 0) break;
             rows.push_back(r);
         }
-    while (m_Rounds.size() < rows.size()) {
+    // Each list keeps its own round items, inside its own sub-screen.
+    std::vector<stRoundItem>& list = normal ? m_Rounds : m_SpecialRounds;
+    while (list.size() < rows.size()) {
         int offset = 0;
-        NUiPane* pane = Copy(templ, offset);
+        // The first round is the layout's own, so that what points at its tags finds it.
+        NUiPane* pane = list.empty() ? templ : Copy(templ, offset);
         if (!pane) break;
         stRoundItem item;
         item.pane = pane;
         item.button = dynamic_cast<NUiButton*>(GetFindTagUi(pane, btnTag + offset));
         item.image = GetFindTagUi(pane, imgTag + offset);
         item.name = dynamic_cast<NUiText*>(GetFindTagUi(pane, nameTag + offset));
-        const size_t index = m_Rounds.size();
+        const size_t index = list.size();
         if (item.button)
             item.button->addHandlerForControlEvents(
-                [this, index](engine::Ref*, unsigned) {
-                    if (index >= m_Rounds.size()) return;
-                    if (m_bNormalWorld)
-                        OnRoundUp(m_Rounds[index].id);
+                [this, index, normal](engine::Ref*, unsigned) {
+                    const std::vector<stRoundItem>& rounds = normal ? m_Rounds : m_SpecialRounds;
+                    if (index >= rounds.size()) return;
+                    if (normal)
+                        OnRoundUp(rounds[index].id);
                     else
-                        OnSpecialRoundUp(m_Rounds[index].id);
+                        OnSpecialRoundUp(rounds[index].id);
                 },
                 eUI_EVENT_TOUCH_UP_INSIDE);
-        m_Rounds.push_back(item);
+        list.push_back(item);
     }
     NMyInfo* me = g_pNMyInfo;
-    for (size_t j = 0; j < m_Rounds.size(); ++j) {
-        stRoundItem& item = m_Rounds[j];
+    for (size_t j = 0; j < list.size(); ++j) {
+        stRoundItem& item = list[j];
         const bool shown = j < rows.size();
         item.pane->setVisible(shown);
         if (!shown) {
@@ -660,13 +814,18 @@ void NUiGameQuest::UpdateReady() {
     show(299, mode == eGAME_MODE_GUILD_RAID);
     show(318, mode == eGAME_MODE_GUILD_RAID || mode == eGAME_MODE_GUILD_PVP);
     if (m_UiTextBattleItem) m_UiTextBattleItem->setVisible(mode == eGAME_MODE_QUEST);
-    if (mode == eGAME_MODE_PVP) {
-        if (NUiText* t = Text(272)) t->SetTextTable(1165);
-        if (NUiText* t = Text(271))
-            t->SetText(me->m_PvPRank > 0 ? NHelper::GetCommaString(me->m_PvPRank).c_str() : "-");
-        if (NUiText* t = Text(275)) t->SetText(me->m_PvPScore, true);
-        if (NUiText* t = Text(277)) t->SetText(NFormat::Str("%d%s", me->m_PvPWin, Str(1169).c_str()).c_str());
+    if (mode == eGAME_MODE_QUEST) InitReadyMob();
+    const bool pvp = mode == eGAME_MODE_PVP;
+    if (pvp || mode == eGAME_MODE_GUILD_PVP) {
+        NGuildInfo* g = g_pNGuildInfo;
+        const int rank = pvp ? me->m_PvPRank : g->m_PvPMyRank;
+        if (NUiText* t = Text(272)) t->SetTextTable(pvp ? 1165 : 1653);
+        if (NUiText* t = Text(271)) t->SetText(rank > 0 ? NHelper::GetCommaString(rank).c_str() : "-");
+        if (NUiText* t = Text(275)) t->SetText(pvp ? me->m_PvPScore : g->m_PvPScore, true);
+        if (NUiText* t = Text(277))
+            t->SetText(NFormat::Str("%d%s", pvp ? me->m_PvPWin : g->m_PvPWin, Str(1169).c_str()).c_str());
     }
+    if (mode == eGAME_MODE_GUILD_RAID) NUiHelper::SetRaidMobInfo(&m_RaidReadyItem, g_pNGuildInfo->m_RaidMapID, false);
 }
 
 void NUiGameQuest::UpdateFriend() {
@@ -683,17 +842,6 @@ void NUiGameQuest::UpdateFriend() {
         }
     if (const TblStage* r = GetStageTable(m_SelectRoundID); r && m_UiTextFriendGoAdv)
         m_UiTextFriendGoAdv->SetText(NFormat::Str("%d", -int(r->nStamina)).c_str());
-}
-
-void NUiGameQuest::UpdateMyBattleInfo() {
-    NMyInfo* me = g_pNMyInfo;
-    if (NUiText* t = Text(402))
-        t->SetText(me->m_PvPRank > 0 ? NHelper::GetCommaString(me->m_PvPRank).c_str() : "-");
-    if (NUiText* t = Text(408)) t->SetText(me->m_PvPScore, true);
-    if (NUiText* t = Text(409)) t->SetText(me->m_PvPTotWin, true);
-    if (NUiText* t = Text(410)) t->SetText(me->m_PvPCount, true);
-    if (NUiText* t = Text(411))
-        t->SetText(NHelper::GetConvertMinToPassString(me->m_RemainBattleEnd, false).c_str());
 }
 
 void NUiGameQuest::SetSelectBattleItem(int index) {

@@ -5,7 +5,9 @@
 
 #include "ui/NUiGame.h"
 #include "ui/NUiHolder.h"
+#include "ui/NUiScrollGuildPvPRank.h"
 #include "ui/NUiScrollHelperList.h"
+#include "ui/NUiScrollRaidMember.h"
 
 class NUiScrollView;
 struct TblStage;
@@ -60,11 +62,76 @@ public:
     };
     static constexpr int kReadyPageCount = 5;
 
+    // One monster of the stage the ready screen is about to start.
+    struct stMobSlotUi {
+        NUI_HOLD(NUiPane, UiPane)
+        NUI_HOLD(NUiButton, UiBtn)
+        NUI_HOLD(NUiPane, UiPaneBg)
+        NUI_HOLD(NUiPane, UiPaneImg)
+        NUI_HOLD(NUiPane, UiPaneEdge)
+    public:
+        virtual ~stMobSlotUi() { Clear(); }
+        void Clear();
+        int m_nMobID = 0;
+    };
+    // One row of the PvP ranking.
+    struct stUiPvPRankItem {
+        NUI_HOLD(NUiPane, UiPane)
+        NUI_HOLD(NUiText, UiTextRank)
+        NUI_HOLD(NUiText, UiTextScore)
+        NUI_HOLD(NUiText, UiTextName)
+        NUI_HOLD(NUiButton, UiBtnLeader)
+    public:
+        virtual ~stUiPvPRankItem() { Clear(); }
+        void Clear();
+        stCharSlotUi m_Leader;
+        int m_nUID = 0;
+    };
+    // One row of a reward table: the ranks it is for, its icon and amount.
+    struct stUiPvPRewardItem {
+        NUI_HOLD(NUiPane, UiPane)
+        NUI_HOLD(NUiText, UiTextRank)
+        NUI_HOLD(NUiPane, UiPaneIcon)
+        NUI_HOLD(NUiText, UiTextCount)
+    public:
+        virtual ~stUiPvPRewardItem() { Clear(); }
+        virtual void Clear();
+    };
+    struct stUiGuildPvPRewardItem : stUiPvPRewardItem {
+        NUI_HOLD(NUiText, UiTextTitle)
+    public:
+        ~stUiGuildPvPRewardItem() override { Clear(); }
+        void Clear() override;
+    };
+    struct stUiGuilRaidRewardItem {
+        NUI_HOLD(NUiPane, UiPane)
+        NUI_HOLD(NUiText, UiTextTitle)
+        NUI_HOLD(NUiText, UiTextInfo)
+        NUI_HOLD(NUiPane, UiPaneIcon1)
+        NUI_HOLD(NUiPane, UiPaneIcon2)
+        NUI_HOLD(NUiText, UiTextCount1)
+        NUI_HOLD(NUiText, UiTextCount2)
+    public:
+        virtual ~stUiGuilRaidRewardItem() { Clear(); }
+        void Clear();
+    };
+    // The PvP ranking over the shared ring of twelve row views.
+    class NScrollPvPRank : public NUiScrollList<stUiPvPRankItem> {
+    public:
+        int GetMaxUiItemCount() override;
+        void AddItem() override;
+
+    protected:
+        void FillRow(int row, int index) override;
+    };
+    static constexpr int kMoveUiCount = 11;
+
     NUiGameQuest();
 
     bool Init() override;
     void SetUiVisible(bool visible) override;
     void SetSubUiType(char sub) override;
+    void OnEndUiOpen(engine::Node* node) override;
     void OnEndUiClose(engine::Node* node) override;
 
     int GetOldSubUiType() const;
@@ -84,7 +151,28 @@ public:
     virtual void UpdateReady();
     virtual void UpdateFriend();
     virtual void UpdateMyBattleInfo();
-    virtual void UpdateGuildRadeList() {}
+    virtual void UpdateGuildRadeList();
+    virtual void UpdateGuildRadeReward();
+    virtual void UpdateBattleRank();
+    virtual void UpdateBattleReward();
+    virtual void UpdateRaidmember();
+    virtual void UpdateGuildPvPRank();
+    virtual void UpdateGuildPvPReward();
+    virtual void UpdateSort();
+    void UpdateRaidEtcInfo();
+    void UpdateBattleMenu();
+    void UpdateGuildRadeMenu();
+    void UpdateGuildPvPMenu();
+    void InitReadyMob();
+    void SetReadyMobInfo(stMobSlotUi* slot, int mobID);
+    void OnBattleMenuUp(engine::Ref* sender, unsigned event);
+    void OnGuildRadeMenuUp(engine::Ref* sender, unsigned event);
+    void OnGuildPvPMenuUp(engine::Ref* sender, unsigned event);
+    void OnFriendSortUp(engine::Ref* sender, unsigned event);
+    void OnRoundFriendUp(int roundID);
+    void OnBattleRankCharUp(engine::Ref* sender, unsigned event);
+    // The PvP ranking's scroll callback: recycles its rows for a move of `change`.
+    void OnBattleRankScrollMove(engine::Node* view, void* change);
 
     void OnRoundUp(int roundID);
     void OnSpecialRoundUp(int roundID);
@@ -123,7 +211,21 @@ public:
     const std::vector<stWorldItem>& GetNormalWorlds() const { return m_NormalWorlds; }
     const std::vector<stWorldItem>& GetSpecialWorlds() const { return m_SpecialWorlds; }
     const std::vector<stRoundItem>& GetRounds() const { return m_Rounds; }
+    const std::vector<stRoundItem>& GetSpecialRounds() const { return m_SpecialRounds; }
     NUiText* GetTitleText() const { return m_UiTextBack; }
+    NScrollPvPRank* getUiScrollBattleRank() const { return m_ScrollBattleRank.get(); }
+    NUiScrollRaidMember* getScrollRaidMember() const { return m_ScrollRaidMember.get(); }
+    NUiScrollGuildPvPRank* getScrollGuildPvP() const { return m_ScrollGuildPvP.get(); }
+    const std::vector<std::unique_ptr<stMobSlotUi>>& GetMobSlots() const { return m_MobSlots; }
+    const std::vector<std::unique_ptr<stUiPvPRewardItem>>& GetBattleRewardItems() const { return m_BattleRewards; }
+    const std::vector<std::unique_ptr<stUiGuilRaidItem>>& GetGuildRaidItems() const { return m_RaidItems; }
+    const std::vector<std::unique_ptr<stUiGuilRaidRewardItem>>& GetGuildRaidRewardItems() const {
+        return m_RaidRewards;
+    }
+    const std::vector<std::unique_ptr<stUiGuildPvPRewardItem>>& GetGuildPvPRewardItems() const {
+        return m_GuildPvPRewards;
+    }
+    const stMoveUi& GetMoveUi(int i) const { return m_MoveUi[i]; }
 
     int m_SelectWorldID = 0;
     bool m_bNormalWorld = true;
@@ -141,6 +243,18 @@ private:
     void PlayUnlock(int worldID);
     void CreateReadyItem();
     void CreateHelperList();
+    void CreateMoveUi();
+    void CreateMenus();
+    void CreateBattleRankItem();
+    void CreateBattleRewardItem();
+    void CreateGuildRaidList();
+    void CreateGuildRaidReward();
+    void CreateGuildPvPRewardItem();
+    void CreateMemberLists();
+    void FillRewardRows(std::vector<std::unique_ptr<stUiPvPRewardItem>>* pvp,
+                        std::vector<std::unique_ptr<stUiGuildPvPRewardItem>>* guild);
+    void OpenMoveUi(int holder, int kind);
+    void CloseMoveUi(int holder, int kind);
 
     NUiButton* m_UiBtnBack = nullptr;
     NUiText* m_UiTextBack = nullptr;
@@ -154,9 +268,21 @@ private:
     std::vector<stWorldItem> m_NormalWorlds;
     std::vector<stWorldItem> m_SpecialWorlds;
     std::vector<stRoundItem> m_Rounds;
+    std::vector<stRoundItem> m_SpecialRounds;
     int m_CopyCount = 0;
     NUiScrollView* m_UiScrollReady = nullptr;
     float m_ReadyPageWidth = 0.0f;
     std::vector<std::unique_ptr<stReadyItem>> m_ReadyItems;
     engine::RefPtr<NUiScrollHelperList> m_UiScrollFriend;
+    stMoveUi m_MoveUi[kMoveUiCount];
+    stUiMenu m_BattleMenu[2], m_GuildRadeMenu[2], m_GuildPvPMenu[2];
+    std::vector<std::unique_ptr<stMobSlotUi>> m_MobSlots;
+    engine::RefPtr<NScrollPvPRank> m_ScrollBattleRank;
+    std::vector<std::unique_ptr<stUiPvPRewardItem>> m_BattleRewards;
+    std::vector<std::unique_ptr<stUiGuilRaidItem>> m_RaidItems;
+    stUiGuilRaidItem m_RaidReadyItem;  // the boss panel of the ready screen
+    std::vector<std::unique_ptr<stUiGuilRaidRewardItem>> m_RaidRewards;
+    std::vector<std::unique_ptr<stUiGuildPvPRewardItem>> m_GuildPvPRewards;
+    engine::RefPtr<NUiScrollRaidMember> m_ScrollRaidMember;
+    engine::RefPtr<NUiScrollGuildPvPRank> m_ScrollGuildPvP;
 };

@@ -7,6 +7,9 @@
 #include "lobby/NUiGameQuest.h"
 #include "model/NGameConfig.h"
 #include "support/TestDirs.h"
+#include "battle/NStageInfo.h"
+#include "engine/scene/Scene.h"
+#include "ui/NUiResizePane.h"
 #include "ui/NUiScrollView.h"
 
 // The quest screen on the compiled sample layout and tables.
@@ -34,6 +37,7 @@ protected:
         me->m_Gold = 10000;
         me->m_MaxCharSlot = 50;
         me->SetSelectPartyIdx(0);
+        g_pNStage->SetGameMode(eGAME_MODE_QUEST);
         quest = new NUiGameQuest();  // screen roots autorelease themselves
         quest->retain();
         ASSERT_TRUE(quest->Init());
@@ -61,6 +65,22 @@ protected:
         int n = 0;
         for (const auto& r : http.requests) n += r.protocol == protocol;
         return n;
+    }
+    // Puts the screen on a running scene, so that its slides play as frames pass.
+    void OnStage() {
+        engine::Scene* scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+        scene->addChild(quest);
+        Frames(1);
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+    }
+    static std::string Str(int id) { return g_pNTblString->GetString(id); }
+    NUiText* TextAt(int tag) const { return dynamic_cast<NUiText*>(quest->GetFindTagUi(tag)); }
+    std::string TextOf(int tag) const {
+        NUiText* t = TextAt(tag);
+        return t && t->GetText() ? t->GetText() : "<none>";
     }
     bool Shown(int tag) const {
         NUiPane* p = quest->GetFindTagUi(tag);
@@ -92,6 +112,23 @@ TEST_F(QuestScreen, WorldMapOpensAWorldOnlyAfterTheLastStageBeforeItIsCleared) {
     EXPECT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_NORMAL_STAGE);
     EXPECT_TRUE(Shown(1));
     EXPECT_FALSE(Shown(520));
+}
+
+TEST_F(QuestScreen, AnOpenedWorldPlaysItsUnlockWithInputHeldForItsLengthOnly) {
+    OnStage();
+    g_pNIndicator->Init();  // its timed stop runs
+    Clear(108);
+    quest->m_UnlockWorldID = 109;
+    quest->UpdateWorldNormal();
+    const auto& worlds = quest->GetNormalWorlds();
+    EXPECT_TRUE(worlds[1].lock->isVisible());  // drawn locked until the unlock has played
+    const int before = g_pNIndicator->GetCount();
+    Frames(70);
+    EXPECT_EQ(g_pNIndicator->GetCount(), before + 1);
+    Frames(70);
+    EXPECT_EQ(g_pNIndicator->GetCount(), before);
+    EXPECT_EQ(quest->m_UnlockWorldID, -1);
+    EXPECT_FALSE(worlds[1].lock->isVisible());
 }
 
 TEST_F(QuestScreen, StageListShowsTheWorldsRoundsWithTheirClearState) {
@@ -139,6 +176,25 @@ TEST_F(QuestScreen, SpecialWorldsShowTheirTimeAndGoWhenTheListEmpties) {
     quest->ReUpdateWorldSpecial();
     EXPECT_FALSE(specials[0].pane->isVisible());
     EXPECT_EQ(specials[0].id, -1);
+}
+
+TEST_F(QuestScreen, SpecialRoundsAreTheirOwnAndEveryListedRoundOpens) {
+    quest->SetSelectNormalWorld(100);
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_WORLD);
+    quest->SetSelectSpecialWorld(500);
+    NUiPane* specialPane = quest->GetFindTagUi(17);
+    std::vector<int> shown;
+    for (const auto& r : quest->GetSpecialRounds()) {
+        bool inside = false;
+        for (engine::Node* n = r.pane; n; n = n->getParent()) inside |= n == specialPane;
+        EXPECT_TRUE(inside) << r.id;
+        if (r.pane->isVisible()) shown.push_back(r.id);
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), 501);
+    quest->OnSpecialRoundUp(shown.back());
+    EXPECT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_READY);
+    EXPECT_EQ(quest->GetOldSubUiType(), NUiGameQuest::eQUEST_SUB_SPECIAL_STAGE);
 }
 
 TEST_F(QuestScreen, ReadyPagesShowEachPartyAndAPageScrollSelectsThatPartyOnce) {
@@ -253,11 +309,160 @@ TEST_F(QuestScreen, BattleItemsArePaidOnChoiceAndRefundedWhenTheReadyScreenIsLef
     EXPECT_FALSE(g_pNMyInfo->GetIsBattleItem(i0->nID));
     EXPECT_EQ(g_pNMyInfo->m_Gold, 10000);
 
+    // Leaving for the lobby (a failed start, the back key) refunds as well.
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_READY);
+    quest->SetSelectBattleItem(1);
+    quest->SetSubUiType(-1);
+    EXPECT_FALSE(g_pNMyInfo->GetIsBattleItem(i1->nID));
+    EXPECT_EQ(g_pNMyInfo->m_Gold, 10000);
+
     g_pNMyInfo->m_Gold = i0->nPrice - 1;
     quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_READY);
     quest->SetSelectBattleItem(0);
     EXPECT_EQ(AskedStrings(), (std::vector<int>{162}));
     EXPECT_FALSE(g_pNMyInfo->GetIsBattleItem(i0->nID));
+}
+
+TEST_F(QuestScreen, SubScreensSlideInAndOutAndTheTabPairsSwitchInPlace) {
+    OnStage();
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_WORLD);
+    Frames(40);
+    ASSERT_TRUE(Shown(520) && Shown(521) && Shown(532));
+    quest->SetSelectNormalWorld(100);
+    EXPECT_TRUE(Shown(520));  // the world map slides out first
+    EXPECT_NE(quest->GetFindTagUi(521)->getActionByTag(NUiGame::kCloseActionTag), nullptr);
+    Frames(40);
+    EXPECT_FALSE(Shown(520));
+    EXPECT_TRUE(Shown(1));
+    // Back home: the holders come back to where the layout put them.
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_WORLD);
+    Frames(40);
+    EXPECT_FALSE(Shown(1));
+    EXPECT_EQ(quest->GetFindTagUi(521)->getPosition(), quest->GetMoveUi(0).m_StartPos);
+
+    g_pNStage->SetGameMode(eGAME_MODE_PVP);
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_PVP_RANK);
+    Frames(40);
+    NUiPane* pvp = quest->GetFindTagUi(374);
+    ASSERT_TRUE(pvp && pvp->isVisible());
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_PVP_REWARD);
+    EXPECT_EQ(pvp->getActionByTag(NUiGame::kOpenActionTag), nullptr);
+    EXPECT_EQ(pvp->getActionByTag(NUiGame::kCloseActionTag), nullptr);
+    EXPECT_TRUE(Shown(389));
+    EXPECT_FALSE(Shown(377));
+    // The lit tab is the sub-screen's; a tap on the other tab goes back.
+    auto* rankTab = dynamic_cast<NUiResizePane*>(quest->GetFindTagUi(417));
+    ASSERT_NE(rankTab, nullptr);
+    EXPECT_EQ(TextOf(419), Str(1050));
+    quest->GetFindTagUi(418)->sendActionsForControlEvents(eUI_EVENT_TOUCH_UP_INSIDE);
+    EXPECT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_PVP_RANK);
+    EXPECT_EQ(TextAt(419)->GetFontColor(), engine::Color3B(0, 0, 0));
+    EXPECT_EQ(TextAt(423)->GetFontColor(), engine::Color3B(163, 178, 33));
+}
+
+TEST_F(QuestScreen, PvPRankingShowsItsRowsThroughTwelveViewsAndRewardsFollowTheTable) {
+    NMyInfo* me = g_pNMyInfo;
+    for (int i = 0; i < 30; ++i) {
+        stPvPRankInfo r;
+        r.nUID = 700 + i;
+        r.nRank = i + 1;
+        r.nScore = 1000 * (30 - i);
+        r.NickName = "P" + std::to_string(i);
+        r.nTableID = 1;
+        me->AddPvPRankInfo(r);
+    }
+    me->m_PvPRank = 0;
+    g_pNStage->SetGameMode(eGAME_MODE_PVP);
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_PVP_RANK);
+    NUiGameQuest::NScrollPvPRank* list = quest->getUiScrollBattleRank();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetUiListCount(), 12);
+    const NUiGameQuest::stUiPvPRankItem* top = list->GetRow(0);
+    EXPECT_EQ(top->getUiTextRank()->GetText(), "1" + Str(1052));
+    EXPECT_STREQ(top->getUiTextScore()->GetText(), "30,000");
+    EXPECT_STREQ(top->getUiTextName()->GetText(), "P0");
+    EXPECT_EQ(TextOf(402), "-");  // no rank of my own yet
+    list->GetRow(3)->getUiBtnLeader()->sendActionsForControlEvents(eUI_EVENT_TOUCH_UP_INSIDE);
+    EXPECT_EQ(Last(eHttp_GuildMemberParty).Int("DestUID"), 703);
+    EXPECT_EQ(Last(eHttp_GuildMemberParty).Int("Type"), 6);
+
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_PVP_REWARD);
+    const auto& rewards = quest->GetBattleRewardItems();
+    ASSERT_EQ(static_cast<int>(rewards.size()), g_pNTblPvPReward->GetCount());
+    const TblPvPReward* second = g_pNTblPvPReward->GetRecordOrder(1);
+    EXPECT_EQ(rewards[1]->getUiTextRank()->GetText(), second->szName.str());
+    EXPECT_EQ(rewards[1]->getUiTextCount()->GetText(), NHelper::GetCommaString(int(second->nCount)));
+    EXPECT_GT(rewards[0]->getUiPane()->getPositionY(), rewards[1]->getUiPane()->getPositionY());
+}
+
+TEST_F(QuestScreen, RaidAndGuildBattleSubScreensShowTheGuildsStanding) {
+    NGuildInfo* g = g_pNGuildInfo;
+    g->m_RaidMapID = 2;
+    g->m_RaidCount = 3;
+    g->m_RaidGrade = 0;
+    g->m_RaidBossHpPer = 42.5f;
+    g_pNStage->SetGameMode(eGAME_MODE_GUILD_RAID);
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_RAID_LIST);
+    const auto& panels = quest->GetGuildRaidItems();
+    ASSERT_EQ(static_cast<int>(panels.size()), g_pNTblGuildRaid->GetCount());
+    EXPECT_EQ(panels[1]->m_nRaidID, 2);
+    EXPECT_STREQ(panels[1]->getUiTextHp()->GetText(), "42.50%");
+    EXPECT_TRUE(Shown(426));
+
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_RAID_REWARD);
+    EXPECT_FALSE(Shown(426));
+    EXPECT_EQ(TextOf(454), "-");
+    EXPECT_EQ(TextOf(459), "2 / 5");
+    EXPECT_EQ(TextOf(460), "42.50%");
+    const auto& rewards = quest->GetGuildRaidRewardItems();
+    ASSERT_FALSE(rewards.empty());
+    EXPECT_EQ(rewards[0]->getUiTextTitle()->GetText(), "1" + Str(1619));
+
+    // The member choice of a guild battle always has the master; the try marks count what is left.
+    g_pNMyInfo->m_UID = 5;
+    g->SetGuildMasterID(9);
+    g->m_PvPCount = 2;
+    g_pNStage->SetGameMode(eGAME_MODE_GUILD_PVP);
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_RAID_MEMBER);
+    EXPECT_GE(g->GetRaidMemberIdxFromID(9), 0);
+    EXPECT_EQ(TextOf(31), Str(1657));
+    EXPECT_TRUE(Shown(112));
+    EXPECT_FALSE(Shown(113));
+    EXPECT_EQ(quest->GetFindTagUi(111)->GetSprIdx(), 8);
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_READY);
+    EXPECT_EQ(g->GetRaidMemberCount(), 0);  // leaving the choice forgets it
+
+    g->m_PvPMyRank = 4;
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_GUILD_PVP_REWARD);
+    EXPECT_EQ(TextOf(500), "4" + Str(1052));
+    EXPECT_EQ(TextOf(505), "3 / 5");
+    EXPECT_TRUE(Shown(486));
+    EXPECT_FALSE(Shown(477));
+    EXPECT_EQ(static_cast<int>(quest->GetGuildPvPRewardItems().size()), g_pNTblGuildPvPReward->GetCount());
+}
+
+TEST_F(QuestScreen, MonsterPreviewShowsEachMonsterOfTheStageOnce) {
+    quest->m_SelectRoundID = 102;
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_READY);
+    std::vector<int> shown;
+    for (const auto& slot : quest->GetMobSlots())
+        if (slot->getUiPane()->isVisible()) shown.push_back(slot->m_nMobID);
+    EXPECT_EQ(shown, (std::vector<int>{1002, 1003, 1004, 1005, 1001, 1021}));
+    EXPECT_EQ(TextOf(266), Str(1075));
+
+    // Another stage shows only its own monsters.
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_NORMAL_STAGE);
+    quest->m_SelectRoundID = 101;
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_READY);
+    std::vector<int> expected;
+    for (int w = 1; w <= g_pNStageInfo->GetMaxRound(); ++w)
+        for (const auto& mob : g_pNStageInfo->GetRoundInfo(w)->MobList)
+            if (std::find(expected.begin(), expected.end(), mob.nMobID) == expected.end())
+                expected.push_back(mob.nMobID);
+    shown.clear();
+    for (const auto& slot : quest->GetMobSlots())
+        if (slot->getUiPane()->isVisible()) shown.push_back(slot->m_nMobID);
+    EXPECT_EQ(shown, expected);
 }
 
 }  // namespace
