@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "battle/NStage.h"
+#include "battle/NUiGameResult.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "foundation/NHelper.h"
+#include "lobby/NLobby.h"
+#include "lobby/NUiGameLobby.h"
+#include "lobby/NUiGameQuest.h"
+#include "model/NGameConfig.h"
+#include "model/NMyInfo.h"
+#include "net/NHttpConnector.h"
+#include "popup/NUiGamePopUpMgr.h"
+#include "support/LiveGame.h"
+#include "ui/NUiText.h"
+
+// A player's way from the lobby into the first stage and back, against the stand-in game server.
+namespace {
+
+using QuestEndToEnd = testsupport::LiveGame;
+
+NUiGameResult* FindResult(engine::Node* node) {
+    if (!node) return nullptr;
+    if (auto* result = dynamic_cast<NUiGameResult*>(node)) return result;
+    for (engine::Node* child : node->getChildren())
+        if (NUiGameResult* found = FindResult(child)) return found;
+    return nullptr;
+}
+
+// Request members travel as text.
+int Int(const NJson::Value& v) {
+    return v.isString() ? std::atoi(v.asCString()) : v.asInt();
+}
+
+NUiGameResult* RunningResult() {
+    return FindResult(engine::Director::getInstance()->getRunningScene());
+}
+
+TEST_F(QuestEndToEnd, FirstStageFromTheLobbyAndBackWithItsReward) {
+    // Auto play opens on a stage once it was cleared: the player has cleared the first world before
+    server->withWorld([](testsupport::StandInWorld& w) {
+        int world = -1;
+        for (const auto& [id, st] : w.tables().stages)
+            if (!st.special && (world < 0 || st.world < world)) world = st.world;
+        for (const auto& [id, st] : w.tables().stages)
+            if (!st.special && st.world == world) {
+                NJson::Value cleared(NJson::objectValue);
+                cleared["nID"] = id;
+                cleared["State"] = 2;
+                w.state()["stages"].append(cleared);
+            }
+        // and has seen every tutorial step, which would wait for its touches.
+        for (int step = 0; step <= 36; ++step) w.state()["tutorials"].append(step);
+    });
+    ASSERT_TRUE(EnterLobby()) << LastWords();
+    NUiGameLobbyMgr* mgr = g_pNLobby->GetUiGameLobbyMgr();
+    NUiGameLobby* lobby = mgr->getUiGameLobby();
+    ASSERT_NE(lobby, nullptr);
+
+    Tap(lobby->GetFindTagUi(170));  // the quest button
+    ASSERT_TRUE(Step(5, [&] { return mgr->m_CurUiType == eLOBBY_UI_QUEST && mgr->getUiGameQuest(); }));
+    ASSERT_TRUE(Settle()) << LastWords();
+    NUiGameQuest* quest = mgr->getUiGameQuest();
+    ASSERT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_WORLD);
+
+    ASSERT_FALSE(quest->GetNormalWorlds().empty());
+    Tap(quest->GetNormalWorlds()[0].button);
+    ASSERT_TRUE(Step(1));
+    ASSERT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_NORMAL_STAGE) << AskedFor();
+    const int first = quest->GetNormalWorlds()[0].id + 1;
+    NUiButton* round = nullptr;
+    for (const auto& r : quest->GetRounds())
+        if (r.id == first) round = r.button;
+    ASSERT_NE(round, nullptr);
+    Tap(round);
+    ASSERT_TRUE(Step(1));
+    ASSERT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_READY);
+    // A new account's party is not full, which the helper button asks for; the helper choice opens directly.
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_HELPER);
+    ASSERT_TRUE(Step(1));
+    ASSERT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_HELPER) << AskedFor();
+    ASSERT_NE(g_pNMyInfo->GetSelectHelperInfo(), nullptr) << "the account has no helpers";
+
+    const int goldBefore = g_pNMyInfo->m_Gold;
+    const int staminaBefore = ServerState()["stamina"].asInt();
+    g_pNGameConfig->SetAutoPlay(true);
+    Tap(quest->GetFindTagUi(159));  // start
+    ASSERT_TRUE(Step(10, [] { return g_pNStage->GetSceneType() == eSCENE_TYPE_BATTLE; })) << LastWords();
+    ASSERT_EQ(Requests(eHttp_GameStart).size(), 1u);
+    EXPECT_EQ(Int(Requests(eHttp_GameStart)[0]["Stage"]), first);
+    EXPECT_LT(ServerState()["stamina"].asInt(), staminaBefore);
+    EXPECT_EQ(g_pNMyInfo->m_CurStamina, ServerState()["stamina"].asInt());
+
+    // Auto play to the end; a party that falls declines the revive, as a player might.
+    bool ended = false;
+    for (int i = 0; i < 60 && !ended; ++i)
+        ended = Step(15, [this] {
+            if (g_pNStage->GetStageState() == eSTAGE_STATE_STAGE_FAIL &&
+                g_pNPopUpMgr->GetPopUp(static_cast<eUI_POPUP_TYPE>(12)))
+                g_pNStage->NotResurrectionProc();
+            NUiGameResult* result = RunningResult();
+            return !Requests(eHttp_GameResult).empty() && result && result->isVisible();
+        });
+    ASSERT_TRUE(ended) << "no result screen; state " << g_pNStage->GetStageState() << "; " << LastWords();
+    ASSERT_TRUE(Settle(30)) << LastWords();
+    ASSERT_EQ(Requests(eHttp_GameResult).size(), 1u);
+    const bool cleared = Int(Requests(eHttp_GameResult)[0]["bClear"]) == 1;
+
+    NUiGameResult* result = RunningResult();
+    ASSERT_NE(result, nullptr);
+    Tap(result->GetFindTagUi(103));  // back to the lobby
+    ASSERT_TRUE(Step(30, [] { return InLobby(); })) << LastWords();
+    ASSERT_TRUE(Settle()) << LastWords();
+    EXPECT_EQ(g_pNLobby->m_ReturnType, eLOBBY_RETURN_LOBBY);
+    EXPECT_EQ(mgr->m_CurUiType, eLOBBY_UI_LOBBY);
+
+    // The account bar shows the server's gold, which the stage has raised when it was cleared.
+    const int gold = ServerState()["gold"].asInt();
+    EXPECT_EQ(g_pNMyInfo->m_Gold, gold);
+    if (cleared) EXPECT_GT(gold, goldBefore);
+    NUiGameLobby* back = g_pNLobby->GetUiGameLobbyMgr()->getUiGameLobby();
+    ASSERT_NE(back, nullptr);
+    auto* goldText = dynamic_cast<NUiText*>(back->GetFindTagUi(201));
+    ASSERT_NE(goldText, nullptr);
+    EXPECT_EQ(std::string(goldText->GetText()), NHelper::GetCommaString(gold));
+}
+
+}  // namespace
