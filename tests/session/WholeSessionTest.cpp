@@ -96,6 +96,10 @@ TEST_F(WholeSession, EveryScreenAndWindowFromTheLaunch) {
     });
     ASSERT_TRUE(LaunchIntoLobby());
     Check("the launch", true);
+    Shot("lobby_start.png", "Lobby at the start (daily log-in calendar)");
+    // The player confirms what the lobby start opened.
+    for (int i = 0; i < 10 && g_pNPopUpMgr->CloseFrontPopUp(); ++i) Step(0.5f);
+    Check("the start's windows closed", Settle());
     Shot("lobby.png", "Lobby");
 
     // Every lobby screen, each from the main screen and back, as its menu button and back button do.
