@@ -172,10 +172,15 @@ void NUiGamePopUp::SetUiVisible(bool visible) {
     }
     PlayUiClose(eUI_OPEN_FADE, m_MoveUiFade.m_StartPos, m_MoveUiFade.getUiPane());
     PlayUiClose(eUI_OPEN_TOP, m_MoveUiSlide.m_StartPos, m_MoveUiSlide.getUiPane());
+    // A layer that scales back does it with its panes: after them it would scale an empty layer, unseen,
+    // and hold the closed window twice as long.
+    if (m_OpenType != eUI_OPEN_NONE) NUiGamePopUpBase::SetUiVisible(false);
 }
 
 void NUiGamePopUp::OnEndUiClose(engine::Node* node) {
     NUiGame::OnEndUiClose(node);
+    // A layer close that ended first has closed the window already; a second close would only replay it.
+    if (!IsShow()) return;
     NUiGamePopUpBase::SetUiVisible(false);
 }
 

@@ -261,6 +261,7 @@ void NUiGamePopUpTutorial::SetTutorialType(eTUTORIAL_TYPE type) {
     }
     if (HasHole()) m_TouchRect.origin = convertToNodeSpace(m_TouchRect.origin);
 
+    m_bStepShown = true;
     OpenProcByType(step);
 
     const int text = GetInfoString(step);
@@ -366,6 +367,7 @@ void NUiGamePopUpTutorial::SetUiVisible(bool visible) {
     }
     if (IsClosing()) return;
     NUiGamePopUpBase::SetUiVisible(false);
+    if (!m_bStepShown) return;
     g_pNMyInfo->SetAlreadyTutorial(m_TutorialType, true);
     CloseProcByType(m_TutorialType);
 }

@@ -77,4 +77,6 @@ private:
     bool m_bCloseByTouch = true;
     bool m_bWaitOver = false;
     bool m_bVeil = true;
+    // A step has been shown; an overlay closed before any records nothing.
+    bool m_bStepShown = false;
 };

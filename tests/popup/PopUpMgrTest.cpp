@@ -28,6 +28,7 @@
 #include "popup/NUiGamePopUpVip.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiText.h"
+#include "tools/lib/NaniWriter.h"
 
 namespace {
 
@@ -69,6 +70,74 @@ TEST_F(PopUpTest, FindsTheOpenPopUpOfATypeWhileAnOlderOneCloses) {
     Settle();
     EXPECT_EQ(Count(), 1u);
     EXPECT_EQ(Get(7), newer);
+}
+
+// The tutorial overlay's arrow is on the search path, so the overlay opens also before a step is shown.
+class CloseTest : public PopUpTest {
+protected:
+    void SetUp() override {
+        PopUpTest::SetUp();
+        testsupport::NaniFile arrow;
+        arrow.motions.resize(1);
+        ASSERT_TRUE(testsupport::WriteNaniFile(layouts.dir + NUiGamePopUpTutorial::kArrowAni, arrow));
+    }
+};
+
+// Whatever a window waits for, a close asked of the manager ends it: it is gone once its close has played.
+TEST_F(CloseTest, EveryWindowClosesThroughTheManager) {
+    struct Case {
+        int type;
+        int step;  // the tutorial step shown first, -1 for none
+    };
+    const Case cases[] = {{1, -1}, {12, -1}, {45, -1}, {60, -1}, {200, -1}, {43, -1}, {43, 17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " step " << c.step);
+        http.Clear();
+        NUiGamePopUpBase* popup = Add(c.type, nullptr, nullptr);
+        ASSERT_NE(popup, nullptr);
+        engine::RefPtr<NUiGamePopUpBase> keep(popup);
+        if (c.step >= 0) dynamic_cast<NUiGamePopUpTutorial*>(popup)->SetTutorialType(eTUTORIAL_TYPE(c.step));
+        Frames(60);
+        ASSERT_EQ(Get(c.type), popup);
+        g_pNPopUpMgr->ClosePopUp(eUI_POPUP_TYPE(c.type));
+        EXPECT_EQ(Get(c.type), nullptr);
+        // The longest close is 0.35 s; a window must not outlast it.
+        Frames(24);
+        EXPECT_FALSE(popup->IsShow());
+        EXPECT_EQ(popup->getParent(), nullptr);
+        EXPECT_EQ(Count(), 0u);
+        // Only a step that was shown is recorded done.
+        if (c.type == 43) EXPECT_EQ(http.Count(101), c.step >= 0 ? 1 : 0);
+        g_pNPopUpMgr->Clear();
+    }
+    EXPECT_FALSE(g_pNMyInfo->AlreadyTutorial(0));
+}
+
+TEST_F(PopUpTest, TheGemShortageScalesBackWhileItsBoxIsStillSeen) {
+    NUiGamePopUpBase* shortage = Add(45);
+    Frames(60);
+    g_pNPopUpMgr->ClosePopUp(eUI_POPUP_TYPE(45));
+    Frames(15);
+    EXPECT_LT(shortage->getScale(), 1.0f);
+    EXPECT_TRUE(shortage->GetFindTagUi(2)->isVisible());
+}
+
+TEST_F(CloseTest, AnOverlayLeftOpenDoesNotHoldBackTheCloseOfWindowsBeneath) {
+    for (int step : {-1, 17}) {
+        SCOPED_TRACE(step);
+        NUiGamePopUpBase* notice = Add(1);
+        NUiGamePopUpBase* shortage = Add(45);
+        auto* overlay = dynamic_cast<NUiGamePopUpTutorial*>(Add(43, nullptr, nullptr));
+        ASSERT_TRUE(notice && shortage && overlay);
+        if (step >= 0) overlay->SetTutorialType(eTUTORIAL_TYPE(step));
+        Frames(60);
+        g_pNPopUpMgr->ClosePopUp(eUI_POPUP_TYPE(1));
+        g_pNPopUpMgr->ClosePopUp(eUI_POPUP_TYPE(45));
+        Frames(24);
+        ASSERT_EQ(Count(), 1u);
+        EXPECT_EQ(Get(43), overlay);
+        g_pNPopUpMgr->Clear();
+    }
 }
 
 TEST_F(PopUpTest, EveryTypeIsMadeThroughTheCatalogue) {

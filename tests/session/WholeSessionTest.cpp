@@ -120,9 +120,6 @@ TEST_F(WholeSession, EveryScreenAndWindowFromTheLaunch) {
         return false;
     };
     for (int type = 1; type <= eUI_POPUP_TYPE_MAX; ++type) {
-        // The tutorial is opened by a step and closed by its touch; the gems-short revive question belongs
-        // to a battle's revive.
-        if (type == eUI_POPUP_TYPE_TUTORIAL || type == eUI_POPUP_TYPE_RESURRECTION_CASH_LOW) continue;
         const std::string where = "popup " + std::to_string(type);
         for (int i = 0; i < 10 && g_pNPopUpMgr->CloseFrontPopUp(); ++i) Step(0.5f);
         NUiGamePopUpBase* popup = g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(type), nullptr, nullptr);
