@@ -263,6 +263,7 @@ TEST_F(Bridge, NativeCallbacksRunOnTheNextFrame) {
 TEST_F(Bridge, GeneralEventsAndTheOtherCallbacks) {
     NSingleton<NInApp>::ResetInstance();
     NSingleton<NGooglePlus>::ResetInstance();
+    ASSERT_TRUE(g_pNInApp->RequestPurchase(777, "gems"));  // a store result counts only for a running purchase
     g_pNWebView->SetOpenedUrl("http://127.0.0.1/open");
     Java_com_Torvelin_vx_NNative_nativeQuirbosCallback(nullptr, nullptr, 1, "", 0);
     Java_com_Torvelin_vx_NNative_nativeQuirbosCallback(nullptr, nullptr, 3, "receipt", 2);
@@ -277,9 +278,9 @@ TEST_F(Bridge, GeneralEventsAndTheOtherCallbacks) {
     EXPECT_EQ(host.Count("RemoveWebView"), 1);
     EXPECT_EQ(g_pNWebView->GetOpenedUrl(), "");
     EXPECT_EQ(g_pNWebView->m_NoticeMark, 1);
-    // Type 3 is stored for the purchase tick.
-    EXPECT_EQ(g_pNInApp->m_ResultCode, 2);
+    // Type 3 reaches the purchase, whose tick settles it in the same frame (no shop row, so no request).
     EXPECT_EQ(g_pNInApp->m_Receipt, "receipt");
+    EXPECT_FALSE(g_pNInApp->IsPurchasing());
     EXPECT_EQ(g_pNGooglePlus->m_Event, 1);
     EXPECT_EQ(g_pNGooglePlus->m_EventValue, 3);
     // The finished video asks for its reward.

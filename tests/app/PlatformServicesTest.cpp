@@ -205,6 +205,51 @@ TEST_F(StorePurchase, AFailedResultEndsWithoutARequest) {
     EXPECT_EQ(host.calls.back(), "InitInApp()");
 }
 
+// A store that never gives a result (or only "pending") ends the purchase as failed after the timeout,
+// and its answer arriving afterwards credits nothing.
+TEST_F(StorePurchase, AStoreThatNeverAnswersTimesOutAndALateAnswerIsDropped) {
+    ASSERT_TRUE(g_pNInApp->RequestPurchase(2, "gems_100"));
+    g_pNInApp->nativeInAppCallback(NInAppBase::kResultPending, "");
+    auto frames = [](float seconds) {
+        for (float t = 0; t < seconds; t += 0.5f) engine::Director::getInstance()->getScheduler()->update(0.5f);
+    };
+    frames(NInAppBase::kPurchaseTimeout - 1.0f);
+    EXPECT_TRUE(g_pNInApp->IsPurchasing());
+    EXPECT_FALSE(InputOn());
+    EXPECT_EQ(host.Count("StopIndicator"), 0);
+    frames(1.0f);
+    EXPECT_FALSE(g_pNInApp->IsPurchasing());
+    EXPECT_TRUE(InputOn());
+    EXPECT_EQ(host.Count("StopIndicator"), 1);
+
+    g_pNInApp->nativeInAppCallback(NInAppBase::kResultSucceeded, "late-receipt");
+    frames(1.0f);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(host.Count("StopIndicator"), 1);
+    // The next purchase starts clean and gets its own full wait.
+    ASSERT_TRUE(g_pNInApp->RequestPurchase(2, "gems_100"));
+    EXPECT_EQ(g_pNInApp->m_ResultCode, -1);
+    frames(NInAppBase::kPurchaseTimeout - 1.0f);
+    EXPECT_TRUE(g_pNInApp->IsPurchasing());
+    g_pNInApp->nativeInAppCallback(NInAppBase::kResultSucceeded, "receipt-2");
+    Frame();
+    EXPECT_EQ(Sent("data"), (std::vector<std::string>{"125 receipt-2"}));
+}
+
+// The first result of a purchase is the one that counts; answers that follow it, before or after its
+// tick, send no second credit request.
+TEST_F(StorePurchase, RepeatedStoreAnswersConfirmOnce) {
+    ASSERT_TRUE(g_pNInApp->RequestPurchase(2, "gems_100"));
+    g_pNInApp->nativeInAppCallback(NInAppBase::kResultSucceeded, "receipt-data");
+    g_pNInApp->nativeInAppCallback(0, "");  // a paid purchase is not lost to a later failure
+    Frame();
+    g_pNInApp->nativeInAppCallback(NInAppBase::kResultSucceeded, "receipt-data");
+    Frame();
+    EXPECT_EQ(Sent("data"), (std::vector<std::string>{"125 receipt-data"}));
+    EXPECT_EQ(g_pNIndicator->GetCount(), 1);  // only the credit request's own busy start is left
+    EXPECT_FALSE(g_pNInApp->IsPurchasing());
+}
+
 TEST_F(PlatformServices, AdvertisementsFollowTheHost) {
     EXPECT_FALSE(g_pNUnityAds->GetCanShowAds());  // no fill
     host.canShowAds = true;

@@ -28,6 +28,7 @@ bool NInAppBase::RequestPurchase(int shopId, const char* productId) {
     if (IsPurchasing()) return false;
     m_Receipt.clear();
     m_ResultCode = -1;
+    m_WaitTime = 0.0f;
     m_ShopID = shopId;
     g_pNIndicator->StartIndicator(true);
     Scheduler()->schedule(schedule_selector(NInAppBase::OnInAppTick), this, 0.0f, false);
@@ -35,13 +36,17 @@ bool NInAppBase::RequestPurchase(int shopId, const char* productId) {
 }
 
 void NInAppBase::nativeInAppCallback(int code, const char* text) {
-    if (code == kResultPending) return;
+    if (code == kResultPending || !IsPurchasing() || m_ResultCode != -1) return;
     m_ResultCode = code;
     m_Receipt = text ? text : "";
 }
 
-void NInAppBase::OnInAppTick(float) {
-    if (m_ResultCode == -1) return;
+void NInAppBase::OnInAppTick(float dt) {
+    if (m_ResultCode == -1) {
+        m_WaitTime += dt;
+        if (m_WaitTime >= kPurchaseTimeout) Finish();
+        return;
+    }
     if (m_ResultCode == kResultSucceeded) g_pNMyInfo->SendBuyItemPacket(m_ShopID, m_Receipt.c_str());
     Finish();
 }
