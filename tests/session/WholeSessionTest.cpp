@@ -7,14 +7,26 @@
 #include <vector>
 
 #include "app/shell/NGameApp.h"
+#include "battle/NGameScene.h"
+#include "battle/NPlayerMgr.h"
+#include "battle/NStage.h"
+#include "battle/NUiGameBattleMgr.h"
+#include "battle/NUiGameResult.h"
 #include "engine/render/GLContext.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Random.h"
 #include "lobby/NLobby.h"
+#include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
+#include "lobby/NUiGameQuest.h"
+#include "model/NGameConfig.h"
+#include "model/NGuildInfo.h"
+#include "model/NMyInfo.h"
 #include "model/NModelUtil.h"
 #include "net/NAnswerRead.h"
+#include "net/NHttpConnector.h"
 #include "popup/NUiGamePopUpBase.h"
 #include "popup/NUiGamePopUpMgr.h"
 #include "support/LiveGame.h"
@@ -78,11 +90,51 @@ protected:
         dropped.clear();
     }
 
+    // Auto play until the mode's result screen shows with its report answered; a party that falls
+    // declines the revive, as a player might.
+    NUiGameResult* PlayToResult(const std::string& mode, int resultProtocol) {
+        const size_t reported = Requests(resultProtocol).size();
+        bool ended = false;
+        for (int i = 0; i < 40 && !ended; ++i)
+            ended = Step(15, [&] {
+                if (g_pNStage->GetStageState() == eSTAGE_STATE_STAGE_FAIL &&
+                    g_pNPopUpMgr->GetPopUp(static_cast<eUI_POPUP_TYPE>(12)))
+                    g_pNStage->NotResurrectionProc();
+                NUiGameResult* result = RunningResult();
+                return Requests(resultProtocol).size() > reported && result && result->isVisible();
+            });
+        Check(mode + " to its result (stage state " + std::to_string(int(g_pNStage->GetStageState())) + ")",
+              ended);
+        if (!ended) return nullptr;
+        Check(mode + " result", Settle(30));
+        return RunningResult();
+    }
+
+    // The result's lobby button, into a settled lobby on its main screen.
+    void BackToLobby(const std::string& mode, NUiGameResult* result, int lobbyButton) {
+        ASSERT_NE(result, nullptr) << mode;
+        Tap(result->GetFindTagUi(lobbyButton));
+        Check(mode + " back to the lobby", Step(30, [] { return InLobby(); }) && Settle());
+        EXPECT_EQ(NModelUtil::LobbyMgr()->m_CurUiType, eLOBBY_UI_LOBBY) << mode;
+        for (int i = 0; i < 10 && g_pNPopUpMgr->CloseFrontPopUp(); ++i) Step(0.5f);
+        Check(mode + ": the lobby's windows closed", Settle());
+    }
+
+    static NUiGameResult* FindResult(engine::Node* node) {
+        if (!node) return nullptr;
+        if (auto* result = dynamic_cast<NUiGameResult*>(node)) return result;
+        for (engine::Node* child : node->getChildren())
+            if (NUiGameResult* found = FindResult(child)) return found;
+        return nullptr;
+    }
+    static NUiGameResult* RunningResult() { return FindResult(engine::Director::getInstance()->getRunningScene()); }
+
     std::set<std::string> missing;
     std::vector<std::string> dropped;
     engine::OffscreenContext context;
     std::string gallery;
-    std::vector<std::pair<std::string, std::string>> shots;
+    // Kept across the tests of the program, so that the index lists every session's pictures.
+    static inline std::vector<std::pair<std::string, std::string>> shots;
 };
 
 const char* const kScreenNames[] = {"Lobby", "Quest", "Monsters", "Shop", "Capsule draw", "Friends",
@@ -138,6 +190,149 @@ TEST_F(WholeSession, EveryScreenAndWindowFromTheLaunch) {
         }
     }
 
+    for (const std::string& name : missing) ADD_FAILURE() << "missing from the data set: " << name;
+}
+
+// Off until the battle's held touches are understood: in some runs no touch reaches the battle for
+// many seconds (the party fallen, the result built but hidden) and the PvP round waits on its player.
+TEST_F(WholeSession, DISABLED_OneStageOfEachModeByAutoPlay) {
+    server->withWorld([](testsupport::StandInWorld& w) {
+        NJson::Value& s = w.state();
+        for (int step = 0; step <= 36; ++step) s["tutorials"].append(step);
+        // Auto play opens on a cleared stage: the player has cleared the first world before,
+        int world = -1;
+        for (const auto& [id, st] : w.tables().stages)
+            if (!st.special && (world < 0 || st.world < world)) world = st.world;
+        for (const auto& [id, st] : w.tables().stages)
+            if (!st.special && st.world == world) {
+                NJson::Value cleared(NJson::objectValue);
+                cleared["nID"] = id;
+                cleared["State"] = 2;
+                s["stages"].append(cleared);
+            }
+        // has chosen a starter and filled a first party (PvP and the guild's battles ask for it),
+        s["nick"] = "Player";
+        s["select"] = 1;
+        int slot = 0;
+        for (const auto& [id, species] : w.tables().species)
+            if (species.grade == 0 && slot < 3) {
+                const int sid = w.AddMonster(id, 10)["SID"].asInt();
+                s["parties"][0][slot++] = sid;
+            }
+        // and belongs to a guild, whose raid and battle of the week are open.
+        s["guild"] = 1;
+        for (NJson::Value& g : s["guilds"])
+            if (g["GuildID"].asInt() == 1) g["members"].append(s["uid"]);
+    });
+    ASSERT_TRUE(LaunchIntoLobby());
+    for (int i = 0; i < 10 && g_pNPopUpMgr->CloseFrontPopUp(); ++i) Step(0.5f);
+    Check("the launch", Settle());
+    ASSERT_TRUE(g_pNMyInfo->IsFullParty());
+    ASSERT_TRUE(g_pNGuildInfo->IsInGuild());
+    g_pNGameConfig->SetAutoPlay(true);
+    NUiGameLobbyMgr* mgr = NModelUtil::LobbyMgr();
+    auto quest = [mgr] { return mgr->getUiGameQuest(); };
+    auto sub = [&] { return quest() ? int(quest()->m_SubUiType) : -1; };
+    auto fromLobby = [&](const std::string& where, int button, int expectSub) {
+        Tap(mgr->getUiGameLobby()->GetFindTagUi(button));
+        Check(where, Step(5, [&] { return mgr->m_CurUiType == eLOBBY_UI_QUEST && quest(); }) && Settle());
+        EXPECT_EQ(sub(), expectSub) << where << LastWords();
+    };
+    // A player can only touch a button that is on screen.
+    auto press = [&](const std::string& where, int button) {
+        engine::Node* node = quest()->GetFindTagUi(button);
+        bool shown = node != nullptr;
+        for (engine::Node* n = node; n && shown; n = n->getParent()) shown = n->isVisible();
+        EXPECT_TRUE(shown) << where << ": button " << button << " is not on screen";
+        Tap(node);
+    };
+    auto tapQuest = [&](const std::string& where, int button, int expectSub) {
+        press(where, button);
+        Check(where, Settle());
+        EXPECT_EQ(sub(), expectSub) << where << LastWords();
+    };
+    // The start request answered and the battle scene on; outside a quest, auto play is the battle's own
+    // switch, which the player turns on.
+    auto intoBattle = [&](const std::string& mode, int startProtocol, eGAME_MODE gameMode, const char* shot) {
+        const size_t started = Requests(startProtocol).size();
+        auto battle = [] {
+            engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+            return scene && dynamic_cast<NGameScene*>(scene->getChildByTag(NGameScene::kTag));
+        };
+        Check(mode + " starts", Step(15, [&] { return Requests(startProtocol).size() > started && battle(); }));
+        EXPECT_EQ(g_pNStage->GetGameMode(), gameMode) << mode;
+        NUiGameBasic* display = g_pNStage->GetUiBattleMgr()->getUiGameBasic();
+        ASSERT_NE(display, nullptr) << mode;
+        if (!g_pNStage->GetPlayerMgr()->GetAiMode()) Tap(display->getpBtnAi());
+        EXPECT_TRUE(g_pNStage->GetPlayerMgr()->GetAiMode()) << mode << ": auto play is off";
+        Step(3);
+        Shot(shot, mode + ": the battle");
+    };
+    // The guild arena window's choice opens the quest screen in that mode.
+    auto fromArena = [&](const std::string& where, int choice, int expectSub) {
+        Tap(mgr->getUiGameLobby()->GetFindTagUi(167));
+        Check(where + ": the arena window", Step(1));
+        NUiGamePopUpBase* arena = g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(59));
+        ASSERT_NE(arena, nullptr) << where << LastWords();
+        Tap(arena->GetFindTagUi(choice));
+        Check(where, Step(5, [&] { return mgr->m_CurUiType == eLOBBY_UI_QUEST && quest(); }) && Settle());
+        EXPECT_EQ(sub(), expectSub) << where << LastWords();
+    };
+
+    // A normal quest stage: a world, its first round, the ready screen, a helper, start.
+    fromLobby("the quest screen", 170, NUiGameQuest::eQUEST_SUB_WORLD);
+    ASSERT_FALSE(quest()->GetNormalWorlds().empty());
+    Tap(quest()->GetNormalWorlds()[0].button);
+    Check("a world", Step(1));
+    const int first = quest()->GetNormalWorlds()[0].id + 1;
+    NUiButton* round = nullptr;
+    for (const auto& r : quest()->GetRounds())
+        if (r.id == first) round = r.button;
+    ASSERT_NE(round, nullptr);
+    Tap(round);
+    Check("a round", Step(1));
+    ASSERT_EQ(sub(), NUiGameQuest::eQUEST_SUB_READY);
+    tapQuest("the helpers", 309, NUiGameQuest::eQUEST_SUB_HELPER);
+    ASSERT_NE(g_pNMyInfo->GetSelectHelperInfo(), nullptr) << "the account has no helpers";
+    press("the quest start", 159);
+    intoBattle("Quest", eHttp_GameStart, eGAME_MODE_QUEST, "battle_quest.png");
+    NUiGameResult* result = PlayToResult("Quest", eHttp_GameResult);
+    Shot("result_quest.png", "Quest: the result");
+    BackToLobby("Quest", result, 103);
+
+    // PvP: the ranking, the ready screen, start.
+    fromLobby("the PvP screen", 164, NUiGameQuest::eQUEST_SUB_PVP_RANK);
+    tapQuest("the PvP ready screen", 412, NUiGameQuest::eQUEST_SUB_READY);
+    press("the PvP start", 312);
+    intoBattle("PvP", eHttp_PvPStart, eGAME_MODE_PVP, "battle_pvp.png");
+    result = PlayToResult("PvP", eHttp_PvPResult);
+    Shot("result_pvp.png", "PvP: the result");
+    BackToLobby("PvP", result, 175);
+
+    // The guild raid: the raid list, the ready screen, the members, start.
+    fromArena("the raid screen", 10, NUiGameQuest::eQUEST_SUB_RAID_LIST);
+    tapQuest("the raid ready screen", 462, NUiGameQuest::eQUEST_SUB_READY);
+    tapQuest("the raid members", 318, NUiGameQuest::eQUEST_SUB_RAID_MEMBER);
+    press("the raid start", 99);
+    intoBattle("Guild raid", eHttp_GuildRaidStart, eGAME_MODE_GUILD_RAID, "battle_raid.png");
+    result = PlayToResult("Guild raid", eHttp_GuildRaidResult);
+    Shot("result_raid.png", "Guild raid: the result");
+    BackToLobby("Guild raid", result, 214);
+
+    // The guild battle: the ranking, the ready screen, the members, start.
+    fromArena("the guild battle screen", 15, NUiGameQuest::eQUEST_SUB_GUILD_PVP_RANK);
+    tapQuest("the guild battle ready screen", 508, NUiGameQuest::eQUEST_SUB_READY);
+    tapQuest("the guild battle members", 318, NUiGameQuest::eQUEST_SUB_RAID_MEMBER);
+    press("the guild battle start", 99);
+    intoBattle("Guild PvP", eHttp_GuildPvPStart, eGAME_MODE_GUILD_PVP, "battle_guild_pvp.png");
+    result = PlayToResult("Guild PvP", eHttp_GuildPvPResult);
+    Shot("result_guild_pvp.png", "Guild PvP: the result");
+    BackToLobby("Guild PvP", result, 256);
+
+    // Each battle was reported once and the account bar shows the server's gold.
+    for (int protocol : {eHttp_GameResult, eHttp_PvPResult, eHttp_GuildRaidResult, eHttp_GuildPvPResult})
+        EXPECT_EQ(Requests(protocol).size(), 1u) << "result protocol " << protocol;
+    EXPECT_EQ(g_pNMyInfo->m_Gold, ServerState()["gold"].asInt());
     for (const std::string& name : missing) ADD_FAILURE() << "missing from the data set: " << name;
 }
 
