@@ -160,6 +160,38 @@ TEST_F(QuestScreen, StageListShowsTheWorldsRoundsWithTheirClearState) {
     EXPECT_EQ(visible, 8);
 }
 
+// Through the real touch path: rounds of one stage share a marker, and a copy made later lies in front,
+// so a round it overlaps would never get its own tap.
+TEST_F(QuestScreen, ATapOnARoundMarkerOpensThatRound) {
+    for (int step = 0; step < eTUTORIAL_TYPE_MAX; ++step) g_pNMyInfo->SetAlreadyTutorial(step, false);
+    OnStage();
+    quest->SetUiVisible(true);  // as the lobby shows it
+    Clear(101);
+    quest->SetSelectNormalWorld(100);
+    Frames(60);  // the slides end
+    engine::Director* d = engine::Director::getInstance();
+    for (int id : {101, 102}) {
+        const NUiGameQuest::stRoundItem* round = nullptr;
+        for (const auto& r : quest->GetRounds())
+            if (r.id == id) round = &r;
+        ASSERT_NE(round, nullptr);
+        // Near the button's right edge, where a neighbour would overlap it.
+        const engine::Size size = round->button->getContentSize();
+        const engine::Vec2 frame =
+            d->convertToUI(round->button->convertToWorldSpace(engine::Vec2(size.width - 2, size.height / 2)));
+        int touch = 1;
+        float x = frame.x, y = frame.y;
+        d->handleTouchesBegin(1, &touch, &x, &y);
+        Frames(1);
+        d->handleTouchesEnd(1, &touch, &x, &y);
+        Frames(1);
+        EXPECT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_READY) << id;
+        EXPECT_EQ(quest->m_SelectRoundID, id);
+        quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_NORMAL_STAGE);
+        Frames(60);
+    }
+}
+
 TEST_F(QuestScreen, SpecialWorldsShowTheirTimeAndGoWhenTheListEmpties) {
     stSpecialStageInfo gold{500, 90};
     stSpecialStageInfo unknown{777, 10};
