@@ -112,7 +112,8 @@ bool StartScript::Play(DesktopNative& host, engine::OffscreenContext& context, c
         } else if (s.verb == "windows") {
             // The lobby start opens a varying number of windows (a new day's calendar, notices): each is
             // confirmed after a short pause, as a player reads it.
-            for (int i = 0; i < 10 && g_pNPopUpMgr && g_pNPopUpMgr->CloseFrontPopUp(); ++i) runFor(0.5f, nullptr);
+            for (int i = 0; i < 10 && g_pNPopUpMgr && g_pNPopUpMgr->CloseFrontPopUp(); ++i)
+                runFor(0.5f, nullptr);
         } else if (s.verb == "boxes") {
             autoBoxes = a[0] == "auto";
         } else if (s.verb == "shot") {

@@ -672,7 +672,8 @@ void NUiGameQuest::FillRoundFriends(stRoundItem& item, int roundID) {
         if (!portrait) continue;
         const TblChar* species =
             k < static_cast<int>(met.size()) ? g_pNTblChar->GetRecord(met[k].PlayerInfo.nTableID) : nullptr;
-        const std::string sheet = species ? NFormat::Str("ch_%04d_M.nspr", int(species->nResID)) : std::string();
+        const std::string sheet =
+            species ? NFormat::Str("ch_%04d_M.nspr", int(species->nResID)) : std::string();
         const bool shown = species && NSpriteTexture::createWithSamsFile(sheet.c_str(), false);
         portrait->setVisible(shown);
         if (!shown) continue;
@@ -725,7 +726,8 @@ void BindSlot(stCharSlotWithSkillUi& slot, int b, Find find) {
     slot.setUiTextLevel(dynamic_cast<NUiText*>(find(b + 4)));
     slot.setUiTextEnLevel(dynamic_cast<NUiText*>(find(b + 5)));
     slot.m_GradeUi.setUiPane(find(b + 6));
-    for (int star = 0; star < stCharGradeUi::kStarCount; ++star) slot.m_GradeUi.m_UiStar[star] = find(b + 7 + star);
+    for (int star = 0; star < stCharGradeUi::kStarCount; ++star)
+        slot.m_GradeUi.m_UiStar[star] = find(b + 7 + star);
     slot.setUiPaneType(find(b + 13));
     slot.setUiPaneFriendSKill(find(b + 14));
 }
@@ -807,30 +809,32 @@ void NUiGameQuest::stUiReadyLeaderItem::Clear() {
 void NUiGameQuest::CreateReadyLeaderItem() {
     m_UiScrollReadyLeader = dynamic_cast<NUiScrollView*>(GetFindTagUi(323));
     m_UiTextPartyLeaderIdx = Text(373);
-    MakePages(m_UiScrollReadyLeader, GetFindTagUi(325), m_ReadyLeaderPageWidth, [this](NUiPane* page, int offset) {
-        auto find = [&](int tag) { return GetFindTagUi(page, tag + offset); };
-        auto item = std::make_unique<stUiReadyLeaderItem>();
-        item->setUiPane(page);
-        BindSlot(item->m_Slot, 327, find);
-        item->setUiPaneStatus(find(344));
-        static const int kLabel[3] = {12, 13, 14};
-        for (int k = 0; k < 3; ++k) {
-            const int bar = 348 + 4 * k;
-            item->m_Status[k].setUiResizeStatus(dynamic_cast<NUiResizePane*>(find(bar)));
-            item->m_Status[k].setUiTextStatus(dynamic_cast<NUiText*>(find(bar + 1)));
-            item->m_Status[k].Init(k);
-            if (auto* label = dynamic_cast<NUiText*>(find(bar - 1))) label->SetTextTable(kLabel[k]);
-        }
-        item->setUiBtn(dynamic_cast<NUiButton*>(find(343)));
-        if (NUiButton* button = item->getUiBtn()) {
-            button->addHandlerForControlEvents(
-                [this](engine::Ref* sender, unsigned e) { OnReadyLeaderUp(sender, e); }, eUI_EVENT_TOUCH_UP_INSIDE);
-            button->addHandlerForControlEvents(
-                [this](engine::Ref* sender, unsigned e) { OnReadyLeaderTouchDownTimer(sender, e); },
-                eUI_EVENT_LONG_PRESS);
-        }
-        m_ReadyLeaderItems.push_back(std::move(item));
-    });
+    MakePages(m_UiScrollReadyLeader, GetFindTagUi(325), m_ReadyLeaderPageWidth,
+              [this](NUiPane* page, int offset) {
+                  auto find = [&](int tag) { return GetFindTagUi(page, tag + offset); };
+                  auto item = std::make_unique<stUiReadyLeaderItem>();
+                  item->setUiPane(page);
+                  BindSlot(item->m_Slot, 327, find);
+                  item->setUiPaneStatus(find(344));
+                  static const int kLabel[3] = {12, 13, 14};
+                  for (int k = 0; k < 3; ++k) {
+                      const int bar = 348 + 4 * k;
+                      item->m_Status[k].setUiResizeStatus(dynamic_cast<NUiResizePane*>(find(bar)));
+                      item->m_Status[k].setUiTextStatus(dynamic_cast<NUiText*>(find(bar + 1)));
+                      item->m_Status[k].Init(k);
+                      if (auto* label = dynamic_cast<NUiText*>(find(bar - 1))) label->SetTextTable(kLabel[k]);
+                  }
+                  item->setUiBtn(dynamic_cast<NUiButton*>(find(343)));
+                  if (NUiButton* button = item->getUiBtn()) {
+                      button->addHandlerForControlEvents(
+                          [this](engine::Ref* sender, unsigned e) { OnReadyLeaderUp(sender, e); },
+                          eUI_EVENT_TOUCH_UP_INSIDE);
+                      button->addHandlerForControlEvents(
+                          [this](engine::Ref* sender, unsigned e) { OnReadyLeaderTouchDownTimer(sender, e); },
+                          eUI_EVENT_LONG_PRESS);
+                  }
+                  m_ReadyLeaderItems.push_back(std::move(item));
+              });
     if (m_UiScrollReadyLeader && m_ReadyLeaderPageWidth > 0)
         m_UiScrollReadyLeader->addHandlerForControlEvents(
             [this](engine::Ref*, unsigned) { OnReadyLeaderScrollMoveEnd(true); },
@@ -912,7 +916,8 @@ void NUiGameQuest::OnReadyScrollMoveEnd(bool fromUser) {
 
 // The guild's member record shows my leader, so it follows the party taken.
 void NUiGameQuest::OnReadyLeaderScrollMoveEnd(bool fromUser) {
-    if (PageMoveEnd(m_UiScrollReadyLeader, m_ReadyLeaderPageWidth, 358, 362, m_UiTextPartyLeaderIdx, fromUser) &&
+    if (PageMoveEnd(m_UiScrollReadyLeader, m_ReadyLeaderPageWidth, 358, 362, m_UiTextPartyLeaderIdx,
+                    fromUser) &&
         g_pNGuildInfo->IsInGuild())
         g_pNGuildInfo->UpdateGuildMyLeaderInfo();
 }
@@ -933,8 +938,9 @@ void NUiGameQuest::OnReadyCharUp(engine::Ref* sender, unsigned) {
 
 NUiButton* NUiGameQuest::GetReadyCharBtn(int row, int col) {
     if (IsLeaderMode())
-        return row >= 0 && row < static_cast<int>(m_ReadyLeaderItems.size()) ? m_ReadyLeaderItems[row]->m_Slot.getUiBtn()
-                                                                             : nullptr;
+        return row >= 0 && row < static_cast<int>(m_ReadyLeaderItems.size())
+                   ? m_ReadyLeaderItems[row]->m_Slot.getUiBtn()
+                   : nullptr;
     if (row < 0 || row >= static_cast<int>(m_ReadyItems.size()) || col < 0 || col >= stReadyItem::kSlotCount)
         return nullptr;
     return m_ReadyItems[row]->m_Slot[col].getUiBtn();

@@ -223,8 +223,9 @@ public:
         return page >= 0 && page < static_cast<int>(m_ReadyItems.size()) ? m_ReadyItems[page].get() : nullptr;
     }
     const stUiReadyLeaderItem* GetReadyLeaderItem(int page) const {
-        return page >= 0 && page < static_cast<int>(m_ReadyLeaderItems.size()) ? m_ReadyLeaderItems[page].get()
-                                                                                 : nullptr;
+        return page >= 0 && page < static_cast<int>(m_ReadyLeaderItems.size())
+                   ? m_ReadyLeaderItems[page].get()
+                   : nullptr;
     }
 
     // The helper list; null when the layout has none.

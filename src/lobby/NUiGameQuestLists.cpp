@@ -2,6 +2,7 @@
 // rewards, the guild member choice, the guild PvP ranking and rewards, and their tab menus.
 #include <algorithm>
 
+#include "anim/NSpriteTexture.h"
 #include "battle/NStage.h"
 #include "battle/NStageInfo.h"
 #include "foundation/NFormat.h"
@@ -14,7 +15,6 @@
 #include "popup/NUiGamePopUpMgr.h"
 #include "popup/NUiGamePopUpSort.h"
 #include "popup/NUiGamePopUpStageFriend.h"
-#include "anim/NSpriteTexture.h"
 #include "ui/NUiHelper.h"
 #include "ui/NUiResizePane.h"
 #include "ui/NUiScrollView.h"

@@ -1,16 +1,16 @@
 #include <filesystem>
 
 #include "../net/FamilyTestBase.h"
+#include "battle/NStageInfo.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Scene.h"
 #include "foundation/NHelper.h"
 #include "lobby/NUiGameQuest.h"
 #include "model/NGameConfig.h"
 #include "popup/NUiGamePopUpPartyChange.h"
 #include "popup/NUiGamePopUpStageFriend.h"
 #include "support/TestDirs.h"
-#include "battle/NStageInfo.h"
-#include "engine/scene/Scene.h"
 #include "ui/NUiResizePane.h"
 #include "ui/NUiScrollView.h"
 
@@ -536,7 +536,8 @@ TEST_F(QuestScreen, GuildModesPickAPartyByItsLeaderPage) {
     // A tap on the page changes the leader: the party window for slot 0.
     page1->getUiBtn()->sendActionsForControlEvents(eUI_EVENT_TOUCH_UP_INSIDE);
     ASSERT_EQ(popups.Types(), (std::vector<int>{3}));
-    auto* change = dynamic_cast<NUiGamePopUpPartyChange*>(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE_PARTY_CHANGE));
+    auto* change =
+        dynamic_cast<NUiGamePopUpPartyChange*>(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE_PARTY_CHANGE));
     ASSERT_NE(change, nullptr);
     EXPECT_EQ(change->GetReadySlot(), 0);
 
