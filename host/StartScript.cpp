@@ -13,6 +13,7 @@
 #include "engine/render/GLContext.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "popup/NUiGamePopUpMgr.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ struct Verb {
     const char* name;
     size_t args;
 };
-const Verb kVerbs[] = {{"wait", 1}, {"until", 2}, {"touch", 2}, {"boxes", 1}, {"shot", 1}};
+const Verb kVerbs[] = {{"wait", 1}, {"until", 2}, {"touch", 2}, {"boxes", 1}, {"windows", 1}, {"shot", 1}};
 
 bool LobbyRuns() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -108,6 +109,11 @@ bool StartScript::Play(DesktopNative& host, engine::OffscreenContext& context, c
             frame();
             d->handleTouchesEnd(1, &id, &x, &y);
             frame();
+        } else if (s.verb == "windows") {
+            // The lobby start opens a varying number of windows (a new day's calendar, notices): each is
+            // confirmed after a short pause, as a player reads it.
+            for (int i = 0; i < 10 && g_pNPopUpMgr && g_pNPopUpMgr->CloseFrontPopUp(); ++i)
+                runFor(0.5f, nullptr);
         } else if (s.verb == "boxes") {
             autoBoxes = a[0] == "auto";
         } else if (s.verb == "shot") {

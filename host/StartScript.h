@@ -15,6 +15,7 @@ class OffscreenContext;
 //   until lobby SECONDS       ... until the lobby scene runs
 //   touch X Y                 a touch down and up at the frame pixel (origin top left)
 //   boxes auto|off            answer every message box with its first button, or leave them waiting
+//   windows close             confirm the game's open windows, front first
 //   shot FILE                 write the frame into the shot folder
 struct StartScript {
     struct Step {

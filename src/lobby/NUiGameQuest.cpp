@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "anim/NSpriteTexture.h"
 #include "app/bridge/NAdmob.h"
 #include "app/bridge/NIndicator.h"
 #include "battle/NStage.h"
@@ -18,6 +19,7 @@
 #include "ui/NUiButton.h"
 #include "ui/NUiHelper.h"
 #include "ui/NUiPane.h"
+#include "ui/NUiResizePane.h"
 #include "ui/NUiScrollView.h"
 #include "ui/NUiText.h"
 
@@ -117,6 +119,7 @@ bool NUiGameQuest::Init() {
         if (NUiText* t = Text(287 + 5 * i)) t->SetText(item->nPrice, true);
     }
     CreateReadyItem();
+    CreateReadyLeaderItem();
     CreateHelperList();
     CreateMoveUi();
     CreateMenus();
@@ -604,6 +607,19 @@ void NUiGameQuest::FillRounds(const TblStage* first, bool normal) {
         item.image = GetFindTagUi(pane, imgTag + offset);
         item.name = dynamic_cast<NUiText*>(GetFindTagUi(pane, nameTag + offset));
         const size_t index = list.size();
+        if (normal) {
+            item.friendButton = dynamic_cast<NUiButton*>(GetFindTagUi(pane, 9 + offset));
+            for (int k = 0; k < stRoundItem::kFriendCount; ++k)
+                item.friends[k] = GetFindTagUi(pane, 12 - k + offset);
+        }
+        if (item.friendButton) {
+            item.friendButton->m_SoundType = 2;
+            item.friendButton->addHandlerForControlEvents(
+                [this, index](engine::Ref*, unsigned) {
+                    if (index < m_Rounds.size()) OnRoundFriendUp(m_Rounds[index].id);
+                },
+                eUI_EVENT_TOUCH_UP_INSIDE);
+        }
         if (item.button)
             item.button->addHandlerForControlEvents(
                 [this, index, normal](engine::Ref*, unsigned) {
@@ -618,6 +634,7 @@ void NUiGameQuest::FillRounds(const TblStage* first, bool normal) {
         list.push_back(item);
     }
     NMyInfo* me = g_pNMyInfo;
+    const float step = templ->getContentSize().width;
     for (size_t j = 0; j < list.size(); ++j) {
         stRoundItem& item = list[j];
         const bool shown = j < rows.size();
@@ -628,7 +645,9 @@ void NUiGameQuest::FillRounds(const TblStage* first, bool normal) {
         }
         const TblStage* r = rows[j];
         item.id = r->nID;
-        item.pane->setPosition(float(r->nPosX + 40 * (r->nRound - 1)), float(r->nPosY));
+        // The rounds of a stage share its marker: they stand a marker's width apart, since a later copy
+        // lies in front and would take the touches of any round it overlaps.
+        item.pane->setPosition(r->nPosX + step * (r->nRound - 1), float(r->nPosY));
         const stStageClearInfo* clear =
             normal ? me->GetStageClearInfo(r->nID) : me->GetSpecialStageClearInfo(r->nID);
         if (item.image && (normal || clear))
@@ -636,7 +655,33 @@ void NUiGameQuest::FillRounds(const TblStage* first, bool normal) {
         if (item.name)
             item.name->SetText(normal ? NFormat::Str("%d-%d", int(r->nStage), int(r->nRound)).c_str()
                                       : r->szName.str().c_str());
+        if (item.friendButton && item.button)
+            item.friendButton->setPosition(item.button->getPosition() +
+                                           engine::Vec2(float(r->nIconX), float(r->nIconY)));
+        if (normal) FillRoundFriends(item, r->nID);
     }
+}
+
+// The friends last seen on a round, three at most, in list order; the button shows only with one of them.
+void NUiGameQuest::FillRoundFriends(stRoundItem& item, int roundID) {
+    std::vector<stGameFriendInfo> met;
+    g_pNMyInfo->GetFriendListOnStage(met, stRoundItem::kFriendCount, roundID);
+    bool any = false;
+    for (int k = 0; k < stRoundItem::kFriendCount; ++k) {
+        NUiPane* portrait = item.friends[k];
+        if (!portrait) continue;
+        const TblChar* species =
+            k < static_cast<int>(met.size()) ? g_pNTblChar->GetRecord(met[k].PlayerInfo.nTableID) : nullptr;
+        const std::string sheet =
+            species ? NFormat::Str("ch_%04d_M.nspr", int(species->nResID)) : std::string();
+        const bool shown = species && NSpriteTexture::createWithSamsFile(sheet.c_str(), false);
+        portrait->setVisible(shown);
+        if (!shown) continue;
+        portrait->SetSamsFile(sheet.c_str());
+        portrait->SetSprIdx(0);
+        any = true;
+    }
+    if (item.friendButton) item.friendButton->setVisible(any);
 }
 
 void NUiGameQuest::UpdateNormal() {
@@ -668,39 +713,67 @@ void NUiGameQuest::stReadyItem::Clear() {
     for (auto& status : m_Status) status.Clear();
 }
 
-// Five pages, one per party: the template and four copies beside it.
-void NUiGameQuest::CreateReadyItem() {
-    m_UiScrollReady = dynamic_cast<NUiScrollView*>(GetFindTagUi(170));
-    NUiPane* templ = GetFindTagUi(172);
-    if (!m_UiScrollReady || !templ || templ->getContentSize().width <= 0) return;
-    m_ReadyPageWidth = templ->getContentSize().width;
-    m_UiScrollReady->m_fPageWidth = m_ReadyPageWidth;
-    engine::Size size = m_UiScrollReady->getContainerSize();
-    size.width = kReadyPageCount * m_ReadyPageWidth;
-    m_UiScrollReady->setContainerSize(size, false);
+namespace {
+
+// The ready-slot widgets from tag b on: button, background, image, edge, level, enhancement, grade row,
+// six stars, type and friend skill.
+template <class Find>
+void BindSlot(stCharSlotWithSkillUi& slot, int b, Find find) {
+    slot.setUiBtn(dynamic_cast<NUiButton*>(find(b)));
+    slot.setUiPaneBg(find(b + 1));
+    slot.setUiPaneImg(find(b + 2));
+    slot.setUiPaneEdge(find(b + 3));
+    slot.setUiTextLevel(dynamic_cast<NUiText*>(find(b + 4)));
+    slot.setUiTextEnLevel(dynamic_cast<NUiText*>(find(b + 5)));
+    slot.m_GradeUi.setUiPane(find(b + 6));
+    for (int star = 0; star < stCharGradeUi::kStarCount; ++star)
+        slot.m_GradeUi.m_UiStar[star] = find(b + 7 + star);
+    slot.setUiPaneType(find(b + 13));
+    slot.setUiPaneFriendSKill(find(b + 14));
+}
+
+// The monster card of a party member, opened by a long press.
+void OpenMemberCard(int party, int slot) {
+    stPlayerInfo* m = g_pNMyInfo->GetpPartyPlayerInfo(party, slot);
+    if (!m) return;
+    if (auto* card =
+            dynamic_cast<NUiGamePopUpInfo*>(g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_INFO, nullptr, nullptr)))
+        card->SetInfo(*m, false, false, true);
+}
+
+}  // namespace
+
+// Five pages, one per party, side by side in the scroll: the template and four copies. Calls `page` with
+// each page and the tag offset of its widgets; the page width is 0 when the strip cannot be built.
+template <class OnPage>
+void NUiGameQuest::MakePages(NUiScrollView* scroll, NUiPane* templ, float& width, OnPage page) {
+    width = 0.0f;
+    if (!scroll || !templ || templ->getContentSize().width <= 0) return;
+    width = templ->getContentSize().width;
+    scroll->m_fPageWidth = width;
+    engine::Size size = scroll->getContainerSize();
+    size.width = kReadyPageCount * width;
+    scroll->setContainerSize(size, false);
     const engine::Vec2 origin = templ->getPosition();
     for (int i = 0; i < kReadyPageCount; ++i) {
         int offset = 0;
-        NUiPane* page = i == 0 ? templ : Copy(templ, offset);
-        if (!page) break;
-        page->setPosition(origin.x + i * m_ReadyPageWidth, origin.y);
+        NUiPane* pane = i == 0 ? templ : Copy(templ, offset);
+        if (!pane) break;
+        pane->setPosition(origin.x + i * width, origin.y);
+        page(pane, offset);
+    }
+}
+
+void NUiGameQuest::CreateReadyItem() {
+    m_UiScrollReady = dynamic_cast<NUiScrollView*>(GetFindTagUi(170));
+    MakePages(m_UiScrollReady, GetFindTagUi(172), m_ReadyPageWidth, [this](NUiPane* page, int offset) {
         auto find = [&](int tag) { return GetFindTagUi(page, tag + offset); };
         auto item = std::make_unique<stReadyItem>();
         item->setUiPane(page);
         for (int k = 0; k < stReadyItem::kSlotCount; ++k) {
             const int b = 176 + 18 * k;
             stCharSlotWithSkillUi& slot = item->m_Slot[k];
-            slot.setUiBtn(dynamic_cast<NUiButton*>(find(b)));
-            slot.setUiPaneBg(find(b + 1));
-            slot.setUiPaneImg(find(b + 2));
-            slot.setUiPaneEdge(find(b + 3));
-            slot.setUiTextLevel(dynamic_cast<NUiText*>(find(b + 4)));
-            slot.setUiTextEnLevel(dynamic_cast<NUiText*>(find(b + 5)));
-            slot.m_GradeUi.setUiPane(find(b + 6));
-            for (int star = 0; star < stCharGradeUi::kStarCount; ++star)
-                slot.m_GradeUi.m_UiStar[star] = find(b + 7 + star);
-            slot.setUiPaneType(find(b + 13));
-            slot.setUiPaneFriendSKill(find(b + 14));
+            BindSlot(slot, b, find);
             item->m_UiPaneSelect[k] = find(b + 15);
             if (NUiPane* mark = item->m_UiPaneSelect[k].get()) mark->setVisible(false);
             if (NUiButton* button = slot.getUiBtn()) {
@@ -708,13 +781,7 @@ void NUiGameQuest::CreateReadyItem() {
                     [this](engine::Ref* sender, unsigned e) { OnReadyCharUp(sender, e); },
                     eUI_EVENT_TOUCH_UP_INSIDE);
                 button->addHandlerForControlEvents(
-                    [this, k](engine::Ref*, unsigned) {
-                        stPlayerInfo* m = g_pNMyInfo->GetpPartyPlayerInfo(g_pNMyInfo->GetSelectPartyIdx(), k);
-                        if (!m) return;
-                        if (auto* card = dynamic_cast<NUiGamePopUpInfo*>(
-                                g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_INFO, nullptr, nullptr)))
-                            card->SetInfo(*m, false, false, true);
-                    },
+                    [k](engine::Ref*, unsigned) { OpenMemberCard(g_pNMyInfo->GetSelectPartyIdx(), k); },
                     eUI_EVENT_LONG_PRESS);
             }
         }
@@ -723,10 +790,66 @@ void NUiGameQuest::CreateReadyItem() {
             item->m_Status[j].setUiTextValue(dynamic_cast<NUiText*>(find(231 + 4 * j)));
         }
         m_ReadyItems.push_back(std::move(item));
-    }
-    m_UiScrollReady->addHandlerForControlEvents(
-        [this](engine::Ref*, unsigned) { OnReadyScrollMoveEnd(true); },
-        engine::kControlEventScrollAnimationEnded);
+    });
+    if (m_UiScrollReady && m_ReadyPageWidth > 0)
+        m_UiScrollReady->addHandlerForControlEvents(
+            [this](engine::Ref*, unsigned) { OnReadyScrollMoveEnd(true); },
+            engine::kControlEventScrollAnimationEnded);
+}
+
+void NUiGameQuest::stUiReadyLeaderItem::Clear() {
+    setUiPane(nullptr);
+    setUiPaneStatus(nullptr);
+    setUiBtn(nullptr);
+    m_Slot.Clear();
+    for (auto& bar : m_Status) bar.Clear();
+}
+
+// The guild modes pick a party by its leader alone: one page per party with the leader and its bars.
+void NUiGameQuest::CreateReadyLeaderItem() {
+    m_UiScrollReadyLeader = dynamic_cast<NUiScrollView*>(GetFindTagUi(323));
+    m_UiTextPartyLeaderIdx = Text(373);
+    MakePages(m_UiScrollReadyLeader, GetFindTagUi(325), m_ReadyLeaderPageWidth,
+              [this](NUiPane* page, int offset) {
+                  auto find = [&](int tag) { return GetFindTagUi(page, tag + offset); };
+                  auto item = std::make_unique<stUiReadyLeaderItem>();
+                  item->setUiPane(page);
+                  BindSlot(item->m_Slot, 327, find);
+                  item->setUiPaneStatus(find(344));
+                  static const int kLabel[3] = {12, 13, 14};
+                  for (int k = 0; k < 3; ++k) {
+                      const int bar = 348 + 4 * k;
+                      item->m_Status[k].setUiResizeStatus(dynamic_cast<NUiResizePane*>(find(bar)));
+                      item->m_Status[k].setUiTextStatus(dynamic_cast<NUiText*>(find(bar + 1)));
+                      item->m_Status[k].Init(k);
+                      if (auto* label = dynamic_cast<NUiText*>(find(bar - 1))) label->SetTextTable(kLabel[k]);
+                  }
+                  item->setUiBtn(dynamic_cast<NUiButton*>(find(343)));
+                  if (NUiButton* button = item->getUiBtn()) {
+                      button->addHandlerForControlEvents(
+                          [this](engine::Ref* sender, unsigned e) { OnReadyLeaderUp(sender, e); },
+                          eUI_EVENT_TOUCH_UP_INSIDE);
+                      button->addHandlerForControlEvents(
+                          [this](engine::Ref* sender, unsigned e) { OnReadyLeaderTouchDownTimer(sender, e); },
+                          eUI_EVENT_LONG_PRESS);
+                  }
+                  m_ReadyLeaderItems.push_back(std::move(item));
+              });
+    if (m_UiScrollReadyLeader && m_ReadyLeaderPageWidth > 0)
+        m_UiScrollReadyLeader->addHandlerForControlEvents(
+            [this](engine::Ref*, unsigned) { OnReadyLeaderScrollMoveEnd(true); },
+            engine::kControlEventScrollAnimationEnded);
+}
+
+void NUiGameQuest::OnReadyLeaderUp(engine::Ref*, unsigned) {
+    if (m_UiScrollReadyLeader) m_UiScrollReadyLeader->ClearTouchObject();
+    if (auto* change = dynamic_cast<NUiGamePopUpPartyChange*>(
+            g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_PARTY_CHANGE, nullptr, nullptr)))
+        change->SetInfo(0);
+}
+
+void NUiGameQuest::OnReadyLeaderTouchDownTimer(engine::Ref*, unsigned) {
+    OpenMemberCard(g_pNMyInfo->GetSelectPartyIdx(), 0);
 }
 
 void NUiGameQuest::CreateHelperList() {
@@ -741,6 +864,16 @@ void NUiGameQuest::CreateHelperList() {
 
 void NUiGameQuest::UpdateReadyParty() {
     NMyInfo* me = g_pNMyInfo;
+    if (IsLeaderMode()) {
+        for (int p = 0; p < static_cast<int>(m_ReadyLeaderItems.size()); ++p) {
+            stUiReadyLeaderItem& page = *m_ReadyLeaderItems[p];
+            stPlayerInfo* leader = me->GetpPartyPlayerInfo(p, 0);
+            NUiHelper::SetChatSlotWithSkill(leader, &page.m_Slot);
+            NUiHelper::SetCharStatus(leader, page.m_Status, false, false);
+            if (NUiPane* status = page.getUiPaneStatus()) status->setVisible(leader != nullptr);
+        }
+        return;
+    }
     for (int p = 0; p < static_cast<int>(m_ReadyItems.size()); ++p) {
         stReadyItem& page = *m_ReadyItems[p];
         for (int k = 0; k < stReadyItem::kSlotCount; ++k)
@@ -749,24 +882,44 @@ void NUiGameQuest::UpdateReadyParty() {
     }
 }
 
-void NUiGameQuest::OnReadyScrollMoveEnd(bool fromUser) {
-    if (!m_UiScrollReady || m_ReadyPageWidth <= 0) return;
+bool NUiGameQuest::IsLeaderMode() {
+    const eGAME_MODE mode = g_pNStage->GetGameMode();
+    return mode == eGAME_MODE_GUILD_RAID || mode == eGAME_MODE_GUILD_PVP;
+}
+
+bool NUiGameQuest::PageMoveEnd(NUiScrollView* scroll, float width, int arrowTag, int dotTag, NUiText* caption,
+                               bool fromUser) {
+    if (!scroll || width <= 0) return false;
     NMyInfo* me = g_pNMyInfo;
-    engine::Node* container = m_UiScrollReady->getContainer();
-    const int page = container ? static_cast<int>(-container->getPositionX() / m_ReadyPageWidth) + 1 : 1;
+    engine::Node* container = scroll->getContainer();
+    const int page = container ? static_cast<int>(-container->getPositionX() / width) + 1 : 1;
     const bool inside = page >= 1 && page <= kReadyPageCount;
-    if (NUiPane* left = GetFindTagUi(240)) left->setVisible(!inside || page > 1);
-    if (NUiPane* right = GetFindTagUi(241)) right->setVisible(!inside || page < kReadyPageCount);
+    if (NUiPane* left = GetFindTagUi(arrowTag)) left->setVisible(!inside || page > 1);
+    if (NUiPane* right = GetFindTagUi(arrowTag + 1)) right->setVisible(!inside || page < kReadyPageCount);
+    bool changed = false;
     if (fromUser && inside && page != me->GetSelectPartyIdx() + 1) {
         me->SetSelectPartyIdx(page - 1);
         g_Http->SendSelectParty(me->GetSelectPartyIdx());
+        changed = true;
     }
     const int cur = me->GetSelectPartyIdx();
-    if (m_UiTextPartyIdx)
-        m_UiTextPartyIdx->SetText(
-            NFormat::Str("%s %d/%d", Str(48).c_str(), cur + 1, NMyInfo::kPartyCount).c_str());
+    if (caption)
+        caption->SetText(NFormat::Str("%s %d/%d", Str(48).c_str(), cur + 1, NMyInfo::kPartyCount).c_str());
     for (int i = 0; i < kReadyPageCount; ++i)
-        if (NUiPane* dot = GetFindTagUi(244 + 2 * i)) dot->setVisible(i == cur);
+        if (NUiPane* dot = GetFindTagUi(dotTag + 2 * i)) dot->setVisible(i == cur);
+    return changed;
+}
+
+void NUiGameQuest::OnReadyScrollMoveEnd(bool fromUser) {
+    PageMoveEnd(m_UiScrollReady, m_ReadyPageWidth, 240, 244, m_UiTextPartyIdx, fromUser);
+}
+
+// The guild's member record shows my leader, so it follows the party taken.
+void NUiGameQuest::OnReadyLeaderScrollMoveEnd(bool fromUser) {
+    if (PageMoveEnd(m_UiScrollReadyLeader, m_ReadyLeaderPageWidth, 358, 362, m_UiTextPartyLeaderIdx,
+                    fromUser) &&
+        g_pNGuildInfo->IsInGuild())
+        g_pNGuildInfo->UpdateGuildMyLeaderInfo();
 }
 
 void NUiGameQuest::OnReadyCharUp(engine::Ref* sender, unsigned) {
@@ -784,6 +937,10 @@ void NUiGameQuest::OnReadyCharUp(engine::Ref* sender, unsigned) {
 }
 
 NUiButton* NUiGameQuest::GetReadyCharBtn(int row, int col) {
+    if (IsLeaderMode())
+        return row >= 0 && row < static_cast<int>(m_ReadyLeaderItems.size())
+                   ? m_ReadyLeaderItems[row]->m_Slot.getUiBtn()
+                   : nullptr;
     if (row < 0 || row >= static_cast<int>(m_ReadyItems.size()) || col < 0 || col >= stReadyItem::kSlotCount)
         return nullptr;
     return m_ReadyItems[row]->m_Slot[col].getUiBtn();
@@ -800,13 +957,20 @@ void NUiGameQuest::UpdateReady() {
     NMyInfo* me = g_pNMyInfo;
     const eGAME_MODE mode = g_pNStage->GetGameMode();
     UpdateReadyParty();
-    if (engine::Node* container = m_UiScrollReady ? m_UiScrollReady->getContainer() : nullptr)
+    const bool leaders = IsLeaderMode();
+    NUiScrollView* strip = leaders ? m_UiScrollReadyLeader : m_UiScrollReady;
+    if (engine::Node* container = strip ? strip->getContainer() : nullptr)
         container->setPositionX(-std::clamp(me->GetSelectPartyIdx(), 0, kReadyPageCount - 1) *
-                                m_ReadyPageWidth);
-    OnReadyScrollMoveEnd(false);
+                                (leaders ? m_ReadyLeaderPageWidth : m_ReadyPageWidth));
+    if (leaders)
+        OnReadyLeaderScrollMoveEnd(false);
+    else
+        OnReadyScrollMoveEnd(false);
     auto show = [this](int tag, bool on) {
         if (NUiPane* p = GetFindTagUi(tag)) p->setVisible(on);
     };
+    show(168, !leaders);
+    show(321, leaders);
     show(256, mode == eGAME_MODE_QUEST);
     show(309, mode == eGAME_MODE_QUEST);
     show(267, mode == eGAME_MODE_PVP || mode == eGAME_MODE_GUILD_PVP);

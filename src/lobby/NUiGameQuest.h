@@ -41,10 +41,13 @@ public:
         int id = -1;
     };
     struct stRoundItem {
+        static constexpr int kFriendCount = 3;
         NUiPane* pane = nullptr;
         NUiButton* button = nullptr;
         NUiPane* image = nullptr;
+        NUiButton* friendButton = nullptr;  // normal rounds only
         NUiText* name = nullptr;
+        NUiPane* friends[kFriendCount] = {};  // portraits of the friends last seen on the round
         int id = -1;
     };
 
@@ -61,6 +64,19 @@ public:
         stPartyStatusUi m_Status[2];                         // HP, attack
     };
     static constexpr int kReadyPageCount = 5;
+
+    // One leader page of the guild modes: the leader of one party and its status bars.
+    struct stUiReadyLeaderItem {
+        NUI_HOLD(NUiPane, UiPane)
+        NUI_HOLD(NUiPane, UiPaneStatus)
+        NUI_HOLD(NUiButton, UiBtn)
+    public:
+        stUiReadyLeaderItem() = default;
+        ~stUiReadyLeaderItem() { Clear(); }
+        void Clear();
+        stCharSlotWithSkillUi m_Slot;
+        stCharStatusUi m_Status[3];  // HP, attack, move
+    };
 
     // One monster of the stage the ready screen is about to start.
     struct stMobSlotUi {
@@ -191,14 +207,25 @@ public:
     void ClearBattleItem();
 
     void UpdateReadyParty();
+    // The guild modes show one leader page per party in place of the ready pages.
+    static bool IsLeaderMode();
     // Arrows, dots and caption for the page shown; from user input it also makes that party current.
     void OnReadyScrollMoveEnd(bool fromUser);
     void OnReadyCharUp(engine::Ref* sender, unsigned event);
+    // The leader pages' counterparts of the above, for the guild modes.
+    void OnReadyLeaderScrollMoveEnd(bool fromUser);
+    void OnReadyLeaderUp(engine::Ref* sender, unsigned event);
+    void OnReadyLeaderTouchDownTimer(engine::Ref* sender, unsigned event);
     NUiButton* GetReadyCharBtn(int row, int col);
     void SetReadypartySelect(bool on, int party, int slot);
     void CheckPartyMemberCount() {}
     const stReadyItem* GetReadyItem(int page) const {
         return page >= 0 && page < static_cast<int>(m_ReadyItems.size()) ? m_ReadyItems[page].get() : nullptr;
+    }
+    const stUiReadyLeaderItem* GetReadyLeaderItem(int page) const {
+        return page >= 0 && page < static_cast<int>(m_ReadyLeaderItems.size())
+                   ? m_ReadyLeaderItems[page].get()
+                   : nullptr;
     }
 
     // The helper list; null when the layout has none.
@@ -242,6 +269,13 @@ private:
     void FillRounds(const TblStage* first, bool normal);
     void PlayUnlock(int worldID);
     void CreateReadyItem();
+    void CreateReadyLeaderItem();
+    template <class OnPage>
+    void MakePages(NUiScrollView* scroll, NUiPane* templ, float& width, OnPage page);
+    // Page count, arrows, caption and dots of one page strip; true when the page changed by the user's hand.
+    bool PageMoveEnd(NUiScrollView* scroll, float width, int arrowTag, int dotTag, NUiText* caption,
+                     bool fromUser);
+    void FillRoundFriends(stRoundItem& item, int roundID);
     void CreateHelperList();
     void CreateMoveUi();
     void CreateMenus();
@@ -273,6 +307,10 @@ private:
     NUiScrollView* m_UiScrollReady = nullptr;
     float m_ReadyPageWidth = 0.0f;
     std::vector<std::unique_ptr<stReadyItem>> m_ReadyItems;
+    NUiScrollView* m_UiScrollReadyLeader = nullptr;
+    float m_ReadyLeaderPageWidth = 0.0f;
+    NUiText* m_UiTextPartyLeaderIdx = nullptr;
+    std::vector<std::unique_ptr<stUiReadyLeaderItem>> m_ReadyLeaderItems;
     engine::RefPtr<NUiScrollHelperList> m_UiScrollFriend;
     stMoveUi m_MoveUi[kMoveUiCount];
     stUiMenu m_BattleMenu[2], m_GuildRadeMenu[2], m_GuildPvPMenu[2];

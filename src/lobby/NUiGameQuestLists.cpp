@@ -2,6 +2,7 @@
 // rewards, the guild member choice, the guild PvP ranking and rewards, and their tab menus.
 #include <algorithm>
 
+#include "anim/NSpriteTexture.h"
 #include "battle/NStage.h"
 #include "battle/NStageInfo.h"
 #include "foundation/NFormat.h"
@@ -13,7 +14,7 @@
 #include "net/NHttpConnector.h"
 #include "popup/NUiGamePopUpMgr.h"
 #include "popup/NUiGamePopUpSort.h"
-#include "anim/NSpriteTexture.h"
+#include "popup/NUiGamePopUpStageFriend.h"
 #include "ui/NUiHelper.h"
 #include "ui/NUiResizePane.h"
 #include "ui/NUiScrollView.h"
@@ -556,8 +557,9 @@ void NUiGameQuest::SetReadyMobInfo(stMobSlotUi* slot, int mobID) {
 
 // ---- friends met on a round ----
 
-// The popup takes the round once its class exists; until then the catalogue opens nothing and says so.
 void NUiGameQuest::OnRoundFriendUp(int roundID) {
     if (roundID < 0) return;
-    g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_STAGE_FRIEND, nullptr, nullptr);
+    if (auto* popup = dynamic_cast<NUiGamePopUpStageFriend*>(
+            g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_STAGE_FRIEND, nullptr, nullptr)))
+        popup->SetStageTableID(roundID, true);
 }

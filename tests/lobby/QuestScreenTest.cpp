@@ -1,14 +1,16 @@
 #include <filesystem>
 
 #include "../net/FamilyTestBase.h"
+#include "battle/NStageInfo.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Scene.h"
 #include "foundation/NHelper.h"
 #include "lobby/NUiGameQuest.h"
 #include "model/NGameConfig.h"
+#include "popup/NUiGamePopUpPartyChange.h"
+#include "popup/NUiGamePopUpStageFriend.h"
 #include "support/TestDirs.h"
-#include "battle/NStageInfo.h"
-#include "engine/scene/Scene.h"
 #include "ui/NUiResizePane.h"
 #include "ui/NUiScrollView.h"
 
@@ -156,6 +158,38 @@ TEST_F(QuestScreen, StageListShowsTheWorldsRoundsWithTheirClearState) {
     int visible = 0;
     for (const auto& r : quest->GetRounds()) visible += r.pane->isVisible();
     EXPECT_EQ(visible, 8);
+}
+
+// Through the real touch path: rounds of one stage share a marker, and a copy made later lies in front,
+// so a round it overlaps would never get its own tap.
+TEST_F(QuestScreen, ATapOnARoundMarkerOpensThatRound) {
+    for (int step = 0; step < eTUTORIAL_TYPE_MAX; ++step) g_pNMyInfo->SetAlreadyTutorial(step, false);
+    OnStage();
+    quest->SetUiVisible(true);  // as the lobby shows it
+    Clear(101);
+    quest->SetSelectNormalWorld(100);
+    Frames(60);  // the slides end
+    engine::Director* d = engine::Director::getInstance();
+    for (int id : {101, 102}) {
+        const NUiGameQuest::stRoundItem* round = nullptr;
+        for (const auto& r : quest->GetRounds())
+            if (r.id == id) round = &r;
+        ASSERT_NE(round, nullptr);
+        // Near the button's right edge, where a neighbour would overlap it.
+        const engine::Size size = round->button->getContentSize();
+        const engine::Vec2 frame =
+            d->convertToUI(round->button->convertToWorldSpace(engine::Vec2(size.width - 2, size.height / 2)));
+        int touch = 1;
+        float x = frame.x, y = frame.y;
+        d->handleTouchesBegin(1, &touch, &x, &y);
+        Frames(1);
+        d->handleTouchesEnd(1, &touch, &x, &y);
+        Frames(1);
+        EXPECT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_READY) << id;
+        EXPECT_EQ(quest->m_SelectRoundID, id);
+        quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_NORMAL_STAGE);
+        Frames(60);
+    }
 }
 
 TEST_F(QuestScreen, SpecialWorldsShowTheirTimeAndGoWhenTheListEmpties) {
@@ -466,3 +500,98 @@ TEST_F(QuestScreen, MonsterPreviewShowsEachMonsterOfTheStageOnce) {
 }
 
 }  // namespace
+
+TEST_F(QuestScreen, GuildModesPickAPartyByItsLeaderPage) {
+    FillParty(1);
+    g_pNStage->SetGameMode(eGAME_MODE_GUILD_RAID);
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_READY);
+    EXPECT_TRUE(Shown(321));
+    EXPECT_FALSE(Shown(168));
+    const NUiGameQuest::stUiReadyLeaderItem* page0 = quest->GetReadyLeaderItem(0);
+    const NUiGameQuest::stUiReadyLeaderItem* page1 = quest->GetReadyLeaderItem(1);
+    ASSERT_NE(page1, nullptr);
+    ASSERT_NE(quest->GetReadyLeaderItem(4), nullptr);
+    // Only a party with a leader shows its bars; each copy has widgets of its own.
+    EXPECT_FALSE(page0->getUiPaneStatus()->isVisible());
+    EXPECT_TRUE(page1->getUiPaneStatus()->isVisible());
+    EXPECT_TRUE(page1->m_Slot.getUiPaneImg()->isVisible());
+    EXPECT_NE(page0->getUiBtn(), page1->getUiBtn());
+    for (const auto& bar : page1->m_Status) EXPECT_STRNE(bar.getUiTextStatus()->GetText(), "");
+    EXPECT_EQ(TextOf(347), Str(12));
+    EXPECT_EQ(TextOf(355), Str(14));
+    EXPECT_EQ(quest->GetReadyCharBtn(1, 2), page1->m_Slot.getUiBtn());
+    EXPECT_EQ(TextOf(373), Str(48) + " 1/5");
+
+    auto* scroll = dynamic_cast<NUiScrollView*>(quest->GetFindTagUi(323));
+    ASSERT_NE(scroll, nullptr);
+    scroll->getContainer()->setPositionX(-page0->getUiPane()->getContentSize().width);
+    quest->OnReadyLeaderScrollMoveEnd(true);
+    quest->OnReadyLeaderScrollMoveEnd(true);
+    EXPECT_EQ(Count(17), 1);
+    EXPECT_EQ(g_pNMyInfo->GetSelectPartyIdx(), 1);
+    EXPECT_EQ(TextOf(373), Str(48) + " 2/5");
+    EXPECT_TRUE(Shown(364) && !Shown(362));
+    EXPECT_TRUE(Shown(358) && Shown(359));
+
+    // A tap on the page changes the leader: the party window for slot 0.
+    page1->getUiBtn()->sendActionsForControlEvents(eUI_EVENT_TOUCH_UP_INSIDE);
+    ASSERT_EQ(popups.Types(), (std::vector<int>{3}));
+    auto* change =
+        dynamic_cast<NUiGamePopUpPartyChange*>(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE_PARTY_CHANGE));
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->GetReadySlot(), 0);
+
+    // The quest ready screen keeps its three-member pages.
+    g_pNStage->SetGameMode(eGAME_MODE_QUEST);
+    quest->m_SelectRoundID = 101;
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_NORMAL_STAGE);
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_READY);
+    EXPECT_TRUE(Shown(168));
+    EXPECT_FALSE(Shown(321));
+    EXPECT_EQ(quest->GetReadyCharBtn(1, 2), quest->GetReadyItem(1)->m_Slot[2].getUiBtn());
+}
+
+TEST_F(QuestScreen, RoundsShowUpToThreeFriendsLastSeenThereAndTheirButtonOpensThem) {
+    NMyInfo* me = g_pNMyInfo;
+    stPlayerInfo leader(1, 5, 0, 0, 0, 0, false, 0, 0, false);
+    // Four friends on 102 (only three fit), one on 103 whose species the tables lack, one on 104.
+    const struct {
+        int fid, stage, species;
+    } friends[] = {{1, 102, 1}, {2, 102, 2}, {3, 102, 1}, {4, 102, 1}, {5, 103, 99999}, {6, 104, 2}};
+    for (const auto& f : friends) {
+        stPlayerInfo m = leader;
+        m.nTableID = f.species;
+        stGameFriendInfo info(f.fid, 1, 0, "f", 0, 0, 0, 0, f.stage, false, m);
+        me->AddFriendInfo(info);
+    }
+    Clear(104);
+    quest->SetSelectNormalWorld(100);
+    auto round = [&](int id) -> const NUiGameQuest::stRoundItem& {
+        for (const auto& r : quest->GetRounds())
+            if (r.id == id) return r;
+        ADD_FAILURE() << "no round " << id;
+        return quest->GetRounds().front();
+    };
+    auto portraits = [&](int id) {
+        int n = 0;
+        for (NUiPane* p : round(id).friends) n += p && p->isVisible();
+        return n;
+    };
+    struct {
+        int round, portraits;
+        bool button;
+    } cases[] = {{101, 0, false}, {102, 3, true}, {103, 0, false}, {104, 1, true}};
+    for (const auto& c : cases) {
+        ASSERT_NE(round(c.round).friendButton, nullptr) << c.round;
+        EXPECT_EQ(portraits(c.round), c.portraits) << c.round;
+        EXPECT_EQ(round(c.round).friendButton->isVisible(), c.button) << c.round;
+    }
+    // The button keeps its place beside the marker (the row's offsets).
+    EXPECT_FLOAT_EQ(round(102).friendButton->getPositionY(), round(102).button->getPositionY() - 40);
+
+    round(102).friendButton->sendActionsForControlEvents(eUI_EVENT_TOUCH_UP_INSIDE);
+    ASSERT_EQ(popups.Types(), (std::vector<int>{22}));
+    auto* popup = dynamic_cast<NUiGamePopUpStageFriend*>(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE_STAGE_FRIEND));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetFriendItems().size(), 4u);  // the window lists every friend of the round
+}
