@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "SilentAudio.h"
 #include "battle/NGameScene.h"
 #include "battle/NStage.h"
 #include "engine/base/Clock.h"
@@ -21,19 +22,6 @@
 #include "model/NMyInfo.h"
 
 namespace {
-
-class SilentAudio : public NStageAudio {
-public:
-    void PreloadEffect(const std::string&) override {}
-    unsigned int PlayEffect(const std::string&, bool) override { return 1; }
-    void StopEffect(unsigned int) override {}
-    void PauseAllEffects() override {}
-    void ResumeAllEffects() override {}
-    void PreloadMusic(const std::string&) override {}
-    void PlayMusic(const std::string&, bool) override {}
-    void StopMusic() override {}
-    void SetMusicVolume(float) override {}
-};
 
 constexpr int kBossStage = 108;  // world 1's boss stage in the sample data
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "SilentAudio.h"
 #include "battle/NBattleAttribute.h"
 #include "battle/NEffectMgr.h"
 #include "battle/NMap.h"
@@ -35,20 +36,6 @@ public:
         NObject::Update(dt);
         NBattleAttribute::Update(dt);
     }
-};
-
-// No sound in a benchmark.
-class SilentAudio : public NStageAudio {
-public:
-    void PreloadEffect(const std::string&) override {}
-    unsigned int PlayEffect(const std::string&, bool) override { return 1; }
-    void StopEffect(unsigned int) override {}
-    void PauseAllEffects() override {}
-    void ResumeAllEffects() override {}
-    void PreloadMusic(const std::string&) override {}
-    void PlayMusic(const std::string&, bool) override {}
-    void StopMusic() override {}
-    void SetMusicVolume(float) override {}
 };
 
 BenchUnit* MakeUnit(int type, float x, float y, float density) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "SilentAudio.h"
 #include "battle/NGameScene.h"
 #include "battle/NStage.h"
 #include "battle/NStageBattle.h"
@@ -18,19 +19,6 @@
 #include "tools/lib/LiveSession.h"
 
 namespace {
-
-class SilentAudio : public NStageAudio {
-public:
-    void PreloadEffect(const std::string&) override {}
-    unsigned int PlayEffect(const std::string&, bool) override { return 1; }
-    void StopEffect(unsigned int) override {}
-    void PauseAllEffects() override {}
-    void ResumeAllEffects() override {}
-    void PreloadMusic(const std::string&) override {}
-    void PlayMusic(const std::string&, bool) override {}
-    void StopMusic() override {}
-    void SetMusicVolume(float) override {}
-};
 
 long PeakKb() {
     rusage u{};

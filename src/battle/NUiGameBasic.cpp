@@ -24,6 +24,7 @@
 #include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
 #include "ui/NUiButton.h"
+#include "ui/NUiNode.h"
 #include "ui/NUiNumberPane.h"
 #include "ui/NUiProgressBar.h"
 #include "ui/NUiText.h"
@@ -48,9 +49,7 @@ template NUiProgressBar* NUiFindIn<NUiProgressBar>(NUiPane*, int);
 
 namespace {
 
-void Show(engine::Node* n, bool on) {
-    if (n) n->setVisible(on);
-}
+using NUiNode::Show;
 
 std::string Str(int id) {
     return g_pNTblString ? g_pNTblString->GetString(id) : std::string();

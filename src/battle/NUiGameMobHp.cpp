@@ -3,14 +3,13 @@
 #include "anim/NKoAniAction.h"
 #include "engine/actions/ActionInterval.h"
 #include "foundation/NHelper.h"
+#include "ui/NUiNode.h"
 #include "ui/NUiNumberPane.h"
 #include "ui/NUiProgressBar.h"
 #include "ui/NUiText.h"
 
 namespace {
-void Show(engine::Node* n, bool on) {
-    if (n) n->setVisible(on);
-}
+using NUiNode::Show;
 
 void Pop(engine::Node* n, int tag) {
     n->stopActionByTag(tag);

@@ -21,6 +21,7 @@
 #include "popup/NUiGamePopUpMgr.h"
 #include "popup/NUiGamePopUpOpenCapsule.h"
 #include "ui/NUiButton.h"
+#include "ui/NUiNode.h"
 #include "ui/NUiProgressBar.h"
 #include "ui/NUiText.h"
 
@@ -31,9 +32,7 @@ constexpr const char* kGuildTitleAni = "ui_nqb_guild_arena_result1.nani";
 constexpr const char* kLevelUpAni = "ui_qb_battle_result_lvup.nani";
 constexpr float kStepWait = 0.3f;
 
-void Show(engine::Node* n, bool on) {
-    if (n) n->setVisible(on);
-}
+using NUiNode::Show;
 
 std::string Str(int id) {
     return g_pNTblString ? g_pNTblString->GetString(id) : std::string();

@@ -17,6 +17,7 @@
 #include "popup/NUiGamePopUpMgr.h"
 #include "popup/NUiGamePopUpSortFriend.h"
 #include "ui/NUiHelper.h"
+#include "ui/NUiNode.h"
 
 namespace {
 
@@ -39,11 +40,7 @@ float Height(NUiPane* pane) {
     return pane ? pane->getContentSize().height : 0;
 }
 
-float WorldY(engine::Node* node) {
-    if (!node) return 0;
-    engine::Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()).y : node->getPositionY();
-}
+using NUiNode::WorldY;
 
 // The ring operations shared by the four lists; the rows differ only in how they are filled.
 template <typename Row>

@@ -9,6 +9,7 @@
 #include "lobby/NUiGameLobbyMgr.h"
 #include "model/NMyInfo.h"
 #include "popup/NUiGamePopUpMgr.h"
+#include "ui/NUiNode.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ std::string Str(int id) {
     return g_pNTblString->GetString(id);
 }
 
-void Show(engine::Node* node, bool on) {
-    if (node) node->setVisible(on);
-}
+using NUiNode::Show;
 
 void SetNumber(NUiText* text, int value) {
     if (text) text->SetText(value, false);

@@ -21,6 +21,7 @@
 #include "popup/NUiGamePopUpSlotMove.h"
 #include "popup/NUiGamePopUpSort.h"
 #include "ui/NUiHelper.h"
+#include "ui/NUiNode.h"
 
 namespace {
 
@@ -59,18 +60,11 @@ T* As(NUiPane* p) {
     return dynamic_cast<T*>(p);
 }
 
-void Show(engine::Node* n, bool on) {
-    if (n) n->setVisible(on);
-}
+using NUiNode::Show;
 
-float H(const engine::Node* n) {
-    return n ? n->getContentSize().height : 0.0f;
-}
+using NUiNode::H;
 
-float WorldY(const engine::Node* n) {
-    const engine::Node* parent = n->getParent();
-    return parent ? parent->convertToWorldSpace(n->getPosition()).y : n->getPositionY();
-}
+using NUiNode::WorldY;
 
 NUiGameLobbyMgr* Screens() {
     return g_pNLobby->GetUiGameLobbyMgr();

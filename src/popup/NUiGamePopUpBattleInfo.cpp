@@ -11,15 +11,14 @@
 #include "model/NMyInfo.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiHelper.h"
+#include "ui/NUiNode.h"
 #include "ui/NUiText.h"
 
 namespace {
 
 constexpr const char* kPartySheet = "ui_nqb_party.nspr";
 
-void Show(engine::Node* node, bool on) {
-    if (node) node->setVisible(on);
-}
+using NUiNode::Show;
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "popup/NUiGamePopUpInfo.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiHelper.h"
+#include "ui/NUiNode.h"
 #include "ui/NUiScrollView.h"
 #include "ui/NUiText.h"
 
@@ -24,9 +25,7 @@ constexpr float kContentMargin = 20;
 
 const engine::Color3B kBuyable{255, 255, 255}, kLocked{127, 127, 127};
 
-float H(const engine::Node* node) {
-    return node->getContentSize().height;
-}
+using NUiNode::H;
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "net/NChatInfo.h"
 #include "popup/NUiGamePopUpOpenCapsule.h"
 #include "ui/NUiHelper.h"
+#include "ui/NUiNode.h"
 
 namespace {
 
@@ -32,9 +33,7 @@ int Value(void* data) {
     return data ? *static_cast<int*>(data) : 0;
 }
 
-void Show(engine::Node* node, bool on) {
-    if (node) node->setVisible(on);
-}
+using NUiNode::Show;
 
 // A node's position in another node's space.
 engine::Vec2 PosIn(engine::Node* node, engine::Node* space) {

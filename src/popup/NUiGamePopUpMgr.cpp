@@ -1,3 +1,6 @@
+#include "popup/NUiGamePopUpMgr.h"
+
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "foundation/NTbl.h"
@@ -21,7 +24,6 @@
 #include "popup/NUiGamePopUpGuildInfo.h"
 #include "popup/NUiGamePopUpGuildSkill.h"
 #include "popup/NUiGamePopUpInfo.h"
-#include "popup/NUiGamePopUpMgr.h"
 #include "popup/NUiGamePopUpOpenCapsule.h"
 #include "popup/NUiGamePopUpPartyChange.h"
 #include "popup/NUiGamePopUpShop.h"
@@ -33,8 +35,6 @@
 #include "popup/NUiGamePopUpStarPoint.h"
 #include "popup/NUiGamePopUpTutorial.h"
 #include "popup/NUiGamePopUpVip.h"
-#include <cstdio>
-#include <vector>
 
 NUiGamePopUpMgr* g_pNPopUpMgr = NSingleton<NUiGamePopUpMgr>::GetInstance();
 
@@ -119,10 +119,6 @@ void NUiGamePopUpMgr::Clear() {
 
 NUiGamePopUpBase* NUiGamePopUpMgr::AddPopUp(eUI_POPUP_TYPE type, const char* title, const char* contents) {
     NUiGamePopUpBase* popup = CreateByType(type);
-    if (!popup) {
-        std::fprintf(stderr, "NUiGamePopUpMgr: popup type %d has no window yet; nothing opens\n", int(type));
-        return nullptr;
-    }
     // Made autoreleased; the manager's child list holds it from here.
     popup->setTag(int(type));
     addChild(popup);

@@ -116,7 +116,7 @@ public:
 
     void Update(float dt);
 
-    // The window class of a type, or null when that class is not part of the game yet.
+    // The window class of a type: its own class, or the message popup for every other value.
     static NUiGamePopUpBase* CreateByType(eUI_POPUP_TYPE type);
 };
 

@@ -14,6 +14,7 @@
 #include "popup/NUiGamePopUpSort.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiHelper.h"
+#include "ui/NUiNode.h"
 #include "ui/NUiScrollView.h"
 #include "ui/NUiText.h"
 
@@ -25,23 +26,13 @@ constexpr int kSlotTagStep = 19;
 const engine::Color3B kGrey{122, 122, 122};
 const engine::Color3B kWhite{255, 255, 255};
 
-void Show(engine::Node* n, bool on) {
-    if (n) n->setVisible(on);
-}
+using NUiNode::Show;
 
-float H(const engine::Node* n) {
-    return n ? n->getContentSize().height : 0.0f;
-}
+using NUiNode::H;
 
-float WorldY(const engine::Node* n) {
-    const engine::Node* parent = n->getParent();
-    return parent ? parent->convertToWorldSpace(n->getPosition()).y : n->getPositionY();
-}
+using NUiNode::WorldY;
 
-engine::Vec2 WorldCentre(const engine::Node* n) {
-    const engine::Size& s = n->getContentSize();
-    return n->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-}
+using NUiNode::WorldCentre;
 
 NUiGameQuest* QuestScreen() {
     return g_pNLobby->GetUiGameLobbyMgr()->getUiGameQuest();

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "ui/NUiNode.h"
+
 namespace {
 
-float H(const engine::Node* n) {
-    return n->getContentSize().height;
-}
+using NUiNode::H;
 
-float WorldY(const engine::Node* n) {
-    const engine::Node* parent = n->getParent();
-    return parent ? parent->convertToWorldSpace(n->getPosition()).y : n->getPositionY();
-}
+using NUiNode::WorldY;
 
 }  // namespace
 

@@ -40,20 +40,10 @@ NUiGameResult* RunningResult() {
 }
 
 TEST_F(QuestEndToEnd, FirstStageFromTheLobbyAndBackWithItsReward) {
-    // Auto play opens on a stage once it was cleared: the player has cleared the first world before
+    // A returning player: auto play opens only on a cleared stage, and tutorial overlays wait for touches.
     server->withWorld([](testsupport::StandInWorld& w) {
-        int world = -1;
-        for (const auto& [id, st] : w.tables().stages)
-            if (!st.special && (world < 0 || st.world < world)) world = st.world;
-        for (const auto& [id, st] : w.tables().stages)
-            if (!st.special && st.world == world) {
-                NJson::Value cleared(NJson::objectValue);
-                cleared["nID"] = id;
-                cleared["State"] = 2;
-                w.state()["stages"].append(cleared);
-            }
-        // and has seen every tutorial step, which would wait for its touches.
-        for (int step = 0; step <= 36; ++step) w.state()["tutorials"].append(step);
+        ClearFirstWorld(w);
+        SeeEveryTutorial(w);
     });
     ASSERT_TRUE(EnterLobby()) << LastWords();
     NUiGameLobbyMgr* mgr = g_pNLobby->GetUiGameLobbyMgr();

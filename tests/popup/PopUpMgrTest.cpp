@@ -17,18 +17,18 @@
 #include "popup/NUiGamePopUpEat.h"
 #include "popup/NUiGamePopUpEventCash.h"
 #include "popup/NUiGamePopUpEventShop.h"
-#include "popup/NUiGamePopUpShop.h"
 #include "popup/NUiGamePopUpGotcha.h"
-#include "popup/NUiGamePopUpOpenCapsule.h"
 #include "popup/NUiGamePopUpGuildArena.h"
+#include "popup/NUiGamePopUpOpenCapsule.h"
+#include "popup/NUiGamePopUpShop.h"
 #include "popup/NUiGamePopUpSlotMove.h"
 #include "popup/NUiGamePopUpSpecialGotItem.h"
 #include "popup/NUiGamePopUpStarPoint.h"
 #include "popup/NUiGamePopUpTutorial.h"
 #include "popup/NUiGamePopUpVip.h"
+#include "tools/lib/NaniWriter.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiText.h"
-#include "tools/lib/NaniWriter.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ TEST_F(CloseTest, AnOverlayLeftOpenDoesNotHoldBackTheCloseOfWindowsBeneath) {
 TEST_F(PopUpTest, EveryTypeIsMadeThroughTheCatalogue) {
     struct Case {
         int type;
-        const std::type_info* cls;  // null: no window yet
+        const std::type_info* cls;
     };
     const Case cases[] = {
         {1, &typeid(NUiGamePopUp)},
@@ -173,13 +173,6 @@ TEST_F(PopUpTest, EveryTypeIsMadeThroughTheCatalogue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         NUiGamePopUpBase* made = NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE(c.type));
-        if (!c.cls) {
-            EXPECT_EQ(made, nullptr);
-            const size_t before = Count();
-            EXPECT_EQ(Add(c.type), nullptr);  // opens nothing rather than a stand-in window
-            EXPECT_EQ(Count(), before);
-            continue;
-        }
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(typeid(*made), *c.cls);
     }

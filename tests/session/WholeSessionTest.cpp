@@ -12,19 +12,19 @@
 #include "battle/NStage.h"
 #include "battle/NUiGameBattleMgr.h"
 #include "battle/NUiGameResult.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Random.h"
 #include "engine/render/GLContext.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/base/FileUtils.h"
-#include "engine/base/Random.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
 #include "lobby/NUiGameQuest.h"
 #include "model/NGameConfig.h"
 #include "model/NGuildInfo.h"
-#include "model/NMyInfo.h"
 #include "model/NModelUtil.h"
+#include "model/NMyInfo.h"
 #include "net/NAnswerRead.h"
 #include "net/NHttpConnector.h"
 #include "popup/NUiGamePopUpBase.h"
@@ -67,8 +67,8 @@ protected:
                  "<style>figure{display:inline-block;margin:8px}img{width:300px;border:1px solid #888}"
                  "</style>\n<h1>Every screen and window</h1>\n";
         for (const auto& [file, title] : shots)
-            index << "<figure><a href=\"" << file << "\"><img src=\"" << file << "\"></a><figcaption>" << title
-                  << "</figcaption></figure>\n";
+            index << "<figure><a href=\"" << file << "\"><img src=\"" << file << "\"></a><figcaption>"
+                  << title << "</figcaption></figure>\n";
         context.destroy();
     }
 
@@ -82,8 +82,8 @@ protected:
     // After each step of the session: nothing stuck, nothing dropped, and the step's own check.
     void Check(const std::string& where, bool ok) {
         EXPECT_TRUE(ok) << where << " did not come to rest" << LastWords();
-        EXPECT_LT(session.LongestWait(), 10.0f) << where << ": no touch possible for "
-                                                << session.LongestWait() << " s" << LastWords();
+        EXPECT_LT(session.LongestWait(), 10.0f)
+            << where << ": no touch possible for " << session.LongestWait() << " s" << LastWords();
         EXPECT_TRUE(dropped.empty()) << where << ": dropped " << (dropped.empty() ? "" : dropped.front())
                                      << LastWords();
         session.ClearLongestWait();
@@ -127,7 +127,9 @@ protected:
             if (NUiGameResult* found = FindResult(child)) return found;
         return nullptr;
     }
-    static NUiGameResult* RunningResult() { return FindResult(engine::Director::getInstance()->getRunningScene()); }
+    static NUiGameResult* RunningResult() {
+        return FindResult(engine::Director::getInstance()->getRunningScene());
+    }
 
     std::set<std::string> missing;
     std::vector<std::string> dropped;
@@ -137,15 +139,13 @@ protected:
     static inline std::vector<std::pair<std::string, std::string>> shots;
 };
 
-const char* const kScreenNames[] = {"Lobby", "Quest", "Monsters", "Shop", "Capsule draw", "Friends",
-                                    "Mail", "Missions", "Guild", "Options", "Chat"};
+const char* const kScreenNames[] = {"Lobby", "Quest",    "Monsters", "Shop",    "Capsule draw", "Friends",
+                                    "Mail",  "Missions", "Guild",    "Options", "Chat"};
 
 TEST_F(WholeSession, EveryScreenAndWindowFromTheLaunch) {
     // A player who has been through the tutorial: its overlay waits for touches on its targets and is
     // walked through by its own tests.
-    server->withWorld([](testsupport::StandInWorld& w) {
-        for (int step = 0; step <= 36; ++step) w.state()["tutorials"].append(step);
-    });
+    server->withWorld([](testsupport::StandInWorld& w) { SeeEveryTutorial(w); });
     ASSERT_TRUE(LaunchIntoLobby());
     Check("the launch", true);
     Shot("lobby_start.png", "Lobby at the start (daily log-in calendar)");
@@ -198,18 +198,9 @@ TEST_F(WholeSession, EveryScreenAndWindowFromTheLaunch) {
 TEST_F(WholeSession, DISABLED_OneStageOfEachModeByAutoPlay) {
     server->withWorld([](testsupport::StandInWorld& w) {
         NJson::Value& s = w.state();
-        for (int step = 0; step <= 36; ++step) s["tutorials"].append(step);
+        SeeEveryTutorial(w);
         // Auto play opens on a cleared stage: the player has cleared the first world before,
-        int world = -1;
-        for (const auto& [id, st] : w.tables().stages)
-            if (!st.special && (world < 0 || st.world < world)) world = st.world;
-        for (const auto& [id, st] : w.tables().stages)
-            if (!st.special && st.world == world) {
-                NJson::Value cleared(NJson::objectValue);
-                cleared["nID"] = id;
-                cleared["State"] = 2;
-                s["stages"].append(cleared);
-            }
+        ClearFirstWorld(w);
         // has chosen a starter and filled a first party (PvP and the guild's battles ask for it),
         s["nick"] = "Player";
         s["select"] = 1;
@@ -259,7 +250,8 @@ TEST_F(WholeSession, DISABLED_OneStageOfEachModeByAutoPlay) {
             engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
             return scene && dynamic_cast<NGameScene*>(scene->getChildByTag(NGameScene::kTag));
         };
-        Check(mode + " starts", Step(15, [&] { return Requests(startProtocol).size() > started && battle(); }));
+        Check(mode + " starts",
+              Step(15, [&] { return Requests(startProtocol).size() > started && battle(); }));
         EXPECT_EQ(g_pNStage->GetGameMode(), gameMode) << mode;
         NUiGameBasic* display = g_pNStage->GetUiBattleMgr()->getUiGameBasic();
         ASSERT_NE(display, nullptr) << mode;

@@ -12,13 +12,14 @@
 namespace testsupport {
 
 void LiveGame::SetUp() {
-    const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    const std::filesystem::path here =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
     const char* source = std::getenv("QB_SOURCE_DIR");
     const char* build = std::getenv("QB_BINARY_DIR");
     std::string error;
     ASSERT_TRUE(OpenSession(std::string(build ? build : ".") + "/Res",
-                            (source ? std::filesystem::path(source) : here).string(), FreshTestDir("qb_live_"),
-                            error))
+                            (source ? std::filesystem::path(source) : here).string(),
+                            FreshTestDir("qb_live_"), error))
         << error;
     NStage::SetAudio(&audio);
     server = session.server();
@@ -43,14 +44,31 @@ bool LiveGame::LaunchIntoLobby() {
         for (; answered < host.calls.size(); ++answered) {
             const std::string& c = host.calls[answered];
             if (c.rfind("CreateMessageBox(", 0) == 0)
-                Java_com_Torvelin_vx_NNative_nativeMessageBoxCallback(nullptr, nullptr, std::atoi(c.c_str() + 17),
-                                                                      0);
+                Java_com_Torvelin_vx_NNative_nativeMessageBoxCallback(nullptr, nullptr,
+                                                                      std::atoi(c.c_str() + 17), 0);
         }
     };
     std::string error;
     if (session.LaunchIntoLobby(error, answerBoxes)) return true;
     ADD_FAILURE() << error << AskedFor();
     return false;
+}
+
+void LiveGame::SeeEveryTutorial(StandInWorld& world) {
+    for (int step = 0; step <= 36; ++step) world.state()["tutorials"].append(step);
+}
+
+void LiveGame::ClearFirstWorld(StandInWorld& world) {
+    int first = -1;
+    for (const auto& [id, st] : world.tables().stages)
+        if (!st.special && (first < 0 || st.world < first)) first = st.world;
+    for (const auto& [id, st] : world.tables().stages)
+        if (!st.special && st.world == first) {
+            NJson::Value cleared(NJson::objectValue);
+            cleared["nID"] = id;
+            cleared["State"] = 2;
+            world.state()["stages"].append(cleared);
+        }
 }
 
 void LiveGame::Tap(engine::Node* button) {

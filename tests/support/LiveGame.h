@@ -35,6 +35,10 @@ protected:
     static void Tap(engine::Node* button);
     std::vector<NJson::Value> Requests(int protocol) const { return session.Requests(protocol); }
     NJson::Value ServerState() { return session.ServerState(); }
+    // Seeds for an account before its log-in, as a returning player has it: every tutorial step seen (their
+    // overlays wait for touches) and the first normal world cleared (auto play opens on a cleared stage).
+    static void SeeEveryTutorial(StandInWorld& world);
+    static void ClearFirstWorld(StandInWorld& world);
     // The last request, the indicator, the popups and message boxes asked for.
     std::string LastWords() const;
     // The popups and message boxes asked for so far.

@@ -89,8 +89,8 @@ bool LiveSession::Open(const std::string& resDir, const std::string& tablesDir, 
     return true;
 }
 
-bool LiveSession::OpenWhole(const std::string& resDir, const std::string& tablesDir, const std::string& cdnDir,
-                            const std::string& scratchDir, std::string& error) {
+bool LiveSession::OpenWhole(const std::string& resDir, const std::string& tablesDir,
+                            const std::string& cdnDir, const std::string& scratchDir, std::string& error) {
     if (!Open(resDir, tablesDir, scratchDir, error)) return false;
     m_LogFile = scratchDir + "usage_log.txt";
     m_Log = std::make_unique<StandInLogServer>(m_LogFile);
