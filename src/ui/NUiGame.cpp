@@ -78,6 +78,8 @@ bool NUiGame::LoadFromData(const uint8_t* data, size_t size) {
         if (!pane->LoadChild(&file, v, 1)) return false;
         built.push_back(keep);
     }
+    // Placed while the tree stands alone, so the layout's own screen is the space fills are given in.
+    for (auto& pane : built) pane->PlaceFillInNodeSpace();
     removeAllChildren();
     for (auto& pane : built) addChild(pane.get());
     return true;

@@ -159,6 +159,8 @@ bool NUiPane::Load(File* file, short version) {
         color.b = Value<float>(file, 1);
         color.a = Value<float>(file, 1);
         SetFill(true, rect, color);
+        // The file gives the origin on the layout's screen; it becomes the pane's own once the tree stands.
+        m_bFillOnScreen = true;
     }
     if (version >= 8) {
         setRotationX(Value<float>(file, 0));
@@ -381,6 +383,16 @@ void NUiPane::SetFill(bool on, const engine::Rect& rect, const engine::Color4F& 
     m_bFill = on;
     m_FillRect = rect;
     m_FillColor = color;
+    m_bFillOnScreen = false;
+}
+
+void NUiPane::PlaceFillInNodeSpace() {
+    if (m_bFillOnScreen) {
+        m_FillRect.origin = convertToNodeSpace(m_FillRect.origin);
+        m_bFillOnScreen = false;
+    }
+    for (engine::Node* child : getChildren())
+        if (auto* pane = dynamic_cast<NUiPane*>(child)) pane->PlaceFillInNodeSpace();
 }
 
 engine::Rect NUiPane::GetViewRect() const {
@@ -462,6 +474,7 @@ int NUiPane::CopyUi(NUiPane* source, int tagOffset) {
     setAnchorPoint(source->getAnchorPoint());
     SetDisableIdx(source->GetDisableIdx());
     SetFill(source->m_bFill, source->m_FillRect, source->m_FillColor);
+    m_bFillOnScreen = source->m_bFillOnScreen;
     NSpriteTexture* sheet = source->GetPaneSheet();
     if (sheet && sheet->GetSheetPath()[0]) {
         SetSamsFile(sheet->GetSheetPath());
@@ -486,7 +499,8 @@ void NUiPane::CopyUiChild(NUiPane* source, int tagOffset) {
 void NUiPane::draw() {
     if (!m_bFill) return;
     engine::setDrawBlend(engine::kBlendStraight);
-    engine::Vec2 origin = convertToNodeSpace(m_FillRect.origin);
+    // Drawn in the pane's own space, so the fill moves, scales and is copied with its pane.
+    engine::Vec2 origin = m_FillRect.origin;
     engine::Size size = m_FillRect.size;
     // A full design-screen fill covers any screen shape.
     if (size.width == 600 && size.height == 960) size = engine::Size(1200, 1920);

@@ -107,7 +107,12 @@ public:
     bool GetEatTouch() const { return m_bEatTouch; }
     void SetResetTouch();
 
+    // The fill rectangle lies in the pane's own space (origin relative to its lower left corner).
     void SetFill(bool on, const engine::Rect& rect, const engine::Color4F& color);
+    // A loaded fill's origin is on the layout's screen: turns it into the pane's own space from where the
+    // loaded tree puts the pane (relative to the parent of this pane's topmost ancestor), for this pane and
+    // its widget descendants. Call once the tree is built and before anything moves it.
+    void PlaceFillInNodeSpace();
     bool GetFill() const { return m_bFill; }
     const engine::Rect& GetFillRect() const { return m_FillRect; }
     const engine::Color4F& GetFillColor() const { return m_FillColor; }
@@ -149,6 +154,7 @@ protected:
     bool m_bFill = false;
     engine::Rect m_FillRect;
     engine::Color4F m_FillColor{1, 1, 1, 1};
+    bool m_bFillOnScreen = false;  // loaded, not yet placed in the pane's own space
     int m_nAlign = 0;
     int m_nResize = 0;
     engine::Color3B m_SavedColor{255, 255, 255};

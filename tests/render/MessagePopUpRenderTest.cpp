@@ -78,7 +78,7 @@ TEST_F(MessagePopUpRender, NoticeFromTheDataSet) {
     EXPECT_PIXEL(shot, 300, 200, 80, 80, 80);
     EXPECT_PIXEL(shot, 40, 480, 74, 51, 32);      // the outer box
     EXPECT_PIXEL(shot, 100, 480, 242, 228, 200);  // the text box, plain beside the text
-    EXPECT_PIXEL(shot, 160, 630, 154, 106, 48);   // the title plate above it
+    EXPECT_PIXEL(shot, 160, 610, 154, 106, 48);   // the title plate, moved with its title to the box top
     // The text is drawn dark in the middle of its box.
     int dark = 0;
     for (int x = 180; x < 420; ++x) dark += shot.at(x, 480).r < 120;
