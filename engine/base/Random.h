@@ -9,6 +9,15 @@ namespace engine {
 class Random {
 public:
     static void seed(uint32_t s) { engine().seed(s); }
+    // A test or a scripted run pins the source: from then on a fresh start (a battle) that would take the
+    // clock's seed takes the pinned one, so the same inputs play the same battle.
+    static void pin(uint32_t s) {
+        pinned() = s;
+        pinnedSet() = true;
+        seed(s);
+    }
+    static void unpin() { pinnedSet() = false; }
+    static void seedFresh(uint32_t clockSeed) { seed(pinnedSet() ? pinned() : clockSeed); }
     // Uniform in [0, 1).
     static float next01() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(engine()); }
     // Uniform in [-1, 1].
@@ -17,6 +26,14 @@ public:
     static int nextInt(int lo, int hi) {
         if (hi <= lo) return lo;
         return std::uniform_int_distribution<int>(lo, hi)(engine());
+    }
+    static uint32_t& pinned() {
+        static uint32_t s = 0;
+        return s;
+    }
+    static bool& pinnedSet() {
+        static bool set = false;
+        return set;
     }
     static std::mt19937& engine() {
         static std::mt19937 gen(5489u);

@@ -46,7 +46,7 @@ bool NGameScene::init() {
     g_pNIndicator->StartIndicator(true);
     m_bIndicatorOn = true;
     g_pNStage->SetSceneType(eSCENE_TYPE_BATTLE);
-    engine::Random::seed(static_cast<uint32_t>(engine::Clock::wallTime()));
+    engine::Random::seedFresh(static_cast<uint32_t>(engine::Clock::wallTime()));
     if (!engine::Layer::init()) {
         // The transition that would stop the indicator never comes for a layer that failed.
         g_pNIndicator->StopIndicator();

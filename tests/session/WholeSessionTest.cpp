@@ -13,7 +13,6 @@
 #include "battle/NUiGameBattleMgr.h"
 #include "battle/NUiGameResult.h"
 #include "engine/base/FileUtils.h"
-#include "engine/base/Random.h"
 #include "engine/render/GLContext.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -41,7 +40,6 @@ namespace {
 class WholeSession : public testsupport::LiveWholeGame {
 protected:
     void SetUp() override {
-        engine::Random::seed(20261229u);
         engine::FileUtils::getInstance().setMissingFileObserver([this](const std::string& name) {
             // The label's font falls back to the system's by design.
             if (name.find(".otf") == std::string::npos && name.find(".ttf") == std::string::npos)

@@ -5,6 +5,7 @@
 
 #include "app/bridge/NNative.h"
 #include "battle/NStage.h"
+#include "engine/base/Random.h"
 #include "engine/widgets/Control.h"
 #include "support/TestDirs.h"
 #include "ui/NUiPane.h"
@@ -12,6 +13,8 @@
 namespace testsupport {
 
 void LiveGame::SetUp() {
+    // Every battle the session starts draws from the same seed, so a run can be repeated.
+    engine::Random::pin(20261229u);
     const std::filesystem::path here =
         std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
     const char* source = std::getenv("QB_SOURCE_DIR");
@@ -29,6 +32,7 @@ void LiveGame::TearDown() {
     session.Close();
     NStage::SetAudio(nullptr);
     server = nullptr;
+    engine::Random::unpin();
 }
 
 bool LiveGame::EnterLobby() {
