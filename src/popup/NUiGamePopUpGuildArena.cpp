@@ -23,7 +23,7 @@ void NUiGamePopUpGuildArena::CustomizeByType() {
     for (auto [tag, handler] : buttons)
         if (auto* button = dynamic_cast<NUiButton*>(GetFindTagUi(tag)))
             button->addHandlerForControlEvents(
-                [this, handler](engine::Ref* s, unsigned e) { (this->*handler)(s, e); },
+                [this, h = handler](engine::Ref* s, unsigned e) { (this->*h)(s, e); },
                 eUI_EVENT_TOUCH_UP_INSIDE);
 }
 

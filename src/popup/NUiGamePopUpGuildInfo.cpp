@@ -83,7 +83,7 @@ void NUiGamePopUpGuildInfo::CustomizeByType() {
     for (auto [tag, handler] : buttons)
         if (auto* button = dynamic_cast<NUiButton*>(GetFindTagUi(tag)))
             button->addHandlerForControlEvents(
-                [this, handler](engine::Ref* s, unsigned e) { (this->*handler)(s, e); },
+                [this, h = handler](engine::Ref* s, unsigned e) { (this->*h)(s, e); },
                 eUI_EVENT_TOUCH_UP_INSIDE);
     const bool inGuild = g_pNGuildInfo->m_MyGuild.nGuildID > 0;
     if (NUiPane* join = GetFindTagUi(58)) join->setVisible(!inGuild);
