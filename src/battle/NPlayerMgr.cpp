@@ -25,6 +25,9 @@
 #include "model/NMyInfo.h"
 
 namespace {
+// The middle of the 600 x 960 field, where the effects and banners are shown too.
+const engine::Vec2 kFieldCentre(300, 480);
+
 bool IsFirstStage() {
     if (g_pNStage->GetGameMode() != eGAME_MODE_QUEST || g_pNStage->GetStageType() != 0) return false;
     const TblStage* row = g_pNStage->GetCurStageTable();
@@ -435,12 +438,19 @@ void NPlayerMgr::AiModeProc() {
         target = mobs->GetBossMonster();
         if (!target) target = mobs->GetNearMonster(unit->GetCircleCentre());
     }
-    if (!target) return;
+    // A lone unit with nothing live on the field (a raid party of one in the reward phase) would wait
+    // for a target for ever: it shoots at the middle of the field instead.
+    engine::Vec2 aim = target ? target->GetCircleCentre() : kFieldCentre;
+    if (!target && aim.distance(unit->GetCircleCentre()) < 1.0f) return;
     unit->StartReadyShake();
     ShowAllPlayerFriendSkillIcon(true);
     engine::RefPtr<NObject> held(target);
-    auto* shot = engine::Sequence::create(engine::DelayTime::create(0.6f),
-                                          engine::CallFunc::create([this, held] { GoAiAttack(held.get()); }));
+    auto* shot = engine::Sequence::create(engine::DelayTime::create(0.6f), engine::CallFunc::create([this, held] {
+                                              if (held)
+                                                  GoAiAttack(held.get());
+                                              else
+                                                  ShootToward(kFieldCentre);
+                                          }));
     shot->setTag(kAiActionTag);
     runAction(shot);
     NEffectMgr* eff = g_pNStage->GetEffectMgr();
@@ -449,16 +459,19 @@ void NPlayerMgr::AiModeProc() {
         eff->SetVisibleArrowEffect(true, unit->eGradeType);
         arrow->setScale(1);
         arrow->runAction(engine::ScaleTo::create(0.6f, 2.0f, 1.0f));
-        arrow->setRotation(
-            NMath::VectorToDegree(NMath::DirVector(unit->GetCircleCentre(), target->GetCircleCentre())));
+        arrow->setRotation(NMath::VectorToDegree(NMath::DirVector(unit->GetCircleCentre(), aim)));
     }
 }
 
 void NPlayerMgr::GoAiAttack(NObject* target) {
+    if (target) ShootToward(target->getPosition());
+}
+
+void NPlayerMgr::ShootToward(const engine::Vec2& point) {
     NObject_Player* unit = GetTurnPlayer();
-    if (!unit || !target) return;
+    if (!unit) return;
     unit->EndReadyShake();
-    unit->ApplyForceToCenter(NMath::DirVector(target->getPosition(), unit->getPosition()));
+    unit->ApplyForceToCenter(NMath::DirVector(point, unit->getPosition()));
     SetAttackState(eATTACK_STATE_ATTACK);
     g_pNStage->GetEffectMgr()->SetVisibleArrowEffect(false, 0);
     SetAllPlayerPosSyncBody(true);

@@ -78,6 +78,7 @@ public:
 
 private:
     void AdvanceTurn();
+    void ShootToward(const engine::Vec2& point);
 
     int m_nMaxHP = 0;
     int m_nCurHP = 0;

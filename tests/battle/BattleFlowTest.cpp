@@ -153,6 +153,17 @@ TEST_F(BattleFlowTest, AutoPlayClearsTwoRoundsAndReportsWhatWasGot) {
     EXPECT_EQ(g_pNLobby->m_ReturnType, 0);
 }
 
+// With nobody else on the field between rounds, auto play shoots at the field instead of waiting for a
+// target that cannot come.
+TEST_F(BattleFlowTest, AutoPlayOfALoneUnitGetsThroughTheRewardPhase) {
+    Tables(60, 1, 500, 100);
+    Party(1);
+    Outcome o = Play();
+    ASSERT_EQ(Results(), 1) << "stuck in state " << o.state << " after " << o.frames << " frames";
+    EXPECT_EQ(o.state, eSTAGE_STATE_RESULT);
+    EXPECT_EQ(o.kills, 4);
+}
+
 TEST_F(BattleFlowTest, SameSeedSameBattle) {
     Tables(60, 1, 500, 100);
     Party(3);
