@@ -191,9 +191,9 @@ TEST_F(WholeSession, EveryScreenAndWindowFromTheLaunch) {
     for (const std::string& name : missing) ADD_FAILURE() << "missing from the data set: " << name;
 }
 
-// Off until the battle's held touches are understood: in some runs no touch reaches the battle for
-// many seconds (the party fallen, the result built but hidden) and the PvP round waits on its player.
-TEST_F(WholeSession, DISABLED_OneStageOfEachModeByAutoPlay) {
+// A returning guild member plays one stage of each mode by auto play, from the lobby's buttons to the
+// result and back; the battles draw from the pinned seed, so a run repeats.
+TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
     server->withWorld([](testsupport::StandInWorld& w) {
         NJson::Value& s = w.state();
         SeeEveryTutorial(w);
@@ -212,6 +212,22 @@ TEST_F(WholeSession, DISABLED_OneStageOfEachModeByAutoPlay) {
         s["guild"] = 1;
         for (NJson::Value& g : s["guilds"])
             if (g["GuildID"].asInt() == 1) g["members"].append(s["uid"]);
+        // The guild's earlier entries have worn this week's raid bosses down to a last hit each (a boss
+        // that survives a hit calls its fallen back, so full ones outlast any single entry).
+        NJson::Value& raid = s["raid"];
+        raid["week"] = NJson::Int64((int64_t(w.Now() / 86400) + 3) / 7);
+        raid["bosses"] = NJson::Value(NJson::arrayValue);
+        const std::vector<int>& mobs = w.tables().mobs;
+        ASSERT_FALSE(mobs.empty());
+        for (int i = 0; i < 3; ++i) {
+            NJson::Value b(NJson::objectValue);
+            b["idx"] = i;
+            b["nMobID"] = mobs[mobs.size() - 1 - size_t(i) % mobs.size()];
+            b["nMobHP"] = 40;
+            b["PosX"] = 150 + 150 * i;
+            b["PosY"] = 620;
+            raid["bosses"].append(b);
+        }
     });
     ASSERT_TRUE(LaunchIntoLobby());
     for (int i = 0; i < 10 && g_pNPopUpMgr->CloseFrontPopUp(); ++i) Step(0.5f);

@@ -26,6 +26,7 @@ void LiveGame::SetUp() {
         << error;
     NStage::SetAudio(&audio);
     server = session.server();
+    server->withWorld([](StandInWorld& w) { w.SeedRandom(20261229u); });
 }
 
 void LiveGame::TearDown() {

@@ -65,6 +65,8 @@ public:
     std::time_t Now() const { return m_Now ? m_Now : std::time(nullptr); }
     void SetNow(std::time_t now) { m_Now = now; }
     uint32_t Random(uint32_t below);
+    // Tests pin the draws (opponents, gifts, success rolls) so that a session can be repeated.
+    void SeedRandom(uint32_t seed) { m_Rng.seed(seed); }
     // The chat server that the server-list answer names.
     void SetChatServer(std::string ip, int port) {
         m_ChatIp = std::move(ip);
