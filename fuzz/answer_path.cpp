@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/bridge/NIndicator.h"
+#include "battle/NStage.h"
+#include "engine/scene/Director.h"
 #include "engine/platform/HttpClient.h"
 #include "net/NHttpConnector.h"
 #include "net/NHttpTransport.h"
@@ -30,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NPacketCodec::UnpackAnswer(reinterpret_cast<const char*>(data), size, protocol, result);
 
     g_busySent = 0;
+    g_pNStage->SetSceneType(eSCENE_TYPE_LOBBY);
     int before = g_pNIndicator->GetCount();
     auto* request = new engine::HttpRequest();
     request->setFlag(1);
@@ -40,6 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_Http->onHttpRequestCompleted(nullptr, response);
     response->release();
     request->release();
-    if (g_pNIndicator->GetCount() != before + g_busySent) std::abort();
+    // A battle start holds the indicator until its scene has faded in, which takes frames not run here;
+    // the harness lets that hold go so that the next input starts from the lobby again.
+    const bool battle = g_pNStage->GetSceneType() == eSCENE_TYPE_BATTLE;
+    if (g_pNIndicator->GetCount() != before + g_busySent + (battle ? 1 : 0)) std::abort();
+    if (battle) {
+        g_pNIndicator->StopIndicator();
+        g_pNStage->SetSceneType(eSCENE_TYPE_LOBBY);
+        engine::Director::getInstance()->resetForTests();
+    }
     return 0;
 }
