@@ -304,7 +304,7 @@ TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
     intoBattle("Quest", eHttp_GameStart, eGAME_MODE_QUEST, "battle_quest.png");
     NUiGameResult* result = PlayToResult("Quest", eHttp_GameResult);
     Shot("result_quest.png", "Quest: the result");
-    BackToLobby("Quest", result, 103);
+    ASSERT_NO_FATAL_FAILURE(BackToLobby("Quest", result, 103));
 
     // PvP: the ranking, the ready screen, start.
     fromLobby("the PvP screen", 164, NUiGameQuest::eQUEST_SUB_PVP_RANK);
@@ -313,7 +313,7 @@ TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
     intoBattle("PvP", eHttp_PvPStart, eGAME_MODE_PVP, "battle_pvp.png");
     result = PlayToResult("PvP", eHttp_PvPResult);
     Shot("result_pvp.png", "PvP: the result");
-    BackToLobby("PvP", result, 175);
+    ASSERT_NO_FATAL_FAILURE(BackToLobby("PvP", result, 175));
 
     // The guild raid: the raid list, the ready screen, the members, start.
     fromArena("the raid screen", 10, NUiGameQuest::eQUEST_SUB_RAID_LIST);
@@ -323,7 +323,7 @@ TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
     intoBattle("Guild raid", eHttp_GuildRaidStart, eGAME_MODE_GUILD_RAID, "battle_raid.png");
     result = PlayToResult("Guild raid", eHttp_GuildRaidResult);
     Shot("result_raid.png", "Guild raid: the result");
-    BackToLobby("Guild raid", result, 214);
+    ASSERT_NO_FATAL_FAILURE(BackToLobby("Guild raid", result, 214));
 
     // The guild battle: the ranking, the ready screen, the members, start.
     fromArena("the guild battle screen", 15, NUiGameQuest::eQUEST_SUB_GUILD_PVP_RANK);
@@ -333,7 +333,7 @@ TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
     intoBattle("Guild PvP", eHttp_GuildPvPStart, eGAME_MODE_GUILD_PVP, "battle_guild_pvp.png");
     result = PlayToResult("Guild PvP", eHttp_GuildPvPResult);
     Shot("result_guild_pvp.png", "Guild PvP: the result");
-    BackToLobby("Guild PvP", result, 256);
+    ASSERT_NO_FATAL_FAILURE(BackToLobby("Guild PvP", result, 256));
 
     // Each battle was reported once and the account bar shows the server's gold.
     for (int protocol : {eHttp_GameResult, eHttp_PvPResult, eHttp_GuildRaidResult, eHttp_GuildPvPResult})
