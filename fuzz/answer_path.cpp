@@ -9,11 +9,13 @@
 
 #include "app/bridge/NIndicator.h"
 #include "battle/NStage.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Director.h"
 #include "engine/platform/HttpClient.h"
 #include "net/NHttpConnector.h"
 #include "net/NHttpTransport.h"
 #include "net/NPacketCodec.h"
+#include "popup/NUiGamePopUpMgr.h"
 
 namespace {
 int g_busySent = 0;
@@ -52,5 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         g_pNStage->SetSceneType(eSCENE_TYPE_LOBBY);
         engine::Director::getInstance()->resetForTests();
     }
+    // What the frame loop would do between answers: windows closed, the pool drained.
+    g_pNPopUpMgr->Clear();
+    engine::AutoreleasePool::getInstance().clear();
     return 0;
 }
