@@ -168,9 +168,19 @@ std::string NTblString::GetString(int id) const {
     if (const TblString* row = GetRecord(id)) return row->szString.c_str();
     if (id == 22) return "Confirm";
     if (id == 89) return "Cancel";
+    if (const auto& observer = MissingObserver()) observer(id);
     char buf[64];
     std::snprintf(buf, sizeof buf, "StringTable Invalid Index : %d", id);
     return buf;
+}
+
+void NTblString::SetMissingObserver(std::function<void(int)> observer) {
+    MissingObserver() = std::move(observer);
+}
+
+std::function<void(int)>& NTblString::MissingObserver() {
+    static std::function<void(int)> observer;
+    return observer;
 }
 
 // --- missions

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,12 @@ class NTblString : public NTblChart<TblString>, public NSingleton<NTblString> {
 public:
     // The current text of a string row; "Confirm" (22), "Cancel" (89) or the invalid-index text otherwise.
     std::string GetString(int id) const;
+    // Told every id that GetString answers with the invalid-index text (a whole-game run lists them);
+    // nullptr removes it.
+    static void SetMissingObserver(std::function<void(int)> observer);
+
+private:
+    static std::function<void(int)>& MissingObserver();
 };
 
 class NTblEvItem : public NTblChart<TblEvItem>, public NSingleton<NTblEvItem> {};

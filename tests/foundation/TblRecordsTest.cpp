@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "TblTestUtil.h"
 
@@ -357,4 +358,33 @@ TEST_F(NTblStringTest, GetStringFallsBackWithoutARow) {
     SetLanguage(7);
     ASSERT_TRUE(g_pNTblString->LoadTbl("tb_String.tbl"));
     EXPECT_EQ(g_pNTblString->GetString(5), "five_EN");
+}
+
+TEST_F(NTblStringTest, TheMissingObserverHearsOnlyIdsShownAsInvalid) {
+    tblw::TableWriter w = tblw::Schema("tb_String.tbl");
+    w.Row({{"nID", 5}, {"szString", tblw::Langs("five")}});
+    w.Row({{"nID", 6}, {"szString", tblw::Texts{"", "", "", "", "", ""}}});
+    Put("tb_String.tbl", w);
+    ASSERT_TRUE(g_pNTblString->LoadTbl("tb_String.tbl"));
+    std::vector<int> heard;
+    NTblString::SetMissingObserver([&](int id) { heard.push_back(id); });
+
+    const struct {
+        int id;
+        const char* text;
+    } cases[] = {
+        {5, "five_EN"},
+        {6, ""},  // a row with an empty text is there
+        {22, "Confirm"},
+        {89, "Cancel"},
+        {7, "StringTable Invalid Index : 7"},
+        {-1, "StringTable Invalid Index : -1"},
+        {7, "StringTable Invalid Index : 7"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(g_pNTblString->GetString(c.id), c.text) << c.id;
+    EXPECT_EQ(heard, (std::vector<int>{7, -1, 7}));
+
+    NTblString::SetMissingObserver(nullptr);
+    EXPECT_EQ(g_pNTblString->GetString(8), "StringTable Invalid Index : 8");
+    EXPECT_EQ(heard.size(), 3u);
 }

@@ -16,6 +16,7 @@
 #include "engine/render/GLContext.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
@@ -46,6 +47,7 @@ protected:
                 missing.insert(name);
         });
         NAnswerRead::SetDropObserver([this](const std::string& what) { dropped.push_back(what); });
+        NTblString::SetMissingObserver([this](int id) { missingStrings.insert(id); });
         LiveWholeGame::SetUp();
         if (const char* dir = std::getenv("QB_GALLERY_DIR"); dir && *dir) {
             std::string error;
@@ -58,6 +60,7 @@ protected:
     void TearDown() override {
         LiveWholeGame::TearDown();
         NAnswerRead::SetDropObserver(nullptr);
+        NTblString::SetMissingObserver(nullptr);
         engine::FileUtils::getInstance().setMissingFileObserver(nullptr);
         if (gallery.empty()) return;
         std::ofstream index(gallery + "/index.html");
@@ -130,6 +133,7 @@ protected:
     }
 
     std::set<std::string> missing;
+    std::set<int> missingStrings;
     std::vector<std::string> dropped;
     engine::OffscreenContext context;
     std::string gallery;
@@ -189,6 +193,7 @@ TEST_F(WholeSession, EveryScreenAndWindowFromTheLaunch) {
     }
 
     for (const std::string& name : missing) ADD_FAILURE() << "missing from the data set: " << name;
+    for (int id : missingStrings) ADD_FAILURE() << "string id " << id << " has no row";
 }
 
 // A returning guild member plays one stage of each mode by auto play, from the lobby's buttons to the
@@ -340,6 +345,7 @@ TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
         EXPECT_EQ(Requests(protocol).size(), 1u) << "result protocol " << protocol;
     EXPECT_EQ(g_pNMyInfo->m_Gold, ServerState()["gold"].asInt());
     for (const std::string& name : missing) ADD_FAILURE() << "missing from the data set: " << name;
+    for (int id : missingStrings) ADD_FAILURE() << "string id " << id << " has no row";
 }
 
 }  // namespace
