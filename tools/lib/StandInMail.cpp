@@ -7,6 +7,8 @@
 namespace testsupport {
 
 namespace {
+constexpr int kPointMailText = 9040;
+
 
 using W = StandInWorld;
 
@@ -41,6 +43,8 @@ void MailList(W& w, const NJson::Value&, NJson::Value& a) {
         o["EM"] = 0;
         std::string kind = m["kind"].asString();
         if (kind == "point") {
+            // The text of a friend-point mail is a string row: "%s sent you %d friend points."
+            o["msgID"] = kPointMailText;
             o["from_nID"] = 0;
             o["from_name"] = m["from"];
             points.append(o);
