@@ -5,6 +5,7 @@
 #include "anim/NSpriteTexture.h"
 #include "app/bridge/NAdmob.h"
 #include "app/bridge/NIndicator.h"
+#include "engine/actions/ActionInterval.h"
 #include "battle/NStage.h"
 #include "foundation/NFormat.h"
 #include "foundation/NHelper.h"
@@ -31,6 +32,10 @@ constexpr int kLayoutTags[9] = {520, 1, 17, 116, 166, 374, 424, 28, 474};
 constexpr int kFrameCleared = 62;
 constexpr int kFrameOpen = 61;
 constexpr int kUnlockKey = 0;
+constexpr const char* kLockAni = "ui_nqb_ef_worldlock.nani";
+constexpr float kLeaderBob = 0.5f;
+constexpr float kLeaderBobSeconds = 0.5f;
+constexpr int kSpecialKindText = 1593;  // + the kind, 1 to 3
 
 void Message(int stringId) {
     g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(1), stringId);
@@ -487,8 +492,18 @@ void NUiGameQuest::UpdateWorldNormal() {
         stWorldItem item;
         item.pane = pane;
         item.button = dynamic_cast<NUiButton*>(GetFindTagUi(pane, 526 + offset));
+        item.image = GetFindTagUi(pane, 527 + offset);
+        item.leader = GetFindTagUi(pane, 529 + offset);
+        if (item.leader) item.leaderPos = item.leader->getPosition();
         item.name = dynamic_cast<NUiText*>(GetFindTagUi(pane, 530 + offset));
         item.lock = GetFindTagUi(pane, 531 + offset);
+        if (item.lock) {
+            if ((item.lockAni = NKoAniAction::createForUi(kLockAni, item.lock))) {
+                item.lockAni->PauseMotion();
+                item.lockAni->AddCallbackAniEnd(this, kocallfunc_selector(NUiGameQuest::OnUnlockAniEnd));
+            }
+            item.lock->setVisible(false);
+        }
         const size_t index = m_NormalWorlds.size();
         if (item.button)
             item.button->addHandlerForControlEvents(
@@ -503,37 +518,104 @@ void NUiGameQuest::UpdateWorldNormal() {
     const float h = templ ? templ->getContentSize().height : 0.0f;
     for (int i = 0; i < static_cast<int>(m_NormalWorlds.size()); ++i) {
         stWorldItem& item = m_NormalWorlds[i];
-        const TblStage* row = g_pNTblNormalStage->GetWorldRecord(i);
-        item.pane->setVisible(row != nullptr);
-        if (!row) continue;
-        item.id = row->nID;
+        item.pane->setVisible(i < n);
+        if (i >= n) continue;
         item.pane->setPosition(templ->getPosition().x, templ->getPosition().y - i * (h + 5));
-        if (item.name) item.name->SetText(row->szName.str().c_str());
-        const bool open = GetIsAbleNormalWorld(item.id) && item.id != m_UnlockWorldID;
-        if (item.button)
-            item.button->setColor(open ? engine::Color3B(255, 255, 255) : engine::Color3B(128, 128, 128));
-        if (item.lock) item.lock->setVisible(!open);
+        SetWorldNormalInfo(item, i);
     }
     if (m_UnlockWorldID > 0) PlayUnlock(m_UnlockWorldID);
+    UpdateWorldLeader();
 }
 
-// The unlock plays after a second; input stays blocked for its length only, whether or not its animation
-// can be shown, and the world then draws open.
+void NUiGameQuest::SetWorldNormalInfo(stWorldItem& item, int index) {
+    const TblStage* row = g_pNTblNormalStage->GetWorldRecord(index);
+    if (!row) return;
+    item.id = row->nID;
+    if (item.name) item.name->SetText(row->szName.str().c_str());
+    if (item.image) item.image->SetSprIdx(row->nMapID);
+    const bool open = GetIsAbleNormalWorld(item.id) && item.id != m_UnlockWorldID;
+    if (item.button)
+        item.button->setColor(open ? engine::Color3B(255, 255, 255) : engine::Color3B(128, 128, 128));
+    if (!item.lock) return;
+    item.lock->setVisible(!open);
+    if (!open && item.lockAni) {
+        item.lockAni->ResumeMotion();
+        item.lockAni->PlayMotion(0, item.lock);
+    }
+}
+
+// Every mark is refreshed, so that the world left behind by a clear stops showing the leader.
+void NUiGameQuest::UpdateWorldLeader() {
+    NMyInfo* me = g_pNMyInfo;
+    const int world = g_pNTblNormalStage->GetWorldID(me->GetNewAbleRoundID());
+    const TblChar* leader = g_pNTblChar->GetRecord(me->GetCurPartyPlayerTbID(0));
+    const std::string sheet = leader ? NFormat::Str("ch_%04d_M.nspr", int(leader->nResID)) : std::string();
+    for (stWorldItem& item : m_NormalWorlds) {
+        NUiPane* mark = item.leader;
+        if (!mark) continue;
+        mark->stopAllActions();
+        mark->setPosition(item.leaderPos);
+        const bool shown = leader && item.id > 0 && item.id == world && item.pane->isVisible() &&
+                           mark->SetSamsFile(sheet.c_str());
+        mark->setVisible(shown);
+        if (!shown) continue;
+        mark->SetSprIdx(0);
+        mark->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(engine::MoveBy::create(kLeaderBobSeconds, engine::Vec2(0, kLeaderBob)),
+                                     engine::MoveBy::create(kLeaderBobSeconds, engine::Vec2(0, -kLeaderBob)))));
+    }
+}
+
+// After a second the lock plays its opening with input held; the world draws open when it ends. A lock
+// that cannot be seen (no animation, the map not on screen) opens at once, so input is never held by a
+// motion that does not advance.
 void NUiGameQuest::PlayUnlock(int worldID) {
     unschedule("unlock");
-    unschedule("unlockEnd");
     scheduleOnce(
         [this, worldID](float) {
-            g_pNIndicator->StartWaitIndicator(kUnlockSeconds);
-            scheduleOnce(
-                [this, worldID](float) {
-                    if (m_UnlockWorldID != worldID) return;
-                    m_UnlockWorldID = -1;
-                    UpdateWorldNormal();
-                },
-                "unlockEnd", kUnlockSeconds);
+            if (m_UnlockWorldID != worldID) return;
+            stWorldItem* item = nullptr;
+            for (stWorldItem& w : m_NormalWorlds)
+                if (w.id == worldID) item = &w;
+            NKoAniAction* ani = item ? item->lockAni.get() : nullptr;
+            if (!ani || ani->GetMotionCount() < 2 || !item->lock->isVisible() ||
+                !item->lock->isAllParentsVisible() || !isRunning()) {
+                EndUnlock();
+                return;
+            }
+            if (!m_bUnlockHold) {
+                m_bUnlockHold = true;
+                g_pNIndicator->StartIndicator(false);
+            }
+            ani->ResumeMotion();
+            ani->PlayMotion(1, item->lock);
         },
-        "unlock", 1.0f);
+        "unlock", kUnlockSeconds);
+}
+
+void NUiGameQuest::OnUnlockAniEnd(engine::Node*, void*) {
+    // Finished outside the animation's own step, since the refresh replays the lock's motions.
+    if (m_UnlockWorldID > 0) scheduleOnce([this](float) { EndUnlock(); }, "unlockEnd", 0.0f);
+}
+
+void NUiGameQuest::EndUnlock() {
+    unschedule("unlockEnd");
+    if (m_bUnlockHold) {
+        m_bUnlockHold = false;
+        g_pNIndicator->StopIndicator();
+    }
+    if (m_UnlockWorldID <= 0) return;
+    m_UnlockWorldID = -1;
+    UpdateWorldNormal();
+}
+
+void NUiGameQuest::onExit() {
+    // Taken off the scene mid-unlock: input must not stay blocked.
+    if (m_bUnlockHold) {
+        m_bUnlockHold = false;
+        g_pNIndicator->StopIndicator();
+    }
+    NUiGame::onExit();
 }
 
 void NUiGameQuest::UpdateWorldSpecial() {
@@ -547,7 +629,10 @@ void NUiGameQuest::UpdateWorldSpecial() {
         stWorldItem item;
         item.pane = pane;
         item.button = dynamic_cast<NUiButton*>(pane);
+        item.image = GetFindTagUi(pane, 537 + offset);
         item.name = dynamic_cast<NUiText*>(GetFindTagUi(pane, 539 + offset));
+        item.title = dynamic_cast<NUiText*>(GetFindTagUi(pane, 540 + offset));
+        item.event = GetFindTagUi(pane, 541 + offset);
         item.lock = GetFindTagUi(pane, 544 + offset);
         const size_t index = m_SpecialWorlds.size();
         if (item.button)
@@ -570,12 +655,23 @@ void NUiGameQuest::UpdateWorldSpecial() {
             item.id = -1;
             continue;
         }
-        item.id = row->nID;
         item.pane->setPosition(templ->getPosition().x, templ->getPosition().y - i * (h + 5));
-        if (item.name) item.name->SetText(row->szName.str().c_str());
-        if (auto* time = dynamic_cast<NUiText*>(item.lock))
-            time->SetText(NHelper::GetConvertMinToHourString(info->nRemainMin).c_str());
+        SetWorldSpeacial(item, *info);
     }
+}
+
+void NUiGameQuest::SetWorldSpeacial(stWorldItem& item, const stSpecialStageInfo& info) {
+    const TblStage* row = g_pNTblSpecialStage->GetRecord(info.nID);
+    if (!row || row->nStage != 0) return;
+    item.id = row->nID;
+    if (item.name) item.name->SetText(row->szName.str().c_str());
+    if (item.image) item.image->SetSprIdx(row->nMapID);
+    // Only the three kinds have a text; another kind would show the table's invalid-index text.
+    const int kind = row->eSpecialType;
+    if (item.title) item.title->SetText(kind >= 1 && kind <= 3 ? Str(kSpecialKindText + kind).c_str() : "");
+    if (auto* time = dynamic_cast<NUiText*>(item.lock))
+        time->SetText(NHelper::GetConvertMinToHourString(info.nRemainMin).c_str());
+    if (item.event) item.event->setVisible(false);
 }
 
 void NUiGameQuest::ReUpdateWorldSpecial() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "anim/NKoAniAction.h"
 #include "ui/NUiGame.h"
 #include "ui/NUiHolder.h"
 #include "ui/NUiScrollGuildPvPRank.h"
@@ -11,6 +12,7 @@
 
 class NUiScrollView;
 struct TblStage;
+struct stSpecialStageInfo;
 
 // The quest screen: the world map, the stage lists, the ready screen and the PvP, raid and guild-PvP
 // lists, switched as sub-screens; it starts battles through the server.
@@ -37,7 +39,13 @@ public:
         NUiPane* pane = nullptr;
         NUiButton* button = nullptr;
         NUiText* name = nullptr;
-        NUiPane* lock = nullptr;
+        NUiPane* lock = nullptr;     // the time text on a special world
+        NUiPane* image = nullptr;    // the world's picture
+        NUiPane* leader = nullptr;   // normal worlds: the party leader's mark
+        engine::Vec2 leaderPos;      // where the mark rests, so its bobbing never drifts
+        NUiText* title = nullptr;    // special worlds: the kind of the world
+        NUiPane* event = nullptr;    // special worlds
+        engine::RefPtr<NKoAniAction> lockAni;
         int id = -1;
     };
     struct stRoundItem {
@@ -146,6 +154,7 @@ public:
 
     bool Init() override;
     void SetUiVisible(bool visible) override;
+    void onExit() override;
     void SetSubUiType(char sub) override;
     void OnEndUiOpen(engine::Node* node) override;
     void OnEndUiClose(engine::Node* node) override;
@@ -161,6 +170,8 @@ public:
 
     virtual void UpdateWorldNormal();
     virtual void UpdateWorldSpecial();
+    // Only the leader mark, on the world of the newest playable round.
+    void UpdateWorldLeader();
     virtual void ReUpdateWorldSpecial();
     virtual void UpdateNormal();
     virtual void UpdateSpecial();
@@ -268,6 +279,10 @@ private:
     void ChangeSubUi(int oldSub, int newSub);
     void FillRounds(const TblStage* first, bool normal);
     void PlayUnlock(int worldID);
+    void OnUnlockAniEnd(engine::Node* node, void* data);
+    void EndUnlock();
+    void SetWorldNormalInfo(stWorldItem& item, int index);
+    void SetWorldSpeacial(stWorldItem& item, const stSpecialStageInfo& info);
     void CreateReadyItem();
     void CreateReadyLeaderItem();
     template <class OnPage>
@@ -304,6 +319,7 @@ private:
     std::vector<stRoundItem> m_Rounds;
     std::vector<stRoundItem> m_SpecialRounds;
     int m_CopyCount = 0;
+    bool m_bUnlockHold = false;  // the unlock holds the busy indicator
     NUiScrollView* m_UiScrollReady = nullptr;
     float m_ReadyPageWidth = 0.0f;
     std::vector<std::unique_ptr<stReadyItem>> m_ReadyItems;

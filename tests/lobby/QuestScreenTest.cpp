@@ -1,16 +1,19 @@
 #include <filesystem>
 
 #include "../net/FamilyTestBase.h"
+#include "anim/NSpriteTexture.h"
 #include "battle/NStageInfo.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "foundation/NHelper.h"
+#include "foundation/NTbl.h"
 #include "lobby/NUiGameQuest.h"
 #include "model/NGameConfig.h"
 #include "popup/NUiGamePopUpPartyChange.h"
 #include "popup/NUiGamePopUpStageFriend.h"
 #include "support/TestDirs.h"
+#include "tools/lib/TableWriter.h"
 #include "ui/NUiResizePane.h"
 #include "ui/NUiScrollView.h"
 
@@ -79,6 +82,12 @@ protected:
         for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
     }
     static std::string Str(int id) { return g_pNTblString->GetString(id); }
+    template <class Table>
+    static void Replace(Table* table, const tblw::TableWriter& rows) {
+        table->Clear();
+        std::vector<uint8_t> body = rows.Plain();
+        ASSERT_TRUE(table->LoadTblBody(body.data(), body.size()));
+    }
     NUiText* TextAt(int tag) const { return dynamic_cast<NUiText*>(quest->GetFindTagUi(tag)); }
     std::string TextOf(int tag) const {
         NUiText* t = TextAt(tag);
@@ -116,21 +125,94 @@ TEST_F(QuestScreen, WorldMapOpensAWorldOnlyAfterTheLastStageBeforeItIsCleared) {
     EXPECT_FALSE(Shown(520));
 }
 
-TEST_F(QuestScreen, AnOpenedWorldPlaysItsUnlockWithInputHeldForItsLengthOnly) {
+TEST_F(QuestScreen, AnOpenedWorldPlaysItsUnlockOnTheMapWithInputHeldUntilItEnds) {
     OnStage();
-    g_pNIndicator->Init();  // its timed stop runs
+    g_pNIndicator->Init();  // its timed stops run
+    quest->setVisible(true);
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_WORLD);
+    Frames(40);
+    const auto& worlds = quest->GetNormalWorlds();
+    NKoAniAction* lock = worlds[1].lockAni.get();
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->GetCurMotionIndex(), 0);  // a closed world's lock plays its waiting motion
+    EXPECT_FALSE(lock->IsPause());
+
     Clear(108);
     quest->m_UnlockWorldID = 109;
     quest->UpdateWorldNormal();
-    const auto& worlds = quest->GetNormalWorlds();
     EXPECT_TRUE(worlds[1].lock->isVisible());  // drawn locked until the unlock has played
     const int before = g_pNIndicator->GetCount();
-    Frames(70);
+    Frames(61);
+    EXPECT_EQ(lock->GetCurMotionIndex(), 1);
     EXPECT_EQ(g_pNIndicator->GetCount(), before + 1);
-    Frames(70);
+    Frames(60);
     EXPECT_EQ(g_pNIndicator->GetCount(), before);
     EXPECT_EQ(quest->m_UnlockWorldID, -1);
     EXPECT_FALSE(worlds[1].lock->isVisible());
+}
+
+// An opened world marked while another sub-screen shows (a return to the ready screen) cannot play its
+// unlock: it opens after the wait and never holds input for a motion that does not advance.
+TEST_F(QuestScreen, AnUnlockOffTheMapOpensTheWorldWithoutHoldingInput) {
+    OnStage();
+    g_pNIndicator->Init();
+    Clear(108);
+    quest->m_UnlockWorldID = 109;
+    quest->UpdateWorldNormal();  // the screen is still hidden
+    const int before = g_pNIndicator->GetCount();
+    for (int i = 0; i < 70; ++i) {
+        Frames(1);
+        ASSERT_EQ(g_pNIndicator->GetCount(), before) << "frame " << i;
+    }
+    EXPECT_EQ(quest->m_UnlockWorldID, -1);
+    EXPECT_FALSE(quest->GetNormalWorlds()[1].lock->isVisible());
+}
+
+// Three worlds with pictures of their own: 1 (rounds 2, 3), 4 (round 5), 6 (round 7).
+TEST_F(QuestScreen, WorldsShowTheirPictureAndTheLeaderOnlyOnTheNewestPlayableWorld) {
+    tblw::TableWriter stages = tblw::Schema("tb_NormalStage.tbl");
+    const int maps[3] = {2, 4, 1};
+    stages.Row({{"nID", 1}, {"nWorld", 1}, {"szName", tblw::Langs("A")}, {"nMapID", maps[0]}})
+        .Row({{"nID", 2}, {"nWorld", 1}, {"nStage", 1}, {"nRound", 1}})
+        .Row({{"nID", 3}, {"nWorld", 1}, {"nStage", 1}, {"nRound", 2}})
+        .Row({{"nID", 4}, {"nWorld", 2}, {"szName", tblw::Langs("B")}, {"nMapID", maps[1]}})
+        .Row({{"nID", 5}, {"nWorld", 2}, {"nStage", 1}, {"nRound", 1}})
+        .Row({{"nID", 6}, {"nWorld", 3}, {"szName", tblw::Langs("C")}, {"nMapID", maps[2]}})
+        .Row({{"nID", 7}, {"nWorld", 3}, {"nStage", 1}, {"nRound", 1}});
+    Replace(g_pNTblNormalStage, stages);
+    FillParty(0);  // the leader is species 1
+    OnStage();
+    quest->UpdateWorldNormal();
+    const auto& worlds = quest->GetNormalWorlds();
+    ASSERT_EQ(worlds.size(), 3u);
+    auto leaderOn = [&] {
+        std::vector<int> on;
+        for (const auto& w : worlds)
+            if (w.leader && w.leader->isVisible()) on.push_back(w.id);
+        return on;
+    };
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(worlds[i].image, nullptr);
+        EXPECT_EQ(worlds[i].image->GetSprIdx(), maps[i]) << "world " << worlds[i].id;
+    }
+    EXPECT_EQ(leaderOn(), (std::vector<int>{1}));  // nothing cleared: the first round's world
+    NUiPane* mark = worlds[0].leader;
+    ASSERT_NE(mark->GetPaneSheet(), nullptr);
+    EXPECT_NE(std::string(mark->GetPaneSheet()->GetSheetPath()).find("ch_0001_M.nspr"), std::string::npos);
+    EXPECT_EQ(mark->GetSprIdx(), 0);
+    Frames(20);
+    EXPECT_GT(mark->getPosition().y, worlds[0].leaderPos.y);  // bobbing
+
+    Clear(3);  // the next playable round is 5, past world 4's header
+    quest->UpdateWorldNormal();
+    EXPECT_EQ(leaderOn(), (std::vector<int>{4}));
+    EXPECT_EQ(mark->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(mark->getPosition(), worlds[0].leaderPos);  // stopped where it rests, not mid-bob
+    EXPECT_GT(worlds[1].leader->getNumberOfRunningActions(), 0u);
+
+    g_pNMyInfo->ClearParty(0);
+    quest->UpdateWorldNormal();
+    EXPECT_TRUE(leaderOn().empty());
 }
 
 TEST_F(QuestScreen, StageListShowsTheWorldsRoundsWithTheirClearState) {
@@ -210,6 +292,38 @@ TEST_F(QuestScreen, SpecialWorldsShowTheirTimeAndGoWhenTheListEmpties) {
     quest->ReUpdateWorldSpecial();
     EXPECT_FALSE(specials[0].pane->isVisible());
     EXPECT_EQ(specials[0].id, -1);
+}
+
+// Headers of each kind, and one of a kind without a text.
+TEST_F(QuestScreen, SpecialWorldsShowTheirKindAndPictureAndNoEvent) {
+    tblw::TableWriter stages = tblw::Schema("tb_SpecialStage.tbl");
+    const struct {
+        int id, kind, map;
+        std::string title;
+    } cases[] = {{600, 1, 3, Str(1594)}, {602, 3, 4, Str(1596)}, {604, 2, 0, Str(1595)}, {606, 7, 1, ""}};
+    for (const auto& c : cases) {
+        stages.Row({{"nID", c.id}, {"eSpecialType", c.kind}, {"szName", tblw::Langs("W")}, {"nMapID", c.map}});
+        stages.Row({{"nID", c.id + 1}, {"nStage", 1}, {"nRound", 1}, {"eSpecialType", c.kind}});
+        stSpecialStageInfo entry{c.id, 30};
+        g_pNMyInfo->AddSpecialStageInfo(entry);
+    }
+    Replace(g_pNTblSpecialStage, stages);
+    std::vector<int> missing;
+    NTblString::SetMissingObserver([&](int id) { missing.push_back(id); });
+    quest->UpdateWorldSpecial();
+    NTblString::SetMissingObserver(nullptr);
+    const auto& specials = quest->GetSpecialWorlds();
+    ASSERT_EQ(specials.size(), std::size(cases));
+    for (size_t i = 0; i < specials.size(); ++i) {
+        SCOPED_TRACE(cases[i].id);
+        const auto& w = specials[i];
+        ASSERT_TRUE(w.title && w.image && w.event);
+        EXPECT_EQ(w.id, cases[i].id);
+        EXPECT_EQ(w.title->GetText(), cases[i].title);
+        EXPECT_EQ(w.image->GetSprIdx(), cases[i].map);
+        EXPECT_FALSE(w.event->isVisible());
+    }
+    EXPECT_TRUE(missing.empty());
 }
 
 TEST_F(QuestScreen, SpecialRoundsAreTheirOwnAndEveryListedRoundOpens) {
