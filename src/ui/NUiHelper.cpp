@@ -388,8 +388,11 @@ void NUiHelper::SetStars(stCharGradeUi& grade, NUiButton* button, int gradeValue
     const float w = (last->getPositionX() + last->getContentSize().width * last->getAnchorPoint().x) -
                     (first->getPositionX() - first->getContentSize().width * first->getAnchorPoint().x);
     pane->setContentSize(engine::Size(w, pane->getContentSize().height));
-    pane->setPositionX(button->getPositionX() - w * 0.5f -
-                       pane->getContentSize().width * pane->getAnchorPoint().x);
+    // The button's position is taken in the grade pane's own parent: when the pane lies inside the button,
+    // the position in the button's parent would push the stars aside by it, into the next slot.
+    const engine::Vec2 at = button->convertToWorldSpace(button->getAnchorPointInPoints());
+    const float x = pane->getParent() ? pane->getParent()->convertToNodeSpace(at).x : button->getPositionX();
+    pane->setPositionX(x - w * 0.5f - pane->getContentSize().width * pane->getAnchorPoint().x);
 }
 
 void NUiHelper::SetBoxSlot(stPlayerInfo* monster, stCharSlotUi* slot, bool hideEnhance) {

@@ -73,6 +73,24 @@ TEST_F(HelperTest, StarsAndElementFramesForEachGradeAndElement) {
     }
 }
 
+// Layouts may put the stars inside the slot's button; the stars then stay in that slot, whatever the
+// button's place among its neighbours.
+TEST_F(HelperTest, StarsInsideTheButtonStayInItsSlot) {
+    ASSERT_TRUE(testsupport::LoadCharTable({{.id = 9, .grade = 1}}));
+    stCharSlotUi slot;
+    Build(slot);
+    NUiButton* button = slot.getUiBtn();
+    button->setPositionX(185);
+    NUiPane* grade = slot.m_GradeUi.getUiPane();
+    grade->removeFromParentAndCleanup(false);
+    button->addChild(grade);
+    stPlayerInfo monster(9, 7, 1, 0, 0, 0, false, 0, 0, false);
+    NUiHelper::SetBoxSlot(&monster, &slot, false);
+    EXPECT_FLOAT_EQ(grade->getContentSize().width, 20);
+    EXPECT_FLOAT_EQ(grade->getPositionX(), -10);  // about the button's own anchor, not 185 beside it
+    root->removeFromParent();
+}
+
 TEST_F(HelperTest, BoxSlotWithoutMonsterRowOrEnhancement) {
     ASSERT_TRUE(testsupport::LoadCharTable({{.id = 9, .grade = 1}}));
     stCharSlotUi slot;
