@@ -100,8 +100,19 @@ bool NUiGameQuest::Init() {
     if (NUiText* t = Text(555)) t->SetTextTable(50);
     Bind(553, &NUiGameQuest::OnFriendSortUp);
     // The stage lists never bounce past their ends.
-    for (int tag : {2, 18})
-        if (auto* view = dynamic_cast<NUiScrollView*>(GetFindTagUi(tag))) view->m_bBounce = false;
+    m_UiScrollNormal = dynamic_cast<NUiScrollView*>(GetFindTagUi(2));
+    m_UiScrollSpecial = dynamic_cast<NUiScrollView*>(GetFindTagUi(18));
+    for (NUiScrollView* view : {m_UiScrollNormal, m_UiScrollSpecial})
+        if (view) view->m_bBounce = false;
+    m_UiScrollWorldNormal = dynamic_cast<NUiScrollView*>(GetFindTagUi(523));
+    m_UiScrollWorldSpecail = dynamic_cast<NUiScrollView*>(GetFindTagUi(534));
+    m_UiPaneNormalPlayer = GetFindTagUi(14);
+    if ((m_UiPaneNormalPlayerImg = GetFindTagUi(15))) {
+        m_NormalPlayerImgPos = m_UiPaneNormalPlayerImg->getPosition();
+        m_UiPaneNormalPlayerImg->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(engine::MoveBy::create(kLeaderBobSeconds, engine::Vec2(0, kLeaderBob)),
+                                     engine::MoveBy::create(kLeaderBobSeconds, engine::Vec2(0, -kLeaderBob)))));
+    }
 
     Bind(309, &NUiGameQuest::OnGoFriendUp);
     Bind(159, &NUiGameQuest::OnGoGameUp);
@@ -150,6 +161,10 @@ bool NUiGameQuest::Init() {
     // The special world template shows only with an entry to fill it.
     if (NUiPane* t = GetFindTagUi(536)) t->setVisible(false);
     UpdateWorldNormal();
+    m_SelectWorldID = 1;
+    InitNormalStage();
+    InitRoundList();
+    m_SelectWorldID = 0;
     setVisible(false);
     m_SubUiType = -1;
     UpdateMyBattleInfo();
@@ -509,6 +524,8 @@ void NUiGameQuest::UpdateWorldNormal() {
             item.button->addHandlerForControlEvents(
                 [this, index](engine::Ref*, unsigned) {
                     if (index >= m_NormalWorlds.size()) return;
+                    // The tap must not also drag the map.
+                    if (m_UiScrollWorldNormal) m_UiScrollWorldNormal->ClearTouchObject();
                     g_pNMyInfo->m_ShopReturnWorldID = m_NormalWorlds[index].id;
                     SetSelectNormalWorld(m_NormalWorlds[index].id);
                 },
@@ -516,6 +533,7 @@ void NUiGameQuest::UpdateWorldNormal() {
         m_NormalWorlds.push_back(item);
     }
     const float h = templ ? templ->getContentSize().height : 0.0f;
+    if (GetFindTagUi(524)) SetContainerHeight(m_UiScrollWorldNormal, (n + 1) * h + 5 * (n - 1) + 20, true);
     for (int i = 0; i < static_cast<int>(m_NormalWorlds.size()); ++i) {
         stWorldItem& item = m_NormalWorlds[i];
         item.pane->setVisible(i < n);
@@ -638,12 +656,15 @@ void NUiGameQuest::UpdateWorldSpecial() {
         if (item.button)
             item.button->addHandlerForControlEvents(
                 [this, index](engine::Ref*, unsigned) {
-                    if (index < m_SpecialWorlds.size()) SetSelectSpecialWorld(m_SpecialWorlds[index].id);
+                    if (index >= m_SpecialWorlds.size()) return;
+                    if (m_UiScrollWorldSpecail) m_UiScrollWorldSpecail->ClearTouchObject();
+                    SetSelectSpecialWorld(m_SpecialWorlds[index].id);
                 },
                 eUI_EVENT_TOUCH_UP_INSIDE);
         m_SpecialWorlds.push_back(item);
     }
     const float h = templ ? templ->getContentSize().height : 0.0f;
+    if (GetFindTagUi(535)) SetContainerHeight(m_UiScrollWorldSpecail, (n + 1) * h + 5 * (n - 1), true);
     // Every item is refreshed, so entries that left the list stop showing.
     for (int i = 0; i < static_cast<int>(m_SpecialWorlds.size()); ++i) {
         stWorldItem& item = m_SpecialWorlds[i];
@@ -674,87 +695,113 @@ void NUiGameQuest::SetWorldSpeacial(stWorldItem& item, const stSpecialStageInfo&
     if (item.event) item.event->setVisible(false);
 }
 
+// The minute timer's refresh: the list stays where the player scrolled it.
 void NUiGameQuest::ReUpdateWorldSpecial() {
+    if (m_SpecialWorlds.empty()) return;
+    engine::Node* container = m_UiScrollWorldSpecail ? m_UiScrollWorldSpecail->getContainer() : nullptr;
+    const float y = container ? container->getPosition().y : 0.0f;
     UpdateWorldSpecial();
+    if (container) container->setPosition(0, y);
 }
 
-void NUiGameQuest::FillRounds(const TblStage* first, bool normal) {
-    NUiPane* templ = GetFindTagUi(normal ? 6 : 22);
-    if (!templ) return;
+void NUiGameQuest::SetContainerHeight(NUiScrollView* scroll, float height, bool atLeastParent) {
+    if (!scroll) return;
+    if (atLeastParent && scroll->getParent()) height = std::max(height, scroll->getParent()->getContentSize().height);
+    scroll->setContainerSize(engine::Size(scroll->getContainerSize().width, height), false);
+}
+
+// The picture of a stage row into a stage item's picture pane; the item takes the picture's size.
+static void ShowStagePicture(NUiPane* pane, NUiPane* image, const char* format, int mapID) {
+    if (!pane || !image || !image->SetSamsFile(NFormat::Str(format, mapID).c_str())) return;
+    image->SetSprIdx(0);
+    pane->setContentSize(image->getContentSize());
+}
+
+NUiGameQuest::stRoundItem& NUiGameQuest::AddRound(NUiPane* pane, int offset, bool normal, int stage) {
     const int btnTag = normal ? 7 : 23, imgTag = normal ? 8 : 24, nameTag = normal ? 13 : 25;
+    std::vector<stRoundItem>& list = normal ? m_Rounds : m_SpecialRounds;
+    stRoundItem item;
+    item.pane = pane;
+    item.stage = stage;
+    item.button = dynamic_cast<NUiButton*>(GetFindTagUi(pane, btnTag + offset));
+    item.image = GetFindTagUi(pane, imgTag + offset);
+    item.name = dynamic_cast<NUiText*>(GetFindTagUi(pane, nameTag + offset));
+    const size_t index = list.size();
+    if (normal) {
+        item.friendButton = dynamic_cast<NUiButton*>(GetFindTagUi(pane, 9 + offset));
+        for (int k = 0; k < stRoundItem::kFriendCount; ++k) item.friends[k] = GetFindTagUi(pane, 12 - k + offset);
+    }
+    if (item.friendButton) {
+        item.friendButton->m_SoundType = 2;
+        item.friendButton->addHandlerForControlEvents(
+            [this, index](engine::Ref*, unsigned) {
+                if (index < m_Rounds.size()) OnRoundFriendUp(m_Rounds[index].id);
+            },
+            eUI_EVENT_TOUCH_UP_INSIDE);
+    }
+    if (item.button)
+        item.button->addHandlerForControlEvents(
+            [this, index, normal](engine::Ref*, unsigned) {
+                const std::vector<stRoundItem>& rounds = normal ? m_Rounds : m_SpecialRounds;
+                if (index >= rounds.size()) return;
+                if (normal)
+                    OnRoundUp(rounds[index].id);
+                else
+                    OnSpecialRoundUp(rounds[index].id);
+            },
+            eUI_EVENT_TOUCH_UP_INSIDE);
+    list.push_back(item);
+    return list.back();
+}
+
+// Markers are placed from the top of their stage picture.
+void NUiGameQuest::FillRound(stRoundItem& item, const TblStage* r, float pictureHeight, float step, bool normal) {
+    item.pane->setVisible(true);
+    item.id = r->nID;
+    // The rounds of a stage share its marker: they stand a marker's width apart, since a later copy
+    // lies in front and would take the touches of any round it overlaps.
+    item.pane->setPosition(r->nPosX + step * (r->nRound - 1), pictureHeight - float(r->nPosY));
+    NMyInfo* me = g_pNMyInfo;
+    const stStageClearInfo* clear = normal ? me->GetStageClearInfo(r->nID) : me->GetSpecialStageClearInfo(r->nID);
+    if (item.image && (normal || clear))
+        item.image->SetSprIdx(clear && clear->nState == 2 ? kFrameCleared : kFrameOpen);
+    if (item.name)
+        item.name->SetText(normal ? NFormat::Str("%d-%d", int(r->nStage), int(r->nRound)).c_str()
+                                  : r->szName.str().c_str());
+    if (item.friendButton && item.button)
+        item.friendButton->setPosition(item.button->getPosition() +
+                                       engine::Vec2(float(r->nIconX), float(r->nIconY)));
+    if (normal) FillRoundFriends(item, r->nID);
+}
+
+// The special list's rounds: every round of the world, on its one stage picture.
+void NUiGameQuest::FillRounds(const TblStage* first, bool normal) {
+    NUiPane* templ = GetFindTagUi(22);
+    if (!templ || normal) return;
     std::vector<const TblStage*> rows;
-    const NTblStageBase* table =
-        normal ? static_cast<const NTblStageBase*>(g_pNTblNormalStage) : g_pNTblSpecialStage;
     if (first)
-        for (int id = first->nID + 1; const TblStage* r = table->GetRecord(id); ++id) {
+        for (int id = first->nID + 1; const TblStage* r = g_pNTblSpecialStage->GetRecord(id); ++id) {
             if (r->nStage == 0) break;
             rows.push_back(r);
         }
-    // Each list keeps its own round items, inside its own sub-screen.
-    std::vector<stRoundItem>& list = normal ? m_Rounds : m_SpecialRounds;
-    while (list.size() < rows.size()) {
+    while (m_SpecialRounds.size() < rows.size()) {
         int offset = 0;
         // The first round is the layout's own, so that what points at its tags finds it.
-        NUiPane* pane = list.empty() ? templ : Copy(templ, offset);
+        NUiPane* pane = m_SpecialRounds.empty() ? templ : Copy(templ, offset);
         if (!pane) break;
-        stRoundItem item;
-        item.pane = pane;
-        item.button = dynamic_cast<NUiButton*>(GetFindTagUi(pane, btnTag + offset));
-        item.image = GetFindTagUi(pane, imgTag + offset);
-        item.name = dynamic_cast<NUiText*>(GetFindTagUi(pane, nameTag + offset));
-        const size_t index = list.size();
-        if (normal) {
-            item.friendButton = dynamic_cast<NUiButton*>(GetFindTagUi(pane, 9 + offset));
-            for (int k = 0; k < stRoundItem::kFriendCount; ++k)
-                item.friends[k] = GetFindTagUi(pane, 12 - k + offset);
-        }
-        if (item.friendButton) {
-            item.friendButton->m_SoundType = 2;
-            item.friendButton->addHandlerForControlEvents(
-                [this, index](engine::Ref*, unsigned) {
-                    if (index < m_Rounds.size()) OnRoundFriendUp(m_Rounds[index].id);
-                },
-                eUI_EVENT_TOUCH_UP_INSIDE);
-        }
-        if (item.button)
-            item.button->addHandlerForControlEvents(
-                [this, index, normal](engine::Ref*, unsigned) {
-                    const std::vector<stRoundItem>& rounds = normal ? m_Rounds : m_SpecialRounds;
-                    if (index >= rounds.size()) return;
-                    if (normal)
-                        OnRoundUp(rounds[index].id);
-                    else
-                        OnSpecialRoundUp(rounds[index].id);
-                },
-                eUI_EVENT_TOUCH_UP_INSIDE);
-        list.push_back(item);
+        AddRound(pane, offset, false, 0);
     }
-    NMyInfo* me = g_pNMyInfo;
+    NUiPane* stage = GetFindTagUi(20);
+    const float height = stage ? stage->getContentSize().height : 0.0f;
     const float step = templ->getContentSize().width;
-    for (size_t j = 0; j < list.size(); ++j) {
-        stRoundItem& item = list[j];
-        const bool shown = j < rows.size();
-        item.pane->setVisible(shown);
-        if (!shown) {
-            item.id = -1;
+    for (size_t j = 0; j < m_SpecialRounds.size(); ++j) {
+        stRoundItem& item = m_SpecialRounds[j];
+        if (j < rows.size()) {
+            FillRound(item, rows[j], height, step, false);
             continue;
         }
-        const TblStage* r = rows[j];
-        item.id = r->nID;
-        // The rounds of a stage share its marker: they stand a marker's width apart, since a later copy
-        // lies in front and would take the touches of any round it overlaps.
-        item.pane->setPosition(r->nPosX + step * (r->nRound - 1), float(r->nPosY));
-        const stStageClearInfo* clear =
-            normal ? me->GetStageClearInfo(r->nID) : me->GetSpecialStageClearInfo(r->nID);
-        if (item.image && (normal || clear))
-            item.image->SetSprIdx(clear && clear->nState == 2 ? kFrameCleared : kFrameOpen);
-        if (item.name)
-            item.name->SetText(normal ? NFormat::Str("%d-%d", int(r->nStage), int(r->nRound)).c_str()
-                                      : r->szName.str().c_str());
-        if (item.friendButton && item.button)
-            item.friendButton->setPosition(item.button->getPosition() +
-                                           engine::Vec2(float(r->nIconX), float(r->nIconY)));
-        if (normal) FillRoundFriends(item, r->nID);
+        item.pane->setVisible(false);
+        item.id = -1;
     }
 }
 
@@ -781,12 +828,135 @@ void NUiGameQuest::FillRoundFriends(stRoundItem& item, int roundID) {
 }
 
 void NUiGameQuest::UpdateNormal() {
-    FillRounds(g_pNTblNormalStage->GetRecord(m_SelectWorldID), true);
+    InitNormalStage();
+    InitRoundList();
+    UpdateNomalPlayerPos();
+}
+
+// One item per stage of the selected world, stacked upward, each as tall as its picture.
+void NUiGameQuest::InitNormalStage() {
+    NUiPane* templ = GetFindTagUi(4);
+    if (!templ) return;
+    if (m_StageTags.empty())
+        for (engine::Node* c : templ->getChildren())
+            if (dynamic_cast<NUiPane*>(c)) m_StageTags.push_back(c->getTag());
+    const int s = g_pNTblNormalStage->GetMaxStageCount(m_SelectWorldID);
+    while (static_cast<int>(m_NormalStages.size()) < s) {
+        stStageItem item;
+        item.pane = m_NormalStages.empty() ? templ : Copy(templ, item.offset);
+        if (!item.pane) break;
+        if (item.offset) {
+            // Rounds and the player mark added to the template since belong to its stage only.
+            std::vector<engine::Node*> extra;
+            for (engine::Node* c : item.pane->getChildren())
+                if (dynamic_cast<NUiPane*>(c) &&
+                    std::find(m_StageTags.begin(), m_StageTags.end(), c->getTag() - item.offset) == m_StageTags.end())
+                    extra.push_back(c);
+            for (engine::Node* c : extra) item.pane->removeChild(c);
+        }
+        item.image = GetFindTagUi(item.pane, 5 + item.offset);
+        m_NormalStages.push_back(item);
+    }
+    float y = 0.0f;
+    for (int i = 0; i < static_cast<int>(m_NormalStages.size()); ++i) {
+        stStageItem& item = m_NormalStages[i];
+        const TblStage* row = i < s ? g_pNTblNormalStage->GetStageRecord(m_SelectWorldID, i) : nullptr;
+        item.pane->setVisible(row != nullptr);
+        item.id = row ? int(row->nID) : -1;
+        if (!row) continue;
+        ShowStagePicture(item.pane, item.image, "wmap_nm_%d.nspr", int(row->nMapID));
+        item.pane->setPosition(item.pane->getPosition().x, y);
+        y += item.pane->getContentSize().height - 2;
+    }
+    SetContainerHeight(m_UiScrollNormal, y, false);
+}
+
+// Each stage's rounds lie on its own picture: its first round item is the stage's own, more are copies.
+void NUiGameQuest::InitRoundList() {
+    NUiPane* templ = GetFindTagUi(6);
+    const float step = templ ? templ->getContentSize().width : 0.0f;
+    for (int k = 0; k < static_cast<int>(m_NormalStages.size()); ++k) {
+        const stStageItem& stage = m_NormalStages[k];
+        const int c = stage.id >= 0 ? g_pNTblNormalStage->GetMaxRoundCount(stage.id) : 0;
+        std::vector<size_t> mine;
+        for (size_t j = 0; j < m_Rounds.size(); ++j)
+            if (m_Rounds[j].stage == k) mine.push_back(j);
+        while (static_cast<int>(mine.size()) < c) {
+            int offset = stage.offset;
+            NUiPane* pane = GetFindTagUi(stage.pane, 6 + stage.offset);
+            if (!mine.empty() && pane) {
+                int copyOffset = 0;
+                pane = Copy(pane, copyOffset);
+                offset += copyOffset;
+            }
+            if (!pane) break;
+            AddRound(pane, offset, true, k);
+            mine.push_back(m_Rounds.size() - 1);
+        }
+        const float height = stage.pane->getContentSize().height;
+        for (size_t j = 0; j < mine.size(); ++j) {
+            stRoundItem& item = m_Rounds[mine[j]];
+            const TblStage* r = static_cast<int>(j) < c ? g_pNTblNormalStage->GetRecord(stage.id + int(j)) : nullptr;
+            if (r) {
+                FillRound(item, r, height, step, true);
+                continue;
+            }
+            item.pane->setVisible(false);
+            item.id = -1;
+        }
+    }
+}
+
+void NUiGameQuest::UpdateNomalPlayerPos() {
+    NUiPane* mark = m_UiPaneNormalPlayer;
+    if (!mark) return;
+    NMyInfo* me = g_pNMyInfo;
+    const TblChar* leader = g_pNTblChar->GetRecord(me->GetCurPartyPlayerTbID(0));
+    NUiPane* image = m_UiPaneNormalPlayerImg;
+    const bool hasLeader =
+        leader && image && image->SetSamsFile(NFormat::Str("ch_%04d_M.nspr", int(leader->nResID)).c_str());
+    if (hasLeader) image->SetSprIdx(0);
+    const int p = me->GetNewAbleRoundID();
+    const stRoundItem* round = nullptr;
+    if (g_pNTblNormalStage->GetWorldID(p) == m_SelectWorldID)
+        for (const stRoundItem& r : m_Rounds)
+            if (r.id == p && r.button && r.pane->isVisible()) round = &r;
+    if (!round || round->stage >= static_cast<int>(m_NormalStages.size())) {
+        mark->setVisible(false);
+        if (m_UiScrollNormal) m_UiScrollNormal->setContentOffset(engine::Vec2(0, 0), false);
+        return;
+    }
+    mark->setVisible(hasLeader);
+    NUiPane* stage = m_NormalStages[round->stage].pane;
+    // In front of the stages above it, so that the mark is not hidden under the next picture.
+    if (stage->getParent()) stage->getParent()->reorderChild(stage, 2147483647);
+    if (mark->getParent() != stage) {
+        mark->retain();
+        if (mark->getParent()) mark->getParent()->removeChild(mark, false);
+        stage->addChild(mark);
+        mark->release();
+    }
+    const engine::Vec2 world = round->button->getParent()->convertToWorldSpace(round->button->getPosition());
+    mark->setPosition(stage->convertToNodeSpace(world));
+    const engine::Vec2 onScreen = stage->convertToWorldSpace(mark->getPosition());
+    NUiPane* top = GetFindTagUi(546);
+    const float visibleHeight = 960.0f - (top ? top->getContentSize().height : 0.0f);
+    if (onScreen.x >= 0 && onScreen.x <= 600 && onScreen.y >= 0 && onScreen.y <= visibleHeight) return;
+    if (!m_UiScrollNormal) return;
+    float before = 0.0f;
+    for (int k = 0; k < round->stage; ++k)
+        if (m_NormalStages[k].pane->isVisible()) before += m_NormalStages[k].pane->getContentSize().height;
+    NUiPane* items = GetFindTagUi(3);
+    m_UiScrollNormal->setContentOffset(engine::Vec2(items ? items->getPosition().x : 0.0f, -before), false);
 }
 
 void NUiGameQuest::UpdateSpecial() {
     const TblStage* header = g_pNTblSpecialStage->GetRecord(m_SelectWorldID);
     if (NUiText* t = Text(27)) t->SetText(header ? header->szName.str().c_str() : "");
+    NUiPane* stage = GetFindTagUi(20);
+    const TblStage* first = header ? g_pNTblSpecialStage->GetRecord(m_SelectWorldID + 1) : nullptr;
+    if (first && first->nStage != 0) ShowStagePicture(stage, GetFindTagUi(21), "wmap_sp_%d.nspr", int(first->nMapID));
+    SetContainerHeight(m_UiScrollSpecial, stage ? stage->getContentSize().height : 0.0f, true);
     FillRounds(header, false);
 }
 

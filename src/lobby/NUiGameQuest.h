@@ -57,6 +57,14 @@ public:
         NUiText* name = nullptr;
         NUiPane* friends[kFriendCount] = {};  // portraits of the friends last seen on the round
         int id = -1;
+        int stage = 0;  // the normal stage item the round lies in
+    };
+    // One stage of the normal list: its picture, with its rounds on it.
+    struct stStageItem {
+        NUiPane* pane = nullptr;
+        NUiPane* image = nullptr;
+        int offset = 0;  // tag offset of its widgets
+        int id = -1;     // its first round
     };
 
     // One ready page: the three members of one party and its totals.
@@ -174,6 +182,10 @@ public:
     void UpdateWorldLeader();
     virtual void ReUpdateWorldSpecial();
     virtual void UpdateNormal();
+    void InitNormalStage();
+    void InitRoundList();
+    // The party leader's mark on the newest playable round, when it lies in the world shown.
+    void UpdateNomalPlayerPos();
     virtual void UpdateSpecial();
     virtual void UpdateReady();
     virtual void UpdateFriend();
@@ -249,6 +261,8 @@ public:
     const std::vector<stWorldItem>& GetNormalWorlds() const { return m_NormalWorlds; }
     const std::vector<stWorldItem>& GetSpecialWorlds() const { return m_SpecialWorlds; }
     const std::vector<stRoundItem>& GetRounds() const { return m_Rounds; }
+    const std::vector<stStageItem>& GetNormalStages() const { return m_NormalStages; }
+    NUiPane* GetNormalPlayer() const { return m_UiPaneNormalPlayer; }
     const std::vector<stRoundItem>& GetSpecialRounds() const { return m_SpecialRounds; }
     NUiText* GetTitleText() const { return m_UiTextBack; }
     NScrollPvPRank* getUiScrollBattleRank() const { return m_ScrollBattleRank.get(); }
@@ -278,6 +292,10 @@ private:
     void SetTopInfo(int sub);
     void ChangeSubUi(int oldSub, int newSub);
     void FillRounds(const TblStage* first, bool normal);
+    void FillRound(stRoundItem& item, const TblStage* r, float pictureHeight, float step, bool normal);
+    stRoundItem& AddRound(NUiPane* pane, int offset, bool normal, int stage);
+    // The list's container height: `height`, or at least the scroll view's parent's.
+    static void SetContainerHeight(NUiScrollView* scroll, float height, bool atLeastParent);
     void PlayUnlock(int worldID);
     void OnUnlockAniEnd(engine::Node* node, void* data);
     void EndUnlock();
@@ -318,6 +336,15 @@ private:
     std::vector<stWorldItem> m_SpecialWorlds;
     std::vector<stRoundItem> m_Rounds;
     std::vector<stRoundItem> m_SpecialRounds;
+    std::vector<stStageItem> m_NormalStages;
+    std::vector<int> m_StageTags;  // the stage template's own children, kept in each copy
+    NUiScrollView* m_UiScrollWorldNormal = nullptr;
+    NUiScrollView* m_UiScrollWorldSpecail = nullptr;
+    NUiScrollView* m_UiScrollNormal = nullptr;
+    NUiScrollView* m_UiScrollSpecial = nullptr;
+    NUiPane* m_UiPaneNormalPlayer = nullptr;
+    NUiPane* m_UiPaneNormalPlayerImg = nullptr;
+    engine::Vec2 m_NormalPlayerImgPos;
     int m_CopyCount = 0;
     bool m_bUnlockHold = false;  // the unlock holds the busy indicator
     NUiScrollView* m_UiScrollReady = nullptr;

@@ -75,7 +75,10 @@ void NUiGamePopUpSlotMove::OnMoveEnd() {
             if (NUiGameMonster* monster = screens->getUiGameMonster()) monster->OnSlotMoveEnd(m_MoveType);
             break;
         case eSLOT_MOVE_TYPE_READY:
-            if (NUiGameQuest* quest = screens->getUiGameQuest()) quest->UpdateReady();
+            if (NUiGameQuest* quest = screens->getUiGameQuest()) {
+                quest->UpdateReady();
+                quest->UpdateNomalPlayerPos();
+            }
             g_pNPopUpMgr->ClosePopUp(eUI_POPUP_TYPE_PARTY_CHANGE);
             break;
         default:

@@ -6,6 +6,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
+#include "foundation/NFormat.h"
 #include "foundation/NHelper.h"
 #include "foundation/NTbl.h"
 #include "lobby/NUiGameQuest.h"
@@ -708,4 +709,131 @@ TEST_F(QuestScreen, RoundsShowUpToThreeFriendsLastSeenThereAndTheirButtonOpensTh
     auto* popup = dynamic_cast<NUiGamePopUpStageFriend*>(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE_STAGE_FRIEND));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->GetFriendItems().size(), 4u);  // the window lists every friend of the round
+}
+
+namespace {
+
+bool ShowsSheet(const NUiPane* pane, const std::string& name) {
+    return pane && pane->GetPaneSheet() &&
+           std::string(pane->GetPaneSheet()->GetSheetPath()).find(name) != std::string::npos;
+}
+
+}  // namespace
+
+TEST_F(QuestScreen, StagePicturesFollowTheirFirstRowAndStackUpwardWithTheirRoundsOnThem) {
+    quest->SetSelectNormalWorld(100);
+    const auto& stages = quest->GetNormalStages();
+    const int count = g_pNTblNormalStage->GetMaxStageCount(100);
+    ASSERT_GE(static_cast<int>(stages.size()), count);
+    float y = 0;
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        const auto& stage = stages[i];
+        const TblStage* first = g_pNTblNormalStage->GetStageRecord(100, i);
+        ASSERT_TRUE(first && stage.image && stage.pane->isVisible());
+        EXPECT_EQ(stage.id, int(first->nID));
+        EXPECT_TRUE(ShowsSheet(stage.image, NFormat::Str("wmap_nm_%d.nspr", int(first->nMapID))));
+        EXPECT_EQ(stage.image->GetSprIdx(), 0);
+        EXPECT_EQ(stage.pane->getContentSize(), stage.image->getContentSize());
+        EXPECT_FLOAT_EQ(stage.pane->getPositionY(), y);
+        y += stage.pane->getContentSize().height - 2;
+        // Its rounds lie on its own picture, placed from the picture's top.
+        for (const auto& r : quest->GetRounds()) {
+            if (!r.pane->isVisible() || g_pNTblNormalStage->GetRecord(r.id)->nStage != first->nStage) continue;
+            EXPECT_EQ(r.pane->getParent(), stage.pane) << r.id;
+            EXPECT_FLOAT_EQ(r.pane->getPositionY(),
+                            stage.pane->getContentSize().height - float(g_pNTblNormalStage->GetRecord(r.id)->nPosY));
+        }
+    }
+    auto* scroll = dynamic_cast<NUiScrollView*>(quest->GetFindTagUi(2));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FLOAT_EQ(scroll->getContainerSize().height, y);
+
+    // The special list: one picture from the world's first stage row, and the world's name as title.
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_WORLD);
+    quest->SetSelectSpecialWorld(504);
+    NUiPane* special = quest->GetFindTagUi(20);
+    NUiPane* picture = quest->GetFindTagUi(21);
+    EXPECT_TRUE(ShowsSheet(picture, NFormat::Str("wmap_sp_%d.nspr", int(g_pNTblSpecialStage->GetRecord(505)->nMapID))));
+    EXPECT_EQ(special->getContentSize(), picture->getContentSize());
+    auto* specialScroll = dynamic_cast<NUiScrollView*>(quest->GetFindTagUi(18));
+    ASSERT_NE(specialScroll, nullptr);
+    EXPECT_FLOAT_EQ(specialScroll->getContainerSize().height,
+                    std::max(special->getContentSize().height, specialScroll->getParent()->getContentSize().height));
+    EXPECT_EQ(TextOf(27), g_pNTblSpecialStage->GetRecord(504)->szName.str());
+}
+
+TEST_F(QuestScreen, PlayerMarkSitsOnTheNewestRoundInItsWorldAndTheListScrollsToIt) {
+    FillParty(0);
+    Clear(101);  // the newest playable round is 102
+    quest->SetSelectNormalWorld(100);
+    NUiPane* mark = quest->GetNormalPlayer();
+    ASSERT_NE(mark, nullptr);
+    auto roundOf = [&](int id) -> const NUiGameQuest::stRoundItem* {
+        for (const auto& r : quest->GetRounds())
+            if (r.id == id && r.pane->isVisible()) return &r;
+        return nullptr;
+    };
+    auto onButton = [&](int id) {
+        const auto* r = roundOf(id);
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(mark->isVisible());
+        EXPECT_EQ(mark->getParent(), quest->GetNormalStages()[r->stage].pane);
+        const engine::Vec2 at = mark->getParent()->convertToWorldSpace(mark->getPosition());
+        const engine::Vec2 button = r->button->getParent()->convertToWorldSpace(r->button->getPosition());
+        EXPECT_NEAR(at.x, button.x, 0.01);
+        EXPECT_NEAR(at.y, button.y, 0.01);
+        EXPECT_GE(at.y, 0);
+        EXPECT_LE(at.y, 880);  // on screen, below the top bar
+    };
+    onButton(102);
+    EXPECT_TRUE(ShowsSheet(quest->GetFindTagUi(15), "ch_0001_M.nspr"));
+
+    // The last stage lies far up the list: it scrolls there.
+    for (int id = 102; id <= 107; ++id) Clear(id);
+    quest->UpdateNormal();
+    onButton(108);
+
+    // Another world than the newest round's: no mark, the list back at its start.
+    quest->SetSelectWorldID(109, true);
+    quest->UpdateNormal();
+    EXPECT_FALSE(mark->isVisible());
+    auto* scroll = dynamic_cast<NUiScrollView*>(quest->GetFindTagUi(2));
+    EXPECT_EQ(scroll->getContainer()->getPosition(), engine::Vec2(0, 0));
+
+    // No leader, no mark.
+    quest->SetSelectWorldID(100, true);
+    g_pNMyInfo->ClearParty(0);
+    quest->UpdateNormal();
+    EXPECT_FALSE(mark->isVisible());
+}
+
+TEST_F(QuestScreen, WorldScrollsGrowWithTheirWorldsAndTheMinuteRefreshKeepsThePlace) {
+    tblw::TableWriter stages = tblw::Schema("tb_NormalStage.tbl");
+    const int worlds = 12;
+    for (int w = 0; w < worlds; ++w)
+        stages.Row({{"nID", 2 * w + 1}, {"nWorld", w + 1}, {"szName", tblw::Langs("W")}})
+            .Row({{"nID", 2 * w + 2}, {"nWorld", w + 1}, {"nStage", 1}, {"nRound", 1}});
+    Replace(g_pNTblNormalStage, stages);
+    quest->UpdateWorldNormal();
+    auto* normal = dynamic_cast<NUiScrollView*>(quest->GetFindTagUi(523));
+    auto* special = dynamic_cast<NUiScrollView*>(quest->GetFindTagUi(534));
+    ASSERT_TRUE(normal && special);
+    const float h = quest->GetFindTagUi(525)->getContentSize().height;
+    EXPECT_FLOAT_EQ(normal->getContainerSize().height, (worlds + 1) * h + 5 * (worlds - 1) + 20);
+
+    // Few special worlds: the container is as tall as the view's parent; many: it grows.
+    const float parent = special->getParent()->getContentSize().height;
+    stSpecialStageInfo gold{500, 30}, temple{504, 30};
+    g_pNMyInfo->AddSpecialStageInfo(gold);
+    quest->UpdateWorldSpecial();
+    EXPECT_FLOAT_EQ(special->getContainerSize().height, parent);
+    for (int i = 0; i < 10; ++i) g_pNMyInfo->AddSpecialStageInfo(temple);
+    quest->UpdateWorldSpecial();
+    const float sh = quest->GetFindTagUi(536)->getContentSize().height;
+    EXPECT_FLOAT_EQ(special->getContainerSize().height, 12 * sh + 5 * 10);
+
+    special->getContainer()->setPosition(0, -150);
+    quest->ReUpdateWorldSpecial();
+    EXPECT_EQ(special->getContainer()->getPosition(), engine::Vec2(0, -150));
 }
