@@ -837,3 +837,34 @@ TEST_F(QuestScreen, WorldScrollsGrowWithTheirWorldsAndTheMinuteRefreshKeepsThePl
     quest->ReUpdateWorldSpecial();
     EXPECT_EQ(special->getContainer()->getPosition(), engine::Vec2(0, -150));
 }
+
+// A stage added later is a copy of the first stage's pane, which by then carries more rounds and the mark.
+TEST_F(QuestScreen, AStageAddedForABiggerWorldCarriesOnlyItsOwnRounds) {
+    tblw::TableWriter stages = tblw::Schema("tb_NormalStage.tbl");
+    stages.Row({{"nID", 1}, {"nWorld", 1}, {"szName", tblw::Langs("A")}, {"nMapID", 1}})
+        .Row({{"nID", 2}, {"nWorld", 1}, {"nStage", 1}, {"nRound", 1}, {"nMapID", 1}, {"nPosY", 150}})
+        .Row({{"nID", 3}, {"nWorld", 1}, {"nStage", 1}, {"nRound", 2}, {"nMapID", 1}, {"nPosY", 150}})
+        .Row({{"nID", 4}, {"nWorld", 1}, {"nStage", 1}, {"nRound", 3}, {"nMapID", 1}, {"nPosY", 150}})
+        .Row({{"nID", 5}, {"nWorld", 2}, {"szName", tblw::Langs("B")}, {"nMapID", 2}})
+        .Row({{"nID", 6}, {"nWorld", 2}, {"nStage", 1}, {"nRound", 1}, {"nMapID", 2}, {"nPosY", 150}})
+        .Row({{"nID", 7}, {"nWorld", 2}, {"nStage", 2}, {"nRound", 1}, {"nMapID", 3}, {"nPosY", 150}});
+    Replace(g_pNTblNormalStage, stages);
+    FillParty(0);
+    quest->SetSelectWorldID(1, true);
+    quest->UpdateNormal();  // three rounds and the mark in the first stage
+    ASSERT_TRUE(quest->GetNormalPlayer()->isVisible());
+    quest->SetSelectWorldID(5, true);
+    quest->UpdateNormal();
+    const auto& items = quest->GetNormalStages();
+    ASSERT_GE(items.size(), 2u);
+    std::vector<engine::Node*> own{items[1].image};
+    for (const auto& r : quest->GetRounds())
+        if (r.stage == 1) own.push_back(r.pane);
+    for (engine::Node* c : items[1].pane->getChildren())
+        if (dynamic_cast<NUiPane*>(c))
+            EXPECT_TRUE(std::find(own.begin(), own.end(), c) != own.end()) << "stray copy, tag " << c->getTag();
+    std::vector<int> shown;
+    for (const auto& r : quest->GetRounds())
+        if (r.pane->isVisible()) shown.push_back(r.id);
+    EXPECT_EQ(shown, (std::vector<int>{6, 7}));
+}
