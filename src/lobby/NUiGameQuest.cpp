@@ -33,6 +33,7 @@ constexpr int kFrameCleared = 62;
 constexpr int kFrameOpen = 61;
 constexpr int kUnlockKey = 0;
 constexpr const char* kLockAni = "ui_nqb_ef_worldlock.nani";
+constexpr const char* kPlayerAni = "ui_nqb_ef_dungeon_cha.nani";
 constexpr float kLeaderBob = 0.5f;
 constexpr float kLeaderBobSeconds = 0.5f;
 constexpr int kSpecialKindText = 1593;  // + the kind, 1 to 3
@@ -113,6 +114,8 @@ bool NUiGameQuest::Init() {
             engine::Sequence::create(engine::MoveBy::create(kLeaderBobSeconds, engine::Vec2(0, kLeaderBob)),
                                      engine::MoveBy::create(kLeaderBobSeconds, engine::Vec2(0, -kLeaderBob)))));
     }
+    if (NUiPane* glow = GetFindTagUi(16))
+        if ((m_AniNormalPlayer = NKoAniAction::createForUi(kPlayerAni, glow))) m_AniNormalPlayer->PlayMotion(0, glow);
 
     Bind(309, &NUiGameQuest::OnGoFriendUp);
     Bind(159, &NUiGameQuest::OnGoGameUp);

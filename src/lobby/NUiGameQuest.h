@@ -344,6 +344,7 @@ private:
     NUiScrollView* m_UiScrollSpecial = nullptr;
     NUiPane* m_UiPaneNormalPlayer = nullptr;
     NUiPane* m_UiPaneNormalPlayerImg = nullptr;
+    engine::RefPtr<NKoAniAction> m_AniNormalPlayer;
     engine::Vec2 m_NormalPlayerImgPos;
     int m_CopyCount = 0;
     bool m_bUnlockHold = false;  // the unlock holds the busy indicator
