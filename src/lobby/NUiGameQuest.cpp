@@ -31,12 +31,24 @@ constexpr int kSubToLayout[12] = {0, 1, 2, 4, 3, 5, 5, 6, 6, 7, 8, 8};
 constexpr int kLayoutTags[9] = {520, 1, 17, 116, 166, 374, 424, 28, 474};
 constexpr int kFrameCleared = 62;
 constexpr int kFrameOpen = 61;
-constexpr int kUnlockKey = 0;
 constexpr const char* kLockAni = "ui_nqb_ef_worldlock.nani";
 constexpr const char* kPlayerAni = "ui_nqb_ef_dungeon_cha.nani";
 constexpr float kLeaderBob = 0.5f;
 constexpr float kLeaderBobSeconds = 0.5f;
 constexpr int kSpecialKindText = 1593;  // + the kind, 1 to 3
+
+// The leader's mark moves half a point up and down, for ever.
+engine::Action* LeaderBob() {
+    return engine::RepeatForever::create(
+        engine::Sequence::create(engine::MoveBy::create(kLeaderBobSeconds, engine::Vec2(0, kLeaderBob)),
+                                 engine::MoveBy::create(kLeaderBobSeconds, engine::Vec2(0, -kLeaderBob))));
+}
+
+// The current party leader's picture sheet; empty without a leader.
+std::string LeaderSheet() {
+    const TblChar* leader = g_pNTblChar->GetRecord(g_pNMyInfo->GetCurPartyPlayerTbID(0));
+    return leader ? NFormat::Str("ch_%04d_M.nspr", int(leader->nResID)) : std::string();
+}
 
 void Message(int stringId) {
     g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(1), stringId);
@@ -110,9 +122,7 @@ bool NUiGameQuest::Init() {
     m_UiPaneNormalPlayer = GetFindTagUi(14);
     if ((m_UiPaneNormalPlayerImg = GetFindTagUi(15))) {
         m_NormalPlayerImgPos = m_UiPaneNormalPlayerImg->getPosition();
-        m_UiPaneNormalPlayerImg->runAction(engine::RepeatForever::create(
-            engine::Sequence::create(engine::MoveBy::create(kLeaderBobSeconds, engine::Vec2(0, kLeaderBob)),
-                                     engine::MoveBy::create(kLeaderBobSeconds, engine::Vec2(0, -kLeaderBob)))));
+        m_UiPaneNormalPlayerImg->runAction(LeaderBob());
     }
     if (NUiPane* glow = GetFindTagUi(16))
         if ((m_AniNormalPlayer = NKoAniAction::createForUi(kPlayerAni, glow))) m_AniNormalPlayer->PlayMotion(0, glow);
@@ -164,10 +174,10 @@ bool NUiGameQuest::Init() {
     // The special world template shows only with an entry to fill it.
     if (NUiPane* t = GetFindTagUi(536)) t->setVisible(false);
     UpdateWorldNormal();
-    m_SelectWorldID = 1;
-    InitNormalStage();
-    InitRoundList();
-    m_SelectWorldID = 0;
+    // What the stage template holds before rounds are added to it: copies keep only these.
+    if (NUiPane* stage = GetFindTagUi(4))
+        for (engine::Node* c : stage->getChildren())
+            if (dynamic_cast<NUiPane*>(c)) m_StageTags.push_back(c->getTag());
     setVisible(false);
     m_SubUiType = -1;
     UpdateMyBattleInfo();
@@ -567,23 +577,19 @@ void NUiGameQuest::SetWorldNormalInfo(stWorldItem& item, int index) {
 
 // Every mark is refreshed, so that the world left behind by a clear stops showing the leader.
 void NUiGameQuest::UpdateWorldLeader() {
-    NMyInfo* me = g_pNMyInfo;
-    const int world = g_pNTblNormalStage->GetWorldID(me->GetNewAbleRoundID());
-    const TblChar* leader = g_pNTblChar->GetRecord(me->GetCurPartyPlayerTbID(0));
-    const std::string sheet = leader ? NFormat::Str("ch_%04d_M.nspr", int(leader->nResID)) : std::string();
+    const int world = g_pNTblNormalStage->GetWorldID(g_pNMyInfo->GetNewAbleRoundID());
+    const std::string sheet = LeaderSheet();
     for (stWorldItem& item : m_NormalWorlds) {
         NUiPane* mark = item.leader;
         if (!mark) continue;
         mark->stopAllActions();
         mark->setPosition(item.leaderPos);
-        const bool shown = leader && item.id > 0 && item.id == world && item.pane->isVisible() &&
+        const bool shown = !sheet.empty() && item.id > 0 && item.id == world && item.pane->isVisible() &&
                            mark->SetSamsFile(sheet.c_str());
         mark->setVisible(shown);
         if (!shown) continue;
         mark->SetSprIdx(0);
-        mark->runAction(engine::RepeatForever::create(
-            engine::Sequence::create(engine::MoveBy::create(kLeaderBobSeconds, engine::Vec2(0, kLeaderBob)),
-                                     engine::MoveBy::create(kLeaderBobSeconds, engine::Vec2(0, -kLeaderBob)))));
+        mark->runAction(LeaderBob());
     }
 }
 
@@ -778,9 +784,9 @@ void NUiGameQuest::FillRound(stRoundItem& item, const TblStage* r, float picture
 }
 
 // The special list's rounds: every round of the world, on its one stage picture.
-void NUiGameQuest::FillRounds(const TblStage* first, bool normal) {
+void NUiGameQuest::FillSpecialRounds(const TblStage* first) {
     NUiPane* templ = GetFindTagUi(22);
-    if (!templ || normal) return;
+    if (!templ) return;
     std::vector<const TblStage*> rows;
     if (first)
         for (int id = first->nID + 1; const TblStage* r = g_pNTblSpecialStage->GetRecord(id); ++id) {
@@ -840,9 +846,6 @@ void NUiGameQuest::UpdateNormal() {
 void NUiGameQuest::InitNormalStage() {
     NUiPane* templ = GetFindTagUi(4);
     if (!templ) return;
-    if (m_StageTags.empty())
-        for (engine::Node* c : templ->getChildren())
-            if (dynamic_cast<NUiPane*>(c)) m_StageTags.push_back(c->getTag());
     const int s = g_pNTblNormalStage->GetMaxStageCount(m_SelectWorldID);
     while (static_cast<int>(m_NormalStages.size()) < s) {
         stStageItem item;
@@ -913,13 +916,11 @@ void NUiGameQuest::InitRoundList() {
 void NUiGameQuest::UpdateNomalPlayerPos() {
     NUiPane* mark = m_UiPaneNormalPlayer;
     if (!mark) return;
-    NMyInfo* me = g_pNMyInfo;
-    const TblChar* leader = g_pNTblChar->GetRecord(me->GetCurPartyPlayerTbID(0));
+    const std::string sheet = LeaderSheet();
     NUiPane* image = m_UiPaneNormalPlayerImg;
-    const bool hasLeader =
-        leader && image && image->SetSamsFile(NFormat::Str("ch_%04d_M.nspr", int(leader->nResID)).c_str());
+    const bool hasLeader = !sheet.empty() && image && image->SetSamsFile(sheet.c_str());
     if (hasLeader) image->SetSprIdx(0);
-    const int p = me->GetNewAbleRoundID();
+    const int p = g_pNMyInfo->GetNewAbleRoundID();
     const stRoundItem* round = nullptr;
     if (g_pNTblNormalStage->GetWorldID(p) == m_SelectWorldID)
         for (const stRoundItem& r : m_Rounds)
@@ -960,7 +961,7 @@ void NUiGameQuest::UpdateSpecial() {
     const TblStage* first = header ? g_pNTblSpecialStage->GetRecord(m_SelectWorldID + 1) : nullptr;
     if (first && first->nStage != 0) ShowStagePicture(stage, GetFindTagUi(21), "wmap_sp_%d.nspr", int(first->nMapID));
     SetContainerHeight(m_UiScrollSpecial, stage ? stage->getContentSize().height : 0.0f, true);
-    FillRounds(header, false);
+    FillSpecialRounds(header);
 }
 
 void NUiGameQuest::OnRoundUp(int roundID) {

@@ -291,7 +291,7 @@ private:
     NUiPane* Copy(NUiPane* source, int& offset);
     void SetTopInfo(int sub);
     void ChangeSubUi(int oldSub, int newSub);
-    void FillRounds(const TblStage* first, bool normal);
+    void FillSpecialRounds(const TblStage* first);
     void FillRound(stRoundItem& item, const TblStage* r, float pictureHeight, float step, bool normal);
     stRoundItem& AddRound(NUiPane* pane, int offset, bool normal, int stage);
     // The list's container height: `height`, or at least the scroll view's parent's.

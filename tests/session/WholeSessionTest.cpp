@@ -219,20 +219,7 @@ TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
             if (g["GuildID"].asInt() == 1) g["members"].append(s["uid"]);
         // The guild's earlier entries have worn this week's raid bosses down to a last hit each (a boss
         // that survives a hit calls its fallen back, so full ones outlast any single entry).
-        NJson::Value& raid = s["raid"];
-        raid["week"] = NJson::Int64((int64_t(w.Now() / 86400) + 3) / 7);
-        raid["bosses"] = NJson::Value(NJson::arrayValue);
-        const std::vector<int>& mobs = w.tables().mobs;
-        ASSERT_FALSE(mobs.empty());
-        for (int i = 0; i < 3; ++i) {
-            NJson::Value b(NJson::objectValue);
-            b["idx"] = i;
-            b["nMobID"] = mobs[mobs.size() - 1 - size_t(i) % mobs.size()];
-            b["nMobHP"] = 40;
-            b["PosX"] = 150 + 150 * i;
-            b["PosY"] = 620;
-            raid["bosses"].append(b);
-        }
+        for (NJson::Value& boss : testsupport::StandInRaid(w)["bosses"]) boss["nMobHP"] = 40;
     });
     ASSERT_TRUE(LaunchIntoLobby());
     for (int i = 0; i < 10 && g_pNPopUpMgr->CloseFrontPopUp(); ++i) Step(0.5f);
@@ -261,9 +248,22 @@ TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
         Check(where, Settle());
         EXPECT_EQ(sub(), expectSub) << where << LastWords();
     };
-    // The start request answered and the battle scene on; outside a quest, auto play is the battle's own
-    // switch, which the player turns on.
-    auto intoBattle = [&](const std::string& mode, int startProtocol, eGAME_MODE gameMode, const char* shot) {
+    // The guild arena window's choice opens the quest screen in that mode.
+    auto fromArena = [&](const std::string& where, int choice, int expectSub) {
+        Tap(mgr->getUiGameLobby()->GetFindTagUi(167));
+        Check(where + ": the arena window", Step(1));
+        NUiGamePopUpBase* arena = g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(59));
+        ASSERT_NE(arena, nullptr) << where << LastWords();
+        Tap(arena->GetFindTagUi(choice));
+        Check(where, Step(5, [&] { return mgr->m_CurUiType == eLOBBY_UI_QUEST && quest(); }) && Settle());
+        EXPECT_EQ(sub(), expectSub) << where << LastWords();
+    };
+
+    // From the start request's answer to the lobby again, with pictures of the battle and its result. The
+    // battle scene is on once the answer came; outside a quest, auto play is the battle's own switch, which
+    // the player turns on.
+    auto play = [&](const std::string& mode, int startProtocol, eGAME_MODE gameMode, int resultProtocol,
+                    int lobbyButton, const std::string& stem) {
         const size_t started = Requests(startProtocol).size();
         auto battle = [] {
             engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -277,17 +277,10 @@ TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
         if (!g_pNStage->GetPlayerMgr()->GetAiMode()) Tap(display->getpBtnAi());
         EXPECT_TRUE(g_pNStage->GetPlayerMgr()->GetAiMode()) << mode << ": auto play is off";
         Step(3);
-        Shot(shot, mode + ": the battle");
-    };
-    // The guild arena window's choice opens the quest screen in that mode.
-    auto fromArena = [&](const std::string& where, int choice, int expectSub) {
-        Tap(mgr->getUiGameLobby()->GetFindTagUi(167));
-        Check(where + ": the arena window", Step(1));
-        NUiGamePopUpBase* arena = g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(59));
-        ASSERT_NE(arena, nullptr) << where << LastWords();
-        Tap(arena->GetFindTagUi(choice));
-        Check(where, Step(5, [&] { return mgr->m_CurUiType == eLOBBY_UI_QUEST && quest(); }) && Settle());
-        EXPECT_EQ(sub(), expectSub) << where << LastWords();
+        Shot("battle_" + stem + ".png", mode + ": the battle");
+        NUiGameResult* result = PlayToResult(mode, resultProtocol);
+        Shot("result_" + stem + ".png", mode + ": the result");
+        ASSERT_NO_FATAL_FAILURE(BackToLobby(mode, result, lobbyButton));
     };
 
     // A normal quest stage: a world, its first round, the ready screen, a helper, start.
@@ -306,39 +299,29 @@ TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
     tapQuest("the helpers", 309, NUiGameQuest::eQUEST_SUB_HELPER);
     ASSERT_NE(g_pNMyInfo->GetSelectHelperInfo(), nullptr) << "the account has no helpers";
     press("the quest start", 159);
-    intoBattle("Quest", eHttp_GameStart, eGAME_MODE_QUEST, "battle_quest.png");
-    NUiGameResult* result = PlayToResult("Quest", eHttp_GameResult);
-    Shot("result_quest.png", "Quest: the result");
-    ASSERT_NO_FATAL_FAILURE(BackToLobby("Quest", result, 103));
+    ASSERT_NO_FATAL_FAILURE(play("Quest", eHttp_GameStart, eGAME_MODE_QUEST, eHttp_GameResult, 103, "quest"));
 
     // PvP: the ranking, the ready screen, start.
     fromLobby("the PvP screen", 164, NUiGameQuest::eQUEST_SUB_PVP_RANK);
     tapQuest("the PvP ready screen", 412, NUiGameQuest::eQUEST_SUB_READY);
     press("the PvP start", 312);
-    intoBattle("PvP", eHttp_PvPStart, eGAME_MODE_PVP, "battle_pvp.png");
-    result = PlayToResult("PvP", eHttp_PvPResult);
-    Shot("result_pvp.png", "PvP: the result");
-    ASSERT_NO_FATAL_FAILURE(BackToLobby("PvP", result, 175));
+    ASSERT_NO_FATAL_FAILURE(play("PvP", eHttp_PvPStart, eGAME_MODE_PVP, eHttp_PvPResult, 175, "pvp"));
 
     // The guild raid: the raid list, the ready screen, the members, start.
     fromArena("the raid screen", 10, NUiGameQuest::eQUEST_SUB_RAID_LIST);
     tapQuest("the raid ready screen", 462, NUiGameQuest::eQUEST_SUB_READY);
     tapQuest("the raid members", 318, NUiGameQuest::eQUEST_SUB_RAID_MEMBER);
     press("the raid start", 99);
-    intoBattle("Guild raid", eHttp_GuildRaidStart, eGAME_MODE_GUILD_RAID, "battle_raid.png");
-    result = PlayToResult("Guild raid", eHttp_GuildRaidResult);
-    Shot("result_raid.png", "Guild raid: the result");
-    ASSERT_NO_FATAL_FAILURE(BackToLobby("Guild raid", result, 214));
+    ASSERT_NO_FATAL_FAILURE(
+        play("Guild raid", eHttp_GuildRaidStart, eGAME_MODE_GUILD_RAID, eHttp_GuildRaidResult, 214, "raid"));
 
     // The guild battle: the ranking, the ready screen, the members, start.
     fromArena("the guild battle screen", 15, NUiGameQuest::eQUEST_SUB_GUILD_PVP_RANK);
     tapQuest("the guild battle ready screen", 508, NUiGameQuest::eQUEST_SUB_READY);
     tapQuest("the guild battle members", 318, NUiGameQuest::eQUEST_SUB_RAID_MEMBER);
     press("the guild battle start", 99);
-    intoBattle("Guild PvP", eHttp_GuildPvPStart, eGAME_MODE_GUILD_PVP, "battle_guild_pvp.png");
-    result = PlayToResult("Guild PvP", eHttp_GuildPvPResult);
-    Shot("result_guild_pvp.png", "Guild PvP: the result");
-    ASSERT_NO_FATAL_FAILURE(BackToLobby("Guild PvP", result, 256));
+    ASSERT_NO_FATAL_FAILURE(
+        play("Guild PvP", eHttp_GuildPvPStart, eGAME_MODE_GUILD_PVP, eHttp_GuildPvPResult, 256, "guild_pvp"));
 
     // Each battle was reported once and the account bar shows the server's gold.
     for (int protocol : {eHttp_GameResult, eHttp_PvPResult, eHttp_GuildRaidResult, eHttp_GuildPvPResult})

@@ -444,8 +444,10 @@ int MinutesToWeekEnd(const W& w) {
     return int(((weekStart + 7) * 86400 - t) / 60);
 }
 
+}  // namespace
+
 // The raid of the week: its bosses come back at full strength when the week changes.
-NJson::Value& Raid(W& w) {
+NJson::Value& StandInRaid(StandInWorld& w) {
     NJson::Value& raid = w.state()["raid"];
     int64_t week = (int64_t(w.Now() / 86400) + 3) / 7;
     if (raid["week"].asInt64() != week || raid["bosses"].empty()) {
@@ -468,6 +470,8 @@ NJson::Value& Raid(W& w) {
     return raid;
 }
 
+namespace {
+
 const StandInTables::Raid* RaidRow(const W& w) {
     const std::vector<StandInTables::Raid>& rows = w.tables().raids;
     if (rows.empty()) return nullptr;
@@ -482,7 +486,7 @@ int BossHpPercent(const NJson::Value& raid) {
 }
 
 void GuildRaidInfo(W& w, const NJson::Value&, NJson::Value& a) {
-    NJson::Value& raid = Raid(w);
+    NJson::Value& raid = StandInRaid(w);
     const StandInTables::Raid* row = RaidRow(w);
     a["nMapID"] = row ? row->mapId : 0;
     a["HPPer"] = BossHpPercent(raid);
@@ -494,7 +498,7 @@ void GuildRaidInfo(W& w, const NJson::Value&, NJson::Value& a) {
 
 void GuildRaidStart(W& w, const NJson::Value&, NJson::Value& a) {
     NJson::Value& s = w.state();
-    NJson::Value& raid = Raid(w);
+    NJson::Value& raid = StandInRaid(w);
     if (!MyGuild(w)) {
         a["Result"] = -4;
         return;
@@ -530,7 +534,7 @@ void GuildRaidResult(W& w, const NJson::Value& rq, NJson::Value& a) {
         return;
     }
     s["battle"] = NJson::Value(NJson::objectValue);
-    NJson::Value& raid = Raid(w);
+    NJson::Value& raid = StandInRaid(w);
     a["Result"] = 1;
     a["M"] = MinutesToWeekEnd(w);
     if (W::Int(rq, "GiveUp") == 1) {
@@ -560,7 +564,7 @@ void GuildRaidResult(W& w, const NJson::Value& rq, NJson::Value& a) {
 }
 
 void GuildRaidReward(W& w, const NJson::Value&, NJson::Value& a) {
-    NJson::Value& raid = Raid(w);
+    NJson::Value& raid = StandInRaid(w);
     if (raid["reward"].asInt() == 2) {
         a["Result"] = -2;
         return;

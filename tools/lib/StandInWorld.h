@@ -135,6 +135,9 @@ void AddShopHandlers(StandInHandlerTable& table);
 void AddGuildHandlers(StandInHandlerTable& table);
 const StandInHandlerTable& StandInHandlers();
 
+// The guild raid of the week, made afresh when the week changes; tests wear its bosses down through it.
+NJson::Value& StandInRaid(StandInWorld& world);
+
 // The stand-in players that stand in for friends, helpers, guild members and opponents.
 struct StandInPlayer {
     int uid;
