@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "foundation/NFormat.h"
 #include "foundation/NTbl.h"
@@ -231,18 +232,44 @@ void NUiGameChat::UpdateGuildChat() {
 }
 
 void NUiGameChat::UpdateLines(bool guild) {
-    const auto& lines = guild ? m_GuildLines : m_NormalLines;
+    auto& lines = guild ? m_GuildLines : m_NormalLines;
     const NChatInfo* chat = g_pNChatInfo;
     const int n = guild ? chat->GetGuildChatCount() : chat->GetChannelChatCount();
+    const size_t shown = std::min(lines.size(), static_cast<size_t>(std::max(n, 0)));
+    // Laying out a marked-up text is what costs: a line text that already shows the text its place needs
+    // moves there as it is, so a new line lays out only itself and the others only move up.
+    std::vector<const char*> wanted(shown);
+    for (size_t i = 0; i < shown; ++i) {
+        const int idx = static_cast<int>(i);
+        const stChatInfo* info = guild ? chat->GetGuildChat(n - 1 - idx) : chat->GetChannelChat(n - 1 - idx);
+        wanted[i] = info ? info->szText.c_str() : "";
+    }
+    std::vector<engine::RefPtr<NUiText>> placed(lines.size());
+    std::vector<bool> taken(lines.size(), false);
+    for (size_t i = 0; i < shown; ++i)
+        for (size_t j = 0; j < lines.size(); ++j) {
+            const char* text = taken[j] ? nullptr : lines[j]->GetText();
+            if (text && std::strcmp(text, wanted[i]) == 0) {
+                placed[i] = lines[j];
+                taken[j] = true;
+                break;
+            }
+        }
+    size_t spare = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (placed[i]) continue;
+        while (taken[spare]) ++spare;
+        placed[i] = lines[spare];
+        taken[spare] = true;
+        // The colour mark-up in the text is read by the label, which shows broken mark-up as it stands.
+        if (i < shown) placed[i]->SetText(wanted[i]);
+    }
+    lines.swap(placed);
     float y = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         NUiText* line = lines[i].get();
-        const int idx = static_cast<int>(i);
-        line->setVisible(idx < n);
-        if (idx >= n) continue;
-        const stChatInfo* info = guild ? chat->GetGuildChat(n - 1 - idx) : chat->GetChannelChat(n - 1 - idx);
-        // The colour mark-up in the text is read by the label, which shows broken mark-up as it stands.
-        line->SetText(info ? info->szText.c_str() : "");
+        line->setVisible(i < shown);
+        if (i >= shown) continue;
         line->setPositionY(y);
         y += line->getContentSize().height;
     }

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <set>
@@ -106,6 +107,39 @@ TEST_F(ChatScreenTest, LinesShowNewestAtTheBottomAndKeepTheLastThirty) {
     auto* bg = dynamic_cast<NUiResizePane*>(screen->GetFindTagUi(6));
     EXPECT_EQ(bg->GetResizeSprIdx(0), 31);
     EXPECT_EQ(dynamic_cast<NUiResizePane*>(screen->GetFindTagUi(3))->GetResizeSprIdx(0), 33);
+}
+
+// A new line is laid out alone: the line texts already showing the older lines only move up a place.
+TEST_F(ChatScreenTest, ANewLineLaysOutOnlyItself) {
+    NUiGameChat* screen = Make();
+    ASSERT_NE(screen, nullptr);
+    const auto& lines = screen->GetNormalLines();
+    for (int total : {3, 30}) {
+        SCOPED_TRACE(total);
+        NSingleton<NChatInfo>::ResetInstance();
+        AddLines(eCHAT_TYPE_CHANNEL, total, "`color;255;0;0;red` ");
+        std::vector<NUiText*> before;
+        for (const auto& line : lines) before.push_back(line.get());
+        stChatInfo info{eCHAT_TYPE_CHANNEL, "newest"};
+        g_pNChatInfo->AddChat(info);
+        ASSERT_EQ(lines.size(), 30u);
+        EXPECT_STREQ(lines[0]->GetText(), "newest");
+        const size_t kept = std::min<size_t>(size_t(total), 29);
+        for (size_t i = 0; i < kept; ++i) EXPECT_EQ(lines[i + 1].get(), before[i]) << i;
+        // The text that changed went to a line text that showed nothing still needed.
+        EXPECT_EQ(lines[0].get(), before[kept]);
+        const float h = lines[0]->getContentSize().height;
+        for (size_t i = 0; i <= kept; ++i) EXPECT_FLOAT_EQ(lines[i]->getPositionY(), float(i) * h);
+        std::vector<std::string> shown = Shown(lines);
+        ASSERT_EQ(shown.size(), kept + 1);
+        EXPECT_EQ(shown[1], "`color;255;0;0;red` " + std::to_string(total - 1));
+    }
+    // Two lines with the same text each keep a line text of their own.
+    NSingleton<NChatInfo>::ResetInstance();
+    AddLines(eCHAT_TYPE_CHANNEL, 1, "same");
+    AddLines(eCHAT_TYPE_CHANNEL, 1, "same");
+    EXPECT_EQ(Shown(lines), (std::vector<std::string>{"same0", "same0"}));
+    EXPECT_NE(lines[0].get(), lines[1].get());
 }
 
 TEST_F(ChatScreenTest, ReceivedMarkUpIsColouredAndBrokenMarkUpStaysPlainText) {
