@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <lzf.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -55,12 +57,21 @@ std::string LookUp(const std::string& name) {
 }  // namespace
 
 CMyTCP::CMyTCP() : m_Generation(++s_generations) {
+    const stJvCipherSettings& s = GetJvCipherSettings();
+    m_Cipher.SetKeyWords(s.tcpKeyWords[0], s.tcpKeyWords[1], s.tcpKeyWords[2], s.tcpKeyWords[3]);
     std::memset(m_RecvBuffer, 0, sizeof(m_RecvBuffer));
     std::memset(m_SendBuffer, 0, sizeof(m_SendBuffer));
+    std::memset(m_ThreadBuffer, 0, sizeof(m_ThreadBuffer));
 }
 
 CMyTCP::~CMyTCP() {
+    End();
     CloseSocket();
+    for (int& fd : m_WakePipe)
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
 }
 
 void CMyTCP::AddServerInfo(const char* host, uint16_t port) {
@@ -107,8 +118,21 @@ const stServerInfo* CMyTCP::GetServerInfo(int i) const {
 void CMyTCP::CloseSocket() {
     m_bConnected = false;
     m_bConnecting = false;
-    if (m_Socket >= 0) ::close(m_Socket);
-    m_Socket = -1;
+    const bool threaded = IsRun();
+    {
+        CMutexHold hold(*this, threaded);
+        if (m_Socket >= 0) {
+            // The thread reads a copy of the descriptor: the connection itself must end now.
+            if (threaded) ::shutdown(m_Socket, SHUT_RDWR);
+            ::close(m_Socket);
+        }
+        m_Socket = -1;
+        m_Published = -1;
+        ++m_SocketGen;
+        m_ThreadLen = 0;
+        m_ThreadEvent = eTHREAD_NONE;
+    }
+    if (threaded) WakeThread();
 }
 
 // A failed attempt: the socket goes and the next server is tried later.
@@ -117,6 +141,25 @@ bool CMyTCP::Fail() {
     ++m_Failures;
     SetReConnect();
     return false;
+}
+
+bool CMyTCP::Refuse(bool retry) {
+    if (retry) return Fail();
+    CloseSocket();
+    return false;
+}
+
+// Copies the address into the host and port in use; false when it cannot be used (an address that does
+// not fit the host field is refused like one that did not resolve).
+bool CMyTCP::SetAddress(const std::string& host, uint16_t port) {
+    if (host.size() >= sizeof(m_Host) || host.empty() || port == 0) {
+        m_Host[0] = '\0';
+        m_Port = 0;
+        return false;
+    }
+    std::memcpy(m_Host, host.c_str(), host.size() + 1);
+    m_Port = port;
+    return true;
 }
 
 void CMyTCP::OnConnected() {
@@ -129,30 +172,56 @@ bool CMyTCP::Init() {
     if (m_ServerList.empty()) return false;
     m_ServerIdx = (m_ServerIdx + 1) % GetServerCount();
     const stServerInfo& info = m_ServerList[size_t(m_ServerIdx)];
-    // An address that does not fit the host field is refused like one that did not resolve.
-    if (info.host.size() >= sizeof(m_Host) || info.host.empty() || info.port == 0) {
-        m_Host[0] = '\0';
-        m_Port = 0;
-        return Fail();
+    return Open(info.host, info.port, true);
+}
+
+bool CMyTCP::Init(const char* host, uint16_t port) {
+    return Open(host ? host : "", port, false);
+}
+
+bool CMyTCP::Connect(const char* host, uint16_t port) {
+    if (!SetAddress(host ? host : "", port)) return Refuse(false);
+    if (m_bConnected) return true;
+    if (!Open(m_Host, m_Port, false)) return false;
+    // Waits here for the outcome instead of over the next frames.
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(int(kConnectTimeoutSeconds * 1000));
+    while (m_bConnecting) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return Refuse(false);
+        pollfd p{m_Socket, POLLOUT, 0};
+        int n = ::poll(&p, 1, int(left.count()));
+        if (n < 0 && errno != EINTR) return Refuse(false);
+        if (n <= 0) continue;
+        int error = 0;
+        socklen_t length = sizeof(error);
+        if (getsockopt(m_Socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+            return Refuse(false);
+        OnConnected();
     }
-    std::memcpy(m_Host, info.host.c_str(), info.host.size() + 1);
-    m_Port = info.port;
+    return m_bConnected;
+}
+
+bool CMyTCP::Open(const std::string& host, uint16_t port, bool retry) {
+    m_bRetry = retry;
+    if (!SetAddress(host, port)) return Refuse(retry);
     if (m_bConnected) return true;
 
     CloseSocket();
     m_Socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (m_Socket < 0) return Fail();
+    if (m_Socket < 0) return Refuse(retry);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(m_Port);
-    if (inet_pton(AF_INET, m_Host, &addr.sin_addr) != 1) return Fail();
+    if (inet_pton(AF_INET, m_Host, &addr.sin_addr) != 1) return Refuse(retry);
     int flags = fcntl(m_Socket, F_GETFL, 0);
-    if (flags < 0 || fcntl(m_Socket, F_SETFL, flags | O_NONBLOCK) < 0) return Fail();
+    if (flags < 0 || fcntl(m_Socket, F_SETFL, flags | O_NONBLOCK) < 0) return Refuse(retry);
     if (::connect(m_Socket, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0) {
         OnConnected();
         return true;
     }
-    if (errno != EINPROGRESS) return Fail();
+    if (errno != EINPROGRESS) return Refuse(retry);
     // Still being made: it counts as connected only once the socket reports the outcome.
     m_bConnecting = true;
     m_ConnectingTime = 0.0f;
@@ -166,20 +235,20 @@ void CMyTCP::CheckConnecting(float dt) {
     pollfd p{m_Socket, POLLOUT, 0};
     int n = ::poll(&p, 1, 0);
     if (n < 0 && errno != EINTR) {
-        Fail();
+        Refuse(m_bRetry);
         return;
     }
     if (n > 0) {
         int error = 0;
         socklen_t length = sizeof(error);
         if (getsockopt(m_Socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
-            Fail();
+            Refuse(m_bRetry);
             return;
         }
         OnConnected();
         return;
     }
-    if (m_ConnectingTime >= kConnectTimeoutSeconds) Fail();
+    if (m_ConnectingTime >= kConnectTimeoutSeconds) Refuse(m_bRetry);
 }
 
 void CMyTCP::Update(float dt) {
@@ -196,6 +265,11 @@ void CMyTCP::Update(float dt) {
 }
 
 void CMyTCP::Recv() {
+    // What a thread that has ended left behind is taken first.
+    if (IsRun() || m_ThreadLen > 0 || m_ThreadEvent != eTHREAD_NONE) {
+        RecvFromThread();
+        if (IsRun()) return;
+    }
     if (m_Socket < 0 || m_bConnecting) return;
     pollfd p{m_Socket, POLLIN, 0};
     int n = ::poll(&p, 1, 0);
@@ -215,6 +289,141 @@ void CMyTCP::Recv() {
     }
     m_RecvLen += int(got);
     ConsumeFrames();
+}
+
+void CMyTCP::RecvFromThread() {
+    int took = 0;
+    int event = eTHREAD_NONE;
+    {
+        const bool threaded = IsRun();
+        CMutexHold hold(*this, threaded);
+        if (threaded && !hold.IsHeld()) return;
+        const int usable = m_bConnecting ? -1 : m_Socket;
+        if (usable != m_Published) {
+            m_Published = usable;
+            ++m_SocketGen;
+            m_ThreadLen = 0;
+            m_ThreadEvent = eTHREAD_NONE;
+        }
+        took = std::min(m_ThreadLen, kChatBufferSize - m_RecvLen);
+        if (took > 0) {
+            std::memcpy(m_RecvBuffer + m_RecvLen, m_ThreadBuffer, size_t(took));
+            std::memmove(m_ThreadBuffer, m_ThreadBuffer + took, size_t(m_ThreadLen - took));
+            m_ThreadLen -= took;
+        }
+        // A failure is told once everything received before it has been handed over.
+        if (m_ThreadLen == 0) {
+            event = m_ThreadEvent;
+            m_ThreadEvent = eTHREAD_NONE;
+        }
+    }
+    if (took > 0) {
+        m_RecvLen += took;
+        ConsumeFrames();
+    }
+    if (event == eTHREAD_WAIT_FAILED) {
+        CloseSocket();
+        SetReConnect();
+    } else if (event == eTHREAD_CLOSED) {
+        m_bConnected = false;
+        SetReConnect();
+    }
+}
+
+bool CMyTCP::Begin() {
+    if (IsRun()) return true;
+    if (m_WakePipe[0] < 0 && ::pipe2(m_WakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        m_WakePipe[0] = m_WakePipe[1] = -1;
+        return false;
+    }
+    m_bLoop.store(true);
+    if (!CThread::Begin()) {
+        m_bLoop.store(false);
+        return false;
+    }
+    return true;
+}
+
+void CMyTCP::End() {
+    m_bLoop.store(false);
+    CThread::End();
+}
+
+void CMyTCP::WakeThread() {
+    if (m_WakePipe[1] < 0) return;
+    const char byte = 1;
+    // A full pipe already wakes the thread.
+    [[maybe_unused]] ssize_t n = ::write(m_WakePipe[1], &byte, 1);
+}
+
+void CMyTCP::WaitForWake(int ms) {
+    pollfd p{m_WakePipe[0], POLLIN, 0};
+    if (::poll(&p, 1, ms) <= 0) return;
+    char bytes[64];
+    while (::read(m_WakePipe[0], bytes, sizeof(bytes)) > 0) {
+    }
+}
+
+void CMyTCP::ThreadProc() {
+    // The thread reads its own copy of the descriptor, so a socket closed and reopened by the frame under
+    // the same number is never read by mistake.
+    int fd = -1;
+    unsigned gen = 0;
+    char bytes[16384];
+    while (m_bLoop.load()) {
+        int room = 0;
+        {
+            CMutexHold hold(*this);
+            if (!hold.IsHeld()) break;
+            if (gen != m_SocketGen || (fd < 0 && m_Published >= 0)) {
+                if (fd >= 0) ::close(fd);
+                fd = m_Published >= 0 ? fcntl(m_Published, F_DUPFD_CLOEXEC, 0) : -1;
+                gen = m_SocketGen;
+            }
+            room = m_ThreadEvent == eTHREAD_NONE ? kChatBufferSize - m_ThreadLen : 0;
+        }
+        if (fd < 0) {
+            // Not connected: look again after a second, or at once when woken.
+            WaitForWake(kThreadWaitMs);
+            continue;
+        }
+        if (room <= 0) {
+            // The frame has not taken what is held yet.
+            WaitForWake(10);
+            continue;
+        }
+        pollfd p[2] = {{fd, POLLIN, 0}, {m_WakePipe[0], POLLIN, 0}};
+        const int n = ::poll(p, 2, kThreadWaitMs);
+        if (n < 0 && errno == EINTR) continue;
+        if (n > 0 && p[1].revents) {
+            char drain[64];
+            while (::read(m_WakePipe[0], drain, sizeof(drain)) > 0) {
+            }
+        }
+        int event = eTHREAD_NONE;
+        ssize_t got = 0;
+        if (n < 0) {
+            event = eTHREAD_WAIT_FAILED;
+        } else if (n > 0 && p[0].revents) {
+            got = ::recv(fd, bytes, std::min(sizeof(bytes), size_t(room)), MSG_DONTWAIT);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+                event = eTHREAD_CLOSED;
+        }
+        if (event == eTHREAD_NONE && got <= 0) continue;
+        CMutexHold hold(*this);
+        if (!hold.IsHeld()) break;
+        // The socket went while this was read: what came from it goes too.
+        if (gen != m_SocketGen) continue;
+        if (event != eTHREAD_NONE) {
+            m_ThreadEvent = event;
+            ::close(fd);
+            fd = -1;
+        } else {
+            std::memcpy(m_ThreadBuffer + m_ThreadLen, bytes, size_t(got));
+            m_ThreadLen += int(got);
+        }
+    }
+    if (fd >= 0) ::close(fd);
 }
 
 void CMyTCP::OnRecvBytes(const char* bytes, int length) {
@@ -237,9 +446,11 @@ void CMyTCP::ConsumeFrames() {
         eChatFrame scan = ChatFrameScan(m_RecvBuffer + offset, size_t(m_RecvLen - offset), type, size);
         if (scan == eChatFrame::Partial) break;
         if (scan == eChatFrame::Bad) {
-            // Framing is lost: everything held goes, and framing starts again with the next bytes.
-            m_RecvLen = 0;
-            return;
+            // Only the bad frame goes; the frames behind it are read as usual.
+            const size_t drop = ChatFrameDrop(m_RecvBuffer + offset, size_t(m_RecvLen - offset));
+            if (drop == 0) break;
+            offset += int(drop);
+            continue;
         }
         Parse(type, m_RecvBuffer + offset);
         // Parse may have closed the connection and emptied the buffer.
@@ -256,7 +467,7 @@ void CMyTCP::Send(const char* bytes, int length) {
     if (!m_bConnected || m_Socket < 0 || !bytes || length <= 0) return;
     if (m_SendLen > 0) {
         // Behind a packet that is still going out: queued whole, or dropped whole when there is no room.
-        if (length <= kChatBufferSize - m_SendLen) {
+        if (length <= kSendBufferLimit - m_SendLen) {
             std::memcpy(m_SendBuffer + m_SendLen, bytes, size_t(length));
             m_SendLen += length;
         }
@@ -309,6 +520,31 @@ void CMyTCP::SendChat(int chatType, const char* text) {
     Send(packet.data(), int(packet.size()));
 }
 
+void CMyTCP::SendLogin(int value) {
+    if (!m_bConnected) return;
+    std::string packet = ChatPacketInt(eCHAT_PACKET_LOGIN, value, GetChatFixedWord());
+    Send(packet.data(), int(packet.size()));
+}
+
+bool CMyTCP::AddSendBuffer(const char* bytes, int length) {
+    if (!bytes || length <= 0 || length > kSendBufferLimit - m_SendLen) return false;
+    std::memcpy(m_SendBuffer + m_SendLen, bytes, size_t(length));
+    m_SendLen += length;
+    return true;
+}
+
+std::string CMyTCP::SendZip(const char* bytes, int length) {
+    if (!bytes || length <= 0 || length > kChatBufferSize) return {};
+    // Room for bytes that do not compress, and for the 4-byte trailer behind them.
+    std::string out(size_t(length) + size_t(length) / 16 + 64 + 4, '\0');
+    const unsigned packed = lzf_compress(bytes, unsigned(length), out.data(), unsigned(out.size() - 4));
+    if (packed == 0) return {};
+    out.resize(packed + 4);
+    auto* data = reinterpret_cast<uint8_t*>(out.data());
+    m_Cipher.JvEncryptionWithCRC32(int(out.size()), data, data);
+    return out;
+}
+
 void CMyTCP::SendChangeChannel(int channel) {
     if (!m_bConnected) return;
     std::string packet = ChatPacketInt(eCHAT_PACKET_CHANGE_CHANNEL, channel, GetChatFixedWord());
@@ -352,14 +588,17 @@ void CMyTCP::Parse(int type, const char* packet) {
     const char* payload = packet + kChatHeaderSize;
     switch (type) {
         case eCHAT_PACKET_CONNECT:
-            g_pNChatInfo->m_CurChannel = ChatReadInt(payload);
-            if (NUiGameChat* chat = ChatScreen()) chat->UpdateChannel();
-            if (g_pNGuildInfo->IsInGuild()) SendChangeGuild(g_pNGuildInfo->m_MyGuild.nGuildID);
+        case eCHAT_PACKET_CHANNEL_CHANGED: {
+            // A channel no server hands out is not shown; the connection itself still counts.
+            const int32_t channel = ChatReadInt(payload);
+            if (ChatChannelValid(channel)) {
+                g_pNChatInfo->m_CurChannel = channel;
+                if (NUiGameChat* chat = ChatScreen()) chat->UpdateChannel();
+            }
+            if (type == eCHAT_PACKET_CONNECT && g_pNGuildInfo->IsInGuild())
+                SendChangeGuild(g_pNGuildInfo->m_MyGuild.nGuildID);
             break;
-        case eCHAT_PACKET_CHANNEL_CHANGED:
-            g_pNChatInfo->m_CurChannel = ChatReadInt(payload);
-            if (NUiGameChat* chat = ChatScreen()) chat->UpdateChannel();
-            break;
+        }
         case eCHAT_PACKET_CHAT: {
             stChatInfo info;
             info.nChatType = ChatReadInt(payload);

@@ -1,5 +1,6 @@
 #include "net/NChatPacket.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -86,6 +87,30 @@ eChatFrame ChatFrameScan(const char* data, size_t held, int& type, size_t& frame
     type = rawType;
     frameSize = size;
     return eChatFrame::Frame;
+}
+
+namespace {
+
+bool CheckHolds(const char* data) {
+    return static_cast<uint32_t>(ChatReadInt(data + 8)) ==
+           ChatPacketCheck(ReadU16(data), ReadU16(data + 2), static_cast<uint32_t>(ChatReadInt(data + 4)));
+}
+
+}  // namespace
+
+size_t ChatFrameDrop(const char* data, size_t held) {
+    if (held < size_t(kChatHeaderSize)) return 0;
+    if (CheckHolds(data)) {
+        const size_t size = std::max<size_t>(ReadU16(data), kChatHeaderSize);
+        return held < size ? 0 : size;
+    }
+    for (size_t at = 1; at + kChatHeaderSize <= held; ++at)
+        if (CheckHolds(data + at) && ChatPacketMinSize(ReadU16(data + at + 2)) != 0) return at;
+    return held - (kChatHeaderSize - 1);
+}
+
+bool ChatChannelValid(int32_t channel) {
+    return channel >= 0 && channel <= kChatMaxChannel;
 }
 
 size_t ChatUtf8Cut(const char* text, size_t length, size_t limit) {

@@ -48,6 +48,15 @@ enum class eChatFrame { Frame, Partial, Bad };
 // a check that is not the sum of the header's size, type and fixed word, a size under the header or under
 // what its type needs), so framing is lost.
 eChatFrame ChatFrameScan(const char* data, size_t held, int& type, size_t& frameSize);
+// After a Bad scan: how many bytes at the start of the buffer belong to the bad frame and go, so that
+// only that frame is lost. A header whose check holds tells its own size (at least the header); 0 means
+// that frame is not all there yet. A header that fails its check gives no size: the bytes up to the next
+// place where a header with a good check and a known type starts go (all but the last 11 when there is
+// none yet).
+size_t ChatFrameDrop(const char* data, size_t held);
+// Channels a chat server may put the player in; another number in an answer is refused.
+constexpr int kChatMaxChannel = 9999;
+bool ChatChannelValid(int32_t channel);
 
 // The longest prefix of at most `limit` bytes that does not end inside a UTF-8 character.
 size_t ChatUtf8Cut(const char* text, size_t length, size_t limit);

@@ -1,12 +1,15 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <lzf.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -216,7 +219,7 @@ TEST_F(Chat, SplitAndMergedReadsDispatchEveryFrameInOrder) {
     EXPECT_EQ(g_pNChatInfo->GetGuildChat(-1), nullptr);
 }
 
-TEST_F(Chat, BadFramesEmptyTheBufferAndFramingStartsAgain) {
+TEST_F(Chat, ABadFrameIsDroppedAloneAndTheFramesAroundItAreRead) {
     struct Case {
         const char* what;
         std::string frame;
@@ -224,29 +227,59 @@ TEST_F(Chat, BadFramesEmptyTheBufferAndFramingStartsAgain) {
     const Case cases[] = {
         {"type 0", RawFrame(16, 0, 16 + kWord, 16)},
         {"type 8", RawFrame(16, 8, 24 + kWord, 16)},
+        {"type 8 with a long body", RawFrame(600, 8, 608 + kWord, 600)},
         {"wrong check", RawFrame(16, 6, 23 + kWord, 16)},
+        {"wrong check over a long size", RawFrame(600, 6, 7 + kWord, 16)},
         {"size 0", RawFrame(0, 6, 6 + kWord, 16)},
         {"size under the header", RawFrame(11, 4, 15 + kWord, 16)},
         {"size under the channel payload", RawFrame(12, 6, 18 + kWord, 16)},
         {"chat line shorter than its text field", RawFrame(100, 3, 103 + kWord, 100)},
+        {"stray bytes", std::string("\x01\x02\x03\xFF\x00\x00\x09", 7)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reset();
-        // The valid frame behind the bad one goes with it.
-        std::string bytes = c.frame + Channel(9);
-        g_Tcp->OnRecvBytes(bytes.data(), int(bytes.size()));
-        EXPECT_EQ(g_pNChatInfo->m_CurChannel, 0);
-        std::string next = Channel(4);
-        g_Tcp->OnRecvBytes(next.data(), int(next.size()));
-        EXPECT_EQ(g_pNChatInfo->m_CurChannel, 4);
+        // The frames in front of and behind the bad one arrive, whether the bytes come at once or one by one.
+        std::string bytes = Channel(5) + c.frame + Line(eCHAT_TYPE_CHANNEL, "after") + Channel(9);
+        for (bool oneByOne : {false, true}) {
+            Reset();
+            if (oneByOne)
+                for (char byte : bytes) g_Tcp->OnRecvBytes(&byte, 1);
+            else
+                g_Tcp->OnRecvBytes(bytes.data(), int(bytes.size()));
+            EXPECT_EQ(g_pNChatInfo->m_CurChannel, 9);
+            ASSERT_EQ(g_pNChatInfo->GetChannelChatCount(), 1);
+            EXPECT_EQ(g_pNChatInfo->GetChannelChat(0)->szText, "after");
+        }
     }
+    // A buffer full of noise never stalls: the next frame behind it is read.
+    Reset();
+    std::string noise(70000, '\x5A');
+    g_Tcp->OnRecvBytes(noise.data(), int(noise.size()));
+    std::string next = Channel(4);
+    g_Tcp->OnRecvBytes(next.data(), int(next.size()));
+    EXPECT_EQ(g_pNChatInfo->m_CurChannel, 4);
     // Types 2, 4, 5 and 7 are framed and ignored; the largest frame fits the buffer.
     Reset();
     std::string ignored = RawFrame(12, 4, 16 + kWord, 12) + ChatPacketInt(5, 8, kWord) +
                           RawFrame(65535, 4, 65539 + kWord, 65535) + Channel(2);
     g_Tcp->OnRecvBytes(ignored.data(), int(ignored.size()));
     EXPECT_EQ(g_pNChatInfo->m_CurChannel, 2);
+}
+
+TEST_F(Chat, AChannelNoServerHandsOutIsRefused) {
+    g_pNStage->SetSceneType(eSCENE_TYPE_LOBBY);
+    auto* chat = testsupport::RecordingUiGameChat::create();
+    g_pNLobby->GetUiGameLobbyMgr()->setUiGameChat(chat);
+    for (int32_t bad : {-1, kChatMaxChannel + 1, INT32_MIN}) {
+        std::string bytes = Channel(3) + Channel(bad) + ChatPacketInt(eCHAT_PACKET_CONNECT, bad, kWord);
+        g_Tcp->OnRecvBytes(bytes.data(), int(bytes.size()));
+        EXPECT_EQ(g_pNChatInfo->m_CurChannel, 3) << bad;
+    }
+    EXPECT_EQ(chat->channelUpdates, 3);
+    std::string edge = Channel(kChatMaxChannel);
+    g_Tcp->OnRecvBytes(edge.data(), int(edge.size()));
+    EXPECT_EQ(g_pNChatInfo->m_CurChannel, kChatMaxChannel);
 }
 
 TEST_F(Chat, LinesAreFiledByTypeAndKeepTheLastThirty) {
@@ -482,6 +515,168 @@ TEST_F(Chat, TwoClientsChatThroughTheStandInServerAndReconnectAfterADrop) {
     EXPECT_TRUE(g_Tcp->IsConnected());
     EXPECT_FALSE(g_Tcp->IsReConnect());
     EXPECT_TRUE(server.waitForClients(1, 2000));
+}
+
+TEST_F(Chat, TheSendBufferHoldsUpTo65534BytesAndKeepsWhatASendLeft) {
+    // Not connected: bytes are held, nothing goes.
+    std::string big(CMyTCP::kSendBufferLimit - 10, 'a');
+    EXPECT_TRUE(g_Tcp->AddSendBuffer(big.data(), int(big.size())));
+    EXPECT_FALSE(g_Tcp->AddSendBuffer("01234567890", 11));  // one byte too many: refused whole
+    EXPECT_EQ(g_Tcp->GetSendBufferLength(), CMyTCP::kSendBufferLimit - 10);
+    EXPECT_TRUE(g_Tcp->AddSendBuffer("0123456789", 10));
+    EXPECT_FALSE(g_Tcp->AddSendBuffer("x", 1));
+    EXPECT_FALSE(g_Tcp->AddSendBuffer(nullptr, 1));
+    g_Tcp->FlushSendBuffer();
+    EXPECT_EQ(g_Tcp->GetSendBufferLength(), CMyTCP::kSendBufferLimit);
+
+    // Connected to a peer that does not read: what the socket cannot take stays for the next flush.
+    g_Tcp->DisConnect();
+    EXPECT_EQ(g_Tcp->GetSendBufferLength(), 0);
+    Peer server;
+    ConnectTo(server);
+    std::string pattern;
+    for (int i = 0; i < CMyTCP::kSendBufferLimit; ++i) pattern.push_back(char('A' + i % 26));
+    std::string sent;
+    for (int round = 0; round < 400; ++round) {
+        ASSERT_TRUE(
+            g_Tcp->AddSendBuffer(pattern.data(), CMyTCP::kSendBufferLimit - g_Tcp->GetSendBufferLength()));
+        g_Tcp->FlushSendBuffer();
+        if (g_Tcp->GetSendBufferLength() > 0) break;
+    }
+    ASSERT_GT(g_Tcp->GetSendBufferLength(), 0);
+    // Reading drains it; every byte arrives once and in order.
+    for (int i = 0; i < 2000 && g_Tcp->GetSendBufferLength() > 0; ++i) {
+        server.Read(1);
+        g_Tcp->FlushSendBuffer();
+    }
+    server.Read(50);
+    EXPECT_EQ(g_Tcp->GetSendBufferLength(), 0);
+    ASSERT_GT(server.in.size(), size_t(CMyTCP::kSendBufferLimit));
+    for (size_t i = 0; i < server.in.size(); i += 997)
+        ASSERT_EQ(server.in[i], pattern[i % pattern.size()]) << i;
+}
+
+TEST_F(Chat, LogInFrameAndPackedBytes) {
+    Peer server;
+    ConnectTo(server);
+    g_Tcp->SendLogin(77);
+    server.Read(200);
+    EXPECT_EQ(server.in, ChatPacketInt(eCHAT_PACKET_LOGIN, 77, kWord));
+
+    // Packed: compressed, enciphered, CRC trailer; never sent.
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i % 7) + ";";
+    std::string packed = g_Tcp->SendZip(text.data(), int(text.size()));
+    ASSERT_GE(packed.size(), 5u);
+    EXPECT_LT(packed.size(), text.size());
+    std::vector<uint8_t> plain(packed.size());
+    const auto* in = reinterpret_cast<const uint8_t*>(packed.data());
+    const int n = g_Tcp->GetCipher().JvDecryptionWithCRC32(int(packed.size()), in, plain.data());
+    ASSERT_EQ(n, int(packed.size()) - 4);
+    std::string back(text.size(), '\0');
+    EXPECT_EQ(lzf_decompress(plain.data(), unsigned(n), back.data(), unsigned(back.size())), text.size());
+    EXPECT_EQ(back, text);
+    packed[packed.size() / 2] ^= 1;
+    EXPECT_EQ(g_Tcp->GetCipher().JvDecryptionWithCRC32(int(packed.size()), in, plain.data()), -1);
+    std::string tooLong(65536, 'a');
+    EXPECT_EQ(g_Tcp->SendZip(tooLong.data(), int(tooLong.size())), "");
+    server.Read(50);
+    EXPECT_EQ(server.in.size(), size_t(kChatIntPacketSize));
+}
+
+TEST_F(Chat, AGivenAddressIsTriedOnceWithoutRetry) {
+    uint16_t refused = 0;
+    {
+        Peer closed;
+        refused = closed.Listen();
+    }
+    // The blocking connect knows its outcome when it returns.
+    EXPECT_FALSE(g_Tcp->Connect("127.0.0.1", refused));
+    EXPECT_FALSE(g_Tcp->Connect("not an address", 80));
+    EXPECT_FALSE(g_Tcp->Connect("127.0.0.1", 0));
+    EXPECT_FALSE(g_Tcp->IsReConnect());
+    EXPECT_FALSE(g_Tcp->IsConnected());
+
+    // The frame-serviced one: a refusal seen later schedules nothing either.
+    EXPECT_FALSE(g_Tcp->Init("", 5000));
+    if (g_Tcp->Init("127.0.0.1", refused)) Pump([] { return !g_Tcp->IsConnecting(); });
+    EXPECT_FALSE(g_Tcp->IsConnected());
+    EXPECT_FALSE(g_Tcp->IsReConnect());
+    EXPECT_EQ(g_Tcp->GetServerCount(), 0);
+
+    Peer server;
+    const uint16_t port = server.Listen();
+    ASSERT_TRUE(g_Tcp->Connect("127.0.0.1", port));
+    EXPECT_TRUE(g_Tcp->IsConnected());
+    ASSERT_TRUE(server.Accept());
+    server.Send(Channel(8));
+    ASSERT_TRUE(Pump([] { return g_pNChatInfo->m_CurChannel == 8; }));
+    EXPECT_STREQ(g_Tcp->GetHost(), "127.0.0.1");
+    EXPECT_EQ(g_Tcp->GetPort(), port);
+
+    g_Tcp->DisConnect();
+    Peer second;
+    ASSERT_TRUE(g_Tcp->Init("127.0.0.1", second.Listen()));
+    ASSERT_TRUE(second.Accept());
+    ASSERT_TRUE(Pump([] { return g_Tcp->IsConnected(); }));
+}
+
+// With the receive thread running, the socket is read off the frame and the frame dispatches what it got.
+TEST_F(Chat, TheReceiveThreadReadsAndTheFrameDispatches) {
+    ASSERT_TRUE(g_Tcp->Begin());
+    EXPECT_TRUE(g_Tcp->IsRun());
+    EXPECT_TRUE(g_Tcp->Begin());  // already running
+    Peer server;
+    ConnectTo(server);
+
+    // Many frames, split anywhere.
+    std::string all;
+    for (int i = 0; i < 300; ++i) all += Line(eCHAT_TYPE_CHANNEL, ("t" + std::to_string(i)).c_str());
+    for (size_t at = 0; at < all.size(); at += 777) server.Send(all.substr(at, 777));
+    ASSERT_TRUE(Pump([] {
+        return g_pNChatInfo->GetChannelChatCount() == 30 &&
+               g_pNChatInfo->GetChannelChat(29)->szText == "t299";
+    }));
+
+    // The server goes: the frame hears of it from the thread and reconnects later, to a new connection
+    // that the thread reads as well.
+    ::close(server.fd);
+    server.fd = -1;
+    ASSERT_TRUE(Pump([] { return g_Tcp->IsReConnect(); }));
+    EXPECT_FALSE(g_Tcp->IsConnected());
+    g_Tcp->Update(CMyTCP::kReConnectSeconds);
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(Pump([] { return g_Tcp->IsConnected(); }));
+    server.Send(Channel(12));
+    ASSERT_TRUE(Pump([] { return g_pNChatInfo->m_CurChannel == 12; }));
+
+    // Stopped, the frame reads the socket itself again.
+    g_Tcp->End();
+    EXPECT_FALSE(g_Tcp->IsRun());
+    server.Send(Channel(13));
+    ASSERT_TRUE(Pump([] { return g_pNChatInfo->m_CurChannel == 13; }));
+}
+
+// A thread that waits for a socket the frame closes, or for nothing, still stops at once.
+TEST_F(Chat, TheReceiveThreadStopsWhileWaiting) {
+    for (bool connected : {false, true}) {
+        SCOPED_TRACE(connected);
+        Reset();
+        Peer server;
+        if (connected) ConnectTo(server);
+        ASSERT_TRUE(g_Tcp->Begin());
+        g_Tcp->Update(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (connected) g_Tcp->DisConnect();
+        const auto start = std::chrono::steady_clock::now();
+        g_Tcp->End();
+        EXPECT_FALSE(g_Tcp->IsRun());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(CMyTCP::kThreadWaitMs));
+    }
+    // Destroyed while running: the thread is stopped first.
+    ASSERT_TRUE(g_Tcp->Begin());
+    Reset();
+    EXPECT_FALSE(g_Tcp->IsRun());
 }
 
 }  // namespace

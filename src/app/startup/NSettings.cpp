@@ -89,6 +89,15 @@ const char* GetStorePublicKey() {
 unsigned GetChatFixedWord() {
     return 0x51C4A7E3u;
 }
+const stJvCipherSettings& GetJvCipherSettings() {
+    // An odd factor keeps the generator from ever reaching 0.
+    static const stJvCipherSettings settings{0x6D3Bu,
+                                             0x8A55u,
+                                             0x9Du,
+                                             {0x2F81C0D5u, 0x7A13E946u, 0xC45B0E27u, 0x19D6F3A8u},
+                                             {0x5E0A97B1u, 0xB3C2186Du, 0x0847DA5Fu, 0xE61F4C93u}};
+    return settings;
+}
 
 void SetSetting(eSetting which, const char* value) {
     Setting& s = Slot(which);

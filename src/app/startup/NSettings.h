@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // Built-in settings. The hosts, pages and the packet key are deployment values: each getter returns the
 // value the build is configured with, unless the environment (QB_WEB_HOST, QB_LOG_HOST, QB_CDN_URL,
 // QB_UPDATE_PAGE, QB_REVIEW_PAGE, QB_PACKET_KEY, QB_STORE_KEY,
@@ -26,6 +28,17 @@ const char* GetPacketKey();
 const char* GetStorePublicKey();
 // The fixed word of every chat frame, shared with the chat server.
 unsigned GetChatFixedWord();
+
+// The byte cipher's constants, shared with the chat server: the generator's seed and factor, the factor
+// of the length, and the key words of the chat socket's cipher and of the spare cipher object.
+struct stJvCipherSettings {
+    uint16_t seed;
+    uint16_t stateFactor;
+    uint32_t lengthFactor;
+    uint32_t tcpKeyWords[4];
+    uint32_t encryptKeyWords[4];
+};
+const stJvCipherSettings& GetJvCipherSettings();
 
 enum class eSetting {
     WebServerUrl,
