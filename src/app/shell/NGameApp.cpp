@@ -3,6 +3,7 @@
 #include "app/bridge/NInApp.h"
 #include "app/bridge/NIndicator.h"
 #include "app/bridge/NSocialBase.h"
+#include "app/bridge/NWebView.h"
 #include "app/shell/NTitleScene.h"
 #include "battle/NStage.h"
 #include "engine/base/FileUtils.h"
@@ -48,4 +49,34 @@ void NGameApp::applicationWillEnterForeground() {
 
 void NGameApp::onWindowFocusChanged(bool focus) {
     g_pNStage->OnWindowFocusChanged(focus);
+}
+
+bool NGameApp::openURL(const char* url, const char* source, const char* annotation) {
+    if (!url) return false;
+    if (g_pNFacebook->OpenURL(url, source, annotation)) return true;
+    return g_pNGooglePlus->OpenURL(url, source, annotation);
+}
+
+void NGameApp::applicationWillTerminate() {
+    g_pNFacebook->applicationWillTerminate();
+}
+
+void NGameApp::applicationDidBecomeActive() {
+    g_pNStage->OnWindowFocusChanged(true);
+}
+
+void NGameApp::applicationWillResignActive() {
+    g_pNStage->OnWindowFocusChanged(false);
+}
+
+void NGameApp::setPushToken(const char* token) {
+    g_pNGameConfig->SetPushToken(token ? token : "");
+}
+
+void NGameApp::openORL(const char* page) {
+    if (!page) return;
+    engine::Director* d = engine::Director::getInstance();
+    const engine::Vec2 origin = d->getVisibleOrigin();
+    const engine::Size size = d->getVisibleSize();
+    g_pNWebView->ShowWebView(page, origin.x, origin.y, size.width, size.height);
 }

@@ -17,6 +17,19 @@ public:
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
     void onWindowFocusChanged(bool focus);
+
+    // Handlers the desktop host has no event for.
+    // A URL handed to the application: the social log-in's, else the games service's.
+    bool openURL(const char* url, const char* source, const char* annotation);
+    void applicationWillTerminate();
+    void applicationDidBecomeActive();
+    void applicationWillResignActive();
+    void setPushToken(const char* token);
+    // The page in the web view over the whole visible area.
+    void openORL(const char* page);
+    void setDeviceString(const char* text) {}
+    void setAdid(const char* text) {}
+    void setVid(const char* text) {}
     // A resize of the host's window.
     static void ApplyFrameSize(float width, float height);
 };
