@@ -294,12 +294,14 @@ void CMyTCP::Recv() {
 void CMyTCP::RecvFromThread() {
     int took = 0;
     int event = eTHREAD_NONE;
+    bool published = false;
+    const bool threaded = IsRun();
     {
-        const bool threaded = IsRun();
         CMutexHold hold(*this, threaded);
         if (threaded && !hold.IsHeld()) return;
         const int usable = m_bConnecting ? -1 : m_Socket;
         if (usable != m_Published) {
+            published = true;
             m_Published = usable;
             ++m_SocketGen;
             m_ThreadLen = 0;
@@ -317,6 +319,7 @@ void CMyTCP::RecvFromThread() {
             m_ThreadEvent = eTHREAD_NONE;
         }
     }
+    if (threaded && (published || took > 0 || event != eTHREAD_NONE)) WakeThread();
     if (took > 0) {
         m_RecvLen += took;
         ConsumeFrames();
@@ -388,8 +391,8 @@ void CMyTCP::ThreadProc() {
             continue;
         }
         if (room <= 0) {
-            // The frame has not taken what is held yet.
-            WaitForWake(10);
+            // The frame has not taken what is held yet; it wakes the thread when it has.
+            WaitForWake(kThreadWaitMs);
             continue;
         }
         pollfd p[2] = {{fd, POLLIN, 0}, {m_WakePipe[0], POLLIN, 0}};
