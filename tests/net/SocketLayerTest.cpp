@@ -207,6 +207,8 @@ TEST(CThread, StartsOnceStopsAndStartsAgain) {
 // A datagram socket on loopback; Parse sees what Update hands it.
 class RecordingUdp : public CMyUDP {
 public:
+    // The thread stops before this class goes.
+    ~RecordingUdp() override { Close(); }
     std::vector<std::string> parsed;
     void Parse(const char* bytes, int length) override { parsed.emplace_back(bytes, size_t(length)); }
 };
