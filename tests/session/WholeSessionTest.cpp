@@ -16,8 +16,10 @@
 #include "engine/render/GLContext.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/EditBox.h"
 #include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
+#include "lobby/NUiGameChat.h"
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
 #include "lobby/NUiGameQuest.h"
@@ -26,6 +28,7 @@
 #include "model/NModelUtil.h"
 #include "model/NMyInfo.h"
 #include "net/NAnswerRead.h"
+#include "net/NChatInfo.h"
 #include "net/NHttpConnector.h"
 #include "popup/NUiGamePopUpBase.h"
 #include "popup/NUiGamePopUpMgr.h"
@@ -162,6 +165,17 @@ TEST_F(WholeSession, EveryScreenAndWindowFromTheLaunch) {
         const std::string where = "screen " + std::to_string(id);
         screens->SetLobbyUiVisible(static_cast<char>(id), false);
         Check(where, Settle() && screens->m_CurUiType == id);
+        if (id == eLOBBY_UI_CHAT) {
+            // A line typed and sent comes back from the chat server and shows on the screen.
+            NUiGameChat* chat = screens->getUiGameChat();
+            Tap(chat->GetFindTagUi(18));
+            chat->getEditChat()->insertText("hello from the session");
+            chat->getEditChat()->returnKey();
+            Tap(chat->GetFindTagUi(27));
+            Check("a chat line", Step(5, [] { return g_pNChatInfo->GetChannelChatCount() > 0; }));
+            EXPECT_NE(std::string(chat->GetNormalLines()[0]->GetText()).find("hello from the session"),
+                      std::string::npos);
+        }
         Shot("screen_" + std::to_string(id) + ".png", kScreenNames[id]);
         screens->SetLobbyUiVisible(eLOBBY_UI_LOBBY, false);
         Check(where + " and back", Settle() && screens->m_CurUiType == eLOBBY_UI_LOBBY);
