@@ -38,6 +38,7 @@
 #include "lobby/NUiGameGotcha.h"
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
+#include "lobby/NUiGameMonster.h"
 #include "lobby/NUiGameQuest.h"
 #include "model/NModelUtil.h"
 #include "model/NMyInfo.h"
@@ -227,6 +228,17 @@ protected:
         d->handleTouchesEnd(1, &id, &x, &y);
         Frame();
     }
+    // A finger held down for a second, then lifted.
+    void LongPress(const Vec2& point) {
+        Director* d = Director::getInstance();
+        const Vec2 at = d->convertToUI(point);
+        int id = 1;
+        float x = at.x, y = at.y;
+        d->handleTouchesBegin(1, &id, &x, &y);
+        Frames(60);
+        d->handleTouchesEnd(1, &id, &x, &y);
+        Frame();
+    }
     // The player taps the control where it is drawn: it must be shown, on the frame, say what it does, and
     // the touch must reach it (nothing in front takes it).
     bool Tap(Node* node, const std::string& where) {
@@ -318,7 +330,13 @@ protected:
                 EXPECT_FALSE(WorldBox(info).intersectsRect(hole))
                     << what << ": the text box covers the target";
             if (target) return Tap(target, what);
-            Touch(Vec2(hole.getMidX(), hole.getMidY()), Vec2(hole.getMidX(), hole.getMidY()));
+            const Vec2 at(hole.getMidX(), hole.getMidY());
+            // The leader step closes on a long press of its slot only.
+            if (step == 22) {
+                LongPress(at);
+                return true;
+            }
+            Touch(at, at);
             return true;
         }
         Frames(70, [t] { return t->IsWaitOver(); });
@@ -378,7 +396,11 @@ protected:
     }
 
     std::string LastWords() const {
-        return session.LastWords() + "; box " + std::to_string(desktop.GetPendingBox());
+        std::string open;
+        for (Node* child : g_pNPopUpMgr->getChildren())
+            if (auto* p = dynamic_cast<NUiGamePopUpBase*>(child))
+                open += " " + std::to_string(int(p->GetPopUpType())) + (p->IsClosing() ? "(closing)" : "");
+        return session.LastWords() + "; box " + std::to_string(desktop.GetPendingBox()) + "; popups" + open;
     }
 
     // The battle, played by aiming and releasing shots at the monsters; tutorial steps that stop it are
@@ -600,10 +622,65 @@ TEST_P(NewPlayerSession, FirstHourFromAnEmptyDataFolder) {
     if (Requests(eHttp_FriendAsk).size() == asked && Front()) TapTag(Front(), 6, "the request's confirm");
     Check("the friend request", Frames(60 * 5, [&] { return Requests(eHttp_FriendAsk).size() > asked; }));
 
+    // An enhancement: the monster screen (its tutorial leads through the party), the leader's card, its
+    // enhance button, the drawn monster as the material, enhance and confirm.
+    const size_t enhanced = Requests(eHttp_Enhance).size();
+    Frames(60);
+    for (int i = 0; i < 10 && Front(); ++i) {
+        TapTag(Front(), int(Front()->GetPopUpType()) == 39 ? 4 : 6, "a window on the friend screen");
+        Frames(60);
+    }
+    ASSERT_TRUE(TapTag(mgr->getUiGameFriend(), 2, "the friend screen's back button"));
+    Check("the lobby once more",
+          Frames(60 * 3, [&] { return mgr->m_CurUiType == eLOBBY_UI_LOBBY; }) && Frames(60));
+    ASSERT_TRUE(TapTag(mgr->getUiGameLobby(), 207, "the lobby's monster button"));
+    Check("the monster screen",
+          Frames(60 * 3, [&] { return mgr->m_CurUiType == eLOBBY_UI_MONSTER; }) && Frames(60));
+    Shot("monsters", "Monsters: the parties");
+    ExpectOnFrame(mgr->getUiGameMonster(), "the monster screen");
+    for (int i = 0; i < 12 && (Tutorial() || Front()); ++i) {
+        if (Tutorial())
+            PassTutorial("the monster screen");
+        else if (int(Front()->GetPopUpType()) != 6)
+            g_pNPopUpMgr->CloseFrontPopUp();
+        else
+            break;
+        Frames(60);
+    }
+    NUiGamePopUpBase* card = g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(6));
+    if (!card) {
+        LongPress(WorldBox(mgr->getUiGameMonster()->GetSelectPartyCharBtn(0)).origin + Vec2(20, 20));
+        Frames(30);
+        card = g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(6));
+    }
+    ASSERT_NE(card, nullptr) << "no monster card" << LastWords();
+    Shot("card", "Monsters: the leader's card");
+    ASSERT_TRUE(TapTag(card, 70, "the card's enhance button"));
+    Check("the enhancement page", Frames(60 * 2, [&] {
+              return mgr->getUiGameMonster()->m_SubUiType == 4 && g_pNPopUpMgr->getChildrenCount() == 0;
+          }));
+    NUiButton* material = nullptr;
+    const int drawn = ServerState()["monsters"][3]["SID"].asInt();
+    for (int r = 0; r < NUiGameMonster::kBoxRowCount && !material; ++r)
+        for (int c = 0; c < stBoxItem::kSlotCount; ++c)
+            if (mgr->getUiGameMonster()->GetBoxSlotIdx(r, c) == drawn)
+                material = mgr->getUiGameMonster()->GetBoxItem(r)->m_Slot[c].m_CharSlotUi.getUiBtn();
+    ASSERT_NE(material, nullptr) << "the drawn monster is not in the box";
+    ASSERT_TRUE(Tap(material, "the material in the box"));
+    Check("the material",
+          Frames(60 * 2, [] { return g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(44)) == nullptr; }));
+    Shot("enhance", "Monsters: the enhancement");
+    ASSERT_TRUE(TapTag(mgr->getUiGameMonster(), 143, "the enhance button"));
+    Check("the enhance confirm", Frames(60, [] { return Front() != nullptr; }));
+    ASSERT_TRUE(TapTag(Front(), 6, "the enhance confirm"));
+    Check("the enhancement",
+          Frames(60 * 10, [&] { return Requests(eHttp_Enhance).size() > enhanced; }) && Frames(60 * 5));
+
     EXPECT_EQ(desktop.GetPendingBox(), -1) << "a box nobody answered";
     for (const std::string& name : missing) ADD_FAILURE() << "missing from the data set: " << name;
     for (int id : missingStrings) ADD_FAILURE() << "string id " << id << " has no row";
-    for (int step : {0, 1, 2, 3, 4})
+    // The tutorial's steps of the first hour: lobby, quest, ready screen, battle, friends, draw, monsters.
+    for (int step : {0, 1, 2, 3, 4, 5, 6, 8, 9, 17, 19, 20, 23, 29})
         EXPECT_TRUE(steps.count(step)) << "tutorial step " << step << " never came";
 }
 
