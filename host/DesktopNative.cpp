@@ -63,39 +63,55 @@ void DesktopNative::OnPellwickXSellPopup(const char*, const char*) {
     NotAvailable("the cross-sell offer");
 }
 
-void DesktopNative::CreateMessageBox(int type, int buttonFlag, const char* title, const char* text,
-                                     const char* label1, const char* label2) {
-    if (!m_window) {
-        std::fprintf(stderr, "[host] message box %d without a window: %s / %s\n", type, title ? title : "",
-                     text ? text : "");
-        m_pendingBox = type;
-        return;
-    }
+bool DesktopNative::ShowNative(const Box& box, int& pressed) const {
+    if (m_nativeBox) return m_nativeBox(box, pressed);
+    if (!m_window) return false;
     SDL_MessageBoxButtonData buttons[2] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, label1 ? label1 : ""},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, label2 ? label2 : ""},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, box.label1.c_str()},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, box.label2.c_str()},
     };
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_INFORMATION;
     data.window = m_window;
-    data.title = title ? title : "";
-    data.message = text ? text : "";
-    data.numbuttons = buttonFlag == 1 ? 2 : 1;
+    data.title = box.title.c_str();
+    data.message = box.text.c_str();
+    data.numbuttons = box.buttons;
     data.buttons = buttons;
-    int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        std::fprintf(stderr, "[host] message box %d cannot be shown: %s\n", type, SDL_GetError());
+        std::fprintf(stderr, "[host] no native message box (%s): the window shows it\n", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void DesktopNative::CreateMessageBox(int type, int buttonFlag, const char* title, const char* text,
+                                     const char* label1, const char* label2) {
+    Box box;
+    box.type = type;
+    box.serial = ++m_boxes;
+    box.buttons = buttonFlag == 1 ? 2 : 1;
+    box.title = title ? title : "";
+    box.text = text ? text : "";
+    box.label1 = label1 ? label1 : "";
+    box.label2 = label2 ? label2 : "";
+    int pressed = -1;
+    if (ShowNative(box, pressed)) {
+        // Closed without a button: nothing is reported, as on the phone.
+        if (pressed == 0 || (pressed == 1 && box.buttons == 2))
+            Java_com_Torvelin_vx_NNative_nativeMessageBoxCallback(nullptr, nullptr, type, pressed);
         return;
     }
-    // Closed without a button: nothing is reported, as on the phone.
-    if (pressed == 0 || pressed == 1)
-        Java_com_Torvelin_vx_NNative_nativeMessageBoxCallback(nullptr, nullptr, type, pressed);
+    // Nobody would see a box the desktop cannot show, and the game would wait for ever on it: the
+    // overlay draws it instead, one after the other.
+    std::fprintf(stderr, "[host] message box %d: %s / %s\n", type, box.title.c_str(), box.text.c_str());
+    m_pending.push_back(std::move(box));
 }
 
 bool DesktopNative::AnswerPendingBox(int button) {
-    if (m_pendingBox < 0) return false;
-    const int type = m_pendingBox;
-    m_pendingBox = -1;
+    if (m_pending.empty()) return false;
+    const int type = m_pending.front().type;
+    if (button != 0 && (button != 1 || m_pending.front().buttons < 2)) button = 0;
+    m_pending.pop_front();
     std::fprintf(stderr, "[host] message box %d answered with button %d\n", type, button);
     Java_com_Torvelin_vx_NNative_nativeMessageBoxCallback(nullptr, nullptr, type, button);
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <string>
 
 #include "app/bridge/NNative.h"
@@ -12,6 +14,17 @@ struct SDL_Window;
 // nothing stays blocked.
 class DesktopNative : public NNativeHost {
 public:
+    // A message box as the game asked for it: one button (label1) or two.
+    struct Box {
+        int type = -1, buttons = 1;
+        int serial = 0;  // counts the boxes asked for, so that a window can tell two boxes apart
+        std::string title, text, label1, label2;
+    };
+    // Shows the box natively and waits for it: true with the pressed button (0, 1, or -1 when closed
+    // without one), false when the desktop cannot show it. SDL's box on the window by default.
+    using NativeBox = std::function<bool(const Box& box, int& pressed)>;
+    void SetNativeBox(NativeBox show) { m_nativeBox = std::move(show); }
+
     // The window that message boxes belong to; without one they are reported on the console only.
     void SetWindow(SDL_Window* window) { m_window = window; }
 
@@ -22,9 +35,12 @@ public:
 
     // True when the text is an http or https URL that may be handed to the browser.
     static bool IsOpenableUrl(const std::string& url);
-    // Without a window a message box waits here until a scripted start answers it.
-    int GetPendingBox() const { return m_pendingBox; }
-    // Presses a button (0 or 1) of the waiting box; false when none waits.
+    // A box the desktop could not show natively (or any box without a window) waits here, drawn by the
+    // host's overlay, until the player (or a scripted start) answers it; its type, or -1.
+    int GetPendingBox() const { return m_pending.empty() ? -1 : m_pending.front().type; }
+    // The front waiting box (a box of type -1 when none waits); later ones wait behind it.
+    const Box& GetPendingBoxData() const { return m_pending.empty() ? m_none : m_pending.front(); }
+    // Presses a button (0 or 1, the first when the box has one) of the waiting box; false when none waits.
     bool AnswerPendingBox(int button);
 
     void StartIndicator() override;
@@ -65,7 +81,11 @@ public:
     void SetVisivleBanner(int visible, int flag) override;
 
 private:
-    int m_pendingBox = -1;
+    bool ShowNative(const Box& box, int& pressed) const;
+    std::deque<Box> m_pending;
+    int m_boxes = 0;
+    Box m_none;
+    NativeBox m_nativeBox;
     static void NotAvailable(const char* what);
     static bool OpenInBrowser(const std::string& url);
 

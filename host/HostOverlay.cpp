@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "DesktopNative.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/render/LabelTTF.h"
@@ -15,7 +17,7 @@ constexpr unsigned kToastMs = 2500;
 constexpr int kTagSpin = 1;
 }  // namespace
 
-HostOverlay* HostOverlay::create(const DesktopNative* host) {
+HostOverlay* HostOverlay::create(DesktopNative* host) {
     auto* overlay = new HostOverlay();
     if (!overlay->initOverlay(host)) {
         overlay->release();
@@ -25,7 +27,7 @@ HostOverlay* HostOverlay::create(const DesktopNative* host) {
     return overlay;
 }
 
-bool HostOverlay::initOverlay(const DesktopNative* host) {
+bool HostOverlay::initOverlay(DesktopNative* host) {
     m_host = host;
     Size win = Director::getInstance()->getWinSize();
     setContentSize(win);
@@ -53,6 +55,7 @@ bool HostOverlay::initOverlay(const DesktopNative* host) {
 
 void HostOverlay::update(float) {
     if (!m_host) return;
+    ShowBox();
     bool busy = m_host->IsSpinnerShown();
     if (busy != m_spinner->isVisible()) {
         m_spinner->setVisible(busy);
@@ -71,4 +74,87 @@ void HostOverlay::update(float) {
     }
     m_toastBack->setVisible(showToast);
     if (!showToast) m_toastShown.clear();
+}
+
+bool HostOverlay::IsBoxShown() const {
+    return m_box != nullptr;
+}
+
+// Builds the box's picture when the host's front box changed: a dimmed screen, a panel with the title, the
+// text and one or two buttons with their labels.
+void HostOverlay::ShowBox() {
+    const DesktopNative::Box& box = m_host->GetPendingBoxData();
+    const int shown = box.type >= 0 ? box.serial : 0;
+    if (shown == m_boxShown) return;
+    if (m_box) removeChild(m_box, true);
+    m_box = nullptr;
+    m_boxShown = shown;
+    m_buttonRects.clear();
+    m_boxLabels.clear();
+    if (shown == 0) return;
+
+    const Size win = Director::getInstance()->getWinSize();
+    auto* dim = LayerColor::create(Color4B(0, 0, 0, 150), win.width, win.height);
+    addChild(dim, 10);
+    m_box = dim;
+    const float w = std::min(win.width - 40, 520.0f), x0 = (win.width - w) / 2;
+    auto* text = LabelTTF::create(box.text, "", 24, Size(w - 40, 0), TextHAlignment::CENTER);
+    const float textH = text->getContentSize().height;
+    const float h = 60 + textH + 30 + 64 + 24;
+    const float y0 = (win.height - h) / 2;
+    auto* panel = LayerColor::create(Color4B(245, 245, 245, 255), w, h);
+    panel->setPosition(Vec2(x0, y0));
+    dim->addChild(panel);
+    auto* title =
+        LabelTTF::create(box.title, "", 28, Size(w - 40, 40), TextHAlignment::CENTER, TextVAlignment::CENTER);
+    title->setFontFillColor(Color3B(20, 20, 20));
+    title->setPosition(Vec2(w / 2, h - 34));
+    panel->addChild(title);
+    text->setFontFillColor(Color3B(40, 40, 40));
+    text->setPosition(Vec2(w / 2, h - 60 - textH / 2));
+    panel->addChild(text);
+    m_boxLabels = {title, text};
+
+    const int n = box.buttons == 2 ? 2 : 1;
+    const float bw = n == 2 ? (w - 60) / 2 : std::min(w - 40, 240.0f), bh = 64;
+    for (int i = 0; i < n; ++i) {
+        const float bx = n == 2 ? 20 + i * (bw + 20) : (w - bw) / 2;
+        auto* button =
+            LayerColor::create(i == 0 ? Color4B(40, 110, 200, 255) : Color4B(120, 120, 120, 255), bw, bh);
+        button->setPosition(Vec2(bx, 24));
+        panel->addChild(button);
+        auto* label = LabelTTF::create(i == 0 ? box.label1 : box.label2, "", 26, Size(bw - 8, bh),
+                                       TextHAlignment::CENTER, TextVAlignment::CENTER);
+        label->setPosition(Vec2(bw / 2, bh / 2));
+        button->addChild(label);
+        m_boxLabels.push_back(label);
+        m_buttonRects.emplace_back(x0 + bx, y0 + 24, bw, bh);
+    }
+}
+
+bool HostOverlay::HandleBoxKey(BoxKey key) {
+    if (!m_host || m_host->GetPendingBox() < 0) return false;
+    const int buttons = m_host->GetPendingBoxData().buttons;
+    m_host->AnswerPendingBox(key == BoxKey::Enter || buttons < 2 ? 0 : 1);
+    ShowBox();
+    return true;
+}
+
+bool HostOverlay::HandleBoxTouch(const Vec2& point, bool released) {
+    if (!m_host || m_host->GetPendingBox() < 0) return false;
+    ShowBox();
+    if (!released) return true;
+    for (size_t i = 0; i < m_buttonRects.size(); ++i)
+        if (m_buttonRects[i].containsPoint(point)) {
+            m_host->AnswerPendingBox(static_cast<int>(i));
+            ShowBox();
+            break;
+        }
+    return true;
+}
+
+std::vector<std::string> HostOverlay::GetBoxTexts() const {
+    std::vector<std::string> out;
+    for (const LabelTTF* label : m_boxLabels) out.push_back(label->getString());
+    return out;
 }

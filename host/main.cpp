@@ -202,12 +202,14 @@ int runWindow(const Options& o) {
     });
     Director* d = Director::getInstance();
     d->onSurfaceCreated();
-    d->setNotificationNode(HostOverlay::create(&host));
+    HostOverlay* overlay = HostOverlay::create(&host);
+    d->setNotificationNode(overlay);
 
     NGameApp app;
     app.applicationDidFinishLaunching();
 
-    bool mouseDown = false;
+    // A touch that began on the host's own message box belongs to it to its end.
+    bool mouseDown = false, boxTouch = false;
     auto last = std::chrono::steady_clock::now();
     while (!d->isEnded()) {
         SDL_GetWindowSize(window, &ww, &wh);
@@ -239,6 +241,16 @@ int runWindow(const Options& o) {
                     int id = 0;
                     float x = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x) * kx;
                     float y = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y) * ky;
+                    const bool left = e.type != SDL_MOUSEMOTION && e.button.button == SDL_BUTTON_LEFT;
+                    if (boxTouch || (e.type == SDL_MOUSEBUTTONDOWN && left && !mouseDown &&
+                                     overlay->HandleBoxTouch(d->convertToGL(Vec2(x, y)), false))) {
+                        boxTouch = true;
+                        if (e.type == SDL_MOUSEBUTTONUP && left) {
+                            boxTouch = false;
+                            overlay->HandleBoxTouch(d->convertToGL(Vec2(x, y)), true);
+                        }
+                        break;
+                    }
                     if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !mouseDown) {
                         mouseDown = true;
                         d->handleTouchesBegin(1, &id, &x, &y);
@@ -256,6 +268,12 @@ int runWindow(const Options& o) {
                 case SDL_FINGERUP: {
                     int id = fingerId(e.tfinger.fingerId);
                     float x = e.tfinger.x * static_cast<float>(dw), y = e.tfinger.y * static_cast<float>(dh);
+                    // A finger that comes down on the box is the box's; its up is handed on too, so that a
+                    // touch the game had before the box came ends there.
+                    if (e.type != SDL_FINGERMOTION &&
+                        overlay->HandleBoxTouch(d->convertToGL(Vec2(x, y)), e.type == SDL_FINGERUP) &&
+                        e.type == SDL_FINGERDOWN)
+                        break;
                     if (e.type == SDL_FINGERDOWN)
                         d->handleTouchesBegin(1, &id, &x, &y);
                     else if (e.type == SDL_FINGERMOTION)
@@ -267,7 +285,16 @@ int runWindow(const Options& o) {
                 case SDL_TEXTINPUT:
                     if (EditBox* box = EditBox::getActive()) box->insertText(e.text.text);
                     break;
-                case SDL_KEYDOWN:
+                case SDL_KEYDOWN: {
+                    const SDL_Keycode sym = e.key.keysym.sym;
+                    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER || sym == SDLK_ESCAPE ||
+                        sym == SDLK_AC_BACK) {
+                        if (!e.key.repeat && overlay->HandleBoxKey(sym == SDLK_ESCAPE || sym == SDLK_AC_BACK
+                                                                       ? HostOverlay::BoxKey::Escape
+                                                                       : HostOverlay::BoxKey::Enter))
+                            break;
+                    }
+                    if (overlay->IsBoxShown()) break;
                     if (EditBox* box = EditBox::getActive()) {
                         SDL_Keycode key = e.key.keysym.sym;
                         if (key == SDLK_BACKSPACE)
@@ -285,6 +312,7 @@ int runWindow(const Options& o) {
                              e.key.keysym.sym == SDLK_MENU)
                         d->handleKeyMenu();
                     break;
+                }
                 default:
                     break;
             }

@@ -148,11 +148,18 @@ struct HttpClient::Impl {
     std::condition_variable cv;
     std::deque<Job> queue;
     std::atomic<bool> stop{false};
+    // Sent and not yet posted to the main queue.
+    std::atomic<size_t> unposted{0};
     CURLM* multi = nullptr;
     std::thread worker;
 };
 
 void HttpClient::Impl::post(uint64_t id, Result result) {
+    // Counted down after the post, so that a caller who sees 0 finds the completion queued.
+    struct Posted {
+        std::atomic<size_t>& count;
+        ~Posted() { --count; }
+    } posted{unposted};
     MainQueue::getInstance().post([weak = life, self = this, id, result = std::move(result)]() mutable {
         if (weak.expired()) return;
         self->deliver(id, result);
@@ -325,6 +332,10 @@ void HttpClient::destroyInstance() {
 
 HttpClient::HttpClient() : m_impl(std::make_unique<Impl>(this)) {}
 
+size_t HttpClient::getUnansweredCount() const {
+    return m_impl->unposted.load();
+}
+
 HttpClient::~HttpClient() = default;
 
 void HttpClient::send(HttpRequest* request) {
@@ -341,6 +352,7 @@ void HttpClient::send(HttpRequest* request) {
     job.totalTimeout = impl.totalTimeout;
     job.maxResponseSize = impl.maxResponseSize;
     impl.inFlight.emplace(job.id, Impl::InFlight{request, request->getTarget(), request->getSelector()});
+    ++impl.unposted;
     {
         std::lock_guard<std::mutex> lock(impl.mutex);
         impl.queue.push_back(std::move(job));

@@ -96,6 +96,9 @@ public:
     // A transfer that gets no answer (closed port, time-out) fails with response code 0 and curl's error
     // text.
     void send(HttpRequest* request);
+    // Transfers sent whose completion is not yet on the main queue: 0 means the next frame delivers every
+    // answer there is (a frame-stepped run waits for it instead of for time).
+    size_t getUnansweredCount() const;
     void setTimeoutForConnect(int seconds);
     int getTimeoutForConnect() const;
     // The read time-out is the longest stall without a byte arriving. Both apply to requests sent afterwards.

@@ -15,6 +15,7 @@
 namespace engine {
 
 const char* const kFallbackFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kCjkFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 namespace {
 
@@ -121,12 +122,14 @@ bool breaksAnywhere(char32_t c) {
     return c >= 0x2E80 && c < 0xFF00;
 }
 
+// A character the label's font lacks is drawn from the fallback font, then from the CJK font, so that
+// Korean, Japanese and Chinese texts never come out as boxes.
 struct Faces {
-    FT_Face main = nullptr, fallback = nullptr;
+    FT_Face main = nullptr, fallback = nullptr, cjk = nullptr;
     FT_UInt px = 0;
     FT_Face pick(char32_t c) const {
-        if (main && FT_Get_Char_Index(main, c)) return main;
-        if (fallback && FT_Get_Char_Index(fallback, c)) return fallback;
+        for (FT_Face f : {main, fallback, cjk})
+            if (f && FT_Get_Char_Index(f, c)) return f;
         return main ? main : fallback;
     }
 };
@@ -143,9 +146,10 @@ Faces facesFor(const std::string& path, float size) {
     Faces f;
     f.main = FontLibrary::get().face(path);
     f.fallback = FontLibrary::get().face(kFallbackFontPath);
+    f.cjk = FontLibrary::get().face(kCjkFontPath);
     f.px = static_cast<FT_UInt>(std::max(1.0f, std::round(size)));
-    if (f.main) setPixelSize(f.main, f.px);
-    if (f.fallback && f.fallback != f.main) setPixelSize(f.fallback, f.px);
+    for (FT_Face face : {f.main, f.fallback, f.cjk})
+        if (face) setPixelSize(face, f.px);
     return f;
 }
 

@@ -17,6 +17,8 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 // The system font used when a label's font cannot be found.
 extern const char* const kFallbackFontPath;
+// The system font that covers Hangul, Kana and Han, for the characters the others lack.
+extern const char* const kCjkFontPath;
 
 // A text drawn with a TrueType font, with the colour mark-up of ColorMarkup.h. Layout and measuring happen on
 // every change and need no GL; the picture is rendered (and uploaded) when it is drawn.

@@ -319,7 +319,7 @@ void NUiGameChat::OnMsgSendUp(engine::Ref* sender, unsigned event) {
     // The typed text, not the hint the message line shows before anything was typed.
     const std::string text = Bounded(box->getText());
     g_pNChatInfo->SendChatMsg(text.c_str(), m_ChatTab == 1 ? eCHAT_TYPE_GUILD : eCHAT_TYPE_CHANNEL);
-    message->SetText("");
+    ShowWriteMsg("");
     box->setText("");
 }
 
@@ -332,8 +332,18 @@ void NUiGameChat::CopyInput(engine::EditBox* box) {
     if (box == getEditChannel()) {
         if (NUiText* number = getUiTextChannelSelect()) number->SetText(box->getText().c_str());
     } else if (box == getEditChat()) {
-        if (NUiText* message = getUiTextWriteMsg()) message->SetText(Bounded(box->getText()).c_str());
+        ShowWriteMsg(box->getText());
     }
+}
+
+// The message line shows what was typed, and its hint while nothing is.
+void NUiGameChat::ShowWriteMsg(const std::string& typed) {
+    NUiText* message = getUiTextWriteMsg();
+    if (!message) return;
+    if (typed.empty())
+        message->SetTextTable(1549);
+    else
+        message->SetText(Bounded(typed).c_str());
 }
 
 void NUiGameChat::editBoxTextChanged(engine::EditBox* box, const std::string& text) {

@@ -71,6 +71,7 @@ public:
 
 private:
     NUiButton* BindButton(int tag, engine::SEL_ControlHandler handler);
+    void ShowWriteMsg(const std::string& typed);
     void CopyInput(engine::EditBox* box);
     void BuildLines(NUiScrollView* view, NUiPane* container, int templateTag, int tagBase, bool spread,
                     std::vector<engine::RefPtr<NUiText>>& lines);

@@ -201,8 +201,10 @@ void NUiGamePopUpCharSelect::OnGoWelcome() {
     if (m_UiPaneTopLayout) m_UiPaneTopLayout->setVisible(false);
 }
 
+// The field's hint (tag 14) shows only while nothing is typed, so the name is never drawn over it.
 void NUiGamePopUpCharSelect::ShowNickText(const std::string& typed) {
     if (m_UiTextNickName) m_UiTextNickName->SetText(typed.c_str());
+    if (NUiPane* hint = GetFindTagUi(kNickHintTag)) hint->setVisible(typed.empty());
 }
 
 void NUiGamePopUpCharSelect::editBoxTextChanged(engine::EditBox* box, const std::string& text) {

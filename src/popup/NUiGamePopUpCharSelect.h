@@ -13,6 +13,8 @@
 // carousel, page 2 the confirmation that turns into a welcome once the server has answered.
 class NUiGamePopUpCharSelect : public NUiGamePopUpBase, public engine::EditBoxDelegate {
 public:
+    // The nickname field's hint: a pane of the layout shown while nothing is typed.
+    static constexpr int kNickHintTag = 14;
     static constexpr const char* kNgui = "gui_popup_char_select.ngui";
     static constexpr int kPageCount = 3;
     // Carries the scale steps of a turning image, so a turn in progress is recognised.

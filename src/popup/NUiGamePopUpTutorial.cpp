@@ -282,10 +282,28 @@ void NUiGamePopUpTutorial::SetTutorialType(eTUTORIAL_TYPE type) {
         }
     }
 
+    PlaceInfoAwayFromHole();
+
     m_bWaitOver = false;
     unschedule(kSelfCloseKey);
     scheduleOnce([this](float dt) { SelfCloseTime(dt); }, kSelfCloseKey, 1.0f);
     SetUiVisible(true);
+}
+
+// The box's fixed places cover some targets (the lobby's quest button lies under y = 526.5): a box that
+// hides the button it explains leaves the player nothing to press.
+void NUiGamePopUpTutorial::PlaceInfoAwayFromHole() {
+    if (!HasHole() || !m_pInfoBg) return;
+    // The arrow stands on the hole's top centre and reaches this far up.
+    constexpr float kArrowRoom = 60, kGap = 8;
+    engine::Rect keepOut = m_TouchRect;
+    keepOut.size.height += kArrowRoom;
+    const engine::Size box = m_pInfoBg->getContentSize();
+    if (!engine::Rect(m_pInfoBg->getPosition(), box).intersectsRect(keepOut)) return;
+    const float above = kDesignH - keepOut.getMaxY(), below = keepOut.getMinY();
+    float y = above >= below ? keepOut.getMaxY() + std::max(kGap, (above - box.height) / 2)
+                             : keepOut.getMinY() - box.height - std::max(kGap, (below - box.height) / 2);
+    m_pInfoBg->setPositionY(std::clamp(y, 0.0f, std::max(0.0f, kDesignH - box.height)));
 }
 
 void NUiGamePopUpTutorial::SelfCloseTime(float dt) {

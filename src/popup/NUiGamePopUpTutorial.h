@@ -63,6 +63,8 @@ private:
     void OpenProcByType(int step);
     void CloseProcByType(int step);
     bool HasHole() const { return m_TouchRect.size.width > 0 || m_TouchRect.size.height > 0; }
+    // Moves the explanation box off the hole and its arrow, to the side of the screen with more room.
+    void PlaceInfoAwayFromHole();
 
     engine::RefPtr<NUiPane> m_pBackDark;
     engine::RefPtr<NUiResizePane> m_pInfoBg;

@@ -241,12 +241,8 @@ bool NUiButton::TouchBegan(engine::Touch* touch) {
     if (!touch || !isTouchInside(touch) || !isEnabled() || !isVisible() || !isAllParentsVisible())
         return false;
     if (m_bPressed) return false;
+    if (!IsTouchInScrollView(touch)) return false;
     NUiPane* scroll = GetIsScrollViewParne();
-    if (scroll) {
-        engine::Node* up = scroll->getParent();
-        engine::Vec2 p = up ? up->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
-        if (!scroll->boundingBox().containsPoint(p)) return false;
-    }
     bool claim = !scroll || GetIsButtonParent();
     engine::RefPtr<NUiButton> keep(this);
     Press(touch, eUI_EVENT_TOUCH_DOWN);

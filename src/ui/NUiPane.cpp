@@ -205,9 +205,18 @@ bool NUiPane::IsTouchInPane(engine::Touch* touch) const {
     return isTouchInside(touch);
 }
 
+bool NUiPane::IsTouchInScrollView(engine::Touch* touch) const {
+    NUiPane* scroll = GetIsScrollViewParne();
+    if (!scroll || !touch) return true;
+    engine::Node* up = scroll->getParent();
+    engine::Vec2 p = up ? up->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
+    return scroll->boundingBox().containsPoint(p);
+}
+
 bool NUiPane::TouchBegan(engine::Touch* touch) {
     if (m_bEatTouch) return true;
-    return IsTouchInPane(touch) && isEnabled() && isVisible() && isAllParentsVisible();
+    return IsTouchInPane(touch) && isEnabled() && isVisible() && isAllParentsVisible() &&
+           IsTouchInScrollView(touch);
 }
 
 void NUiPane::touchesBegan(engine::TouchSet& touches) {

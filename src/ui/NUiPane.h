@@ -131,6 +131,9 @@ public:
 
     // The touch lies in the pane's bounding box (taken in the parent's space).
     bool IsTouchInPane(engine::Touch* touch) const;
+    // False when the pane sits in a scroll view and the touch lies outside that view: rows scrolled out of
+    // sight take no touch meant for what is drawn there.
+    bool IsTouchInScrollView(engine::Touch* touch) const;
 
     void touchesBegan(engine::TouchSet& touches) override;
     void touchesMoved(engine::TouchSet& touches) override;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Ref.h"
@@ -77,7 +78,7 @@ TEST_F(SourceErrorsTest, JsonSourcesReportTheLineOfTheFault) {
 }
 
 TEST_F(SourceErrorsTest, LayoutsNameKnownWidgetTypesAndSheets) {
-    Put("sheets/ui_box.json", "{}\n");
+    Put("sheets/ui_box.json", "{\"sprites\": [{\"w\": 10, \"h\": 10, \"label\": \"OK\"}]}\n");
     Put("layouts/good.json",
         "{\"widgets\": [{\"type\": \"button\", \"tag\": 3, \"sheet\": \"ui_box.nspr\", \"w\": 10, "
         "\"h\": 10}]}\n");
@@ -138,6 +139,37 @@ TEST_F(SourceErrorsTest, AnUnchangedSourceIsNotWrittenAgain) {
 }
 
 }  // namespace
+
+// Every button shows what it does: a text, a frame with a label or an arrow, a picture the game fills in,
+// or one of these laid over it. Each one that shows nothing is named, rows placed from blocks included.
+TEST_F(SourceErrorsTest, EveryButtonShowsALabel) {
+    Put("sheets/ui_box.json",
+        "{\"sprites\": [{\"w\": 40, \"h\": 40}, {\"w\": 40, \"h\": 40, \"label\": \"OK\"}, "
+        "{\"w\": 40, \"h\": 40, \"shape\": \"triangle\"}]}\n");
+    const std::string button = "{\"type\": \"button\", \"w\": 40, \"h\": 40, ";
+    Put("layouts/screen.json",
+        "{\"widgets\": [{\"tag\": 0, \"w\": 600, \"h\": 960, \"children\": [\n" +          //
+            button + "\"tag\": 1, \"children\": [{\"type\": \"text\", \"tag\": 2}]},\n" +  // its text
+            button + "\"tag\": 3, \"sheet\": \"ui_box.nspr\", \"frame\": 1},\n" +          // a label
+            button + "\"tag\": 4, \"sheet\": \"ui_box.nspr\", \"frame\": 2},\n" +          // an arrow
+            button + "\"tag\": 5, \"children\": [{\"tag\": 6}]},\n" +                      // a portrait
+            button + "\"tag\": 7, \"x\": 100},\n" +                                        // beneath:
+            "{\"type\": \"text\", \"tag\": 8, \"x\": 110, \"w\": 20, \"h\": 20},\n" +      // a text
+            button + "\"tag\": 9, \"sheet\": \"ui_box.nspr\", \"frame\": 0, \"fill\": \"#ff0000\"},\n" +
+            button + "\"tag\": 10, \"x\": 300},\n" +
+            "{\"type\": \"button\", \"tag\": 11, \"w\": 600, \"h\": 960}\n" +  // a touch surface
+            "]}]}\n");
+    Put("layouts/rows/row.json",
+        "{\"screen\": \"screen\", \"widgets\": [" + button + "\"tag\": 20, \"y\": 500}]}\n");
+    EXPECT_FALSE(datagen::Compile(ctx, {"layouts"}));
+    std::set<std::string> named;
+    for (const std::string& e : ctx.diag.Errors())
+        if (size_t at = e.find("button ");
+            at != std::string::npos && e.find("shows no label") != std::string::npos)
+            named.insert(e.substr(at + 7, e.find(' ', at + 7) - at - 7));
+    EXPECT_EQ(named, (std::set<std::string>{"9", "10", "20"})) << All();
+    EXPECT_FALSE(fs::exists(ctx.resDir + "/screen.ngui"));
+}
 
 TEST_F(SourceErrorsTest, RowBlocksGoIntoTheirScreensUnderTheirParent) {
     Put("layouts/screen.json",

@@ -604,8 +604,8 @@ TEST_F(LiveMonster, PartyEnhanceEvolveAndSellAgreeWithTheServer) {
     ASSERT_TRUE(Settle());
 
     {
-        SCOPED_TRACE("a box monster joins the party's empty third slot");
-        ASSERT_LE(g_pNMyInfo->GetPartyServerIdx(0, 2), 0);
+        SCOPED_TRACE("a box monster takes the party's third slot");
+        ASSERT_NE(g_pNMyInfo->GetPartyServerIdx(0, 2), sid.member);
         CardButton(sid.member, 67);
         ASSERT_EQ(Screen()->m_SubUiType, 2);
         Tap(Screen()->GetSelectPartyCharBtn(2));

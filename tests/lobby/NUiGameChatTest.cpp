@@ -243,6 +243,10 @@ TEST_F(ChatScreenTest, TypedTextIsBoundedOnEntryAndClearedAfterSending) {
     box->setText(longText);
     screen->editBoxTextChanged(box, box->getText());
     EXPECT_EQ(Text(screen->GetFindTagUi(20)), std::string(510, 'b'));
+    // Wiped out, the line shows its hint again.
+    box->setText("");
+    screen->editBoxTextChanged(box, box->getText());
+    EXPECT_EQ(Text(screen->GetFindTagUi(20)), Str(1549));
 }
 
 // Two game clients, each with its own chat model, talk through the stand-in chat server; the first types
@@ -293,7 +297,7 @@ TEST_F(ChatScreenTest, TwoGameClientsChatThroughTheStandInChatServer) {
     Tap(screen->GetFindTagUi(18));
     Type(screen->getEditChat(), "hello there");
     Tap(screen->GetFindTagUi(27));
-    EXPECT_EQ(Text(screen->GetFindTagUi(20)), "");
+    EXPECT_EQ(Text(screen->GetFindTagUi(20)), Str(1549)) << "the sent line gives way to the hint";
     EXPECT_EQ(screen->getEditChat()->getText(), "");
     ASSERT_TRUE(pump([&] { return otherModel.GetChannelChatCount() == 1; }));
     EXPECT_EQ(otherModel.GetChannelChat(0)->szText, "Ann: hello there");

@@ -26,7 +26,8 @@ testsupport::NguiLayout CharSelectLayout() {
         return h;
     };
     NguiWidget nick = NguiBox(kPane, 1, 0, 0, 600, 880);
-    nick.children = {NguiBox(kText, 11, 100, 480, 400, 80), NguiBox(kButton, 8, 180, 300, 240, 80)};
+    nick.children = {NguiBox(kPane, NUiGamePopUpCharSelect::kNickHintTag, 100, 480, 400, 80),
+                     NguiBox(kText, 11, 100, 480, 400, 80), NguiBox(kButton, 8, 180, 300, 240, 80)};
     NguiWidget starter = NguiBox(kPane, 16, 0, 0, 600, 880);
     starter.children = {NguiBox(kScroll, 37, 0, 280, 600, 420), holder(28, 121, 497, 0.6f),
                         holder(31, 479, 497, 0.6f),          holder(34, 300, 430, 1.0f),
@@ -132,7 +133,13 @@ TEST_F(CharSelectTest, NicknameRulesStopAtTheFirstFailure) {
     EXPECT_EQ(http.Count(5), 0);
     ASSERT_NE(Get(1), nullptr);  // the refusal box
 
+    // The field's hint shows only while nothing is typed.
+    NUiPane* hint = popup->GetFindTagUi(NUiGamePopUpCharSelect::kNickHintTag);
+    ASSERT_NE(hint, nullptr);
+    popup->editBoxTextChanged(popup->getEditNick(), "");
+    EXPECT_TRUE(hint->isVisible());
     popup->editBoxTextChanged(popup->getEditNick(), "Ann Lee");
+    EXPECT_FALSE(hint->isVisible());
     EXPECT_EQ(std::string(popup->getUiTextNickName()->GetText()), "Ann Lee");
     popup->OnNickDoneBtnUp(nullptr, 32);
     ASSERT_EQ(http.Count(5), 1);

@@ -153,6 +153,28 @@ TEST_F(TutorialTest, HoleStepPassesTouchesInsideAndClosesOnATapThatStaysInIt) {
     EXPECT_FALSE(g_pNMyInfo->StartTutorial(0));  // once per account
 }
 
+// Wherever the target sits, the explanation box leaves the target and its arrow in sight, on the side of
+// the screen with more room.
+TEST_F(TutorialTest, TheExplanationBoxNeverCoversTheTargetOrItsArrow) {
+    const engine::Rect targets[] = {{100, 200, 120, 60}, {240, 10, 120, 90}, {61, 600, 300, 80},
+                                    {200, 860, 200, 90}, {0, 400, 600, 160}, {250, 500, 100, 40}};
+    ASSERT_TRUE(g_pNMyInfo->StartTutorial(0));
+    NUiGamePopUpTutorial* overlay = Overlay();
+    ASSERT_NE(overlay, nullptr);
+    for (const engine::Rect& r : targets) {
+        target->setPosition(r.origin.x, r.origin.y);
+        target->setContentSize(r.size);
+        overlay->SetTutorialType(eTUTORIAL_TYPE(0));
+        engine::Rect shown = overlay->GetHole();
+        ASSERT_EQ(shown, r);
+        shown.size.height += 54;  // the arrow's reach above the hole's top centre
+        const engine::Rect box(overlay->getpInfoBg()->getPosition(), overlay->getpInfoBg()->getContentSize());
+        EXPECT_FALSE(box.intersectsRect(shown)) << "target at " << r.origin.x << ", " << r.origin.y;
+        EXPECT_GE(box.getMinY(), 0);
+        EXPECT_LE(box.getMaxY(), 960);
+    }
+}
+
 TEST_F(TutorialTest, OnlyTouchesInTheHoleReachTheScreenBeneath) {
     int inside = 0, outside = 0;
     auto button = [this](int tag, engine::Vec2 at, int* taps) {

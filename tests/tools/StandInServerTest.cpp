@@ -176,10 +176,17 @@ TEST_F(StandInServer, AFreshAccountTakesTheNewAccountPathThenTheWholeChainToTheL
     EXPECT_EQ(g_pNGuildInfo->m_MyGuild.nGuildID, 0);
     m_Server->withWorld([](StandInWorld& w) {
         EXPECT_EQ(w.state()["nick"].asString(), "Tester");
-        ASSERT_EQ(w.state()["monsters"].size(), 2u);
+        // The starter leads a full first party of grade-0 monsters.
+        ASSERT_EQ(w.state()["monsters"].size(), 3u);
         EXPECT_EQ(w.state()["monsters"][0]["nID"].asInt(), 1);
-        EXPECT_EQ(w.state()["parties"][0][0].asInt(), w.state()["monsters"][0]["SID"].asInt());
+        for (int slot = 0; slot < 3; ++slot) {
+            const NJson::Value& m = w.state()["monsters"][slot];
+            EXPECT_EQ(w.state()["parties"][0][slot].asInt(), m["SID"].asInt());
+            EXPECT_EQ(w.tables().species.at(m["nID"].asInt()).grade, 0);
+        }
+        EXPECT_EQ(w.state()["stamina"].asInt(), w.state()["maxStamina"].asInt());
     });
+    EXPECT_TRUE(g_pNMyInfo->IsFullParty());
     EXPECT_EQ(g_pNIndicator->GetCount(), 0);
 }
 
@@ -259,7 +266,7 @@ protected:
         Ask(server, eHttp_SetNickName, Obj({{"Nick", "Tester"}}));
         ASSERT_EQ(I(Ask(server, eHttp_CharSelect, Obj({{"nID", "1"}})), "Result"), 1);
         NJson::Value list = Ask(server, eHttp_CharList)["MONSTER"];
-        ASSERT_EQ(list.size(), 2u);
+        ASSERT_EQ(list.size(), 3u);
         leader = I(list[0], "SID");
         second = I(list[1], "SID");
     }
@@ -282,12 +289,12 @@ TEST_F(StandInFamilies, OnlyTheLastLogInsTokenIsAnswered) {
 
 TEST_F(StandInFamilies, AStarterIsChosenOnce) {
     EXPECT_EQ(I(Ask(server, eHttp_CharSelect, Obj({{"nID", "1"}})), "Result"), -1);
-    EXPECT_EQ(Ask(server, eHttp_CharList)["MONSTER"].size(), 2u);
+    EXPECT_EQ(Ask(server, eHttp_CharList)["MONSTER"].size(), 3u);
     EXPECT_EQ(I(Profile(), "bSelect"), 1);
 }
 
 TEST_F(StandInFamilies, ASoldMonsterIsGoneAndAPartyMemberIsKept) {
-    // Both starters sit in party 0: take the second out first.
+    // The whole first party sits in party 0: take the others out first.
     Ask(server, eHttp_PartyChangeInfo,
         Obj({{"Slot", "0"}, {"SID1", std::to_string(leader)}, {"SID2", "-1"}, {"SID3", "-1"}}));
     int gold = I(Profile(), "Gold");
@@ -295,7 +302,7 @@ TEST_F(StandInFamilies, ASoldMonsterIsGoneAndAPartyMemberIsKept) {
     ASSERT_EQ(sold["DEL"].size(), 1u);
     EXPECT_GT(I(sold, "Gold"), gold);
     EXPECT_EQ(I(Profile(), "Gold"), I(sold, "Gold"));
-    EXPECT_EQ(Ask(server, eHttp_CharList)["MONSTER"].size(), 1u);
+    EXPECT_EQ(Ask(server, eHttp_CharList)["MONSTER"].size(), 2u);
     EXPECT_EQ(Ask(server, eHttp_SellChar, Obj({{"SID", std::to_string(second)}}))["DEL"].size(), 0u);
     EXPECT_EQ(Ask(server, eHttp_SellChar, Obj({{"SID", std::to_string(leader)}}))["DEL"].size(), 0u);
 }
@@ -309,7 +316,7 @@ TEST_F(StandInFamilies, EnhancementUsesTheMaterialAndChangesTheBase) {
     ASSERT_GE(I(a, "Result"), 0);
     EXPECT_EQ(I(a, "DSID"), material);
     NJson::Value box = Ask(server, eHttp_CharList)["MONSTER"];
-    ASSERT_EQ(box.size(), 2u);
+    ASSERT_EQ(box.size(), 3u);
     EXPECT_EQ(I(box[0], "EnLev"), I(a, "EnLev"));
     EXPECT_EQ(I(box[0], "EnBonus"), I(a, "EnBonus"));
     EXPECT_EQ(I(a, "Result") == 1 ? I(a, "EnLev") : I(a, "EnBonus"), I(a, "Result") == 1 ? 1 : 10);
@@ -331,7 +338,7 @@ TEST_F(StandInFamilies, DrawsAddMonstersFromTheSampleSpeciesAndCost) {
     NJson::Value points = Ask(server, eHttp_FriendGotcha, Obj({{"Count", "1"}}));
     ASSERT_EQ(points["MONSTER"].size(), 1u);
     EXPECT_TRUE(points["MONSTER"][0].isMember("HP"));  // the short form
-    EXPECT_EQ(Ask(server, eHttp_CharList)["MONSTER"].size(), 14u);
+    EXPECT_EQ(Ask(server, eHttp_CharList)["MONSTER"].size(), 15u);
     for (const NJson::Value& m : ten["MONSTER"]) EXPECT_GE(I(m, "nID"), 1);
     // A box that cannot take ten more refuses the draw.
     server.withWorld([](StandInWorld& w) { w.state()["maxCharSlot"] = 15; });
@@ -357,7 +364,7 @@ TEST_F(StandInFamilies, AStageSpendsStaminaAndItsResultCountsOnce) {
     EXPECT_EQ(I(first, "GetGold"), 140);
     EXPECT_EQ(first["MONSTER"].size(), 1u);
     EXPECT_EQ(I(Ask(server, eHttp_GameResult, result), "Result"), -1);  // the key was used
-    EXPECT_EQ(Ask(server, eHttp_CharList)["MONSTER"].size(), 3u);
+    EXPECT_EQ(Ask(server, eHttp_CharList)["MONSTER"].size(), 4u);
     NJson::Value stages = Ask(server, eHttp_GetStageInfo)["STAGE"];
     ASSERT_EQ(stages.size(), 1u);
     EXPECT_EQ(I(stages[0], "nID"), 101);

@@ -1,7 +1,9 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 
 #include "tools/datagen/Datagen.h"
 #include "tools/lib/NguiWriter.h"
@@ -54,8 +56,10 @@ void Pair(JsonReader& r, const NJson::Value& obj, const char* key, float& a, flo
 
 // `origin` is where the parent's lower left corner lands on the design screen: fill rectangles are given in
 // screen space.
+// A widget inside a button is the button's face: its touch is off unless its source says otherwise, since a
+// touch-enabled pane keeps every touch inside it from the button behind it.
 bool ReadWidget(Context& ctx, JsonReader& r, const NJson::Value& w, testsupport::NguiWidget& out, int depth,
-                std::array<float, 2> origin) {
+                std::array<float, 2> origin, bool inButton = false) {
     if (!w.isObject()) {
         r.Error(w, "a widget is an object");
         return false;
@@ -73,7 +77,7 @@ bool ReadWidget(Context& ctx, JsonReader& r, const NJson::Value& w, testsupport:
     out.type = it->second;
     out.tag = static_cast<int32_t>(r.Int(w, "tag", 0, INT32_MIN, INT32_MAX));
     out.visible = B(w, "visible", true);
-    out.touch = B(w, "touch", true);
+    out.touch = B(w, "touch", !inButton || it->second == 1 || it->second == 5);
     out.flipX = B(w, "flipX", false);
     out.scissor = B(w, "scissor", false);
     out.x = F(r, w, "x", 0);
@@ -149,7 +153,8 @@ bool ReadWidget(Context& ctx, JsonReader& r, const NJson::Value& w, testsupport:
         testsupport::NguiWidget child;
         const std::array<float, 2> here = {origin[0] + out.x - out.anchorX * out.width * out.scaleX,
                                            origin[1] + out.y - out.anchorY * out.height * out.scaleY};
-        if (ReadWidget(ctx, r, c, child, depth + 1, here)) out.children.push_back(std::move(child));
+        if (ReadWidget(ctx, r, c, child, depth + 1, here, inButton || out.type == 1))
+            out.children.push_back(std::move(child));
     }
     return true;
 }
@@ -232,6 +237,82 @@ bool PlaceBlocks(Context& ctx, const std::string& screen, testsupport::NguiLayou
     return ok;
 }
 
+// What a player can read on a sheet's frames: a frame with a label, or an arrow (a triangle). A sheet with
+// no source of its own is drawn from the tables (portraits, marks): its frames are pictures.
+class SheetLabels {
+public:
+    explicit SheetLabels(Context& ctx) : m_ctx(ctx) {}
+    bool Readable(std::string sheet, int frame) {
+        if (sheet.empty() || frame < 0) return false;
+        if (sheet.size() > 5 && sheet.compare(sheet.size() - 5, 5, ".nspr") == 0)
+            sheet.resize(sheet.size() - 5);
+        auto it = m_sheets.find(sheet);
+        if (it == m_sheets.end()) it = m_sheets.emplace(sheet, Read(sheet)).first;
+        const std::vector<bool>* frames = it->second.get();
+        return !frames || (static_cast<size_t>(frame) < frames->size() && (*frames)[frame]);
+    }
+
+private:
+    std::unique_ptr<std::vector<bool>> Read(const std::string& sheet) {
+        const std::string path = m_ctx.Data("sheets/" + sheet + ".json");
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0) return nullptr;
+        auto frames = std::make_unique<std::vector<bool>>();
+        JsonFile file;
+        Diagnostics quiet;  // the sheet's own compile reports its faults
+        if (!ReadJson(path, file, quiet)) return frames;
+        for (const NJson::Value& v : file.root["sprites"]) {
+            const bool readable = (v["label"].isString() && !v["label"].asString().empty()) ||
+                                  (v["shape"].isString() && v["shape"].asString() == "triangle");
+            const int repeat = v["repeat"].isInt() ? std::clamp(v["repeat"].asInt(), 1, 1000) : 1;
+            frames->insert(frames->end(), repeat, readable);
+        }
+        return frames;
+    }
+    Context& m_ctx;
+    std::map<std::string, std::unique_ptr<std::vector<bool>>> m_sheets;
+};
+
+// A widget's rectangle in its parent's space; a widget sized by its frame counts as its anchor point.
+std::array<float, 4> Box(const testsupport::NguiWidget& w) {
+    return {w.x - w.anchorX * w.width * w.scaleX, w.y - w.anchorY * w.height * w.scaleY, w.width * w.scaleX,
+            w.height * w.scaleY};
+}
+
+bool Overlaps(const std::array<float, 4>& a, const std::array<float, 4>& b) {
+    return a[0] <= b[0] + b[2] && b[0] <= a[0] + a[2] && a[1] <= b[1] + b[3] && b[1] <= a[1] + a[3];
+}
+
+// Something on a widget or below it tells the player what it is: a text (the game writes the texts of its
+// buttons), a readable frame, or a picture the game puts in an empty pane (a portrait, a mark).
+bool ShowsLabel(const testsupport::NguiWidget& w, SheetLabels& sheets) {
+    if (w.type == 4 || sheets.Readable(w.sheet, w.frame)) return true;
+    if (w.type == 1 && (w.button.labelFrame >= 0 || w.button.addFrame >= 0)) return true;
+    for (const auto& c : w.children)
+        if ((c.type == 0 && c.sheet.empty() && !c.fill) || ShowsLabel(c, sheets)) return true;
+    return false;
+}
+
+// Every button a player presses says what it does, on itself or by a text or picture laid over it. A
+// button as wide as the screen is a touch surface (a tap beside a window), not a button to read.
+void CheckButtonLabels(Context& ctx, const std::string& stem,
+                       const std::vector<testsupport::NguiWidget>& level, SheetLabels& sheets) {
+    for (const auto& w : level) {
+        if (w.type == 1 && w.width * w.scaleX < 600 && !ShowsLabel(w, sheets)) {
+            bool covered = false;
+            for (const auto& other : level)
+                if (&other != &w && other.type != 1 && ShowsLabel(other, sheets) &&
+                    Overlaps(Box(w), Box(other)))
+                    covered = true;
+            if (!covered)
+                ctx.diag.Error(
+                    ctx.Data("layouts/" + stem + ".json"), 1,
+                    "button " + std::to_string(w.tag) + " shows no label, readable frame or picture");
+        }
+        CheckButtonLabels(ctx, stem, w.children, sheets);
+    }
+}
+
 bool OutputLayout(Context& ctx, const std::string& stem, testsupport::NguiLayout& layout,
                   std::map<std::string, std::vector<Block>>& blocks) {
     auto it = blocks.find(stem);
@@ -240,6 +321,10 @@ bool OutputLayout(Context& ctx, const std::string& stem, testsupport::NguiLayout
         blocks.erase(it);
         if (!placed) return false;
     }
+    const size_t before = ctx.diag.Errors().size();
+    SheetLabels sheets(ctx);
+    CheckButtonLabels(ctx, stem, layout.widgets, sheets);
+    if (ctx.diag.Errors().size() != before) return false;
     return ctx.Output(stem + ".ngui", testsupport::WriteNgui(layout));
 }
 

@@ -16,6 +16,8 @@ constexpr int kEventDrawCash = 5;
 constexpr int kSlotCash = 10;
 constexpr int kSlotStep = 5;
 constexpr int kMaxSlots = 200;
+constexpr int kStarterGold = 5000;
+constexpr int kStarterCash = 150;
 
 int EnhanceCost(const NJson::Value& base) {
     return 100 * (base["EnLev"].asInt() + 1) + 10 * base["Lev"].asInt();
@@ -53,11 +55,20 @@ void CharSelect(W& w, const NJson::Value& rq, NJson::Value& a) {
         a["Result"] = -1;
         return;
     }
-    NJson::Value& m = w.AddMonster(id, 1);
-    s["parties"][0][0] = m["SID"];
-    // A second monster so a first party is not alone.
-    NJson::Value& second = w.AddMonster(DrawSpecies(w, 0), 1);
-    s["parties"][0][1] = second["SID"];
+    // The starter leads a full first party (a quest starts only with three) of two more grade-0 monsters,
+    // other starters where the tables have them.
+    std::vector<int> others;
+    for (const auto& [sid, species] : w.tables().species)
+        if (species.grade == 0 && sid != id) others.push_back(sid);
+    for (int slot = 0; slot < 3; ++slot) {
+        const int species = slot == 0 ? id : others.empty() ? id : others[size_t(slot - 1) % others.size()];
+        s["parties"][0][slot] = w.AddMonster(species, 1)["SID"];
+    }
+    // A new account starts with what its first stages, draw and enhancement cost: full stamina, and the
+    // starting gold and gems (never taken away).
+    s["stamina"] = std::max(s["stamina"].asInt(), s["maxStamina"].asInt());
+    s["gold"] = std::max(s["gold"].asInt(), kStarterGold);
+    s["cash"] = std::max(s["cash"].asInt(), kStarterCash);
     s["select"] = 1;
     a["Result"] = 1;
 }

@@ -77,6 +77,7 @@ bool NLobbyScene::init() {
         addChild(box);
     }
     g_pNLobby->removeFromParent();
+    NHelper::SetNodePosByResloution(g_pNLobby);
     addChild(g_pNLobby);
     // Without its main screen the lobby cannot run; the layer is still made so the scene switch never
     // lands on nothing, and input comes back at once.
