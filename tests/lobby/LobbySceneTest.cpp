@@ -5,7 +5,9 @@
 #include "anim/NSpriteTexture.h"
 #include "app/bridge/NIndicator.h"
 #include "app/shell/NLobbyScene.h"
+#include "battle/NParticle.h"
 #include "engine/base/Clock.h"
+#include "engine/scene/Transition.h"
 #include "foundation/NFormat.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameLobby.h"
@@ -191,9 +193,12 @@ TEST_F(LobbyScene, LeavingTheMonsterScreenClearsTheNewMarksOnce) {
     Back();
     EXPECT_EQ(Mgr()->m_CurUiType, eLOBBY_UI_LOBBY);
     EXPECT_EQ(http.Count(131), 1);
+    // The answer takes the marks and the badge away.
+    g_Http->parsing(132, "{}");
+    EXPECT_EQ(g_pNMyInfo->GetNewPlayerCount(), 0);
+    EXPECT_FALSE(lobby->GetFindTagUi(209)->isVisible());
 
     // Without new monsters nothing is sent.
-    g_pNMyInfo->ClearNewPlayer();
     Tap(lobby->GetFindTagUi(207));
     Frames(30);
     Back();
@@ -351,6 +356,45 @@ TEST_F(LobbyScene, MinuteAndHourlyTimersCountDownAndAskForTheSpecialWorldsAgain)
     EXPECT_EQ(http.Count(49), 1);
     EXPECT_EQ(Mgr()->m_CurUiType, eLOBBY_UI_LOBBY);
     engine::Clock::setWallSource(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Entered through the one-second fade the game uses: the popups are there from the fade's start, and
+// every motion of the screen plays once it is up.
+TEST_F(LobbyScene, PopupsJoinAtTheFadesStartAndTheScreensMotionsPlay) {
+    for (int step = 0; step < eTUTORIAL_TYPE_MAX; ++step) g_pNMyInfo->SetAlreadyTutorial(step, true);
+    engine::Scene* next = NLobbyScene::scene();
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, next));
+    Frames(2);
+    engine::Node* layer = next->getChildByTag(NLobbyScene::kTag);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(g_pNPopUpMgr->getParent(), layer);
+    Frames(80);
+    lobby = Mgr()->getUiGameLobby();
+    ASSERT_NE(lobby, nullptr);
+    for (int tag : {1, 171, 165, 168, 17, 212}) {
+        NUiPane* node = lobby->GetFindTagUi(tag);
+        ASSERT_NE(node, nullptr) << tag;
+        EXPECT_GT(node->getNumberOfRunningActions(), 0u) << tag;
+    }
+    bool particle = false;
+    for (engine::Node* c : lobby->GetFindTagUi(2)->getChildren())
+        particle |= dynamic_cast<NParticle*>(c) != nullptr;
+    EXPECT_TRUE(particle);
+
+    // The quest screen's: the back mark, the trophies and the battle items; the PvP win plays in PvP only.
+    Tap(lobby->GetFindTagUi(164));  // PvP
+    Frames(30);
+    NUiGameQuest* quest = Mgr()->getUiGameQuest();
+    ASSERT_NE(quest, nullptr);
+    for (int tag : {550, 270, 274, 400, 452, 498, 285, 290, 295, 268}) {
+        NUiPane* node = quest->GetFindTagUi(tag);
+        ASSERT_NE(node, nullptr) << tag;
+        EXPECT_GT(node->getNumberOfRunningActions(), 0u) << tag;
+    }
 }
 
 }  // namespace
