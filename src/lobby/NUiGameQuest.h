@@ -265,6 +265,7 @@ public:
     const std::vector<stStageItem>& GetNormalStages() const { return m_NormalStages; }
     NUiPane* GetNormalPlayer() const { return m_UiPaneNormalPlayer; }
     NUiScrollView* GetScrollNormal() const { return m_UiScrollNormal; }
+    NKoAniAction* getAniReadyBattle() const { return m_AniReadyBattle.get(); }
     const std::vector<stRoundItem>& GetSpecialRounds() const { return m_SpecialRounds; }
     NUiText* GetTitleText() const { return m_UiTextBack; }
     NScrollPvPRank* getUiScrollBattleRank() const { return m_ScrollBattleRank.get(); }

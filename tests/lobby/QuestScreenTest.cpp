@@ -391,10 +391,12 @@ TEST_F(QuestScreen, HelperChoiceTakesTheFirstHelperATapTakesAnotherAndTheStartCa
     stHelperInfo first(501, 7, true, "Ann", a), second(502, 9, false, "Bob", b);
     g_pNMyInfo->AddHelperInfo(first);
     g_pNMyInfo->AddHelperInfo(second);
+    g_pNMyInfo->m_HelperSortType = 2;
     quest->m_SelectRoundID = 101;
     quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_READY);
     quest->OnGoFriendUp(nullptr, 0);
     ASSERT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_HELPER);
+    EXPECT_EQ(TextOf(555), Str(52));  // the helper list's sort kind
     ASSERT_NE(g_pNMyInfo->GetSelectHelperInfo(), nullptr);
     EXPECT_EQ(g_pNMyInfo->GetSelectHelperInfo()->nUID, 501);
     EXPECT_STREQ(dynamic_cast<NUiText*>(quest->GetFindTagUi(164))->GetText(), "-3");
@@ -1002,4 +1004,35 @@ TEST_F(QuestScreen, BackButtonFollowsTheTitleAndLeadsBackFromTheStageList) {
     EXPECT_EQ(back->getContentSize().width, 304.0f);
     tapBack(290);
     EXPECT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_WORLD);
+}
+
+// The mark of the slot being replaced plays its motion only while it shows; the PvP win motion plays in
+// the two battle modes against players only.
+TEST_F(QuestScreen, ReplacementMarksAndThePvPWinPlayOnlyWhileTheyMatter) {
+    FillParty(0);
+    quest->m_SelectRoundID = 101;
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_READY);
+    const NUiGameQuest::stReadyItem* page = quest->GetReadyItem(0);
+    ASSERT_NE(page, nullptr);
+    NKoAniAction* mark = page->m_AniSelect[1].get();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->IsPause());
+    quest->SetReadypartySelect(true, 0, 1);
+    EXPECT_TRUE(page->m_UiPaneSelect[1]->isVisible());
+    EXPECT_FALSE(mark->IsPause());
+    quest->SetReadypartySelect(false, 0, 1);
+    EXPECT_FALSE(page->m_UiPaneSelect[1]->isVisible());
+    EXPECT_TRUE(mark->IsPause());
+
+    auto winPlays = [&](eGAME_MODE mode) {
+        quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_WORLD);
+        g_pNStage->SetGameMode(mode);
+        quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_READY);
+        NKoAniAction* ani = quest->getAniReadyBattle();
+        return ani && ani->getOriginalTarget() == quest->GetFindTagUi(268) && !ani->IsPause();
+    };
+    EXPECT_FALSE(winPlays(eGAME_MODE_QUEST));
+    EXPECT_TRUE(winPlays(eGAME_MODE_PVP));
+    EXPECT_TRUE(winPlays(eGAME_MODE_GUILD_PVP));
+    EXPECT_FALSE(winPlays(eGAME_MODE_GUILD_RAID));
 }
