@@ -7,9 +7,14 @@
 #include "battle/NStage.h"
 #include "foundation/CMyTime.h"
 #include "foundation/NTbl.h"
+#include "lobby/NUiGameFriend.h"
+#include "lobby/NUiGameGotcha.h"
 #include "lobby/NUiGameLobby.h"
+#include "lobby/NUiGameMail.h"
+#include "lobby/NUiGameMission.h"
 #include "lobby/NUiGameMonster.h"
 #include "lobby/NUiGameQuest.h"
+#include "lobby/NUiGameShop.h"
 #include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"
@@ -205,37 +210,47 @@ void NLobby::Clear() {
 void NLobby::keyBackClicked() {
     if (g_pNWebView && g_pNWebView->RemoveWebView()) return;
     if (g_pNPopUpMgr->CloseFrontPopUp()) return;
+    NUiGameLobbyMgr& mgr = m_UiGameLobbyMgr;
     static const int kWalk[] = {1, 2, 3, 4, 5, 9, 7, 6, 8, 10};
     for (int id : kWalk) {
-        engine::Node* screen = m_UiGameLobbyMgr.GetScreen(id);
+        engine::Node* screen = mgr.GetScreen(id);
         if (!screen || !screen->isVisible()) continue;
-        NUiGame* game = AsScreen(screen);
         const int sub = SubUiType(screen);
+        // The first six leave for the exit question once they show no sub-screen.
+        const bool exitAsked = id <= eLOBBY_UI_FRIEND || id == eLOBBY_UI_OPTION;
+        if (exitAsked && sub < 0) break;
         switch (id) {
-            case eLOBBY_UI_MAIL:
-            case eLOBBY_UI_MISSION:
-                if (game) game->SetSubUiType(-1);
+            case eLOBBY_UI_QUEST:
+                mgr.getUiGameQuest()->OnBackUp(nullptr, 0);
                 return;
+            case eLOBBY_UI_MONSTER:
+                mgr.getUiGameMonster()->OnBackUp(nullptr, 0);
+                return;
+            case eLOBBY_UI_SHOP:
+                mgr.getUiGameShop()->OnBackUp(nullptr, 0);
+                return;
+            case eLOBBY_UI_GOTCHA:
+                mgr.getUiGameGotcha()->OnBackUp(nullptr, 0);
+                return;
+            case eLOBBY_UI_FRIEND:
+                mgr.getUiGameFriend()->OnBackUp(nullptr, 0);
+                return;
+            case eLOBBY_UI_MAIL:
+                mgr.getUiGameMail()->OnBackUp(nullptr, 0);
+                return;
+            case eLOBBY_UI_MISSION:
+                mgr.getUiGameMission()->OnBackUp(nullptr, 0);
+                return;
+            case eLOBBY_UI_OPTION:
             case eLOBBY_UI_GUILD:
-                if (game) game->SetSubUiType(-1);
+                AsScreen(screen)->SetSubUiType(-1);
                 return;
             case eLOBBY_UI_CHAT:
-                m_UiGameLobbyMgr.SetLobbyUiVisible(eLOBBY_UI_LOBBY, false);
+                mgr.SetLobbyUiVisible(eLOBBY_UI_LOBBY, false);
                 return;
-            case eLOBBY_UI_QUEST:
-                if (sub >= 0) {
-                    m_UiGameLobbyMgr.getUiGameQuest()->OnBackUp(nullptr, 0);
-                    return;
-                }
-                break;
             default:
-                if (sub >= 0 && game) {
-                    game->SetSubUiType(-1);
-                    return;
-                }
-                break;
+                return;
         }
-        break;
     }
     g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(2), nullptr, "Do you want to exit the game?");
 }
@@ -369,6 +384,12 @@ void NLobby::SetLobbyTooltip(const char* text, engine::Node* button, int placeme
         lobby->SetLobbyTooltip(text, button, placement, seconds);
 }
 
+void NLobby::StartCallbackIga() {
+    schedule([](float) { g_Http->SendMailListReq(); }, kIgaTick, 3.0f);
+    g_pNMyInfo->m_bMailPoll = true;
+}
+
 void NLobby::StopCallbackIga() {
     unschedule(kIgaTick);
+    g_pNMyInfo->m_bMailPoll = false;
 }

@@ -54,6 +54,8 @@ public:
     // (Re)schedules the hourly special-stage refresh for the next full hour.
     virtual void CreateUpdateSpecialStageTick();
     void SetLobbyTooltip(const char* text, engine::Node* button, int placement, float seconds);
+    // The mail-list poll; nothing starts it in play.
+    void StartCallbackIga();
     void StopCallbackIga();
     void Clear_AccountInfo() {}
 

@@ -1,5 +1,11 @@
 #include "lobby/NUiGameLobby.h"
 
+#include <cmath>
+
+#include "anim/NKoAniAction.h"
+#include "anim/NSpriteTexture.h"
+#include "battle/NParticle.h"
+#include "battle/NParticleMgr.h"
 #include "battle/NStage.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -12,8 +18,10 @@
 #include "net/NHttpConnector.h"
 #include "popup/NUiGamePopUpMgr.h"
 #include "ui/NUiButton.h"
+#include "ui/NUiHelper.h"
 #include "ui/NUiPane.h"
 #include "ui/NUiProgressBar.h"
+#include "ui/NUiScrollView.h"
 #include "ui/NUiText.h"
 
 namespace {
@@ -21,8 +29,19 @@ namespace {
 constexpr int kHostTags[NUiGameLobby::kScreenCount] = {3, 173, 174, 175, 176, 177, 178, 179, 180, 225, 226};
 constexpr int kChatActionTag = 1030;
 constexpr int kTipActionTag = 1031;
+constexpr int kPageTags[3] = {25, 71, 117};
+constexpr int kEmptyLeaderFrame = 25;
+constexpr const char* kLobbySheet = "ui_nqb_lobby.nspr";
+
+// The party shown p pages after the previous one, wrapped to the five parties.
+int WrapParty(int party) {
+    return ((party % NMyInfo::kPartyCount) + NMyInfo::kPartyCount) % NMyInfo::kPartyCount;
+}
 
 }  // namespace
+
+NUiGameLobby::NUiGameLobby() = default;
+NUiGameLobby::~NUiGameLobby() = default;
 
 NUiText* NUiGameLobby::Text(int tag) const {
     return dynamic_cast<NUiText*>(GetFindTagUi(tag));
@@ -48,7 +67,7 @@ bool NUiGameLobby::Init() {
         m_UiScreenHost[id].home = host->getPosition();
         host->setVisible(id == 0);
     }
-    if (NUiPane* bg = GetFindTagUi(1)) bg->setVisible(true);
+    InitDecorations();
 
     // Menu buttons: each opens its screen.
     struct Menu {
@@ -99,6 +118,7 @@ bool NUiGameLobby::Init() {
     m_UiTipText = Text(229);
     if (m_UiTip) m_UiTip->setVisible(false);
     if ((m_UiMenuBar.pane = GetFindTagUi(202))) m_UiMenuBar.home = m_UiMenuBar.pane->getPosition();
+    InitPartyPages();
 
     NMyInfo* me = g_pNMyInfo;
     SetPlayerNameRank();
@@ -124,6 +144,80 @@ void NUiGameLobby::SetUiVisible(bool visible) {
     UpdateMonsterNew();
 }
 
+void NUiGameLobby::InitDecorations() {
+    if (NUiPane* bg = GetFindTagUi(1)) {
+        bg->setVisible(true);
+        if ((m_AniLobbyBg = NKoAniAction::createForUi("ui_nqb_lobby_bg.nani", bg)))
+            m_AniLobbyBg->PlayMotion(0, bg);
+    }
+    if (NUiPane* carrier = GetFindTagUi(2)) {
+        if ((m_ParLobbyBg = g_pNStage->GetParticleMgr()->CreateParticle("PA_doust.spar"))) {
+            const engine::Size size = carrier->getContentSize();
+            const engine::Vec2 anchor = carrier->getAnchorPoint();
+            m_ParLobbyBg->setPosition(size.width * anchor.x, size.height * anchor.y);
+            carrier->addChild(m_ParLobbyBg.get());
+            m_ParLobbyBg->Play();
+        }
+    }
+    struct Decor {
+        int tag;
+        const char* file;
+        int motion;
+    };
+    static const Decor kDecor[] = {{171, "ui_nqb_lobby_button.nani", 0},
+                                   {165, "ui_nqb_lobby_button.nani", 1},
+                                   {168, "ui_nqb_lobby_button.nani", 2},
+                                   {17, "ui_nqb_lobby_VIP.nani", 0},
+                                   {212, "ui_nqb_lobby_shop.nani", 0}};
+    for (int i = 0; i < 5; ++i) {
+        NUiPane* node = GetFindTagUi(kDecor[i].tag);
+        if (!node) continue;
+        if ((m_AniDecor[i] = NKoAniAction::createForUi(kDecor[i].file, node)))
+            m_AniDecor[i]->PlayMotion(kDecor[i].motion, node);
+    }
+}
+
+void NUiGameLobby::InitPartyPages() {
+    m_UiScrollCharInfo = dynamic_cast<NUiScrollView*>(GetFindTagUi(23));
+    m_UiPaneCharInfo = GetFindTagUi(24);
+    if (m_UiScrollCharInfo) {
+        m_UiScrollCharInfo->m_fPageWidth = kPartyPageWidth;
+        m_UiScrollCharInfo->addHandlerForControlEvents(
+            [this](engine::Ref* s, unsigned e) { OnLobbyPartyScrollEnd(s, e); }, eUI_EVENT_SCROLL_END);
+        // The middle page (the current party) shows; the pages to either side are the neighbours.
+        m_UiScrollCharInfo->setContentOffset(engine::Vec2(-kPartyPageWidth, 0), false);
+    }
+    for (int p = 0; p < 3; ++p) {
+        stLobbyCharItem& page = m_PartyPage[p];
+        page.UiPane = GetFindTagUi(kPageTags[p]);
+        for (int s = 0; s < 3; ++s) {
+            const int t = 56 + 46 * p - 15 * s;
+            stLobbyCharInfo& m = page.Member[s];
+            m.UiPane = GetFindTagUi(t);
+            m.UiPaneCharImg = GetFindTagUi(t + 2);
+            m.UiPaneEle = GetFindTagUi(t + 5);
+            m.UiTextName = Text(t + 6);
+            m.UiTextLevel = Text(t + 7);
+            m.UiPaneStar = GetFindTagUi(t + 8);
+            for (int k = 0; k < stLobbyCharInfo::kStarCount; ++k) m.UiStar[k] = GetFindTagUi(t + 9 + k);
+        }
+    }
+}
+
+void NUiGameLobby::OnLobbyPartyScrollEnd(engine::Ref*, unsigned) {
+    if (!m_UiScrollCharInfo) return;
+    const float x = m_UiScrollCharInfo->getContentOffset().x;
+    // A drag that fell back onto the middle page changes nothing.
+    if (std::fabs(x + kPartyPageWidth) < 0.5f) return;
+    NMyInfo* me = g_pNMyInfo;
+    const int party = WrapParty(me->GetSelectPartyIdx() + (x > -kPartyPageWidth ? -1 : 1));
+    me->SetSelectPartyIdx(party);
+    g_Http->SendSelectParty(party);
+    m_UiScrollCharInfo->setContentOffset(engine::Vec2(-kPartyPageWidth, 0), false);
+    UpdateMyParty();
+    if (g_pNGuildInfo->IsInGuild()) g_pNGuildInfo->UpdateGuildMyLeaderInfo();
+}
+
 NUiPane* NUiGameLobby::GetScreenHost(int id) const {
     return id >= 0 && id < kScreenCount ? m_UiScreenHost[id].pane : nullptr;
 }
@@ -133,9 +227,8 @@ void NUiGameLobby::SetVisibleLobbyUi(char current, char next) {
     stMoveUi& from = m_UiScreenHost[int(current)];
     stMoveUi& to = m_UiScreenHost[int(next)];
     if (!from.pane || !to.pane) return;
-    if (current == 2 && g_pNMyInfo->GetNewPlayerCount() > 0) {
-        // Clearing the new marks belongs to the monster family's request, which is not there yet.
-    }
+    // The box was seen: its new marks go (the answer clears them and the badge).
+    if (current == eLOBBY_UI_MONSTER && g_pNMyInfo->GetNewPlayerCount() > 0) g_Http->SendCheckAllNewReq();
     // The option and chat screens open over the lobby's own content, which stays.
     const bool over = current == 0 && (next == 9 || next == 10);
     if (!over && current != next) PlayUiClose(eUI_OPEN_FADE, from.home, from.pane);
@@ -191,25 +284,67 @@ void NUiGameLobby::SetExp(int exp) {
 
 void NUiGameLobby::UpdateMyParty() {
     NMyInfo* me = g_pNMyInfo;
-    int cur = me->GetSelectPartyIdx();
-    if (cur < 0 || cur >= NMyInfo::kPartyCount) cur = 0;
+    const int cur = WrapParty(me->GetSelectPartyIdx());
     for (int p = 0; p < 3; ++p) {
-        const int party = (cur - 1 + p + NMyInfo::kPartyCount) % NMyInfo::kPartyCount;
+        const int party = WrapParty(cur - 1 + p);
         for (int s = 0; s < NMyInfo::kPartySlotCount; ++s) {
-            const int t = 56 + 46 * p - 15 * s;
             stPlayerInfo* member = me->GetpPartyPlayerInfo(party, s);
-            if (p == 1 && s == 0 && m_UiPaneTopLeader) m_UiPaneTopLeader->setVisible(member != nullptr);
-            NUiPane* pane = GetFindTagUi(t);
-            if (pane) pane->setVisible(member != nullptr);
-            if (!member) continue;
-            const TblChar* row = g_pNTblChar->GetRecord(member->nTableID);
-            if (!row) continue;
-            if (NUiText* level = Text(t + 7))
-                level->SetText(
-                    NFormat::Str("%s%d", g_pNTblString->GetString(66).c_str(), member->nLevel).c_str());
-            if (NUiText* name = Text(t + 6)) name->SetText(row->szName.str().c_str());
+            if (member && member->nTableID <= 0) member = nullptr;
+            if (p == 1 && s == 0 && m_UiPaneTopLeader) {
+                const TblChar* row = member ? g_pNTblChar->GetRecord(member->nTableID) : nullptr;
+                if (!row) {
+                    m_UiPaneTopLeader->SetSamsFile(kLobbySheet);
+                    m_UiPaneTopLeader->SetSprIdx(kEmptyLeaderFrame);
+                } else {
+                    const std::string sheet = NFormat::Str("ch_%04d_S.nspr", int(row->nResID));
+                    m_UiPaneTopLeader->SetSamsFile(sheet.c_str());
+                    m_UiPaneTopLeader->SetSprIdx(0);
+                }
+            }
+            SetMember(m_PartyPage[p].Member[s], member);
         }
     }
+}
+
+void NUiGameLobby::SetMember(stLobbyCharInfo& m, stPlayerInfo* member) {
+    if (m.UiPane) m.UiPane->setVisible(member != nullptr);
+    if (!member) return;
+    const TblChar* row = g_pNTblChar->GetRecord(member->nTableID);
+    if (!row) return;
+    if (NUiPane* img = m.UiPaneCharImg) {
+        const std::string sheet = NFormat::Str("ch_%04d_I.nspr", int(row->nResID));
+        if (NSpriteTexture* tex = NSpriteTexture::createWithSamsFile(sheet.c_str(), false)) {
+            img->SetSamsFile(sheet.c_str());
+            img->SetSprIdx(0);
+            img->setAnchorPoint(tex->GetSpriteCenter(0));
+        }
+    }
+    if (m.UiTextLevel)
+        m.UiTextLevel->SetText(
+            NFormat::Str("%s%d", g_pNTblString->GetString(66).c_str(), member->nLevel).c_str());
+    if (m.UiTextName) m.UiTextName->SetText(row->szName.str().c_str());
+    if (m.UiPaneEle) m.UiPaneEle->SetSprIdx(row->eAttribute + 7);
+    const int grade = row->nGrade;
+    const int frame = NUiHelper::GetStarSprIdx(grade);
+    NUiPane* last = nullptr;
+    for (int k = 0; k < stLobbyCharInfo::kStarCount; ++k) {
+        NUiPane* star = m.UiStar[k];
+        if (!star) continue;
+        star->setVisible(k <= grade);
+        if (k > grade) continue;
+        star->SetSprIdx(frame);
+        last = star;
+    }
+    NUiPane* starRow = m.UiPaneStar;
+    NUiPane* first = m.UiStar[0];
+    if (!starRow || !first || !last) return;
+    // The row spans its shown stars and sits centred in the member pane.
+    const float left = first->getPositionX() - first->getContentSize().width * first->getAnchorPoint().x;
+    const float right = last->getPositionX() + last->getContentSize().width * last->getAnchorPoint().x;
+    const float w = right - left;
+    starRow->setContentSize(engine::Size(w, starRow->getContentSize().height));
+    const float paneW = m.UiPane ? m.UiPane->getContentSize().width : 0.0f;
+    starRow->setPositionX((paneW - w) / 2 - w * starRow->getAnchorPoint().x);
 }
 
 void NUiGameLobby::UpdateMissionNew() {

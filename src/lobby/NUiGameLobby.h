@@ -3,11 +3,16 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "ui/NUiGame.h"
 
+class NKoAniAction;
+class NParticle;
 class NUiPane;
 class NUiText;
 class NUiProgressBar;
+class NUiScrollView;
+struct stPlayerInfo;
 
 // The lobby main screen: the account bar, the party pages, the menu and the badges; it hosts every other
 // lobby screen in a pane per screen id.
@@ -20,7 +25,26 @@ public:
         NUiPane* pane = nullptr;
         engine::Vec2 home;
     };
+    // One party member on a carousel page.
+    struct stLobbyCharInfo {
+        static constexpr int kStarCount = 6;
+        NUiPane* UiPane = nullptr;
+        NUiPane* UiPaneCharImg = nullptr;
+        NUiPane* UiPaneEle = nullptr;
+        NUiText* UiTextLevel = nullptr;
+        NUiText* UiTextName = nullptr;
+        NUiPane* UiPaneStar = nullptr;
+        NUiPane* UiStar[kStarCount] = {};
+    };
+    // One carousel page: the previous, current or next party.
+    struct stLobbyCharItem {
+        NUiPane* UiPane = nullptr;
+        stLobbyCharInfo Member[3];
+    };
+    static constexpr float kPartyPageWidth = 700.0f;
 
+    NUiGameLobby();
+    ~NUiGameLobby() override;
     bool Init() override;
     void SetUiVisible(bool visible) override;
 
@@ -46,6 +70,11 @@ public:
     virtual void SetLobbyTooltip(const char* text, engine::Node* button, int placement, float seconds);
 
     virtual void OnAdvUp(engine::Ref* sender, unsigned event = 0);
+    // The carousel's snap has stopped: a page to either side makes its party the current one.
+    void OnLobbyPartyScrollEnd(engine::Ref* sender, unsigned event);
+    NUiScrollView* getUiScrollCharInfo() const { return m_UiScrollCharInfo; }
+    NUiPane* getUiPaneTopLeader() const { return m_UiPaneTopLeader; }
+    const stLobbyCharItem& GetPartyPage(int page) const { return m_PartyPage[page]; }
     void OnPvPUp(engine::Ref* sender, unsigned event);
     void OnGuildArenaUp(engine::Ref* sender, unsigned event);
 
@@ -56,6 +85,9 @@ private:
     NUiText* Text(int tag) const;
     void Bind(int tag, void (NUiGameLobby::*handler)(engine::Ref*, unsigned));
     void Open(int id, bool book = false);
+    void InitPartyPages();
+    void InitDecorations();
+    void SetMember(stLobbyCharInfo& info, stPlayerInfo* member);
 
     NUiText* m_UiTextPlayerName = nullptr;
     NUiText* m_UiTextPlayerLevel = nullptr;
@@ -66,6 +98,12 @@ private:
     NUiProgressBar* m_UiBarExp = nullptr;
     NUiProgressBar* m_UiBarStamina = nullptr;
     NUiPane* m_UiPaneTopLeader = nullptr;
+    NUiScrollView* m_UiScrollCharInfo = nullptr;
+    NUiPane* m_UiPaneCharInfo = nullptr;
+    stLobbyCharItem m_PartyPage[3];
+    engine::RefPtr<NKoAniAction> m_AniLobbyBg;
+    engine::RefPtr<NParticle> m_ParLobbyBg;
+    engine::RefPtr<NKoAniAction> m_AniDecor[5];  // the three button decorations, VIP and shop
     NUiPane* m_UiPaneMailNew = nullptr;
     NUiPane* m_UiPaneMissioNew = nullptr;
     NUiPane* m_UiPaneFriendNew = nullptr;

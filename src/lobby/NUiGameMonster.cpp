@@ -102,15 +102,6 @@ void NUiGameMonster::stUiEvolutionItem::Clear() {
     setAniItem(nullptr);
 }
 
-NUiGameMonster* NUiGameMonster::create() {
-    auto* screen = new NUiGameMonster();
-    if (!screen->Init()) {
-        // The screen is in the autorelease pool from its constructor.
-        return nullptr;
-    }
-    return screen;
-}
-
 NUiGameMonster::NUiGameMonster() {
     m_OpenType = eUI_OPEN_RIGHT;
 }
@@ -490,10 +481,11 @@ void NUiGameMonster::CreatePartyItem() {
                 }
         }
         for (int k = 0; k < 2; ++k) {
-            const int t = k == 0 ? 72 : 76;
+            // The HP total sits under its own label (1074), the attack total under 1073.
+            const int t = k == 0 ? 76 : 72;
             item->m_Status[k].setUiPane(find(t));
             item->m_Status[k].setUiTextValue(As<NUiText>(find(t + 3)));
-            if (auto* label = As<NUiText>(find(t + 2))) label->SetTextTable(k == 0 ? 1073 : 1074);
+            if (auto* label = As<NUiText>(find(t + 2))) label->SetTextTable(k == 0 ? 1074 : 1073);
         }
         m_PartyItems.push_back(std::move(item));
     }

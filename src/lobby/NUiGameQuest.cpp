@@ -5,8 +5,8 @@
 #include "anim/NSpriteTexture.h"
 #include "app/bridge/NAdmob.h"
 #include "app/bridge/NIndicator.h"
-#include "engine/actions/ActionInterval.h"
 #include "battle/NStage.h"
+#include "engine/actions/ActionInterval.h"
 #include "foundation/NFormat.h"
 #include "foundation/NHelper.h"
 #include "foundation/NTbl.h"
@@ -64,6 +64,16 @@ NUiGameQuest::NUiGameQuest() {
     m_OpenType = eUI_OPEN_DELAY_CLOSE;
 }
 
+// A motion that plays for the screen's life on the node of the tag; nothing without the node or the file.
+void NUiGameQuest::PlayDecoration(int tag, const char* file, int motion) {
+    NUiPane* node = GetFindTagUi(tag);
+    if (!node) return;
+    engine::RefPtr<NKoAniAction> ani(NKoAniAction::createForUi(file, node));
+    if (!ani) return;
+    ani->PlayMotion(motion, node);
+    m_Decorations.push_back(ani);
+}
+
 NUiText* NUiGameQuest::Text(int tag) const {
     return dynamic_cast<NUiText*>(GetFindTagUi(tag));
 }
@@ -108,6 +118,7 @@ bool NUiGameQuest::Init() {
                                       eUI_EVENT_TOUCH_UP_INSIDE);
     for (int tag : {560, 564, 568})
         if (NUiText* t = Text(tag)) t->SetTextTable(1164);
+    PlayDecoration(550, "ui_nqb_lobby_back.nani", 0);
     for (int i = 0; i < 9; ++i)
         if ((m_LayoutPane[i] = GetFindTagUi(kLayoutTags[i]))) m_LayoutPane[i]->setVisible(false);
     if (NUiText* t = Text(555)) t->SetTextTable(50);
@@ -125,7 +136,8 @@ bool NUiGameQuest::Init() {
         m_UiPaneNormalPlayerImg->runAction(LeaderBob());
     }
     if (NUiPane* glow = GetFindTagUi(16))
-        if ((m_AniNormalPlayer = NKoAniAction::createForUi(kPlayerAni, glow))) m_AniNormalPlayer->PlayMotion(0, glow);
+        if ((m_AniNormalPlayer = NKoAniAction::createForUi(kPlayerAni, glow)))
+            m_AniNormalPlayer->PlayMotion(0, glow);
 
     Bind(309, &NUiGameQuest::OnGoFriendUp);
     Bind(159, &NUiGameQuest::OnGoGameUp);
@@ -146,7 +158,14 @@ bool NUiGameQuest::Init() {
         if (!item) continue;
         if (NUiText* t = Text(288 + 5 * i)) t->SetText(item->szName.str().c_str());
         if (NUiText* t = Text(287 + 5 * i)) t->SetText(item->nPrice, true);
+        PlayDecoration(285 + 5 * i, "buffitem.nani", item->nResID * 3 + 1);
     }
+    for (int tag : {270, 274, 400, 452, 498}) PlayDecoration(tag, "ui_nqb_ef_Trophy.nani", 0);
+    if (NUiPane* win = GetFindTagUi(268))
+        if ((m_AniReadyBattle = NKoAniAction::createForUi("ui_nqb_lobby_pvp_win.nani", win))) {
+            m_AniReadyBattle->PlayMotion(0, win);
+            m_AniReadyBattle->PauseMotion();
+        }
     CreateReadyItem();
     CreateReadyLeaderItem();
     CreateHelperList();
@@ -295,7 +314,9 @@ void NUiGameQuest::CloseMoveUi(int holder, int kind) {
 }
 
 void NUiGameQuest::ChangeSubUi(int oldSub, int newSub) {
-    auto pairOf = [](int s) { return s == 5 || s == 6 ? 1 : s == 7 || s == 8 ? 2 : s == 10 || s == 11 ? 3 : 0; };
+    auto pairOf = [](int s) {
+        return s == 5 || s == 6 ? 1 : s == 7 || s == 8 ? 2 : s == 10 || s == 11 ? 3 : 0;
+    };
     if (pairOf(oldSub) && pairOf(oldSub) == pairOf(newSub)) return;
     const bool fromSide = newSub == 9 || newSub == 4;
     switch (oldSub) {
@@ -370,18 +391,33 @@ void NUiGameQuest::OnEndUiOpen(engine::Node* node) {
     if (sub < 0 || sub > 11 || !node || node != m_MoveUi[kSubToHolder[sub]].getUiPane()) return;
     int step = -1;
     switch (sub) {
-        case 0: step = 1; break;
-        case 1: step = 2; break;
+        case 0:
+            step = 1;
+            break;
+        case 1:
+            step = 2;
+            break;
         case 2:
             if (const TblStage* h = g_pNTblSpecialStage->GetRecord(m_SelectWorldID))
                 step = h->eSpecialType >= 1 && h->eSpecialType <= 3 ? 31 + h->eSpecialType : -1;
             break;
-        case 3: step = 3; break;
-        case 4: step = 4; break;
-        case 5: step = 18; break;
-        case 7: step = 35; break;
-        case 10: step = 36; break;
-        default: break;
+        case 3:
+            step = 3;
+            break;
+        case 4:
+            step = 4;
+            break;
+        case 5:
+            step = 18;
+            break;
+        case 7:
+            step = 35;
+            break;
+        case 10:
+            step = 36;
+            break;
+        default:
+            break;
     }
     if (step >= 0) g_pNMyInfo->StartTutorial(step);
 }
@@ -465,6 +501,11 @@ void NUiGameQuest::SetTopInfo(int sub) {
     };
     width(m_UiTextBack, wide ? 288 : 200);
     width(GetFindTagUi(548), wide ? 392 : 304);
+    // The back button covers the whole bar: centred on it, its left edge stays put.
+    if (m_UiBtnBack) {
+        width(m_UiBtnBack, wide ? 392 : 304);
+        m_UiBtnBack->setPositionX(wide ? 205 : 161);
+    }
     if (NUiPane* p = GetFindTagUi(551)) p->setVisible(true);
     if (NUiPane* p = GetFindTagUi(552)) p->setVisible(sub == 4 || sub == 9);
     if (m_UiBtnTopPvPReward)
@@ -715,7 +756,8 @@ void NUiGameQuest::ReUpdateWorldSpecial() {
 
 void NUiGameQuest::SetContainerHeight(NUiScrollView* scroll, float height, bool atLeastParent) {
     if (!scroll) return;
-    if (atLeastParent && scroll->getParent()) height = std::max(height, scroll->getParent()->getContentSize().height);
+    if (atLeastParent && scroll->getParent())
+        height = std::max(height, scroll->getParent()->getContentSize().height);
     scroll->setContainerSize(engine::Size(scroll->getContainerSize().width, height), false);
 }
 
@@ -738,7 +780,8 @@ NUiGameQuest::stRoundItem& NUiGameQuest::AddRound(NUiPane* pane, int offset, boo
     const size_t index = list.size();
     if (normal) {
         item.friendButton = dynamic_cast<NUiButton*>(GetFindTagUi(pane, 9 + offset));
-        for (int k = 0; k < stRoundItem::kFriendCount; ++k) item.friends[k] = GetFindTagUi(pane, 12 - k + offset);
+        for (int k = 0; k < stRoundItem::kFriendCount; ++k)
+            item.friends[k] = GetFindTagUi(pane, 12 - k + offset);
     }
     if (item.friendButton) {
         item.friendButton->m_SoundType = 2;
@@ -764,14 +807,13 @@ NUiGameQuest::stRoundItem& NUiGameQuest::AddRound(NUiPane* pane, int offset, boo
 }
 
 // Markers are placed from the top of their stage picture.
-void NUiGameQuest::FillRound(stRoundItem& item, const TblStage* r, float pictureHeight, float step, bool normal) {
+void NUiGameQuest::FillRound(stRoundItem& item, const TblStage* r, float pictureHeight, bool normal) {
     item.pane->setVisible(true);
     item.id = r->nID;
-    // The rounds of a stage share its marker: they stand a marker's width apart, since a later copy
-    // lies in front and would take the touches of any round it overlaps.
-    item.pane->setPosition(r->nPosX + step * (r->nRound - 1), pictureHeight - float(r->nPosY));
+    item.pane->setPosition(float(r->nPosX), pictureHeight - float(r->nPosY));
     NMyInfo* me = g_pNMyInfo;
-    const stStageClearInfo* clear = normal ? me->GetStageClearInfo(r->nID) : me->GetSpecialStageClearInfo(r->nID);
+    const stStageClearInfo* clear =
+        normal ? me->GetStageClearInfo(r->nID) : me->GetSpecialStageClearInfo(r->nID);
     if (item.image && (normal || clear))
         item.image->SetSprIdx(clear && clear->nState == 2 ? kFrameCleared : kFrameOpen);
     if (item.name)
@@ -783,16 +825,14 @@ void NUiGameQuest::FillRound(stRoundItem& item, const TblStage* r, float picture
     if (normal) FillRoundFriends(item, r->nID);
 }
 
-// The special list's rounds: every round of the world, on its one stage picture.
+// The special list's rounds: those of the world's first stage, on its picture.
 void NUiGameQuest::FillSpecialRounds(const TblStage* first) {
     NUiPane* templ = GetFindTagUi(22);
     if (!templ) return;
     std::vector<const TblStage*> rows;
-    if (first)
-        for (int id = first->nID + 1; const TblStage* r = g_pNTblSpecialStage->GetRecord(id); ++id) {
-            if (r->nStage == 0) break;
-            rows.push_back(r);
-        }
+    const int c = first ? g_pNTblSpecialStage->GetMaxRoundCount(first->nID) : 0;
+    for (int j = 0; j < c; ++j)
+        if (const TblStage* r = g_pNTblSpecialStage->GetRecord(first->nID + j)) rows.push_back(r);
     while (m_SpecialRounds.size() < rows.size()) {
         int offset = 0;
         // The first round is the layout's own, so that what points at its tags finds it.
@@ -802,11 +842,10 @@ void NUiGameQuest::FillSpecialRounds(const TblStage* first) {
     }
     NUiPane* stage = GetFindTagUi(20);
     const float height = stage ? stage->getContentSize().height : 0.0f;
-    const float step = templ->getContentSize().width;
     for (size_t j = 0; j < m_SpecialRounds.size(); ++j) {
         stRoundItem& item = m_SpecialRounds[j];
         if (j < rows.size()) {
-            FillRound(item, rows[j], height, step, false);
+            FillRound(item, rows[j], height, false);
             continue;
         }
         item.pane->setVisible(false);
@@ -855,8 +894,8 @@ void NUiGameQuest::InitNormalStage() {
             // Rounds and the player mark added to the template since belong to its stage only.
             std::vector<engine::Node*> extra;
             for (engine::Node* c : item.pane->getChildren())
-                if (dynamic_cast<NUiPane*>(c) &&
-                    std::find(m_StageTags.begin(), m_StageTags.end(), c->getTag() - item.offset) == m_StageTags.end())
+                if (dynamic_cast<NUiPane*>(c) && std::find(m_StageTags.begin(), m_StageTags.end(),
+                                                           c->getTag() - item.offset) == m_StageTags.end())
                     extra.push_back(c);
             for (engine::Node* c : extra) item.pane->removeChild(c);
         }
@@ -879,8 +918,6 @@ void NUiGameQuest::InitNormalStage() {
 
 // Each stage's rounds lie on its own picture: its first round item is the stage's own, more are copies.
 void NUiGameQuest::InitRoundList() {
-    NUiPane* templ = GetFindTagUi(6);
-    const float step = templ ? templ->getContentSize().width : 0.0f;
     for (int k = 0; k < static_cast<int>(m_NormalStages.size()); ++k) {
         const stStageItem& stage = m_NormalStages[k];
         const int c = stage.id >= 0 ? g_pNTblNormalStage->GetMaxRoundCount(stage.id) : 0;
@@ -902,9 +939,10 @@ void NUiGameQuest::InitRoundList() {
         const float height = stage.pane->getContentSize().height;
         for (size_t j = 0; j < mine.size(); ++j) {
             stRoundItem& item = m_Rounds[mine[j]];
-            const TblStage* r = static_cast<int>(j) < c ? g_pNTblNormalStage->GetRecord(stage.id + int(j)) : nullptr;
+            const TblStage* r =
+                static_cast<int>(j) < c ? g_pNTblNormalStage->GetRecord(stage.id + int(j)) : nullptr;
             if (r) {
-                FillRound(item, r, height, step, true);
+                FillRound(item, r, height, true);
                 continue;
             }
             item.pane->setVisible(false);
@@ -959,21 +997,25 @@ void NUiGameQuest::UpdateSpecial() {
     if (NUiText* t = Text(27)) t->SetText(header ? header->szName.str().c_str() : "");
     NUiPane* stage = GetFindTagUi(20);
     const TblStage* first = header ? g_pNTblSpecialStage->GetRecord(m_SelectWorldID + 1) : nullptr;
-    if (first && first->nStage != 0) ShowStagePicture(stage, GetFindTagUi(21), "wmap_sp_%d.nspr", int(first->nMapID));
+    if (first && first->nStage != 0)
+        ShowStagePicture(stage, GetFindTagUi(21), "wmap_sp_%d.nspr", int(first->nMapID));
     SetContainerHeight(m_UiScrollSpecial, stage ? stage->getContentSize().height : 0.0f, true);
-    FillSpecialRounds(header);
+    FillSpecialRounds(first && first->nStage != 0 ? first : nullptr);
 }
 
+// The list forgets the finger of the tap, so that it does not also drag the list it opened from.
 void NUiGameQuest::OnRoundUp(int roundID) {
     if (roundID < 0 || roundID > g_pNMyInfo->GetNewAbleRoundID()) return;
     m_SelectRoundID = roundID;
     SetSubUiType(eQUEST_SUB_READY);
+    if (m_UiScrollNormal) m_UiScrollNormal->ClearTouchObject();
 }
 
 void NUiGameQuest::OnSpecialRoundUp(int roundID) {
     if (roundID < 0) return;
     m_SelectRoundID = roundID;
     SetSubUiType(eQUEST_SUB_READY);
+    if (m_UiScrollSpecial) m_UiScrollSpecial->ClearTouchObject();
 }
 
 void NUiGameQuest::stReadyItem::Clear() {
@@ -1046,6 +1088,11 @@ void NUiGameQuest::CreateReadyItem() {
             BindSlot(slot, b, find);
             item->m_UiPaneSelect[k] = find(b + 15);
             if (NUiPane* mark = item->m_UiPaneSelect[k].get()) mark->setVisible(false);
+            if (NUiPane* node = find(237 + k))
+                if ((item->m_AniSelect[k] = NKoAniAction::createForUi("ui_nqb_party_Arrow.nani", node))) {
+                    item->m_AniSelect[k]->PlayMotion(0, node);
+                    item->m_AniSelect[k]->PauseMotion();
+                }
             if (NUiButton* button = slot.getUiBtn()) {
                 button->addHandlerForControlEvents(
                     [this](engine::Ref* sender, unsigned e) { OnReadyCharUp(sender, e); },
@@ -1220,7 +1267,16 @@ void NUiGameQuest::SetReadypartySelect(bool on, int party, int slot) {
     if (party < 0 || party >= static_cast<int>(m_ReadyItems.size()) || slot < 0 ||
         slot >= stReadyItem::kSlotCount)
         return;
-    if (NUiPane* mark = m_ReadyItems[party]->m_UiPaneSelect[slot].get()) mark->setVisible(on);
+    stReadyItem& page = *m_ReadyItems[party];
+    if (NUiPane* mark = page.m_UiPaneSelect[slot].get()) mark->setVisible(on);
+    NKoAniAction* ani = page.m_AniSelect[slot].get();
+    if (!ani) return;
+    if (!on) {
+        ani->PauseMotion();
+        return;
+    }
+    ani->ResumeMotion();
+    if (engine::Node* node = ani->getOriginalTarget()) ani->PlayMotion(0, node);
 }
 
 void NUiGameQuest::UpdateReady() {
@@ -1248,6 +1304,12 @@ void NUiGameQuest::UpdateReady() {
     show(299, mode == eGAME_MODE_GUILD_RAID);
     show(318, mode == eGAME_MODE_GUILD_RAID || mode == eGAME_MODE_GUILD_PVP);
     if (m_UiTextBattleItem) m_UiTextBattleItem->setVisible(mode == eGAME_MODE_QUEST);
+    if (m_AniReadyBattle) {
+        if (mode == eGAME_MODE_PVP || mode == eGAME_MODE_GUILD_PVP)
+            m_AniReadyBattle->ResumeMotion();
+        else
+            m_AniReadyBattle->PauseMotion();
+    }
     if (mode == eGAME_MODE_QUEST) InitReadyMob();
     const bool pvp = mode == eGAME_MODE_PVP;
     if (pvp || mode == eGAME_MODE_GUILD_PVP) {
@@ -1259,11 +1321,13 @@ void NUiGameQuest::UpdateReady() {
         if (NUiText* t = Text(277))
             t->SetText(NFormat::Str("%d%s", pvp ? me->m_PvPWin : g->m_PvPWin, Str(1169).c_str()).c_str());
     }
-    if (mode == eGAME_MODE_GUILD_RAID) NUiHelper::SetRaidMobInfo(&m_RaidReadyItem, g_pNGuildInfo->m_RaidMapID, false);
+    if (mode == eGAME_MODE_GUILD_RAID)
+        NUiHelper::SetRaidMobInfo(&m_RaidReadyItem, g_pNGuildInfo->m_RaidMapID, false);
 }
 
 void NUiGameQuest::UpdateFriend() {
     NMyInfo* me = g_pNMyInfo;
+    if (NUiText* t = Text(555)) t->SetTextTable(me->m_HelperSortType + 50);
     if (NUiScrollHelperList* list = getUiScrollFriend()) {
         list->UpdateList();
         if (!me->GetSelectHelperInfo()) list->SetSelectFriendIdx(0);

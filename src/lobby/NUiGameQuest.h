@@ -39,12 +39,12 @@ public:
         NUiPane* pane = nullptr;
         NUiButton* button = nullptr;
         NUiText* name = nullptr;
-        NUiPane* lock = nullptr;     // the time text on a special world
-        NUiPane* image = nullptr;    // the world's picture
-        NUiPane* leader = nullptr;   // normal worlds: the party leader's mark
-        engine::Vec2 leaderPos;      // where the mark rests, so its bobbing never drifts
-        NUiText* title = nullptr;    // special worlds: the kind of the world
-        NUiPane* event = nullptr;    // special worlds
+        NUiPane* lock = nullptr;    // the time text on a special world
+        NUiPane* image = nullptr;   // the world's picture
+        NUiPane* leader = nullptr;  // normal worlds: the party leader's mark
+        engine::Vec2 leaderPos;     // where the mark rests, so its bobbing never drifts
+        NUiText* title = nullptr;   // special worlds: the kind of the world
+        NUiPane* event = nullptr;   // special worlds
         engine::RefPtr<NKoAniAction> lockAni;
         int id = -1;
     };
@@ -77,7 +77,8 @@ public:
         void Clear();
         stCharSlotWithSkillUi m_Slot[kSlotCount];
         engine::RefPtr<NUiPane> m_UiPaneSelect[kSlotCount];  // replacement marks
-        stPartyStatusUi m_Status[2];                         // HP, attack
+        engine::RefPtr<NKoAniAction> m_AniSelect[kSlotCount];
+        stPartyStatusUi m_Status[2];  // HP, attack
     };
     static constexpr int kReadyPageCount = 5;
 
@@ -263,13 +264,17 @@ public:
     const std::vector<stRoundItem>& GetRounds() const { return m_Rounds; }
     const std::vector<stStageItem>& GetNormalStages() const { return m_NormalStages; }
     NUiPane* GetNormalPlayer() const { return m_UiPaneNormalPlayer; }
+    NUiScrollView* GetScrollNormal() const { return m_UiScrollNormal; }
+    NKoAniAction* getAniReadyBattle() const { return m_AniReadyBattle.get(); }
     const std::vector<stRoundItem>& GetSpecialRounds() const { return m_SpecialRounds; }
     NUiText* GetTitleText() const { return m_UiTextBack; }
     NScrollPvPRank* getUiScrollBattleRank() const { return m_ScrollBattleRank.get(); }
     NUiScrollRaidMember* getScrollRaidMember() const { return m_ScrollRaidMember.get(); }
     NUiScrollGuildPvPRank* getScrollGuildPvP() const { return m_ScrollGuildPvP.get(); }
     const std::vector<std::unique_ptr<stMobSlotUi>>& GetMobSlots() const { return m_MobSlots; }
-    const std::vector<std::unique_ptr<stUiPvPRewardItem>>& GetBattleRewardItems() const { return m_BattleRewards; }
+    const std::vector<std::unique_ptr<stUiPvPRewardItem>>& GetBattleRewardItems() const {
+        return m_BattleRewards;
+    }
     const std::vector<std::unique_ptr<stUiGuilRaidItem>>& GetGuildRaidItems() const { return m_RaidItems; }
     const std::vector<std::unique_ptr<stUiGuilRaidRewardItem>>& GetGuildRaidRewardItems() const {
         return m_RaidRewards;
@@ -292,7 +297,8 @@ private:
     void SetTopInfo(int sub);
     void ChangeSubUi(int oldSub, int newSub);
     void FillSpecialRounds(const TblStage* first);
-    void FillRound(stRoundItem& item, const TblStage* r, float pictureHeight, float step, bool normal);
+    void PlayDecoration(int tag, const char* file, int motion);
+    void FillRound(stRoundItem& item, const TblStage* r, float pictureHeight, bool normal);
     stRoundItem& AddRound(NUiPane* pane, int offset, bool normal, int stage);
     // The list's container height: `height`, or at least the scroll view's parent's.
     static void SetContainerHeight(NUiScrollView* scroll, float height, bool atLeastParent);
@@ -345,6 +351,8 @@ private:
     NUiPane* m_UiPaneNormalPlayer = nullptr;
     NUiPane* m_UiPaneNormalPlayerImg = nullptr;
     engine::RefPtr<NKoAniAction> m_AniNormalPlayer;
+    engine::RefPtr<NKoAniAction> m_AniReadyBattle;
+    std::vector<engine::RefPtr<NKoAniAction>> m_Decorations;  // the back mark, trophies and battle items
     engine::Vec2 m_NormalPlayerImgPos;
     int m_CopyCount = 0;
     bool m_bUnlockHold = false;  // the unlock holds the busy indicator

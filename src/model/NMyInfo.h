@@ -287,6 +287,7 @@ public:
     int m_LastEventShopID = 0;
     int m_FBRewardLevel = 0;  // 0..7
     int m_ShopReturnUiType = -1;
+    bool m_bMailPoll = false;  // the lobby asks for the mail list every 3 s while this is on
     int m_ShopReturnWorldID = -1;
     float m_CMCashSec = 0.0f;  // rewarded-video cooldowns in seconds
     float m_CMGoldSec = 0.0f;

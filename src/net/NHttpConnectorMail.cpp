@@ -4,6 +4,7 @@
 
 #include "foundation/CMyTime.h"
 #include "foundation/NHelper.h"
+#include "lobby/NLobby.h"
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameMail.h"
 #include "model/NMyInfo.h"
@@ -183,7 +184,13 @@ void NHttpConnector::RecvMailListAck(NJson::Value& root) {
                 GetJsonString(m, "from_name", "0"), GetJsonInt(m, "EM", "0"), true));
         }
     }
-    if (g_pNMyInfo->GetMailInfoCount(eLOBBY_MAIL_TYPE_ALL) > oldCount) RefreshMailBadge();
+    const int newCount = g_pNMyInfo->GetMailInfoCount(eLOBBY_MAIL_TYPE_ALL);
+    // While the lobby polls, an unchanged list is no news; a longer one ends the polling.
+    if (g_pNMyInfo->m_bMailPoll) {
+        if (newCount == oldCount) return;
+        if (newCount > oldCount) g_pNLobby->StopCallbackIga();
+    }
+    if (newCount > oldCount) RefreshMailBadge();
     SendTitleChainNext(eHttp_MailList + 1, root);
 }
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/bridge/NMessageBox.h"
 #include "app/shell/NTitleScene.h"
+#include "engine/base/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/ParticleSystem.h"
 #include "support/NetTestFixture.h"
 
 namespace {
@@ -105,6 +109,28 @@ TEST_F(Title, BackKeyBeforeTheTablesAsksNatively) {
     NTitleScene* title = Run();
     title->keyBackClicked();
     EXPECT_EQ(host.calls.back(), "CreateMessageBox(8|1|Exit Game|Do you want to exit the game?|End|Cancel)");
+}
+
+// With the sample data set: the opening's particle is made hidden at the bottom middle and shows with the
+// animation's first trigger.
+TEST_F(Title, TheOpeningShowsItsParticleAtItsFirstTrigger) {
+    auto& files = engine::FileUtils::getInstance();
+    const std::vector<std::string> saved = files.getSearchPaths();
+    const char* bin = std::getenv("QB_BINARY_DIR");
+    files.setSearchPaths({std::string(bin ? bin : ".") + "/Res/"});
+    NTitleScene* title = Run();
+    ASSERT_NE(title, nullptr);
+    engine::ParticleSystem* particle = title->getMainPar();
+    ASSERT_NE(particle, nullptr);
+    EXPECT_EQ(particle->getParent(), title);
+    EXPECT_FALSE(particle->isVisible());
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    EXPECT_EQ(particle->getPosition(), engine::Vec2(visible.width / 2, 0));
+    ASSERT_EQ(title->GetTitleState(), NTitleScene::eTITLE_STATE_LOGO);
+    for (int i = 0; i < 1200 && title->GetTitleState() == NTitleScene::eTITLE_STATE_LOGO; ++i)
+        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+    EXPECT_TRUE(particle->isVisible());
+    files.setSearchPaths(saved);
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 
 #include "../net/AnswerTestBase.h"
 #include "app/bridge/NIndicator.h"
-#include "support/LiveGame.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "lobby/NUiGameLobbyMgr.h"
 #include "lobby/NUiGameMonster.h"
 #include "popup/NUiGamePopUpInfo.h"
+#include "support/LiveGame.h"
 #include "ui/NUiText.h"
 
 namespace {
@@ -130,6 +130,19 @@ TEST_F(MonsterScreen, SubScreensShowTheirGroupsAndBackGoesUpOneLevel) {
         else
             EXPECT_EQ(screen->m_SubUiType, c.backTo);
     }
+}
+
+// Each total stands under the label that names it: attack under 1073, HP under 1074.
+TEST_F(MonsterScreen, PartyTotalsStandUnderTheirOwnLabels) {
+    ASSERT_TRUE(testsupport::LoadStringTable({{1073, "Total attack"}, {1074, "Total HP"}}));
+    ASSERT_TRUE(testsupport::LoadCharTable({{.id = 1, .hp = 500, .off = 120}}));
+    Own({Mon(10, 1)});
+    g_pNMyInfo->SetParyPlayerServerIdxFromServer(0, 0, 10);
+    Make();
+    EXPECT_EQ(Text(74), "Total attack");
+    EXPECT_EQ(Text(75), "120");
+    EXPECT_EQ(Text(78), "Total HP");
+    EXPECT_EQ(Text(79), "500");
 }
 
 TEST_F(MonsterScreen, SwipingToAnotherPartySendsOneSelectAndTheArrowsFollowThePage) {
@@ -360,8 +373,8 @@ TEST_P(MonsterEnhance, AnswerEatsTheMaterialAndShowsTheNewBonus) {
         g_pNLobby->m_EnhanceBaseIdx = 1;
         screen->SetSubUiType(4);
         TapBox(2);
-        Answer(33,
-               Result({"Result", "1", "SID", "1", "DSID", "2", "Gold", "900", "EnLev", "1", "EnBonus", "12"}));
+        Answer(33, Result({"Result", "1", "SID", "1", "DSID", "2", "Gold", "900", "EnLev", "1", "EnBonus",
+                           "12"}));
         EXPECT_EQ(g_pNMyInfo->m_Gold, 900);
         EXPECT_EQ(g_pNMyInfo->GetPlayerInfoServerIdx(2), nullptr);
         if (withAnimation) {

@@ -303,7 +303,8 @@ TEST_F(QuestScreen, SpecialWorldsShowTheirKindAndPictureAndNoEvent) {
         std::string title;
     } cases[] = {{600, 1, 3, Str(1594)}, {602, 3, 4, Str(1596)}, {604, 2, 0, Str(1595)}, {606, 7, 1, ""}};
     for (const auto& c : cases) {
-        stages.Row({{"nID", c.id}, {"eSpecialType", c.kind}, {"szName", tblw::Langs("W")}, {"nMapID", c.map}});
+        stages.Row(
+            {{"nID", c.id}, {"eSpecialType", c.kind}, {"szName", tblw::Langs("W")}, {"nMapID", c.map}});
         stages.Row({{"nID", c.id + 1}, {"nStage", 1}, {"nRound", 1}, {"eSpecialType", c.kind}});
         stSpecialStageInfo entry{c.id, 30};
         g_pNMyInfo->AddSpecialStageInfo(entry);
@@ -390,10 +391,12 @@ TEST_F(QuestScreen, HelperChoiceTakesTheFirstHelperATapTakesAnotherAndTheStartCa
     stHelperInfo first(501, 7, true, "Ann", a), second(502, 9, false, "Bob", b);
     g_pNMyInfo->AddHelperInfo(first);
     g_pNMyInfo->AddHelperInfo(second);
+    g_pNMyInfo->m_HelperSortType = 2;
     quest->m_SelectRoundID = 101;
     quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_READY);
     quest->OnGoFriendUp(nullptr, 0);
     ASSERT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_HELPER);
+    EXPECT_EQ(TextOf(555), Str(52));  // the helper list's sort kind
     ASSERT_NE(g_pNMyInfo->GetSelectHelperInfo(), nullptr);
     EXPECT_EQ(g_pNMyInfo->GetSelectHelperInfo()->nUID, 501);
     EXPECT_STREQ(dynamic_cast<NUiText*>(quest->GetFindTagUi(164))->GetText(), "-3");
@@ -739,10 +742,11 @@ TEST_F(QuestScreen, StagePicturesFollowTheirFirstRowAndStackUpwardWithTheirRound
         y += stage.pane->getContentSize().height - 2;
         // Its rounds lie on its own picture, placed from the picture's top.
         for (const auto& r : quest->GetRounds()) {
-            if (!r.pane->isVisible() || g_pNTblNormalStage->GetRecord(r.id)->nStage != first->nStage) continue;
+            if (!r.pane->isVisible() || g_pNTblNormalStage->GetRecord(r.id)->nStage != first->nStage)
+                continue;
             EXPECT_EQ(r.pane->getParent(), stage.pane) << r.id;
-            EXPECT_FLOAT_EQ(r.pane->getPositionY(),
-                            stage.pane->getContentSize().height - float(g_pNTblNormalStage->GetRecord(r.id)->nPosY));
+            EXPECT_FLOAT_EQ(r.pane->getPositionY(), stage.pane->getContentSize().height -
+                                                        float(g_pNTblNormalStage->GetRecord(r.id)->nPosY));
         }
     }
     auto* scroll = dynamic_cast<NUiScrollView*>(quest->GetFindTagUi(2));
@@ -754,12 +758,14 @@ TEST_F(QuestScreen, StagePicturesFollowTheirFirstRowAndStackUpwardWithTheirRound
     quest->SetSelectSpecialWorld(504);
     NUiPane* special = quest->GetFindTagUi(20);
     NUiPane* picture = quest->GetFindTagUi(21);
-    EXPECT_TRUE(ShowsSheet(picture, NFormat::Str("wmap_sp_%d.nspr", int(g_pNTblSpecialStage->GetRecord(505)->nMapID))));
+    EXPECT_TRUE(ShowsSheet(
+        picture, NFormat::Str("wmap_sp_%d.nspr", int(g_pNTblSpecialStage->GetRecord(505)->nMapID))));
     EXPECT_EQ(special->getContentSize(), picture->getContentSize());
     auto* specialScroll = dynamic_cast<NUiScrollView*>(quest->GetFindTagUi(18));
     ASSERT_NE(specialScroll, nullptr);
-    EXPECT_FLOAT_EQ(specialScroll->getContainerSize().height,
-                    std::max(special->getContentSize().height, specialScroll->getParent()->getContentSize().height));
+    EXPECT_FLOAT_EQ(
+        specialScroll->getContainerSize().height,
+        std::max(special->getContentSize().height, specialScroll->getParent()->getContentSize().height));
     EXPECT_EQ(TextOf(27), g_pNTblSpecialStage->GetRecord(504)->szName.str());
 }
 
@@ -862,9 +868,171 @@ TEST_F(QuestScreen, AStageAddedForABiggerWorldCarriesOnlyItsOwnRounds) {
         if (r.stage == 1) own.push_back(r.pane);
     for (engine::Node* c : items[1].pane->getChildren())
         if (dynamic_cast<NUiPane*>(c))
-            EXPECT_TRUE(std::find(own.begin(), own.end(), c) != own.end()) << "stray copy, tag " << c->getTag();
+            EXPECT_TRUE(std::find(own.begin(), own.end(), c) != own.end())
+                << "stray copy, tag " << c->getTag();
     std::vector<int> shown;
     for (const auto& r : quest->GetRounds())
         if (r.pane->isVisible()) shown.push_back(r.id);
     EXPECT_EQ(shown, (std::vector<int>{6, 7}));
+}
+
+namespace {
+
+// A finger on the screen through the director, in design points of a node's own space.
+struct Finger {
+    int id = 7;
+    float x = 0, y = 0;
+    void Down(engine::Node* node, engine::Vec2 at) {
+        const engine::Vec2 p = engine::Director::getInstance()->convertToUI(node->convertToWorldSpace(at));
+        x = p.x, y = p.y;
+        engine::Director::getInstance()->handleTouchesBegin(1, &id, &x, &y);
+    }
+    void Move(float dx, float dy) {
+        x += dx, y += dy;
+        engine::Director::getInstance()->handleTouchesMove(1, &id, &x, &y);
+    }
+    void Up() { engine::Director::getInstance()->handleTouchesEnd(1, &id, &x, &y); }
+};
+
+}  // namespace
+
+TEST_F(QuestScreen, EachRoundHasItsOwnMarkerAndClearedRoundsLookDifferent) {
+    Clear(105);
+    quest->SetSelectNormalWorld(100);
+    const NUiGameQuest::stRoundItem* cleared = nullptr;
+    const NUiGameQuest::stRoundItem* open = nullptr;
+    for (const auto& r : quest->GetRounds()) {
+        if (!r.pane->isVisible()) continue;
+        const TblStage* row = g_pNTblNormalStage->GetRecord(r.id);
+        ASSERT_NE(row, nullptr);
+        // The marker stands where its own row puts it on the stage picture.
+        const float height = quest->GetNormalStages()[r.stage].pane->getContentSize().height;
+        EXPECT_EQ(r.pane->getPosition(), engine::Vec2(float(row->nPosX), height - float(row->nPosY))) << r.id;
+        if (r.id == 105) cleared = &r;
+        if (r.id == 106) open = &r;
+    }
+    ASSERT_TRUE(cleared && open);
+    // Both frames come from a sheet, and they are not the same picture.
+    ASSERT_NE(cleared->image->GetPaneSheet(), nullptr);
+    ASSERT_NE(open->image->GetPaneSheet(), nullptr);
+    EXPECT_EQ(cleared->image->GetSprIdx(), 62);
+    EXPECT_EQ(open->image->GetSprIdx(), 61);
+    const engine::Rect a = cleared->image->GetPaneSheet()->GetSpriteRect(62);
+    const engine::Rect b = open->image->GetPaneSheet()->GetSpriteRect(61);
+    EXPECT_TRUE(a.size.width > 1 && b.size.width > 1);
+    EXPECT_NE(a.origin, b.origin);
+}
+
+TEST_F(QuestScreen, ASpecialListShowsTheRoundsOfItsFirstStage) {
+    tblw::TableWriter stages = tblw::Schema("tb_SpecialStage.tbl");
+    stages
+        .Row(
+            {{"nID", 10}, {"nWorld", 1}, {"eSpecialType", 1}, {"szName", tblw::Langs("Gold")}, {"nMapID", 1}})
+        .Row({{"nID", 11}, {"nWorld", 1}, {"nStage", 1}, {"nRound", 1}, {"nMapID", 1}, {"nPosY", 150}})
+        .Row({{"nID", 12}, {"nWorld", 1}, {"nStage", 1}, {"nRound", 2}, {"nMapID", 1}, {"nPosY", 150}})
+        .Row({{"nID", 13}, {"nWorld", 1}, {"nStage", 2}, {"nRound", 1}, {"nMapID", 1}, {"nPosY", 150}});
+    Replace(g_pNTblSpecialStage, stages);
+    quest->SetSelectSpecialWorld(10);
+    std::vector<int> shown;
+    for (const auto& r : quest->GetSpecialRounds())
+        if (r.pane->isVisible()) shown.push_back(r.id);
+    EXPECT_EQ(shown, (std::vector<int>{11, 12}));
+}
+
+// A round tapped while the list has begun to follow the finger: the ready screen opens and the list lets
+// go of the finger instead of gliding on.
+TEST_F(QuestScreen, ARoundTappedDuringADragLeavesTheListStill) {
+    for (int step = 0; step < eTUTORIAL_TYPE_MAX; ++step) g_pNMyInfo->SetAlreadyTutorial(step, true);
+    OnStage();
+    quest->SetUiVisible(true);
+    quest->SetSelectNormalWorld(100);
+    Frames(60);
+    const NUiGameQuest::stRoundItem* round = nullptr;
+    for (const auto& r : quest->GetRounds())
+        if (r.id == 101) round = &r;
+    ASSERT_NE(round, nullptr);
+    NUiScrollView* list = quest->GetScrollNormal();
+    ASSERT_NE(list, nullptr);
+    const engine::Vec2 before = list->getContentOffset();
+    Finger f;
+    f.Down(round->button, engine::Vec2(40, 30));
+    Frames(1);
+    for (int i = 0; i < 10; ++i) {
+        f.Move(0, -2);  // slow steps: the list drags, the button keeps its press
+        Frames(1);
+    }
+    ASSERT_TRUE(list->isDragging());
+    f.Up();
+    Frames(1);
+    EXPECT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_READY);
+    EXPECT_EQ(list->getTrackedTouchCount(), 0u);
+    EXPECT_FALSE(list->isDecelerating());
+    const engine::Vec2 after = list->getContentOffset();
+    Frames(30);
+    EXPECT_EQ(list->getContentOffset(), after);
+    (void)before;
+}
+
+// The back button covers the top bar at its width for each title; after the ready screen the stage list's
+// button still takes the player back from anywhere on it.
+TEST_F(QuestScreen, BackButtonFollowsTheTitleAndLeadsBackFromTheStageList) {
+    for (int step = 0; step < eTUTORIAL_TYPE_MAX; ++step) g_pNMyInfo->SetAlreadyTutorial(step, true);
+    OnStage();
+    quest->SetUiVisible(true);
+    quest->SetSelectNormalWorld(100);
+    Frames(60);
+    NUiPane* back = quest->GetFindTagUi(547);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getContentSize().width, 304.0f);
+    EXPECT_EQ(back->getPositionX(), 161.0f);
+    quest->OnRoundUp(101);
+    Frames(60);
+    EXPECT_EQ(back->getContentSize().width, 392.0f);
+    EXPECT_EQ(back->getPositionX(), 205.0f);
+    EXPECT_EQ(quest->GetFindTagUi(548)->getContentSize().width, 392.0f);
+    EXPECT_EQ(quest->GetFindTagUi(549)->getContentSize().width, 288.0f);
+
+    auto tapBack = [&](float x) {
+        Finger f;
+        f.Down(back, engine::Vec2(x, back->getContentSize().height / 2));
+        Frames(1);
+        f.Up();
+        Frames(60);
+    };
+    tapBack(380);  // the far end of the wide bar
+    EXPECT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_NORMAL_STAGE);
+    EXPECT_EQ(back->getContentSize().width, 304.0f);
+    tapBack(290);
+    EXPECT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_WORLD);
+}
+
+// The mark of the slot being replaced plays its motion only while it shows; the PvP win motion plays in
+// the two battle modes against players only.
+TEST_F(QuestScreen, ReplacementMarksAndThePvPWinPlayOnlyWhileTheyMatter) {
+    FillParty(0);
+    quest->m_SelectRoundID = 101;
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_READY);
+    const NUiGameQuest::stReadyItem* page = quest->GetReadyItem(0);
+    ASSERT_NE(page, nullptr);
+    NKoAniAction* mark = page->m_AniSelect[1].get();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->IsPause());
+    quest->SetReadypartySelect(true, 0, 1);
+    EXPECT_TRUE(page->m_UiPaneSelect[1]->isVisible());
+    EXPECT_FALSE(mark->IsPause());
+    quest->SetReadypartySelect(false, 0, 1);
+    EXPECT_FALSE(page->m_UiPaneSelect[1]->isVisible());
+    EXPECT_TRUE(mark->IsPause());
+
+    auto winPlays = [&](eGAME_MODE mode) {
+        quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_WORLD);
+        g_pNStage->SetGameMode(mode);
+        quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_READY);
+        NKoAniAction* ani = quest->getAniReadyBattle();
+        return ani && ani->getOriginalTarget() == quest->GetFindTagUi(268) && !ani->IsPause();
+    };
+    EXPECT_FALSE(winPlays(eGAME_MODE_QUEST));
+    EXPECT_TRUE(winPlays(eGAME_MODE_PVP));
+    EXPECT_TRUE(winPlays(eGAME_MODE_GUILD_PVP));
+    EXPECT_FALSE(winPlays(eGAME_MODE_GUILD_RAID));
 }

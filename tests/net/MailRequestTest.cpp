@@ -1,4 +1,5 @@
 #include "FamilyTestBase.h"
+#include "lobby/NLobby.h"
 #include "lobby/NUiGameMail.h"
 #include "support/PopUpLayouts.h"
 
@@ -82,6 +83,21 @@ TEST_F(MailRequests, MailListReplacesTheBoxAndBadgesOnlyWhenItGrows) {
     Answer(66, NJson::Value(NJson::objectValue));
     EXPECT_EQ(g_pNMyInfo->GetMailInfoCount(eLOBBY_MAIL_TYPE_ALL), 0);
     EXPECT_EQ(lobby->updateMailNewCount, 1);  // only the first list raised the count
+}
+
+// The lobby's mail poll (no flow starts it): an unchanged list is no news, a longer one ends the poll.
+TEST_F(MailRequests, WhileTheLobbyPollsOnlyALongerListCountsAndEndsThePoll) {
+    g_pNLobby->StartCallbackIga();
+    EXPECT_TRUE(g_pNMyInfo->m_bMailPoll);
+    Answer(66, NJson::Value(NJson::objectValue));
+    EXPECT_EQ(http.Count(55), 0);
+    EXPECT_TRUE(g_pNMyInfo->m_bMailPoll);
+    FillMailBox();
+    EXPECT_FALSE(g_pNMyInfo->m_bMailPoll);
+    EXPECT_EQ(g_pNMyInfo->GetMailInfoCount(eLOBBY_MAIL_TYPE_ALL), 3);
+    // Without the poll the title chain goes on as before.
+    Answer(66, NJson::Value(NJson::objectValue));
+    EXPECT_EQ(http.Count(55), 1);
 }
 
 TEST_F(MailRequests, TakingAMailAppliesItsItemOnceAndLogsIt) {

@@ -150,7 +150,19 @@ const char* const kScreenNames[] = {"Lobby", "Quest",    "Monsters", "Shop",    
 TEST_F(WholeSession, EveryScreenAndWindowFromTheLaunch) {
     // A player who has been through the tutorial: its overlay waits for touches on its targets and is
     // walked through by its own tests.
-    server->withWorld([](testsupport::StandInWorld& w) { SeeEveryTutorial(w); });
+    server->withWorld([](testsupport::StandInWorld& w) {
+        SeeEveryTutorial(w);
+        // For the pictures of the lobby's party carousel and of the stage lists: a third member beside the
+        // two the starter choice brings, a second party, and the first rounds cleared.
+        w.state()["parties"][0][2] = w.AddMonster(4, 8)["SID"];
+        w.state()["parties"][1][0] = w.AddMonster(7, 3)["SID"];
+        for (int id : {101, 102, 103}) {
+            NJson::Value cleared(NJson::objectValue);
+            cleared["nID"] = id;
+            cleared["State"] = 2;
+            w.state()["stages"].append(cleared);
+        }
+    });
     ASSERT_TRUE(LaunchIntoLobby());
     Check("the launch", true);
     Shot("lobby_start.png", "Lobby at the start (daily log-in calendar)");
@@ -179,6 +191,30 @@ TEST_F(WholeSession, EveryScreenAndWindowFromTheLaunch) {
         Shot("screen_" + std::to_string(id) + ".png", kScreenNames[id]);
         screens->SetLobbyUiVisible(eLOBBY_UI_LOBBY, false);
         Check(where + " and back", Settle() && screens->m_CurUiType == eLOBBY_UI_LOBBY);
+    }
+
+    // The stage lists with their cleared rounds, opened from the world map, and the way back by the back key.
+    {
+        NUiGameLobby* lobby = screens->getUiGameLobby();
+        ASSERT_NE(lobby, nullptr);
+        Tap(lobby->GetFindTagUi(170));
+        Check("the world map", Settle() && screens->m_CurUiType == eLOBBY_UI_QUEST);
+        NUiGameQuest* quest = screens->getUiGameQuest();
+        ASSERT_NE(quest, nullptr);
+        quest->SetSelectNormalWorld(100);
+        Check("the first world's stage list", Settle());
+        Shot("quest_stages.png", "Quest: a world's stage list with cleared rounds");
+        engine::Director::getInstance()->handleKeyBack();
+        Check("back to the world map", Settle() && quest->m_SubUiType == NUiGameQuest::eQUEST_SUB_WORLD);
+        if (g_pNMyInfo->GetSpecialStageInfoCount() > 0) {
+            quest->SetSelectSpecialWorld(g_pNMyInfo->GetSpecialStageInfoIdx(0)->nID);
+            Check("a special world's stage list", Settle());
+            Shot("quest_special_stages.png", "Quest: a special world's stage list");
+            engine::Director::getInstance()->handleKeyBack();
+            Check("back to the world map", Settle());
+        }
+        engine::Director::getInstance()->handleKeyBack();
+        Check("back to the lobby", Settle() && screens->m_CurUiType == eLOBBY_UI_LOBBY);
     }
 
     // Every window of the catalogue opens and closes, each on its own.

@@ -98,22 +98,23 @@ void NLobbyScene::onEnter() {
     setTouchEnabled(true);
     setKeypadEnabled(true);
     schedule([this](float dt) { Update(dt); }, "NLobbyScene::Update");
+    // The popups sit above the screens as the last child; the manager moves here from the scene it was in.
+    if (g_pNPopUpMgr->getParent()) g_pNPopUpMgr->removeFromParentAndCleanup(true);
+    NHelper::SetNodePosByResloution(g_pNPopUpMgr);
+    addChild(g_pNPopUpMgr, 0);
+    g_pNPopUpMgr->Init();
+    if (m_bLobbyRuns) g_pNLobby->GetUiGameLobbyMgr()->SetResetTouch();
 }
 
 void NLobbyScene::onEnterTransitionDidFinish() {
     engine::Layer::onEnterTransitionDidFinish();
     g_pNStage->PlayBackGroundMusic("BGM_01.mp3", true);
     StopBusyOnce();
+    if (!m_bStarted) {
+        m_bStarted = true;
+        g_pNLobby->ProcLobbyStart();
+    }
     g_pNAdmob->SetVisibleBanner(false, false);
-    // The popups sit above the screens as the last child; the manager moves here from the scene it was in.
-    if (g_pNPopUpMgr->getParent()) g_pNPopUpMgr->removeFromParentAndCleanup(true);
-    NHelper::SetNodePosByResloution(g_pNPopUpMgr);
-    addChild(g_pNPopUpMgr, 0);
-    g_pNPopUpMgr->Init();
-    if (m_bStarted) return;
-    m_bStarted = true;
-    g_pNLobby->GetUiGameLobbyMgr()->SetResetTouch();
-    g_pNLobby->ProcLobbyStart();
 }
 
 void NLobbyScene::onExitTransitionDidStart() {
@@ -141,10 +142,18 @@ void NLobbyScene::Update(float dt) {
     g_Tcp->Update(dt);
     g_Http->Update(dt);
     g_pNWebView->Update();
+    if (m_bLobbyRuns) g_pNLobby->Update(dt);
     g_pNFacebook->Update(dt);
     g_pNGooglePlus->Update(dt);
     g_pNMyInfo->Update(dt);
-    if (m_bLobbyRuns) g_pNLobby->Update(dt);
+}
+
+void NLobbyScene::keyBackClicked() {
+    if (m_bLobbyRuns) g_pNLobby->keyBackClicked();
+}
+
+void NLobbyScene::keyMenuClicked() {
+    if (m_bLobbyRuns) g_pNLobby->keyMenuClicked();
 }
 
 void NLobbyScene::PreloadSound() {

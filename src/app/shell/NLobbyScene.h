@@ -24,6 +24,9 @@ public:
     void onExit() override;
 
     void Update(float dt);
+    // The back and menu keys belong to the lobby driver.
+    void keyBackClicked() override;
+    void keyMenuClicked() override;
     void PreloadSound();
 
 private:

@@ -15,6 +15,7 @@
 #include "app/shell/NUiGameTerm.h"
 #include "app/startup/NPatch.h"
 #include "app/startup/NSettings.h"
+#include "battle/NParticleMgr.h"
 #include "battle/NStage.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/HttpClient.h"
@@ -151,6 +152,14 @@ bool NTitleScene::init() {
         ani->AddCallbackTrigger(this, kocallfunc_selector(NTitleScene::OnMainAniTrigger));
         ani->AddCallbackAniEnd(this, kocallfunc_selector(NTitleScene::OnMainAniEnd));
         setAniMain(ani);
+    }
+    // Shown by the opening animation's first trigger; a missing file leaves the title without it.
+    engine::Vec2 output;
+    if (engine::ParticleSystem* par = g_pNStage->GetParticleMgr()->LoadParticle("PA_main01.spar", &output)) {
+        par->setVisible(false);
+        par->setPosition(visible.width / 2, 0);
+        addChild(par);
+        setMainPar(par);
     }
     NHelper::SetNodePosByResloution(main);
     main->setPosition(visible.width / 2, main->getPosition().y + visible.height / 2);
