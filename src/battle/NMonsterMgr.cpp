@@ -506,6 +506,8 @@ void NMonsterMgr::SetAttackState(int state) {
     m_eAttackState = state;
     if (state != 1) return;
     SetAllMonsterPosSyncBody(false);
+    NEffectMgr* eff = g_pNStage->GetEffectMgr();
+    eff->SetAllEffectSensor(false);
     NPlayerMgr* party = g_pNStage->GetPlayerMgr();
     party->SetAllPlayerSensor(false);
     SetAllMonsterSensor(false);
@@ -520,6 +522,7 @@ void NMonsterMgr::SetAttackState(int state) {
     party->SetAllPlayerDensity(100);
     SetAllMonsterDensity(-1);
     if (turn->nPassThrough == 1) {
+        eff->SetAllEffectSensor(true);
         party->SetAllPlayerSensor(true);
         SetAllMonsterSensor(true);
         turn->SetSensor(false);
@@ -556,6 +559,8 @@ void NMonsterMgr::EndMonsterTurn() {
     }
     g_pNStage->ApplyLeaderSkill_EndTurn(false);
     party->SetMinusTurn();
+    g_pNStage->GetEffectMgr()->SetMinusTurn();
+    if (NUiGameBasic* ui = g_pNStage->GetUiBattleMgr()->getUiGameBasic()) ui->SetPlayerOrder(-1);
     g_pNStage->SetStageState(eSTAGE_STATE_TURN_CHECK);
 }
 
@@ -568,6 +573,8 @@ void NMonsterMgr::EndBattleMonsterTurn() {
     if (NObject_Monster* turn = GetTurnMonster()) turn->SetVisibleSelectedEffect(false);
     SetMinusTurn();
     party->SetMinusTurn();
+    g_pNStage->GetEffectMgr()->SetMinusTurn();
+    if (NUiGameBasic* ui = g_pNStage->GetUiBattleMgr()->getUiGameBasic()) ui->SetPlayerOrder(-1);
     m_pAttacker = nullptr;
     AdvanceTurn();
     g_pNStage->SetStageState(eSTAGE_STATE_TURN_CHECK);
