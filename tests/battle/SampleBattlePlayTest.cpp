@@ -254,6 +254,14 @@ TEST_F(SampleBattlePlayTest, AMiddleBossWearsItsAuraAndTakesItsBarWithIt) {
     EXPECT_EQ(boss->eMobType, 1);
     ASSERT_NE(boss->getAniBossAura(), nullptr);
     EXPECT_EQ(boss->getChildByTag(0), boss->getAniBossAura()->getTarget());
+    // The glow stands round the boss's middle.
+    engine::Node* aura = boss->getChildByTag(0);
+    ASSERT_EQ(aura->getChildrenCount(), 1u);
+    const engine::Rect glow = aura->getChildren()[0]->worldBoundingBox();
+    const engine::Vec2 middle = boss->convertToWorldSpace(
+        engine::Vec2(boss->getContentSize().width * 0.5f, boss->getContentSize().height * 0.5f));
+    EXPECT_NEAR(glow.getMidX(), middle.x, 2.0f);
+    EXPECT_NEAR(glow.getMidY(), middle.y, 2.0f);
     for (int i = 0; i < g_pNStage->GetMonsterMgr()->GetMonsterCount(); ++i) {
         NObject_Monster* mob = g_pNStage->GetMonsterMgr()->GetMonsterAtIndex(i);
         if (mob != boss) {
@@ -309,6 +317,35 @@ TEST_F(SampleBattlePlayTest, GuildBattleWallsStandAndComeBackAfterFourTurnEnds) 
     ASSERT_TRUE(RunUntil([&] { return !back->getActionByTag(1); }, 120));
     EXPECT_LT(back->getPosition().distance(engine::Vec2(300, 570)), 12.0f);  // bodies may have nudged it
     EXPECT_EQ(walls[1].nRegenCount, -1);
+}
+
+TEST_F(SampleBattlePlayTest, DuelOpponentsStandClearOfTheHeaderAndTheirBar) {
+    Party({1, 4, 7});
+    engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+    NJson::Value answer = testsupport::AnswerWriter::Result(
+        {"Result", "1", "GameKey", "pvp-key", "FID", "77", "NickName", "Rival", "Score", "12"});
+    NJson::Value monsters(NJson::arrayValue);
+    for (const char* species : {"2", "5", "8"})
+        monsters.append(testsupport::AnswerWriter::Result({"nID", species, "Lev", "5"}));
+    answer["MONSTER"] = monsters;
+    g_Http->parsing(eHttp_PvPStart + 1, NJsonWriteStyled(answer), false);
+    ASSERT_TRUE(UntilAim()) << "state " << State();
+    NUiGameBasic* ui = Basic();
+    ASSERT_TRUE(Shown(ui, 79));
+    ASSERT_TRUE(Shown(ui, 70));
+    const engine::Rect header = ui->GetFindTagUi(79)->worldBoundingBox();
+    const engine::Rect bar = ui->GetFindTagUi(70)->worldBoundingBox();
+    NMonsterMgr* foes = g_pNStage->GetMonsterMgr();
+    ASSERT_EQ(foes->GetMonsterCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        NObject_Monster* foe = foes->GetMonsterAtIndex(i);
+        EXPECT_NE(foe->getAniBossAura(), nullptr) << i;
+        engine::Node* body = foe->getChildByTag(2);
+        ASSERT_NE(body, nullptr) << i;
+        const engine::Rect box = body->worldBoundingBox();
+        EXPECT_FALSE(box.intersectsRect(header)) << i;
+        EXPECT_FALSE(box.intersectsRect(bar)) << i;
+    }
 }
 
 TEST_F(SampleBattlePlayTest, ALongPressOnASlotShowsTheUnitsSkills) {
