@@ -140,6 +140,7 @@ TEST_F(SampleBattlePlayTest, LootCountersFollowWhatTheBattleGets) {
     int caps = 0;
     for (int kind : {9, 10, 11}) caps += g_pNStage->GetCapItemTotalGetCount(kind);
     EXPECT_EQ(Text(ui, 17), NHelper::GetCommaString(caps));
+    EXPECT_TRUE(g_pNStage->GetEffectMgr()->GetGuildBattleWalls().empty());  // walls are the guild battle's
 }
 
 TEST_F(SampleBattlePlayTest, ABlackHoleEndsAfterItsLastTurnWithinTheRound) {

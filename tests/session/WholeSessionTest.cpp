@@ -278,6 +278,9 @@ TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
         EXPECT_TRUE(g_pNStage->GetPlayerMgr()->GetAiMode()) << mode << ": auto play is off";
         Step(3);
         Shot("battle_" + stem + ".png", mode + ": the battle");
+        // The battle again once the party's first turn has come: a guild battle's walls stand by then.
+        if (Step(15, [] { return g_pNStage->GetStageState() == eSTAGE_STATE_TURN_PLAYER; }))
+            Shot("battle_" + stem + "_turn.png", mode + ": the party's first turn");
         NUiGameResult* result = PlayToResult(mode, resultProtocol);
         Shot("result_" + stem + ".png", mode + ": the result");
         {
