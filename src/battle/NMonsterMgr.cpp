@@ -84,10 +84,8 @@ void NMonsterMgr::Clear() {
 }
 
 void NMonsterMgr::Update(float dt) {
-    engine::Node* layer = GetMonsterLayer();
-    if (!layer) return;
-    for (size_t i = 0; i < layer->getChildrenCount();) {
-        auto* mob = dynamic_cast<NObject_Monster*>(layer->getChildren()[i]);
+    for (int i = 0; i < GetMonsterCount();) {
+        NObject_Monster* mob = GetMonsterAtIndex(i);
         if (!mob) {
             ++i;
             continue;

@@ -132,9 +132,15 @@ TEST_F(SampleBattlePlayTest, LootCountersFollowWhatTheBattleGets) {
     NUiGameBasic* ui = Basic();
     ASSERT_NE(ui, nullptr);
     EXPECT_EQ(Text(ui, 13), "0");
-    // Drops fly into their counters by themselves: each one taken shows at once.
-    ASSERT_TRUE(Play([] { return g_pNStage->GetGold() > 0 || g_pNStage->GetEvoItemCount() > 0; }))
-        << "nothing was got, state " << State();
+    // Monsters' drops fly into their counters by themselves, long before the reward phase; each one
+    // taken shows at once.
+    ASSERT_TRUE(Play([] {
+        return g_pNStage->GetGold() > 0 || g_pNStage->GetEvoItemCount() > 0 ||
+               g_pNStage->GetCapItemCount() > 0;
+    })) << "nothing was got, state "
+        << State();
+    EXPECT_NE(State(), eSTAGE_STATE_REWARD);
+    EXPECT_NE(State(), eSTAGE_STATE_REWARD_EAT);
     EXPECT_EQ(Text(ui, 13), NHelper::GetCommaString(g_pNStage->GetGold()));
     EXPECT_EQ(Text(ui, 15), NHelper::GetCommaString(g_pNStage->GetEvoItemTotalGetCount()));
     int caps = 0;
