@@ -99,7 +99,6 @@ public:
     void CrashEffectProc(NObject_Effect_Atk* effect);
 
     void CreateSelectedEffect();
-    void SetVisibleSelectedEffect(bool visible);
     void CreateBreakShotReadyEffect();
     void RemoveBreakShotReadyEffect();
     void CreateBuffUI();

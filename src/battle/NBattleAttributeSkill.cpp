@@ -272,12 +272,6 @@ void NBattleAttribute::CrashEffectProc(NObject_Effect_Atk* effect) {
 
 // --- decorations
 
-void NBattleAttribute::SetVisibleSelectedEffect(bool visible) {
-    if (!pObject) return;
-    int tag = pObject->eObjType == eOBJECT_TYPE_MONSTER ? 1 : 0;
-    if (engine::Node* ring = pObject->getChildByTag(tag)) ring->setVisible(visible);
-}
-
 void NBattleAttribute::CreateBreakShotReadyEffect() {
     if (!pObject) return;
     NObject_Effect* e = g_pNStage->GetEffectMgr()->CreateEffect(

@@ -99,6 +99,9 @@ NObject_Item* NItemMgr::CreateItem(int kind, const engine::Vec2& from, const eng
     if (NKoAniAction* ani = NKoAniAction::create(GetNaniFileName(kind).c_str(), item, false)) {
         item->SetAniKoAction(ani);
         item->PlayKoMotion(motion);
+        // The picture's size is what a unit has to touch to take the item.
+        item->setContentSize(ani->GetContentSize().size);
+        ani->RefreshCurMotion();
     }
     if (!buff) item->SetCreateEff(to);
     return item;

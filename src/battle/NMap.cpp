@@ -83,11 +83,6 @@ engine::Sprite* NMap::GetTile(int index) const {
     return batch ? dynamic_cast<engine::Sprite*>(batch->getChildByTag(kTileTagBase + index)) : nullptr;
 }
 
-float NMap::TileStep() const {
-    engine::Sprite* tile = GetTile(0);
-    return tile ? tile->getContentSize().height * tile->getScaleY() : 0;
-}
-
 bool NMap::Init() {
     if (!isRunning()) onEnter();
     std::string name = MapSheetName();

@@ -56,8 +56,6 @@ public:
     void SetRoundMoveEffect();
 
 private:
-    float TileStep() const;
-
     engine::Node* m_Layers[eLAYER_COUNT] = {};  // children of the map
     NSpriteTexture* m_pMapSheet = nullptr;      // retained
     engine::Sprite* m_pEdgeSprNode = nullptr;   // retained

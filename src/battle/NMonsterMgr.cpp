@@ -84,10 +84,8 @@ void NMonsterMgr::Clear() {
 }
 
 void NMonsterMgr::Update(float dt) {
-    engine::Node* layer = GetMonsterLayer();
-    if (!layer) return;
-    for (size_t i = 0; i < layer->getChildrenCount();) {
-        auto* mob = dynamic_cast<NObject_Monster*>(layer->getChildren()[i]);
+    for (int i = 0; i < GetMonsterCount();) {
+        NObject_Monster* mob = GetMonsterAtIndex(i);
         if (!mob) {
             ++i;
             continue;
@@ -506,6 +504,8 @@ void NMonsterMgr::SetAttackState(int state) {
     m_eAttackState = state;
     if (state != 1) return;
     SetAllMonsterPosSyncBody(false);
+    NEffectMgr* eff = g_pNStage->GetEffectMgr();
+    eff->SetAllEffectSensor(false);
     NPlayerMgr* party = g_pNStage->GetPlayerMgr();
     party->SetAllPlayerSensor(false);
     SetAllMonsterSensor(false);
@@ -520,6 +520,7 @@ void NMonsterMgr::SetAttackState(int state) {
     party->SetAllPlayerDensity(100);
     SetAllMonsterDensity(-1);
     if (turn->nPassThrough == 1) {
+        eff->SetAllEffectSensor(true);
         party->SetAllPlayerSensor(true);
         SetAllMonsterSensor(true);
         turn->SetSensor(false);
@@ -556,6 +557,8 @@ void NMonsterMgr::EndMonsterTurn() {
     }
     g_pNStage->ApplyLeaderSkill_EndTurn(false);
     party->SetMinusTurn();
+    g_pNStage->GetEffectMgr()->SetMinusTurn();
+    if (NUiGameBasic* ui = g_pNStage->GetUiBattleMgr()->getUiGameBasic()) ui->SetPlayerOrder(-1);
     g_pNStage->SetStageState(eSTAGE_STATE_TURN_CHECK);
 }
 
@@ -568,6 +571,8 @@ void NMonsterMgr::EndBattleMonsterTurn() {
     if (NObject_Monster* turn = GetTurnMonster()) turn->SetVisibleSelectedEffect(false);
     SetMinusTurn();
     party->SetMinusTurn();
+    g_pNStage->GetEffectMgr()->SetMinusTurn();
+    if (NUiGameBasic* ui = g_pNStage->GetUiBattleMgr()->getUiGameBasic()) ui->SetPlayerOrder(-1);
     m_pAttacker = nullptr;
     AdvanceTurn();
     g_pNStage->SetStageState(eSTAGE_STATE_TURN_CHECK);

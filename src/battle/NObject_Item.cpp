@@ -133,10 +133,10 @@ engine::Vec2 NObject_Item::GetEatEffTargetPos() const {
     engine::Node* display = g_pNStage->GetDisplayLayer();
     NUiGameBasic* basic = g_pNStage->GetUiBattleMgr()->getUiGameBasic();
     engine::Node* target = nullptr;
-    if (nObjID == 4 && display && nEaterTag >= 0 && nEaterTag <= (2147483647 - 48) / 1000)
-        target = display->getChildByTag(nEaterTag * 1000 + 48);
-    else if (!basic)
+    if (!basic)
         target = nullptr;
+    else if (nObjID == 4 && nEaterTag >= 0 && nEaterTag <= (2147483647 - 48) / NUiGameBasic::kSlotTagStep)
+        target = basic->GetFindTagUi(nEaterTag * NUiGameBasic::kSlotTagStep + 48);
     else if (nObjID >= 5 && nObjID <= 8)
         target = basic->getpPaneMoney();
     else if (nObjID >= 9 && nObjID <= 11)

@@ -21,6 +21,7 @@
 #include "engine/actions/Shake.h"
 #include "engine/base/Random.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Layer.h"
 #include "foundation/NHelper.h"
 #include "foundation/NMath.h"
 #include "foundation/NTbl.h"
@@ -134,7 +135,9 @@ void NObject_Monster::SetMonsterResource() {
         hit->setScale(GetScaleForChildBySize());
         addChild(hit, 3, 3);
     }
-    if (eMobType == 0) {
+    if (eMobType != 0) {
+        CreateBossAura();
+    } else {
         if (engine::Sprite* ring = FrameSprite("select.nspr", 2)) {
             ring->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
             ring->setPosition(mid);
@@ -169,8 +172,21 @@ void NObject_Monster::SetBattleMonsterResource() {
         hit->setScale(GetScaleForChildBySize());
         addChild(hit, 3, 3);
     }
+    CreateBossAura();
     CreateHpBar(false, false, true);
     CreateBuffUI();
+}
+
+void NObject_Monster::CreateBossAura() {
+    if (getChildByTag(0)) return;
+    engine::LayerColor* node = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), 0, 0);
+    node->setPosition(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
+    node->setScale(GetScaleForChildBySize());
+    addChild(node, 0, 0);
+    NKoAniAction* aura = NKoAniAction::create("EF_bossaura.nani", node, false);
+    if (!aura) return;
+    setAniBossAura(aura);
+    aura->PlayMotion(0, node);
 }
 
 void NObject_Monster::CreateBreak() {
@@ -346,6 +362,9 @@ void NObject_Monster::ApplyDamage(NBattleAttribute* attacker, const engine::Vec2
                 g_pNStage->GetMonsterMgr()->ProcBossMobDie();
             } else {
                 g_pNStage->AddKillMonster();
+                if (eMobType == 1)
+                    if (NUiGameBasic* ui = g_pNStage->GetUiBattleMgr()->getUiGameBasic())
+                        ui->SetMobHpType(0, 3);
             }
             ItemDropProc();
         } else {

@@ -33,6 +33,8 @@ public:
     void SetMonsterResource();
     void SetBattleMonsterResource();
     void CreateBreak();
+    // The glow under a boss or an opposing unit (child 0).
+    void CreateBossAura();
     // The hit-point bar over the monster (child 5), with what it shows of hit points and counters.
     void CreateHpBar(bool hp, bool turn, bool battleTurn);
     void SetAttack();

@@ -329,6 +329,8 @@ void NPlayerMgr::SetAttackState(int state) {
     g_pNStage->SetAimStart(engine::Vec2());
     bool reward = g_pNStage->GetStageState() == eSTAGE_STATE_REWARD_EAT;
     SetAllPlayerPosSyncBody(false);
+    NEffectMgr* eff = g_pNStage->GetEffectMgr();
+    eff->SetAllEffectSensor(false);
     SetAllPlayerSensor(false);
     NMonsterMgr* mobs = g_pNStage->GetMonsterMgr();
     mobs->SetAllMonsterSensor(false);
@@ -337,6 +339,7 @@ void NPlayerMgr::SetAttackState(int state) {
     SetAllPlayerDensity(-1);
     mobs->SetAllMonsterDensity(100);
     if (!reward && turn && turn->nPassThrough == 1) {
+        eff->SetAllEffectSensor(true);
         SetAllPlayerSensor(true);
         mobs->SetAllMonsterSensor(true);
         turn->SetSensor(false);
@@ -445,12 +448,13 @@ void NPlayerMgr::AiModeProc() {
     unit->StartReadyShake();
     ShowAllPlayerFriendSkillIcon(true);
     engine::RefPtr<NObject> held(target);
-    auto* shot = engine::Sequence::create(engine::DelayTime::create(0.6f), engine::CallFunc::create([this, held] {
-                                              if (held)
-                                                  GoAiAttack(held.get());
-                                              else
-                                                  ShootToward(kFieldCentre);
-                                          }));
+    auto* shot =
+        engine::Sequence::create(engine::DelayTime::create(0.6f), engine::CallFunc::create([this, held] {
+                                     if (held)
+                                         GoAiAttack(held.get());
+                                     else
+                                         ShootToward(kFieldCentre);
+                                 }));
     shot->setTag(kAiActionTag);
     runAction(shot);
     NEffectMgr* eff = g_pNStage->GetEffectMgr();
@@ -485,7 +489,9 @@ void NPlayerMgr::EndPlayerTurn() {
     if (NObject_Player* turn = GetTurnPlayer()) turn->SetVisibleSelectedEffect(false);
     SetMinusTurn();
     g_pNStage->GetMonsterMgr()->SetMinusTurn();
+    g_pNStage->GetEffectMgr()->SetMinusTurn();
     AdvanceTurn();
+    if (NUiGameBasic* ui = Display()) ui->SetPlayerOrder(-1);
     g_pNStage->SetStageState(eSTAGE_STATE_TURN_CHECK);
     if (IsFirstStage() && g_pNStage->GetRound() == 2) g_pNMyInfo->StartTutorial(9);
 }

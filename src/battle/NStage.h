@@ -245,6 +245,8 @@ public:
     void ClearBattle();
 
 private:
+    // The display's loot counters follow what has been got.
+    void RefreshGetItemInfo();
     NStageBattle m_Battle;
 
 public:

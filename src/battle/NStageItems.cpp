@@ -6,6 +6,8 @@
 #include "battle/NObject_Player.h"
 #include "battle/NPlayerMgr.h"
 #include "battle/NStage.h"
+#include "battle/NUiGameBasic.h"
+#include "battle/NUiGameBattleMgr.h"
 #include "model/NMyInfo.h"
 
 void NStage::OnItemGet(NObject_Item* item, NObject_Player* unit) {
@@ -48,6 +50,7 @@ void NStage::OnItemGet(NObject_Item* item, NObject_Player* unit) {
         PlayEffectSound("FX_gold_01");
     else if (kind >= 9 && kind <= 22)
         PlayEffectSound("FX_getitem_01");
+    RefreshGetItemInfo();
 }
 
 void NStage::AddEvoItem(int kind) {
@@ -117,4 +120,9 @@ void NStage::ClearGetItem() {
     m_Battle.nExp = 0;
     m_Battle.EvoItems.clear();
     m_Battle.CapItems.clear();
+    RefreshGetItemInfo();
+}
+
+void NStage::RefreshGetItemInfo() {
+    if (NUiGameBasic* ui = GetUiBattleMgr()->getUiGameBasic()) ui->UpdateGetItemInfo();
 }

@@ -123,7 +123,7 @@ void NStage::StartBgmEff() {
     m_bBgmEffFadeIn = false;
     m_BgmEffStartName = m_BackGroundMusicName;
     engine::Scheduler* s = engine::Director::getInstance()->getScheduler();
-    s->unschedule(schedule_selector(NStage::BgmEffProc), this);
+    if (IsBgmEffRunning()) s->unschedule(schedule_selector(NStage::BgmEffProc), this);
     s->schedule(schedule_selector(NStage::BgmEffProc), this, 0.0f, false);
 }
 

@@ -186,6 +186,8 @@ void NStage::TurnCheckProc(float) {
 
 void NStage::BattleTurnCheckProc(float) {
     if (!CheckEndNowTurn()) return;
+    // Walls just built or rebuilt rise first; the turn is chosen once they stand.
+    if (GetEffectMgr()->RegenGuildBattleWall()) return;
     int party = GetPlayerMgr()->GetCurHP(), other = GetMonsterMgr()->GetCurHP();
     // The side that just had the turn decides a tie.
     if (m_Battle.bBattleTurnPlayer) {

@@ -24,6 +24,7 @@
 #include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
 #include "ui/NUiButton.h"
+#include "ui/NUiHelper.h"
 #include "ui/NUiNode.h"
 #include "ui/NUiNumberPane.h"
 #include "ui/NUiProgressBar.h"
@@ -624,16 +625,9 @@ void NUiGameBasic::SetVisibleSkillInfo(bool show, int speciesId) {
     if (!panel) return;
     panel->setVisible(show);
     if (!show) return;
-    // The shared skill-panel filler is not there yet: the panel's texts are filled here.
-    const TblChar* row = g_pNTblChar->GetRecord(speciesId);
-    if (!row) return;
-    const TblLeaderSkill* leader = g_pNTblLeaderSkill->GetRecord(row->nLeaderSkillID);
-    const TblActiveSkill* active = g_pNTblActiveSkill->GetRecord(row->nActiveSkillID);
-    if (getUiTextLeaderTitle()) getUiTextLeaderTitle()->SetText(leader ? leader->szName.c_str() : "");
-    if (getUiTextActiveTitle()) getUiTextActiveTitle()->SetText(active ? active->szName.c_str() : "");
-    if (getUiTextLeaderInfo()) getUiTextLeaderInfo()->SetText(leader ? leader->szDesc.c_str() : "");
-    if (getUiTextActiveInfo()) getUiTextActiveInfo()->SetText(active ? active->szDesc.c_str() : "");
-    if (getUiPaneAttackTypeIcon()) getUiPaneAttackTypeIcon()->SetSprIdx(row->eAttribute);
+    NUiHelper::SetCharSkillInfo(getUiPaneAttackTypeIcon(), getUiPaneFriendIcon(), getUiTextLeaderTitle(),
+                                getUiTextActiveTitle(), getUiTextLeaderInfo(), getUiTextActiveInfo(),
+                                speciesId);
 }
 
 int NUiGameBasic::GetPlayerIndexFromBtn(NUiButton* button) const {

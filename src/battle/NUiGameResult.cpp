@@ -21,6 +21,7 @@
 #include "popup/NUiGamePopUpMgr.h"
 #include "popup/NUiGamePopUpOpenCapsule.h"
 #include "ui/NUiButton.h"
+#include "ui/NUiHelper.h"
 #include "ui/NUiNode.h"
 #include "ui/NUiProgressBar.h"
 #include "ui/NUiText.h"
@@ -110,37 +111,25 @@ int MonsterNeed(int level) {
 
 }  // namespace
 
-void NUiGameResult::stSlot::Bind(const NUiGame* screen, NUiPane* root, int base) {
+void NUiGameResult::BindSlot(stCharSlotUi& slot, const NUiGame* screen, NUiPane* root, int base) {
     auto find = [&](int tag) -> NUiPane* {
         return root ? NUiGame::GetFindTagUi(root, tag) : screen->GetFindTagUi(tag);
     };
-    pane = find(base);
-    button = find(base + 1);
-    background = find(base + 2);
-    portrait = find(base + 3);
-    edge = find(base + 4);
-    level = dynamic_cast<NUiText*>(find(base + 5));
-    enhance = dynamic_cast<NUiText*>(find(base + 6));
-    grade = find(base + 7);
-    for (int i = 0; i < 6; ++i) stars[i] = find(base + 8 + i);
+    slot.setUiPane(find(base));
+    slot.setUiBtn(dynamic_cast<NUiButton*>(find(base + 1)));
+    slot.setUiPaneCharBg(find(base + 2));
+    slot.setUiPaneCharImg(find(base + 3));
+    slot.setUiPaneCharEdge(find(base + 4));
+    slot.setUiTextCharLevel(dynamic_cast<NUiText*>(find(base + 5)));
+    slot.setUiTextEnLevel(dynamic_cast<NUiText*>(find(base + 6)));
+    slot.m_GradeUi.setUiPane(find(base + 7));
+    for (int i = 0; i < stCharGradeUi::kStarCount; ++i) slot.m_GradeUi.m_UiStar[i] = find(base + 8 + i);
 }
 
-void NUiGameResult::stSlot::Fill(const stPlayerInfo* monster) const {
-    const TblChar* row = monster ? g_pNTblChar->GetRecord(monster->nTableID) : nullptr;
-    if (!row) return;
-    if (portrait) {
-        char sheet[32];
-        std::snprintf(sheet, sizeof sheet, "ch_%04d_S.nspr", row->nResID);
-        portrait->SetSamsFile(sheet);
-        portrait->SetSprIdx(0);
-    }
-    if (background) background->SetSprIdx(row->eAttribute);
-    if (level) level->SetText(LevelText(monster->nLevel).c_str());
-    if (enhance) {
-        enhance->setVisible(monster->nEnhanceLevel > 0);
-        enhance->SetText(("+" + std::to_string(monster->nEnhanceLevel)).c_str());
-    }
-    for (int i = 0; i < 6; ++i) Show(stars[i].get(), i < row->nGrade);
+void NUiGameResult::FillSlot(const stPlayerInfo* monster, stCharSlotUi& slot) {
+    if (!monster) return;
+    stPlayerInfo shown = *monster;
+    NUiHelper::SetBoxSlot(&shown, &slot, false);
 }
 
 NUiGameResult* NUiGameResult::create() {
@@ -260,7 +249,13 @@ bool NUiGameResult::Init() {
     setUiPaneRaidParty(pane(184, true));
     setUiPaneRaidMoney(pane(199, true));
     setUiTextRaidMoney(text(201));
-    m_RaidBossPane = pane(202, true);
+    m_RaidBoss.setUiPane(pane(202, true));
+    m_RaidBoss.setUiPaneBg(GetFindTagUi(203));
+    m_RaidBoss.setUiTextTitle(text(204));
+    m_RaidBoss.setUiTextTime(text(205));
+    m_RaidBoss.setUiPaneHpBg(GetFindTagUi(206));
+    m_RaidBoss.setUiBarHp(dynamic_cast<NUiProgressBar*>(GetFindTagUi(207)));
+    m_RaidBoss.setUiTextHp(text(208));
     setUiPaneRaidBtns(pane(209, true));
 
     // Guild battle.
@@ -301,7 +296,7 @@ void NUiGameResult::InitPartyInfo() {
         stUiResultParty& row = m_PartyRows[i];
         row.Clear();
         if (duel) {
-            row.slot.Bind(this, nullptr, 113 + 14 * i);
+            BindSlot(row.slot, this, nullptr, 113 + 14 * i);
         } else {
             const int b = 31 + 18 * i;
             row.setUiBarExp(dynamic_cast<NUiProgressBar*>(GetFindTagUi(b)));
@@ -315,12 +310,12 @@ void NUiGameResult::InitPartyInfo() {
                 row.setAniLevelUp(NKoAniAction::createForUi(kLevelUpAni, p));
                 if (row.getAniLevelUp()) row.getAniLevelUp()->PauseMotion();
             }
-            row.slot.Bind(this, nullptr, b - 15);
+            BindSlot(row.slot, this, nullptr, b - 15);
         }
         const stPlayerInfo* m = PartyMember(i);
         const bool has = m && m->nTableID > 0;
-        Show(row.slot.pane.get(), has);
-        if (has) row.slot.Fill(m);
+        if (has) FillSlot(m, row.slot);
+        Show(row.slot.getUiPane(), has);
     }
 }
 
@@ -385,8 +380,8 @@ void NUiGameResult::UpdateGuildPvPInfo() {
     SetTextTable(GetFindTagUi(218), 1658);
     setUiTextGuildPvPWins(dynamic_cast<NUiText*>(GetFindTagUi(222)));
     Show(getUiTextGuildPvPWins(), false);
-    m_GuildPvPLeader.Bind(this, nullptr, 224);
-    m_GuildPvPLeader.Fill(PartyMember(0));
+    BindSlot(m_GuildPvPLeader, this, nullptr, 224);
+    FillSlot(PartyMember(0), m_GuildPvPLeader);
 }
 
 void NUiGameResult::UpdateRaidInfo() {
@@ -396,7 +391,7 @@ void NUiGameResult::UpdateRaidInfo() {
     BindButton(210, &NUiGameResult::OnRaidAgainUp, 211, 1176);
     BindButton(212, &NUiGameResult::OnRaidDoneUp, 213, 1174);
     BindButton(214, &NUiGameResult::OnRaidLobbyUp, 215, 1162);
-    m_RaidLeader.Bind(this, nullptr, 185);
+    BindSlot(m_RaidLeader, this, nullptr, 185);
 }
 
 void NUiGameResult::UpdateQuestInfo() {
@@ -452,11 +447,11 @@ void NUiGameResult::UpdateQuestInfo() {
         row->nSpecies = entry->nID;
         row->setUiPane(rowPane);
         row->setUiPaneNani(GetFindTagUi(rowPane, 81 + kCopyTagStep * i));
-        row->slot.Bind(this, rowPane, 82 + kCopyTagStep * i);
+        BindSlot(row->slot, this, rowPane, 82 + kCopyTagStep * i);
         stPlayerInfo shown;
         shown.nTableID = entry->nID;
-        row->slot.Fill(&shown);
-        Show(row->slot.pane.get(), false);
+        FillSlot(&shown, row->slot);
+        Show(row->slot.getUiPane(), false);
         if (NUiPane* nani = row->getUiPaneNani()) {
             row->setAniCapsule(NKoAniAction::createForUi("UI_capsule.nani", nani));
             if (NKoAniAction* a = row->getAniCapsule()) {
@@ -648,12 +643,13 @@ void NUiGameResult::OnCharBarExpMax(engine::Ref* sender, unsigned) {
             row.getAniLevelUp()->PlayMotion(0, row.getUiPaneAni());
         }
         g_pNStage->PlayEffectSound("FX_levelup_01");
-        if (!row.slot.level) return;
+        NUiText* level = row.slot.getUiTextCharLevel();
+        if (!level) return;
         int cap = INT_MAX;
         if (const stPlayerInfo* m = g_pNMyInfo->GetPlayerInfoServerIdx(m_Party[i].nServerIdx))
             if (const TblChar* c = g_pNTblChar->GetRecord(m->nTableID)) cap = c->nMaxLevel;
         m_Party[i].nLevel = std::min(m_Party[i].nLevel + 1, cap);
-        row.slot.level->SetText(LevelText(m_Party[i].nLevel).c_str());
+        level->SetText(LevelText(m_Party[i].nLevel).c_str());
         return;
     }
 }
@@ -696,7 +692,7 @@ void NUiGameResult::OpenFirstCapsule() {
     if (!animated) {
         for (auto& b : m_Balls) {
             Show(b->getUiPane(), true);
-            Show(b->slot.pane.get(), true);
+            Show(b->slot.getUiPane(), true);
         }
         NextStep(eRESULT_QUEST);
         return;
@@ -718,7 +714,7 @@ void NUiGameResult::OnOpenCapsuleAniTrigger(engine::Node* node, void* data) {
     stResutlBall& row = *m_Balls[idx];
     switch (Trigger(data)) {
         case 1:
-            if (NUiPane* p = row.slot.pane.get()) {
+            if (NUiPane* p = row.slot.getUiPane()) {
                 p->setVisible(true);
                 p->setScale(0.2f);
                 p->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1.0f)));
@@ -858,7 +854,7 @@ void NUiGameResult::OnResultRaidActionEnd(engine::Node*) {
             Reveal(getUiTextRaidCount(), r);
             break;
         case 2:
-            m_RaidLeader.Fill(PartyMember(0));
+            FillSlot(PartyMember(0), m_RaidLeader);
             Reveal(getUiPaneRaidParty(), r);
             break;
         case 3:
@@ -871,17 +867,8 @@ void NUiGameResult::OnResultRaidActionEnd(engine::Node*) {
             CountThenNext(getUiTextRaidMoney(), m_nRaidGold, r);
             break;
         case 5: {
-            // The shared raid-boss filler is not there yet: the panel's texts and bar are filled here.
-            NUiPane* panel = m_RaidBossPane.get();
-            if (const TblGuildRaid* row = g_pNTblGuildRaid->GetRecord(g_pNGuildInfo->m_RaidMapID))
-                if (auto* t = dynamic_cast<NUiText*>(GetFindTagUi(204))) t->SetText(row->szName.c_str());
-            const float per = std::clamp(g_pNGuildInfo->m_RaidBossHpPer, 0.0f, 100.0f);
-            if (auto* bar = dynamic_cast<NUiProgressBar*>(GetFindTagUi(207))) bar->SetRate(per / 100.0f);
-            if (auto* t = dynamic_cast<NUiText*>(GetFindTagUi(208))) {
-                char buf[32];
-                std::snprintf(buf, sizeof buf, "%.2f%%", per);
-                t->SetText(buf);
-            }
+            NUiHelper::SetRaidMobInfo(&m_RaidBoss, g_pNGuildInfo->m_RaidMapID, false);
+            NUiPane* panel = m_RaidBoss.getUiPane();
             Reveal(panel, r);
             break;
         }

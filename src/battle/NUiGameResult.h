@@ -9,6 +9,7 @@
 #include "battle/NUiRetain.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiGame.h"
+#include "ui/NUiHolder.h"
 #include "ui/NUiNumberPane.h"
 #include "ui/NUiProgressBar.h"
 #include "ui/NUiText.h"
@@ -23,16 +24,11 @@ public:
     enum eRESULT_TYPE { eRESULT_QUEST = 0, eRESULT_PVP = 1, eRESULT_RAID = 2, eRESULT_GUILD_PVP = 3 };
 
     // A monster slot's widgets, filled here until the shared slot filler exists.
-    struct stSlot {
-        engine::RefPtr<NUiPane> pane, button, background, portrait, edge, grade;
-        engine::RefPtr<NUiText> level, enhance;
-        engine::RefPtr<NUiPane> stars[6];
-        // Binds the fourteen widgets from `base` on, in the order pane, button, background, portrait, edge,
-        // level, enhance, grade, six stars, looking inside `root` (or the whole screen when null).
-        void Bind(const NUiGame* screen, NUiPane* root, int base);
-        void Fill(const stPlayerInfo* monster) const;
-        void Clear() { *this = stSlot(); }
-    };
+    // Binds a monster slot's fourteen widgets from `base` on, in the order pane, button, background,
+    // portrait, edge, level, enhance, grade, six stars, looking inside `root` (or the whole screen when
+    // null).
+    static void BindSlot(stCharSlotUi& slot, const NUiGame* screen, NUiPane* root, int base);
+    static void FillSlot(const stPlayerInfo* monster, stCharSlotUi& slot);
 
     class stUiResultParty {
         NUI_RETAIN(NUiProgressBar, UiBarExp)
@@ -47,7 +43,7 @@ public:
             setAniLevelUp(nullptr);
             slot.Clear();
         }
-        stSlot slot;
+        stCharSlotUi slot;
     };
 
     class stResultItem {
@@ -79,7 +75,7 @@ public:
             setAniCapsule(nullptr);
             slot.Clear();
         }
-        stSlot slot;
+        stCharSlotUi slot;
         int nKind = 0;
         int nSpecies = 0;
     };
@@ -216,9 +212,9 @@ private:
     stUiResultParty m_PartyRows[3];
     std::vector<std::unique_ptr<stResultItem>> m_Items;
     std::vector<std::unique_ptr<stResutlBall>> m_Balls;
-    stSlot m_RaidLeader;
-    engine::RefPtr<NUiPane> m_RaidBossPane;
-    stSlot m_GuildPvPLeader;
+    stCharSlotUi m_RaidLeader;
+    stUiGuilRaidItem m_RaidBoss;
+    stCharSlotUi m_GuildPvPLeader;
     uint8_t m_nStep[4] = {};
     int32_t m_nPlayerLevel = 0;
     int32_t m_nPlayerExp = 0;

@@ -40,6 +40,15 @@ int Sounds(const testsupport::RecordingStageAudio& audio, const std::string& nam
                       [&](const std::string& f) { return f.find(name) != std::string::npos; }));
 }
 
+// Shown with all its parents and wholly inside the 600 x 960 screen.
+bool OnScreen(engine::Node* node) {
+    if (!node) return false;
+    for (engine::Node* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    const engine::Rect box = node->worldBoundingBox();
+    return box.getMinX() >= 0 && box.getMaxX() <= 600 && box.getMinY() >= 0 && box.getMaxY() <= 960;
+}
+
 class DisplayTest : public SampleBattleTest {};
 
 TEST_F(DisplayTest, QuestBattleShowsItsStageHitPointsAndOneSlotPerUnit) {
@@ -101,7 +110,11 @@ TEST_F(DisplayTest, GuildModesAddALargeSlotForTheUnitWhoseTurnItIs) {
     // Slot 5 starts the second row.
     EXPECT_FLOAT_EQ(ui->GetFindTagUi(41 + 4000)->getPositionY(), ui->GetFindTagUi(41)->getPositionY());
     EXPECT_LT(ui->GetFindTagUi(41 + 5000)->getPositionY(), ui->GetFindTagUi(41 + 4000)->getPositionY());
-    EXPECT_FLOAT_EQ(ui->GetFindTagUi(41 + 5000)->getPositionX(), 118);  // the template's own x
+    EXPECT_FLOAT_EQ(ui->GetFindTagUi(41 + 5000)->getPositionX(), 172);  // the template's own x
+    for (int slot = 0; slot < 8; ++slot) EXPECT_TRUE(OnScreen(ui->GetFindTagUi(41 + 1000 * slot))) << slot;
+    // A raid has no rounds to count: the round counter stays off screen with the stage bar.
+    ui->OnStageBarAutoEnd(nullptr, 0);
+    EXPECT_FALSE(OnScreen(ui->GetFindTagUi(11)));
     EXPECT_TRUE(Shown(ui, 18));
     EXPECT_FALSE(Shown(ui, 12));
     // The last slot follows the turn unit.
@@ -111,6 +124,14 @@ TEST_F(DisplayTest, GuildModesAddALargeSlotForTheUnitWhoseTurnItIs) {
     ui->SetPlayerOrder(-1);
     EXPECT_FALSE(Shown(ui, 42 + 7000));
     EXPECT_FALSE(Shown(ui, 42 + 2000));
+}
+
+TEST_F(DisplayTest, GuildBattleSlotsStayOnScreen) {
+    RaidParty(4);
+    StartBattle(eGAME_MODE_GUILD_PVP);
+    NUiGameBasic* ui = Basic();
+    ASSERT_EQ(ui->GetSlotCount(), 5);
+    for (int slot = 0; slot < 5; ++slot) EXPECT_TRUE(OnScreen(ui->GetFindTagUi(41 + 1000 * slot))) << slot;
 }
 
 TEST_F(DisplayTest, ComboSlidesInPicksItsPictureAndSlidesOut) {

@@ -5,15 +5,20 @@
 #include <string>
 
 #include "anim/NKoAniAction.h"
+#include "anim/NSpriteTexture.h"
 #include "battle/NUiGameResult.h"
 #include "foundation/NFormat.h"
+#include "foundation/NHelper.h"
+#include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
+#include "model/NGuildInfo.h"
 #include "net/NHttpConnector.h"
 #include "net/NJsonText.h"
 #include "support/SampleBattle.h"
 #include "tools/lib/AnswerWriter.h"
 #include "tools/lib/NguiWriter.h"
 #include "ui/NUiButton.h"
+#include "ui/NUiHelper.h"
 #include "ui/NUiText.h"
 
 namespace {
@@ -73,7 +78,22 @@ TEST_F(ResultTest, QuestResultRevealsEverythingThenGoesBackByItsButtons) {
     EXPECT_EQ(Text(ui, 12), g_pNTblString->GetString(66) + "6");
     EXPECT_GE(Sounds("FX_levelup_01"), 1);
     EXPECT_EQ(Text(ui, 76), "2");  // two of the first material
-    EXPECT_TRUE(Shown(ui, 82));    // both capsules opened onto their monsters
+    // The party's slots: background by element (+ 5), edge frame of the element, one star per grade step.
+    for (int i = 0; i < 2; ++i) {
+        const int base = 16 + 18 * i;
+        const TblChar* row = g_pNTblChar->GetRecord(i == 0 ? 1 : 4);
+        EXPECT_TRUE(Shown(ui, base));
+        EXPECT_EQ(ui->GetFindTagUi(base + 2)->GetSprIdx(), row->eAttribute + 5) << i;
+        EXPECT_EQ(ui->GetFindTagUi(base + 4)->GetSprIdx(), row->eAttribute) << i;
+        EXPECT_EQ(ui->GetFindTagUi(base + 4)->GetPaneSheet(),
+                  NSpriteTexture::createWithSamsFile("ui_ch_slot.nspr", false))
+            << i;
+        EXPECT_TRUE(Shown(ui, base + 8)) << i;
+        EXPECT_EQ(ui->GetFindTagUi(base + 8)->GetSprIdx(), NUiHelper::GetStarSprIdx(row->nGrade)) << i;
+        EXPECT_EQ(Shown(ui, base + 9), row->nGrade >= 1) << i;
+    }
+    EXPECT_FALSE(Shown(ui, 16 + 36));  // no third monster
+    EXPECT_TRUE(Shown(ui, 82));        // both capsules opened onto their monsters
     EXPECT_TRUE(Shown(ui, 1082));
     EXPECT_EQ(Sounds("FX_capsuleopen_02"), 2);
     // A capsule is opened once, however often it is asked for.
@@ -195,6 +215,9 @@ TEST_F(ResultTest, RaidAnswerOpensTheRaidResult) {
     RaidParty(3);
     StartBattle(eGAME_MODE_GUILD_RAID);
     g_pNGuildInfo->m_RaidCount = 2;
+    g_pNGuildInfo->m_RaidMapID = 1;
+    g_pNGuildInfo->m_RaidRemainMin = 95;
+    g_pNGuildInfo->m_RaidBossHpPer = 37.5f;
     g_pNMyInfo->m_Gold = 1000;
     g_Http->parsing(eHttp_GuildRaidResult + 1,
                     NJsonWriteStyled(testsupport::AnswerWriter::Result({"Result", "1", "Gold", "1250"})));
@@ -206,6 +229,14 @@ TEST_F(ResultTest, RaidAnswerOpensTheRaidResult) {
     EXPECT_EQ(Text(ui, 201), "250");
     EXPECT_TRUE(Shown(ui, 199));
     EXPECT_TRUE(Shown(ui, 202));
+    // The boss panel: the raid's name, its remaining time, its colour frames and the bosses' share left.
+    const TblGuildRaid* raid = g_pNTblGuildRaid->GetRecord(g_pNGuildInfo->m_RaidMapID);
+    ASSERT_NE(raid, nullptr);
+    EXPECT_EQ(Text(ui, 204), raid->szName.c_str());
+    EXPECT_EQ(Text(ui, 205), NHelper::GetConvertMinToHourString(g_pNGuildInfo->m_RaidRemainMin));
+    EXPECT_EQ(ui->GetFindTagUi(203)->GetSprIdx(), raid->nMapID);
+    EXPECT_EQ(ui->GetFindTagUi(206)->GetSprIdx(), raid->nMapID + 22);
+    EXPECT_EQ(Text(ui, 208), "37.50%");
     Press(ui, 210);
     EXPECT_EQ(g_pNLobby->m_ReturnType, 8);
     Press(ui, 212);

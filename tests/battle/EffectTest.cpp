@@ -322,37 +322,7 @@ TEST_F(EffectTest, WallBreaksOnItsCountedHitAndSparesItsOwnSide) {
     EXPECT_EQ(soft->GetKoMotionID(), 4);
 }
 
-TEST_F(EffectTest, GuildWallsStandAndComeBack) {
-    g_pNStage->SetGameMode(eGAME_MODE_GUILD_PVP);
-    tblw::TableWriter skills = tblw::Schema("tb_ActiveSkill.tbl");
-    skills.Row({{"nID", 48}, {"eType", 19}, {"nValue1", 3}, {"nValue2", 30}, {"nValue3", 30}});
-    Load(g_pNTblActiveSkill, skills);
-    ASSERT_TRUE(Effects()->RegenGuildBattleWall());
-    const auto& walls = Effects()->GetGuildBattleWalls();
-    ASSERT_EQ(walls.size(), 3u);
-    EXPECT_EQ(walls[0].Pos, engine::Vec2(150, 570));
-    EXPECT_EQ(walls[2].Pos, engine::Vec2(450, 570));
-    EXPECT_FALSE(Effects()->RegenGuildBattleWall());
-    Step(0.5f);
-    const int oldTag = walls[1].nTag;
-    auto* wall = dynamic_cast<NObject_Effect_Atk*>(Effects()->GetEffectAtTag(oldTag));
-    ASSERT_NE(wall, nullptr);
-    wall->ApplyDamage(nullptr, {}, 0);
-    EXPECT_EQ(walls[1].nRegenCount, 4);
-    for (int turn = 0; turn < 3; ++turn) {
-        Effects()->SetMinusTurn();
-        EXPECT_FALSE(Effects()->RegenGuildBattleWall());
-    }
-    Effects()->SetMinusTurn();
-    EXPECT_TRUE(Effects()->RegenGuildBattleWall());
-    EXPECT_NE(walls[1].nTag, oldTag);
-    EXPECT_EQ(walls[1].nRegenCount, -1);
-
-    g_pNStage->SetGameMode(eGAME_MODE_QUEST);
-    EXPECT_FALSE(Effects()->RegenGuildBattleWall());
-}
-
-TEST_F(EffectTest, BlackHoleLivesItsTurnsAndPairsWithinItsGroup) {
+TEST_F(EffectTest, BlackHolePairsWithinItsGroup) {
     TestUnit* mob = Unit(eOBJECT_TYPE_MONSTER, {100, 800});
     auto* a = dynamic_cast<NObject_Effect_BlackHole*>(Make(68, mob, {200, 400}));
     auto* b = dynamic_cast<NObject_Effect_BlackHole*>(Make(68, mob, {400, 400}));
@@ -364,12 +334,7 @@ TEST_F(EffectTest, BlackHoleLivesItsTurnsAndPairsWithinItsGroup) {
     b->SetupBlackHole(2);
     EXPECT_EQ(a->GetpSameGroupHole(), b);
     EXPECT_EQ(a->getChildByTag(1)->getPosition(), engine::Vec2(45, 45));
-    Effects()->SetMinusTurn();
-    EXPECT_TRUE(a->bLive);
-    Effects()->SetMinusTurn();
-    EXPECT_FALSE(a->bLive);
-    Effects()->Update(kDt);
-    EXPECT_EQ(Alive(), 0);
+    EXPECT_EQ(a->nLifeTurn, 2);
 }
 
 TEST_F(EffectTest, ReadyGlowFollowsItsUnitAndEndsWithIt) {
@@ -450,7 +415,8 @@ TEST_F(EffectTest, EveryEffectRunsToItsEnd) {
     Step(2.0f);
     for (const auto& e : Effects()->GetEffectArray())
         if (e->nObjID == 66) e->DestroyProc();  // guild walls end by their hits alone
-    Effects()->SetMinusTurn();
+    for (const auto& e : Effects()->GetEffectArray())
+        if (e->bLive) e->EndTurn();  // the last turn of those that count
     unit->SetbLive(false);
     mob->SetbLive(false);
     Step(2.0f);

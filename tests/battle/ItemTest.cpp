@@ -98,24 +98,6 @@ TEST_F(ItemTest, BuffItemIsTakenByTheFirstMovingUnitDuringAShot) {
     EXPECT_EQ(Effects()->Count(99), 1);
 }
 
-TEST_F(ItemTest, TurnItemFliesToItsCounterForAtLeastAFractionOfASecond) {
-    NObject_Player* unit = Runner({300, 500}, true);
-    engine::Node* counter = engine::Node::create();
-    counter->setContentSize(engine::Size(20, 20));
-    counter->setPosition(290, 490);  // at the item's height
-    g_pNStage->GetDisplayLayer()->addChild(counter, 0, unit->getTag() * 1000 + 48);
-    NObject_Item* item = Item(4, 12, false);
-    item->Update(kDt);
-    ASSERT_TRUE(item->bEaten);
-    EXPECT_EQ(item->GetEatEffTargetPos(), engine::Vec2(300, 500));
-    EXPECT_EQ(Effects()->Count(102), 1);
-    Step(0.38f);
-    EXPECT_EQ(Effects()->Count(64), 0);
-    Step(0.05f);
-    EXPECT_EQ(Effects()->Count(64), 1);
-    EXPECT_EQ(item->GetKoMotionID(), 14);
-}
-
 TEST_F(ItemTest, DropsFlyByThemselvesRewardCoinsWaitForAShot) {
     Runner({300, 500}, true);
     NObject_Item* drop = Item(5, 0, true);

@@ -328,8 +328,21 @@ TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
         EXPECT_TRUE(g_pNStage->GetPlayerMgr()->GetAiMode()) << mode << ": auto play is off";
         Step(3);
         Shot("battle_" + stem + ".png", mode + ": the battle");
+        // The battle again once the party's first turn has come: a guild battle's walls stand by then.
+        if (Step(15, [] { return g_pNStage->GetStageState() == eSTAGE_STATE_TURN_PLAYER; }))
+            Shot("battle_" + stem + "_turn.png", mode + ": the party's first turn");
         NUiGameResult* result = PlayToResult(mode, resultProtocol);
         Shot("result_" + stem + ".png", mode + ": the result");
+        {
+            // The same result once it has shown everything, down to its end buttons.
+            const int endButtons = gameMode == eGAME_MODE_QUEST        ? 96
+                                   : gameMode == eGAME_MODE_PVP        ? 168
+                                   : gameMode == eGAME_MODE_GUILD_RAID ? 209
+                                                                       : 251;
+            NUiPane* ends = result ? result->GetFindTagUi(endButtons) : nullptr;
+            if (ends && Step(15, [ends] { return ends->isVisible(); }))
+                Shot("result_" + stem + "_end.png", mode + ": the result, all shown");
+        }
         ASSERT_NO_FATAL_FAILURE(BackToLobby(mode, result, lobbyButton));
     };
 
