@@ -554,9 +554,22 @@ TEST_P(NewPlayerSession, FirstHourFromAnEmptyDataFolder) {
     Check("the battle", PlayBattle());
     EXPECT_GT(aimed, 0);
     EXPECT_GE(ServerState()["stages"].size(), 1u) << "the first round was not won";
-    Check("the result", Frames(60 * 5));
+    // The result counts its rewards up before its end buttons show; a capsule holding a monster the
+    // player has never had opens its reveal window, which the player closes with its end button.
+    NUiGameResult* result = nullptr;
+    auto endShown = [&] {
+        result = FindResult(Director::getInstance()->getRunningScene());
+        return result && Shown(result->GetFindTagUi(103));
+    };
+    for (int i = 0; i < 5 && !endShown(); ++i) {
+        Frames(60 * 30, [&] {
+            return endShown() || (Front() && int(Front()->GetPopUpType()) == 9 && Shown(Front()->GetFindTagUi(7)));
+        });
+        if (Front() && int(Front()->GetPopUpType()) == 9)
+            ASSERT_TRUE(TapTag(Front(), 7, "the new monster's reveal end button"));
+    }
+    Check("the result", endShown());
     Shot("result", "The first result");
-    NUiGameResult* result = FindResult(Director::getInstance()->getRunningScene());
     ASSERT_NE(result, nullptr);
     ASSERT_TRUE(TapTag(result, 103, "the result's lobby button"));
     Check("back to the lobby", Frames(60 * 30, [] { return InLobby(); }) && Frames(60 * 2));
@@ -570,6 +583,7 @@ TEST_P(NewPlayerSession, FirstHourFromAnEmptyDataFolder) {
 
     // A draw: the gacha screen's friend-point draw, which its tutorial points at, and its confirm.
     const size_t draws = Requests(eHttp_FriendGotcha).size();
+    const auto owned = ServerState()["monsters"].size();  // the battle's capsules may have brought some
     ASSERT_TRUE(TapTag(mgr->getUiGameLobby(), 216, "the lobby's draw button"));
     Check("the gacha screen",
           Frames(60 * 3, [&] { return mgr->m_CurUiType == eLOBBY_UI_GOTCHA; }) && Frames(60));
@@ -603,7 +617,7 @@ TEST_P(NewPlayerSession, FirstHourFromAnEmptyDataFolder) {
     }
     Check("the draw's windows", Front() == nullptr);
     Shot("draw_done", "After the draw");
-    EXPECT_EQ(ServerState()["monsters"].size(), 4u) << "the draw brought no monster";
+    EXPECT_EQ(ServerState()["monsters"].size(), owned + 1) << "the draw brought no monster";
 
     // A friend request from the friend screen's recommendations.
     const size_t asked = Requests(eHttp_FriendAsk).size();
