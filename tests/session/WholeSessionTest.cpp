@@ -94,7 +94,7 @@ protected:
     // Auto play until the mode's result screen shows with its report answered; a party that falls
     // declines the revive, as a player might.
     NUiGameResult* PlayToResult(const std::string& mode, int resultProtocol) {
-        const size_t reported = Requests(resultProtocol).size();
+        const size_t reported = RequestCount(resultProtocol);
         bool ended = false;
         for (int i = 0; i < 40 && !ended; ++i)
             ended = Step(15, [&] {
@@ -102,7 +102,7 @@ protected:
                     g_pNPopUpMgr->GetPopUp(static_cast<eUI_POPUP_TYPE>(12)))
                     g_pNStage->NotResurrectionProc();
                 NUiGameResult* result = RunningResult();
-                return Requests(resultProtocol).size() > reported && result && result->isVisible();
+                return RequestCount(resultProtocol) > reported && result && result->isVisible();
             });
         Check(mode + " to its result (stage state " + std::to_string(int(g_pNStage->GetStageState())) + ")",
               ended);
@@ -119,17 +119,6 @@ protected:
         EXPECT_EQ(NModelUtil::LobbyMgr()->m_CurUiType, eLOBBY_UI_LOBBY) << mode;
         for (int i = 0; i < 10 && g_pNPopUpMgr->CloseFrontPopUp(); ++i) Step(0.5f);
         Check(mode + ": the lobby's windows closed", Settle());
-    }
-
-    static NUiGameResult* FindResult(engine::Node* node) {
-        if (!node) return nullptr;
-        if (auto* result = dynamic_cast<NUiGameResult*>(node)) return result;
-        for (engine::Node* child : node->getChildren())
-            if (NUiGameResult* found = FindResult(child)) return found;
-        return nullptr;
-    }
-    static NUiGameResult* RunningResult() {
-        return FindResult(engine::Director::getInstance()->getRunningScene());
     }
 
     std::set<std::string> missing;
@@ -264,13 +253,12 @@ TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
     // the player turns on.
     auto play = [&](const std::string& mode, int startProtocol, eGAME_MODE gameMode, int resultProtocol,
                     int lobbyButton, const std::string& stem) {
-        const size_t started = Requests(startProtocol).size();
+        const size_t started = RequestCount(startProtocol);
         auto battle = [] {
             engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
             return scene && dynamic_cast<NGameScene*>(scene->getChildByTag(NGameScene::kTag));
         };
-        Check(mode + " starts",
-              Step(15, [&] { return Requests(startProtocol).size() > started && battle(); }));
+        Check(mode + " starts", Step(15, [&] { return RequestCount(startProtocol) > started && battle(); }));
         EXPECT_EQ(g_pNStage->GetGameMode(), gameMode) << mode;
         NUiGameBasic* display = g_pNStage->GetUiBattleMgr()->getUiGameBasic();
         ASSERT_NE(display, nullptr) << mode;
@@ -325,7 +313,7 @@ TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
 
     // Each battle was reported once and the account bar shows the server's gold.
     for (int protocol : {eHttp_GameResult, eHttp_PvPResult, eHttp_GuildRaidResult, eHttp_GuildPvPResult})
-        EXPECT_EQ(Requests(protocol).size(), 1u) << "result protocol " << protocol;
+        EXPECT_EQ(RequestCount(protocol), 1u) << "result protocol " << protocol;
     EXPECT_EQ(g_pNMyInfo->m_Gold, ServerState()["gold"].asInt());
     for (const std::string& name : missing) ADD_FAILURE() << "missing from the data set: " << name;
     for (int id : missingStrings) ADD_FAILURE() << "string id " << id << " has no row";
