@@ -251,9 +251,11 @@ TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
     // From the start request's answer to the lobby again, with pictures of the battle and its result. The
     // battle scene is on once the answer came; outside a quest, auto play is the battle's own switch, which
     // the player turns on.
-    auto play = [&](const std::string& mode, int startProtocol, eGAME_MODE gameMode, int resultProtocol,
-                    int lobbyButton, const std::string& stem) {
+    auto play = [&](const std::string& mode, int startButton, int startProtocol, eGAME_MODE gameMode,
+                    int resultProtocol, int lobbyButton, const std::string& stem) {
+        // Counted before the press: the stand-in may have the request before the next line runs.
         const size_t started = RequestCount(startProtocol);
+        press(mode + " start", startButton);
         auto battle = [] {
             engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
             return scene && dynamic_cast<NGameScene*>(scene->getChildByTag(NGameScene::kTag));
@@ -286,30 +288,27 @@ TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
     ASSERT_EQ(sub(), NUiGameQuest::eQUEST_SUB_READY);
     tapQuest("the helpers", 309, NUiGameQuest::eQUEST_SUB_HELPER);
     ASSERT_NE(g_pNMyInfo->GetSelectHelperInfo(), nullptr) << "the account has no helpers";
-    press("the quest start", 159);
-    ASSERT_NO_FATAL_FAILURE(play("Quest", eHttp_GameStart, eGAME_MODE_QUEST, eHttp_GameResult, 103, "quest"));
+    ASSERT_NO_FATAL_FAILURE(
+        play("Quest", 159, eHttp_GameStart, eGAME_MODE_QUEST, eHttp_GameResult, 103, "quest"));
 
     // PvP: the ranking, the ready screen, start.
     fromLobby("the PvP screen", 164, NUiGameQuest::eQUEST_SUB_PVP_RANK);
     tapQuest("the PvP ready screen", 412, NUiGameQuest::eQUEST_SUB_READY);
-    press("the PvP start", 312);
-    ASSERT_NO_FATAL_FAILURE(play("PvP", eHttp_PvPStart, eGAME_MODE_PVP, eHttp_PvPResult, 175, "pvp"));
+    ASSERT_NO_FATAL_FAILURE(play("PvP", 312, eHttp_PvPStart, eGAME_MODE_PVP, eHttp_PvPResult, 175, "pvp"));
 
     // The guild raid: the raid list, the ready screen, the members, start.
     fromArena("the raid screen", 10, NUiGameQuest::eQUEST_SUB_RAID_LIST);
     tapQuest("the raid ready screen", 462, NUiGameQuest::eQUEST_SUB_READY);
     tapQuest("the raid members", 318, NUiGameQuest::eQUEST_SUB_RAID_MEMBER);
-    press("the raid start", 99);
-    ASSERT_NO_FATAL_FAILURE(
-        play("Guild raid", eHttp_GuildRaidStart, eGAME_MODE_GUILD_RAID, eHttp_GuildRaidResult, 214, "raid"));
+    ASSERT_NO_FATAL_FAILURE(play("Guild raid", 99, eHttp_GuildRaidStart, eGAME_MODE_GUILD_RAID,
+                                 eHttp_GuildRaidResult, 214, "raid"));
 
     // The guild battle: the ranking, the ready screen, the members, start.
     fromArena("the guild battle screen", 15, NUiGameQuest::eQUEST_SUB_GUILD_PVP_RANK);
     tapQuest("the guild battle ready screen", 508, NUiGameQuest::eQUEST_SUB_READY);
     tapQuest("the guild battle members", 318, NUiGameQuest::eQUEST_SUB_RAID_MEMBER);
-    press("the guild battle start", 99);
-    ASSERT_NO_FATAL_FAILURE(
-        play("Guild PvP", eHttp_GuildPvPStart, eGAME_MODE_GUILD_PVP, eHttp_GuildPvPResult, 256, "guild_pvp"));
+    ASSERT_NO_FATAL_FAILURE(play("Guild PvP", 99, eHttp_GuildPvPStart, eGAME_MODE_GUILD_PVP,
+                                 eHttp_GuildPvPResult, 256, "guild_pvp"));
 
     // Each battle was reported once and the account bar shows the server's gold.
     for (int protocol : {eHttp_GameResult, eHttp_PvPResult, eHttp_GuildRaidResult, eHttp_GuildPvPResult})

@@ -192,8 +192,10 @@ void LiveSession::AwaitArrivals(double& budgetSeconds) {
 bool LiveSession::Step(float maxSeconds, const std::function<bool()>& done) {
     auto* d = engine::Director::getInstance();
     const long frames = std::lround(std::ceil(maxSeconds * 60.0f - 1e-3f));
-    double waitBudget = 60;
-    for (long frame = 0; frame < frames; ++frame) {
+    const double budget = 60;
+    double waitBudget = budget;
+    m_LastFrames = 0;
+    for (long frame = 0; frame < frames; ++frame, m_LastFrames = frame, m_LastWaited = budget - waitBudget) {
         if (done && done()) return true;
         AwaitArrivals(waitBudget);
         d->mainLoop(1.0f / 60.0f);
@@ -319,7 +321,12 @@ std::string LiveSession::LastWords() const {
            std::to_string(g_pNIndicator->GetCount()) + "; scene " +
            std::to_string(int(g_pNStage->GetSceneType())) + "; transfers " +
            std::to_string(engine::HttpClient::getInstance()->pendingTransfers()) + "; images " +
-           std::to_string(engine::TextureCache::getInstance().getPendingLoadCount());
+           std::to_string(engine::TextureCache::getInstance().getPendingLoadCount()) +
+           (dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene())
+                ? "; fading"
+                : "") +
+           "; last step " + std::to_string(m_LastFrames) + " frames, " + std::to_string(m_LastWaited) +
+           " s waited";
 }
 
 }  // namespace testsupport

@@ -83,6 +83,9 @@ private:
     std::unique_ptr<LoopbackFtpServer> m_Ftp;
     std::string m_LogFile;
     float m_Waiting = 0, m_LongestWait = 0;
+    // What the last step did, for a failure's message: frames stepped and real seconds spent waiting.
+    long m_LastFrames = 0;
+    double m_LastWaited = 0;
 };
 
 // Puts the connector, indicator, stage, web view, configuration and settings back to their start.
