@@ -39,6 +39,10 @@ bool IsolateHome() {
     ::setenv("XDG_CONFIG_HOME", (g_home + "/.config").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (g_home + "/.cache").c_str(), 1);
     ::setenv("QB_DATA_DIR", (share + "/quirbos").c_str(), 1);
+    // Mesa would fill a shader cache in the fresh home on every run, from a thread of its own that may
+    // still be writing when the program exits.
+    ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    ::setenv("MESA_GLSL_CACHE_DISABLE", "true", 0);
     // The file singleton may have been made during static initialisation, before the lines above.
     engine::FileUtils::getInstance().setDataRoot(engine::FileUtils::defaultDataRoot());
     return true;
