@@ -195,6 +195,7 @@ bool LiveSession::Step(float maxSeconds, const std::function<bool()>& done) {
     const double budget = 60;
     double waitBudget = budget;
     m_LastFrames = 0;
+    m_LastWaited = 0;
     for (long frame = 0; frame < frames; ++frame, m_LastFrames = frame, m_LastWaited = budget - waitBudget) {
         if (done && done()) return true;
         AwaitArrivals(waitBudget);

@@ -36,8 +36,8 @@ public:
     // Steps frames (1/60 s each) until done() holds; false after maxSeconds of simulated time. Without done,
     // steps the whole time and answers true. While a transfer or an image load is on its way and nothing
     // has been posted to the rendering thread, no frame is stepped: the step waits for the answer in real
-    // time, so a slow machine makes a run slower but never changes what the game sees (a transfer that
-    // stays silent for a minute is given up on, and frames run on).
+    // time, so a slow machine makes a run slower but never changes what the game sees (after a minute of
+    // such waits in one step, the step stops waiting and runs its frames on).
     bool Step(float maxSeconds, const std::function<bool()>& done = {});
     // The longest stretch of simulated seconds, since the last ClearLongestWait, in which no touch could
     // reach the game outside a scene fade (the busy indicator held it).
