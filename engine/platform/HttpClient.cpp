@@ -385,5 +385,8 @@ void HttpClient::setMaxResponseSize(size_t bytes) {
 size_t HttpClient::getMaxResponseSize() const {
     return m_impl->maxResponseSize;
 }
+size_t HttpClient::pendingTransfers() const {
+    return m_impl->inFlight.size();
+}
 
 }  // namespace engine

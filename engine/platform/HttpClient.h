@@ -110,6 +110,9 @@ public:
     // A body above this size fails the transfer, so a runaway server cannot exhaust memory.
     void setMaxResponseSize(size_t bytes);
     size_t getMaxResponseSize() const;
+    // Transfers sent whose completion has not been delivered yet (rendering thread only): a test that steps
+    // frames waits on it for an answer instead of letting simulated time run.
+    size_t pendingTransfers() const;
 
     struct Impl;
 

@@ -1,14 +1,31 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/bridge/NMessageBox.h"
+#include "app/bridge/NSocialBase.h"
 #include "app/shell/NTitleScene.h"
+#include "app/shell/NUiGameLang.h"
+#include "app/shell/NUiGameLogin.h"
+#include "app/shell/NUiGameTerm.h"
+#include "app/startup/NSettings.h"
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/ParticleSystem.h"
+#include "foundation/NHelper.h"
+#include "foundation/NTbl.h"
+#include "model/NGameConfig.h"
+#include "model/NMyInfo.h"
+#include "net/NJsonText.h"
+#include "net/NPacketCodec.h"
+#include "popup/NUiGamePopUp.h"
 #include "support/NetTestFixture.h"
+#include "support/TestDirs.h"
 
 namespace {
 
@@ -131,6 +148,176 @@ TEST_F(Title, TheOpeningShowsItsParticleAtItsFirstTrigger) {
         engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
     EXPECT_TRUE(particle->isVisible());
     files.setSearchPaths(saved);
+}
+
+// The title from its opening animation on, with the compiled sample data set and a configuration of the
+// test's own: the information file and the version answer come as the servers send them (no patch due),
+// then the tables, the language, the terms and the log-in route.
+class TitleFlow : public Title {
+protected:
+    void SetUp() override {
+        Title::SetUp();
+        auto& files = engine::FileUtils::getInstance();
+        m_SavedPaths = files.getSearchPaths();
+        m_Dir = testsupport::FreshTestDir("qb_title_");
+        files.setDataRoot(m_Dir + "data/");
+        files.setSearchPaths({m_Dir + "front/", std::string(std::getenv("QB_BINARY_DIR")) + "/Res/"});
+        NHelper::ResetFilePathCache();
+        NTblClearAll();
+        NMyInfo::ResetInstance();
+        NGameConfig::ResetInstance();
+        g_pNGameConfig->Init();  // no file yet: a first run
+    }
+    void TearDown() override {
+        Title::TearDown();
+        NTblClearAll();
+        NMyInfo::ResetInstance();
+        NGameConfig::ResetInstance();
+        NHelper::ResetFilePathCache();
+        engine::FileUtils::getInstance().setSearchPaths(m_SavedPaths);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+    }
+    // A title from its opening animation to the end of the version answer: a new one, or the one running.
+    NTitleScene* PastTheVersion(NTitleScene* title = nullptr) {
+        if (!title) title = Run();
+        for (int i = 0; i < 600 && title && title->GetTitleState() < NTitleScene::eTITLE_STATE_CDN_START; ++i)
+            Frames(1);
+        if (!title || title->GetTitleState() != NTitleScene::eTITLE_STATE_CDN_START || sent.empty())
+            return nullptr;
+        Complete(sent.back().get(), Bytes("quirbos;127.0.0.1:9;-;;"));
+        if (ProtocolOf(sent.back().get()) != eHttp_Ver) return nullptr;
+        Complete(sent.back().get(), NPacketCodec::WrapAnswer(eHttp_Ver + 1, R"({"game":"0","res":"0"})"));
+        return NTitleScene::GetRunningTitle();
+    }
+    // The protocol number of a captured game-server request, -1 for anything else.
+    static int ProtocolOf(engine::HttpRequest* request) {
+        const std::vector<char>& data = request->getRequestData();
+        std::string text;
+        NJson::Value v;
+        if (!NPacketCodec::DecodeRequestBody(std::string(data.begin(), data.end()), GetPacketKey(), text) ||
+            !NJsonParse(text, v) || !v.isObject() || !v["protocol"].isString())
+            return -1;
+        return std::atoi(v["protocol"].asCString());
+    }
+    static bool Shown(engine::Node* node) {
+        for (engine::Node* n = node; n; n = n->getParent())
+            if (!n->isVisible()) return false;
+        return node != nullptr;
+    }
+
+    std::string m_Dir;
+    std::vector<std::string> m_SavedPaths;
+};
+
+TEST_F(TitleFlow, ATableThatDoesNotLoadStopsWithItsBoxAndNoWindows) {
+    // A broken character table ahead of the sample one.
+    std::filesystem::create_directories(m_Dir + "front");
+    std::ofstream(m_Dir + "front/tb_Char.tbl") << "not a table";
+    NTitleScene* title = PastTheVersion();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetTitleState(), NTitleScene::eTITLE_STATE_LOAD);
+    EXPECT_EQ(host.calls.back(), "CreateMessageBox(7|0|ERROR|Table Load Error|확인|취소)");
+    EXPECT_EQ(title->getUiGameLogin(), nullptr);
+    EXPECT_EQ(title->getUiGameLang(), nullptr);
+}
+
+TEST_F(TitleFlow, AFirstRunChoosesTheLanguageAndTheTitleStartsAgainInIt) {
+    ASSERT_TRUE(g_pNGameConfig->GetFirst());
+    NTitleScene* title = PastTheVersion();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetTitleState(), NTitleScene::eTITLE_STATE_LOGIN_READY);
+    ASSERT_TRUE(Shown(title->getUiGameLang()));
+    EXPECT_FALSE(Shown(title->getUiGameLogin()));
+    EXPECT_EQ(ProtocolOf(sent.back().get()), eHttp_Ver);  // no log-in yet
+
+    // The window's own buttons: open the list, pick the second language, confirm.
+    auto press = [](engine::Node* node) {
+        auto* button = dynamic_cast<NUiButton*>(node);
+        ASSERT_NE(button, nullptr);
+        button->sendActionsForControlEvents(eUI_EVENT_TOUCH_UP_INSIDE);
+    };
+    NUiGameLang* lang = title->getUiGameLang();
+    press(lang->getBtnSelect());
+    press(lang->GetFindTagUi(11));
+    auto* ask =
+        dynamic_cast<NUiGamePopUp*>(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(NUiGameLang::kConfirmPopUp)));
+    ASSERT_NE(ask, nullptr);
+    press(ask->getUiBtnRight());
+    EXPECT_FALSE(g_pNGameConfig->GetFirst());
+    EXPECT_EQ(g_pNGameConfig->GetLanguage(), 1);
+
+    // A new title after the fade: the information file again, the tables in the new language, and the
+    // log-in window without the language window.
+    auto restartedTitle = [title] {
+        NTitleScene* running = NTitleScene::GetRunningTitle();
+        return running && running != title;
+    };
+    for (int i = 0; i < 600 && !restartedTitle(); ++i) Frames(1);
+    NTitleScene* again = NTitleScene::GetRunningTitle();
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again, title);
+    NTitleScene* restarted = PastTheVersion(again);
+    ASSERT_EQ(restarted, again);
+    EXPECT_EQ(restarted->GetTitleState(), NTitleScene::eTITLE_STATE_LOGIN_SELECT);
+    EXPECT_EQ(NTblCurrentLanguage(), 1);
+    EXPECT_TRUE(Shown(restarted->getUiGameLogin()));
+    EXPECT_FALSE(Shown(restarted->getUiGameLang()));
+}
+
+TEST_F(TitleFlow, TheLogInTakesTheFirstRouteThatApplies) {
+    struct Case {
+        const char* name;
+        bool facebook, account, google;
+        const char* hostCall;  // the host asked for the account's details, or null
+        int request;           // the log-in request sent, or -1
+    } cases[] = {
+        {"Facebook token", true, true, true, "FB_GetUserInfo", -1},
+        {"stored account", false, true, true, nullptr, eHttp_LoginGameAccount},
+        {"Google token", false, false, true, "GP_GetUserInfo", -1},
+        {"none", false, false, false, nullptr, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Director::getInstance()->resetForTests();
+        ResetAll();
+        NTblClearAll();
+        sent.clear();
+        host.Clear();
+        g_pNGameConfig->SetFirst(false);
+        g_pNGameConfig->SetGameAccount(c.account ? "qb12345" : "", c.account ? "secret" : "");
+        host.facebookToken = c.facebook;
+        host.googleToken = c.google;
+        NTitleScene* title = PastTheVersion();
+        ASSERT_NE(title, nullptr);
+        if (c.hostCall) {
+            EXPECT_EQ(host.Count(c.hostCall), 1);
+            EXPECT_EQ(g_pNIndicator->GetCount(), 1);  // until the host reports
+            EXPECT_EQ(title->GetTitleState(), NTitleScene::eTITLE_STATE_LOGIN_START);
+        }
+        if (c.request >= 0) {
+            EXPECT_EQ(ProtocolOf(sent.back().get()), c.request);
+            EXPECT_EQ(title->GetTitleState(), NTitleScene::eTITLE_STATE_LOGIN_START);
+        }
+        if (!c.hostCall && c.request < 0) {
+            EXPECT_EQ(ProtocolOf(sent.back().get()), eHttp_Ver);
+            EXPECT_EQ(title->GetTitleState(), NTitleScene::eTITLE_STATE_LOGIN_SELECT);
+            EXPECT_TRUE(Shown(title->getUiGameLogin()));
+            EXPECT_FALSE(Shown(title->getUiGameTerm()));
+        }
+        EXPECT_FALSE(Shown(title->getUiGameLang()));
+    }
+}
+
+TEST_F(TitleFlow, KoreanShowsTheTermsWindowInPlaceOfTheLogIn) {
+    g_pNGameConfig->SetLanguage(eLANGUAGE_TYPE_KR, false);
+    g_pNGameConfig->SetFirst(false);
+    NTitleScene* title = PastTheVersion();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetTitleState(), NTitleScene::eTITLE_STATE_LOGIN_SELECT);
+    EXPECT_TRUE(Shown(title->getUiGameTerm()));
+    EXPECT_FALSE(Shown(title->getUiGameLogin()));
 }
 
 }  // namespace

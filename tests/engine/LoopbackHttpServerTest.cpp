@@ -118,8 +118,16 @@ TEST_F(LoopbackServer, KeepsAcceptingAfterDescriptorsRanOut) {
         int fd = Connect(server.port());
         if (fd >= 0) clients.push_back(fd);
     }
-    usleep(200 * 1000);  // the server has met EMFILE by now
+    usleep(200 * 1000);  // time for the server to meet EMFILE
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
     for (int fd : clients) ::close(fd);
-    EXPECT_TRUE(IsStatus(Get(server.port()), 200));
+    // The connections left in the backlog are taken and dropped first; on a loaded machine that, and the
+    // server's pause after a failed accept, may outlast one exchange's time-out, so ask again until it
+    // answers (each ask waits for its own answer).
+    std::string answer;
+    for (int i = 0; i < 20 && !IsStatus(answer, 200); ++i) {
+        if (i > 0) usleep(100 * 1000);
+        answer = Get(server.port());
+    }
+    EXPECT_TRUE(IsStatus(answer, 200)) << answer;
 }

@@ -12,6 +12,7 @@
 #include "popup/NUiGamePopUpBase.h"
 #include "popup/NUiGamePopUpFriendInfo.h"
 #include "popup/NUiGamePopUpMgr.h"
+#include "popup/NUiGamePopUpSortFriend.h"
 #include "ui/NUiScrollView.h"
 
 namespace {
@@ -377,11 +378,17 @@ TEST_F(FriendScreenTest, ChosenSortKeyReordersAndRelabels) {
     NUiGameFriend* s = Make();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(Text(s->GetGameFrItems()[0]->getUiTextNick()), "amy");
+    EXPECT_EQ(Text(s->GetGameFrItems()[1]->getUiTextNick()), "bob");
     EXPECT_EQ(Text(s->GetFindTagUi(53)), Str(1089));
-    g_pNMyInfo->SortFriend(1);
-    s->UpdateSort();
+    // The sort button opens the picker; its second key reorders the rows on screen and relabels the button.
+    Tap(s->GetFindTagUi(51));
+    auto* picker = dynamic_cast<NUiGamePopUpSortFriend*>(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE_SORT_FRIEND));
+    ASSERT_NE(picker, nullptr);
+    Tap(picker->GetFindTagUi(10));
+    EXPECT_EQ(Text(s->GetGameFrItems()[0]->getUiTextNick()), "bob");
+    EXPECT_EQ(Text(s->GetGameFrItems()[1]->getUiTextNick()), "amy");
     EXPECT_EQ(Text(s->GetFindTagUi(53)), Str(1090));
-    EXPECT_EQ(g_pNMyInfo->m_FriendSortType, 1);
+    EXPECT_TRUE(picker->IsClosing());
 }
 
 }  // namespace

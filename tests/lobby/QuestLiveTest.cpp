@@ -22,28 +22,18 @@ namespace {
 
 using QuestEndToEnd = testsupport::LiveGame;
 
-NUiGameResult* FindResult(engine::Node* node) {
-    if (!node) return nullptr;
-    if (auto* result = dynamic_cast<NUiGameResult*>(node)) return result;
-    for (engine::Node* child : node->getChildren())
-        if (NUiGameResult* found = FindResult(child)) return found;
-    return nullptr;
-}
-
 // Request members travel as text.
 int Int(const NJson::Value& v) {
     return v.isString() ? std::atoi(v.asCString()) : v.asInt();
 }
 
-NUiGameResult* RunningResult() {
-    return FindResult(engine::Director::getInstance()->getRunningScene());
-}
-
 TEST_F(QuestEndToEnd, FirstStageFromTheLobbyAndBackWithItsReward) {
-    // A returning player: auto play opens only on a cleared stage, and tutorial overlays wait for touches.
+    // A returning player: auto play opens only on a cleared stage, tutorial overlays wait for touches, and
+    // the helper button asks for a full party.
     server->withWorld([](testsupport::StandInWorld& w) {
         ClearFirstWorld(w);
         SeeEveryTutorial(w);
+        FillFirstParty(w);
     });
     ASSERT_TRUE(EnterLobby()) << LastWords();
     NUiGameLobbyMgr* mgr = g_pNLobby->GetUiGameLobbyMgr();
@@ -68,9 +58,9 @@ TEST_F(QuestEndToEnd, FirstStageFromTheLobbyAndBackWithItsReward) {
     Tap(round);
     ASSERT_TRUE(Step(1));
     ASSERT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_READY);
-    // A new account's party is not full, which the helper button asks for; the helper choice opens directly.
-    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_HELPER);
-    ASSERT_TRUE(Step(1));
+    ASSERT_TRUE(g_pNMyInfo->IsFullParty());
+    Tap(quest->GetFindTagUi(309));  // the helper button
+    ASSERT_TRUE(Settle()) << LastWords();
     ASSERT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_HELPER) << AskedFor();
     ASSERT_NE(g_pNMyInfo->GetSelectHelperInfo(), nullptr) << "the account has no helpers";
 
@@ -92,7 +82,7 @@ TEST_F(QuestEndToEnd, FirstStageFromTheLobbyAndBackWithItsReward) {
                 g_pNPopUpMgr->GetPopUp(static_cast<eUI_POPUP_TYPE>(12)))
                 g_pNStage->NotResurrectionProc();
             NUiGameResult* result = RunningResult();
-            return !Requests(eHttp_GameResult).empty() && result && result->isVisible();
+            return RequestCount(eHttp_GameResult) > 0 && result && result->isVisible();
         });
     ASSERT_TRUE(ended) << "no result screen; state " << g_pNStage->GetStageState() << "; " << LastWords();
     ASSERT_TRUE(Settle(30)) << LastWords();

@@ -1,3 +1,5 @@
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -10,19 +12,32 @@
 #include "net/NHttpConnector.h"
 #include "net/NHttpTransport.h"
 #include "popup/NUiGamePopUp.h"
+#include "popup/NUiGamePopUpBattleInfo.h"
 #include "popup/NUiGamePopUpBigBanner.h"
+#include "popup/NUiGamePopUpCharSelect.h"
 #include "popup/NUiGamePopUpCoupon.h"
 #include "popup/NUiGamePopUpCredit.h"
 #include "popup/NUiGamePopUpDayEvent.h"
 #include "popup/NUiGamePopUpEat.h"
+#include "popup/NUiGamePopUpEnhanceInfo.h"
+#include "popup/NUiGamePopUpEnhanceTarget.h"
 #include "popup/NUiGamePopUpEventCash.h"
 #include "popup/NUiGamePopUpEventShop.h"
+#include "popup/NUiGamePopUpFriendInfo.h"
 #include "popup/NUiGamePopUpGotcha.h"
 #include "popup/NUiGamePopUpGuildArena.h"
+#include "popup/NUiGamePopUpGuildCreate.h"
+#include "popup/NUiGamePopUpGuildInfo.h"
+#include "popup/NUiGamePopUpGuildSkill.h"
+#include "popup/NUiGamePopUpInfo.h"
 #include "popup/NUiGamePopUpOpenCapsule.h"
+#include "popup/NUiGamePopUpPartyChange.h"
 #include "popup/NUiGamePopUpShop.h"
 #include "popup/NUiGamePopUpSlotMove.h"
+#include "popup/NUiGamePopUpSort.h"
+#include "popup/NUiGamePopUpSortFriend.h"
 #include "popup/NUiGamePopUpSpecialGotItem.h"
+#include "popup/NUiGamePopUpStageFriend.h"
 #include "popup/NUiGamePopUpStarPoint.h"
 #include "popup/NUiGamePopUpTutorial.h"
 #include "popup/NUiGamePopUpVip.h"
@@ -141,40 +156,31 @@ TEST_F(CloseTest, AnOverlayLeftOpenDoesNotHoldBackTheCloseOfWindowsBeneath) {
 }
 
 TEST_F(PopUpTest, EveryTypeIsMadeThroughTheCatalogue) {
-    struct Case {
-        int type;
-        const std::type_info* cls;
+    // The windows with a class of their own; every other type is a message popup.
+    const std::map<int, const std::type_info*> classes = {
+        {3, &typeid(NUiGamePopUpPartyChange)},  {4, &typeid(NUiGamePopUpEnhanceTarget)},
+        {5, &typeid(NUiGamePopUpEnhanceInfo)},  {6, &typeid(NUiGamePopUpInfo)},
+        {8, &typeid(NUiGamePopUpGotcha)},       {9, &typeid(NUiGamePopUpOpenCapsule)},
+        {10, &typeid(NUiGamePopUpEat)},         {11, &typeid(NUiGamePopUpEat)},
+        {13, &typeid(NUiGamePopUpCharSelect)},  {21, &typeid(NUiGamePopUpBattleInfo)},
+        {22, &typeid(NUiGamePopUpStageFriend)}, {23, &typeid(NUiGamePopUpFriendInfo)},
+        {39, &typeid(NUiGamePopUpDayEvent)},    {40, &typeid(NUiGamePopUpSort)},
+        {41, &typeid(NUiGamePopUpSortFriend)},  {43, &typeid(NUiGamePopUpTutorial)},
+        {44, &typeid(NUiGamePopUpSlotMove)},    {46, &typeid(NUiGamePopUpShop)},
+        {48, &typeid(NUiGamePopUpCredit)},      {50, &typeid(NUiGamePopUpGuildInfo)},
+        {51, &typeid(NUiGamePopUpGuildCreate)}, {52, &typeid(NUiGamePopUpGuildSkill)},
+        {53, &typeid(NUiGamePopUpCoupon)},      {59, &typeid(NUiGamePopUpGuildArena)},
+        {62, &typeid(NUiGamePopUpStarPoint)},   {63, &typeid(NUiGamePopUpVip)},
+        {64, &typeid(NUiGamePopUpEventCash)},   {65, &typeid(NUiGamePopUpBigBanner)},
+        {66, &typeid(NUiGamePopUpEventShop)},   {73, &typeid(NUiGamePopUpSpecialGotItem)},
     };
-    const Case cases[] = {
-        {1, &typeid(NUiGamePopUp)},
-        {2, &typeid(NUiGamePopUp)},
-        {8, &typeid(NUiGamePopUpGotcha)},
-        {9, &typeid(NUiGamePopUpOpenCapsule)},
-        {10, &typeid(NUiGamePopUpEat)},
-        {11, &typeid(NUiGamePopUpEat)},
-        {17, &typeid(NUiGamePopUp)},
-        {43, &typeid(NUiGamePopUpTutorial)},
-        {44, &typeid(NUiGamePopUpSlotMove)},
-        {48, &typeid(NUiGamePopUpCredit)},
-        {53, &typeid(NUiGamePopUpCoupon)},
-        {39, &typeid(NUiGamePopUpDayEvent)},
-        {46, &typeid(NUiGamePopUpShop)},
-        {62, &typeid(NUiGamePopUpStarPoint)},
-        {63, &typeid(NUiGamePopUpVip)},
-        {64, &typeid(NUiGamePopUpEventCash)},
-        {65, &typeid(NUiGamePopUpBigBanner)},
-        {66, &typeid(NUiGamePopUpEventShop)},
-        {73, &typeid(NUiGamePopUpSpecialGotItem)},
-        {77, &typeid(NUiGamePopUp)},
-        {0, &typeid(NUiGamePopUp)},
-        {200, &typeid(NUiGamePopUp)},
-        {59, &typeid(NUiGamePopUpGuildArena)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
-        NUiGamePopUpBase* made = NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE(c.type));
+    // Past both ends of the numbering as well: an unknown type still opens a message, never nothing.
+    for (int type = -1; type <= eUI_POPUP_TYPE_MAX + 1; ++type) {
+        SCOPED_TRACE(type);
+        NUiGamePopUpBase* made = NUiGamePopUpMgr::CreateByType(eUI_POPUP_TYPE(type));
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(typeid(*made), *c.cls);
+        auto it = classes.find(type);
+        EXPECT_EQ(typeid(*made), it == classes.end() ? typeid(NUiGamePopUp) : *it->second);
     }
 }
 
@@ -270,10 +276,15 @@ TEST_F(PopUpTest, TheFrontPopUpTakesTouchesFromTheScreenBeneath) {
     EXPECT_EQ(screenTaps, 1);
 }
 
+// The message popup's buttons, released inside as a touch leaves them.
 class MessageActionTest : public PopUpTest {
 protected:
-    void Confirm(NUiGamePopUpBase* popup) { dynamic_cast<NUiGamePopUp*>(popup)->OnRightBtn(nullptr, 32); }
-    void Cancel(NUiGamePopUpBase* popup) { dynamic_cast<NUiGamePopUp*>(popup)->OnLeftBtn(nullptr, 32); }
+    static void Press(NUiButton* button) {
+        ASSERT_NE(button, nullptr);
+        button->sendActionsForControlEvents(eUI_EVENT_TOUCH_UP_INSIDE);
+    }
+    void Confirm(NUiGamePopUpBase* popup) { Press(dynamic_cast<NUiGamePopUp*>(popup)->getUiBtnRight()); }
+    void Cancel(NUiGamePopUpBase* popup) { Press(dynamic_cast<NUiGamePopUp*>(popup)->getUiBtnLeft()); }
 };
 
 TEST_F(MessageActionTest, ConfirmSendsTheRequestOfItsType) {
@@ -281,22 +292,22 @@ TEST_F(MessageActionTest, ConfirmSendsTheRequestOfItsType) {
         int type;
         const char* custom;
         int protocol;
-        const char* key;  // a member that carries the custom number, or null
+        const char* key;  // the member that carries the custom number, or null
         bool staysOpen;
     };
     const Case cases[] = {
         {17, "", eHttp_FriendAnswer, nullptr, true},
-        {18, "7", eHttp_MailDelete, nullptr, false},
-        {20, "55", eHttp_FriendAsk, nullptr, false},
-        {27, "56", eHttp_FriendGiveStamina, nullptr, true},
+        {18, "7", eHttp_MailDelete, "index", false},
+        {20, "55", eHttp_FriendAsk, "TO_UID", false},
+        {27, "56", eHttp_FriendGiveStamina, "FID", true},
         {28, "", eHttp_Enhance, nullptr, false},
         {29, "", eHttp_SellChar, nullptr, false},
         {30, "", eHttp_FriendGotcha, nullptr, false},
         {33, "", eHttp_RareGotcha, nullptr, false},
-        {47, "57", eHttp_FriendDel, nullptr, false},
-        {54, "9", eHttp_GuildJoin, nullptr, false},
+        {47, "57", eHttp_FriendDel, "FID", false},
+        {54, "9", eHttp_GuildJoin, "GuildID", false},
         {55, "", eHttp_GuildOut, nullptr, false},
-        {58, "12", eHttp_GuildMemberOut, nullptr, false},
+        {58, "12", eHttp_GuildMemberOut, "DestUID", false},
         {69, "", eHttp_UnlinkAccountGoogle, nullptr, false},
         {72, "", eHttp_EventGotCha, nullptr, false},
     };
@@ -317,6 +328,9 @@ TEST_F(MessageActionTest, ConfirmSendsTheRequestOfItsType) {
         Confirm(popup);
         ASSERT_EQ(http.requests.size(), 1u);
         EXPECT_EQ(http.requests[0].protocol, c.protocol);
+        if (c.key) {
+            EXPECT_EQ(http.requests[0].Int(c.key), std::atoi(c.custom)) << c.key;
+        }
         EXPECT_EQ(popup->IsClosing(), !c.staysOpen);
         g_pNPopUpMgr->Clear();
     }

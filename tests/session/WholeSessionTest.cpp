@@ -97,7 +97,7 @@ protected:
     // Auto play until the mode's result screen shows with its report answered; a party that falls
     // declines the revive, as a player might.
     NUiGameResult* PlayToResult(const std::string& mode, int resultProtocol) {
-        const size_t reported = Requests(resultProtocol).size();
+        const size_t reported = RequestCount(resultProtocol);
         bool ended = false;
         for (int i = 0; i < 40 && !ended; ++i)
             ended = Step(15, [&] {
@@ -105,7 +105,7 @@ protected:
                     g_pNPopUpMgr->GetPopUp(static_cast<eUI_POPUP_TYPE>(12)))
                     g_pNStage->NotResurrectionProc();
                 NUiGameResult* result = RunningResult();
-                return Requests(resultProtocol).size() > reported && result && result->isVisible();
+                return RequestCount(resultProtocol) > reported && result && result->isVisible();
             });
         Check(mode + " to its result (stage state " + std::to_string(int(g_pNStage->GetStageState())) + ")",
               ended);
@@ -122,17 +122,6 @@ protected:
         EXPECT_EQ(NModelUtil::LobbyMgr()->m_CurUiType, eLOBBY_UI_LOBBY) << mode;
         for (int i = 0; i < 10 && g_pNPopUpMgr->CloseFrontPopUp(); ++i) Step(0.5f);
         Check(mode + ": the lobby's windows closed", Settle());
-    }
-
-    static NUiGameResult* FindResult(engine::Node* node) {
-        if (!node) return nullptr;
-        if (auto* result = dynamic_cast<NUiGameResult*>(node)) return result;
-        for (engine::Node* child : node->getChildren())
-            if (NUiGameResult* found = FindResult(child)) return found;
-        return nullptr;
-    }
-    static NUiGameResult* RunningResult() {
-        return FindResult(engine::Director::getInstance()->getRunningScene());
     }
 
     std::set<std::string> missing;
@@ -312,15 +301,16 @@ TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
     // From the start request's answer to the lobby again, with pictures of the battle and its result. The
     // battle scene is on once the answer came; outside a quest, auto play is the battle's own switch, which
     // the player turns on.
-    auto play = [&](const std::string& mode, int startProtocol, eGAME_MODE gameMode, int resultProtocol,
-                    int lobbyButton, const std::string& stem) {
-        const size_t started = Requests(startProtocol).size();
+    auto play = [&](const std::string& mode, int startButton, int startProtocol, eGAME_MODE gameMode,
+                    int resultProtocol, int lobbyButton, const std::string& stem) {
+        // Counted before the press: the stand-in may have the request before the next line runs.
+        const size_t started = RequestCount(startProtocol);
+        press(mode + " start", startButton);
         auto battle = [] {
             engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
             return scene && dynamic_cast<NGameScene*>(scene->getChildByTag(NGameScene::kTag));
         };
-        Check(mode + " starts",
-              Step(15, [&] { return Requests(startProtocol).size() > started && battle(); }));
+        Check(mode + " starts", Step(15, [&] { return RequestCount(startProtocol) > started && battle(); }));
         EXPECT_EQ(g_pNStage->GetGameMode(), gameMode) << mode;
         NUiGameBasic* display = g_pNStage->GetUiBattleMgr()->getUiGameBasic();
         ASSERT_NE(display, nullptr) << mode;
@@ -361,34 +351,31 @@ TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
     ASSERT_EQ(sub(), NUiGameQuest::eQUEST_SUB_READY);
     tapQuest("the helpers", 309, NUiGameQuest::eQUEST_SUB_HELPER);
     ASSERT_NE(g_pNMyInfo->GetSelectHelperInfo(), nullptr) << "the account has no helpers";
-    press("the quest start", 159);
-    ASSERT_NO_FATAL_FAILURE(play("Quest", eHttp_GameStart, eGAME_MODE_QUEST, eHttp_GameResult, 103, "quest"));
+    ASSERT_NO_FATAL_FAILURE(
+        play("Quest", 159, eHttp_GameStart, eGAME_MODE_QUEST, eHttp_GameResult, 103, "quest"));
 
     // PvP: the ranking, the ready screen, start.
     fromLobby("the PvP screen", 164, NUiGameQuest::eQUEST_SUB_PVP_RANK);
     tapQuest("the PvP ready screen", 412, NUiGameQuest::eQUEST_SUB_READY);
-    press("the PvP start", 312);
-    ASSERT_NO_FATAL_FAILURE(play("PvP", eHttp_PvPStart, eGAME_MODE_PVP, eHttp_PvPResult, 175, "pvp"));
+    ASSERT_NO_FATAL_FAILURE(play("PvP", 312, eHttp_PvPStart, eGAME_MODE_PVP, eHttp_PvPResult, 175, "pvp"));
 
     // The guild raid: the raid list, the ready screen, the members, start.
     fromArena("the raid screen", 10, NUiGameQuest::eQUEST_SUB_RAID_LIST);
     tapQuest("the raid ready screen", 462, NUiGameQuest::eQUEST_SUB_READY);
     tapQuest("the raid members", 318, NUiGameQuest::eQUEST_SUB_RAID_MEMBER);
-    press("the raid start", 99);
-    ASSERT_NO_FATAL_FAILURE(
-        play("Guild raid", eHttp_GuildRaidStart, eGAME_MODE_GUILD_RAID, eHttp_GuildRaidResult, 214, "raid"));
+    ASSERT_NO_FATAL_FAILURE(play("Guild raid", 99, eHttp_GuildRaidStart, eGAME_MODE_GUILD_RAID,
+                                 eHttp_GuildRaidResult, 214, "raid"));
 
     // The guild battle: the ranking, the ready screen, the members, start.
     fromArena("the guild battle screen", 15, NUiGameQuest::eQUEST_SUB_GUILD_PVP_RANK);
     tapQuest("the guild battle ready screen", 508, NUiGameQuest::eQUEST_SUB_READY);
     tapQuest("the guild battle members", 318, NUiGameQuest::eQUEST_SUB_RAID_MEMBER);
-    press("the guild battle start", 99);
-    ASSERT_NO_FATAL_FAILURE(
-        play("Guild PvP", eHttp_GuildPvPStart, eGAME_MODE_GUILD_PVP, eHttp_GuildPvPResult, 256, "guild_pvp"));
+    ASSERT_NO_FATAL_FAILURE(play("Guild PvP", 99, eHttp_GuildPvPStart, eGAME_MODE_GUILD_PVP,
+                                 eHttp_GuildPvPResult, 256, "guild_pvp"));
 
     // Each battle was reported once and the account bar shows the server's gold.
     for (int protocol : {eHttp_GameResult, eHttp_PvPResult, eHttp_GuildRaidResult, eHttp_GuildPvPResult})
-        EXPECT_EQ(Requests(protocol).size(), 1u) << "result protocol " << protocol;
+        EXPECT_EQ(RequestCount(protocol), 1u) << "result protocol " << protocol;
     EXPECT_EQ(g_pNMyInfo->m_Gold, ServerState()["gold"].asInt());
     for (const std::string& name : missing) ADD_FAILURE() << "missing from the data set: " << name;
     for (int id : missingStrings) ADD_FAILURE() << "string id " << id << " has no row";

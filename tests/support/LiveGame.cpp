@@ -5,7 +5,11 @@
 
 #include "app/bridge/NNative.h"
 #include "battle/NStage.h"
+#include "battle/NUiGameBattleMgr.h"
+#include "battle/NUiGameResult.h"
 #include "engine/base/Random.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/widgets/Control.h"
 #include "support/TestDirs.h"
 #include "ui/NUiPane.h"
@@ -74,6 +78,24 @@ void LiveGame::ClearFirstWorld(StandInWorld& world) {
             cleared["State"] = 2;
             world.state()["stages"].append(cleared);
         }
+}
+
+void LiveGame::FillFirstParty(StandInWorld& world) {
+    NJson::Value& s = world.state();
+    s["nick"] = "Player";
+    s["select"] = 1;
+    int slot = 0;
+    for (const auto& [id, species] : world.tables().species)
+        if (species.grade == 0 && slot < 3) s["parties"][0][slot++] = world.AddMonster(id, 10)["SID"].asInt();
+}
+
+NUiGameResult* LiveGame::RunningResult() {
+    NUiGameBattleMgr* battle = g_pNStage->GetUiBattleMgr();
+    NUiGameResult* result = battle ? battle->getUiGameResult() : nullptr;
+    engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+    for (engine::Node* n = result; n; n = n->getParent())
+        if (n == scene) return result;
+    return nullptr;
 }
 
 void LiveGame::Tap(engine::Node* button) {

@@ -12,6 +12,8 @@
 #include "support/RecordingStageAudio.h"
 #include "tools/lib/LiveSession.h"
 
+class NUiGameResult;
+
 namespace testsupport {
 
 // The whole game against the stand-in game server (see LiveSession), with a recording host, sound and
@@ -34,11 +36,16 @@ protected:
     // A released-inside touch on a button, as the widget sends it.
     static void Tap(engine::Node* button);
     std::vector<NJson::Value> Requests(int protocol) const { return session.Requests(protocol); }
+    size_t RequestCount(int protocol) const { return session.RequestCount(protocol); }
     NJson::Value ServerState() { return session.ServerState(); }
     // Seeds for an account before its log-in, as a returning player has it: every tutorial step seen (their
     // overlays wait for touches) and the first normal world cleared (auto play opens on a cleared stage).
     static void SeeEveryTutorial(StandInWorld& world);
     static void ClearFirstWorld(StandInWorld& world);
+    // A nickname, a starter and a first party of three grade-0 monsters, as a returning player has them.
+    static void FillFirstParty(StandInWorld& world);
+    // The battle's result screen while it is part of the running scene.
+    static NUiGameResult* RunningResult();
     // The last request, the indicator, the popups and message boxes asked for.
     std::string LastWords() const;
     // The popups and message boxes asked for so far.

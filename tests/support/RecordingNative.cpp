@@ -81,7 +81,7 @@ bool RecordingNative::FB_Initialize() {
 }
 bool RecordingNative::FB_GetHasToken() {
     Record("FB_GetHasToken");
-    return hasToken;
+    return hasToken || facebookToken;
 }
 void RecordingNative::FB_Login() {
     Record("FB_Login");
@@ -107,7 +107,7 @@ bool RecordingNative::GP_Initialize() {
 }
 bool RecordingNative::GP_GetHasToken() {
     Record("GP_GetHasToken");
-    return hasToken;
+    return hasToken || googleToken;
 }
 void RecordingNative::GP_Login() {
     Record("GP_Login");

@@ -21,6 +21,8 @@ public:
     bool otherAudioPlaying = false;
     bool canShowAds = false;
     bool hasToken = false;
+    // One network's token only (hasToken answers for both).
+    bool facebookToken = false, googleToken = false;
 
     void StartIndicator() override;
     void StopIndicator() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -168,27 +169,49 @@ void LiveSession::Close() {
     m_Server.reset();
 }
 
+void LiveSession::AwaitArrivals(double& budgetSeconds) {
+    engine::HttpClient* http = engine::HttpClient::getInstance();
+    engine::TextureCache& textures = engine::TextureCache::getInstance();
+    const engine::MainQueue& queue = engine::MainQueue::getInstance();
+    auto waiting = [&] {
+        return (http->pendingTransfers() > 0 || textures.getPendingLoadCount() > 0) && queue.pending() == 0;
+    };
+    if (budgetSeconds <= 0 || !waiting()) return;
+    const auto start = std::chrono::steady_clock::now();
+    while (waiting()) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (spent >= budgetSeconds) {
+            budgetSeconds = 0;
+            return;
+        }
+    }
+    budgetSeconds -= std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 bool LiveSession::Step(float maxSeconds, const std::function<bool()>& done) {
     auto* d = engine::Director::getInstance();
-    const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (float t = 0; t < maxSeconds; t += 1.0f / 60.0f) {
+    const long frames = std::lround(std::ceil(maxSeconds * 60.0f - 1e-3f));
+    const double budget = 60;
+    double waitBudget = budget;
+    m_LastFrames = 0;
+    m_LastWaited = 0;
+    for (long frame = 0; frame < frames; ++frame, m_LastFrames = frame, m_LastWaited = budget - waitBudget) {
         if (done && done()) return true;
-        if (std::chrono::steady_clock::now() > wallEnd) return done ? done() : true;
+        AwaitArrivals(waitBudget);
         d->mainLoop(1.0f / 60.0f);
         const bool fading = dynamic_cast<engine::TransitionScene*>(d->getRunningScene()) != nullptr;
         m_Waiting = d->isTouchDispatchEnabled() || fading ? 0 : m_Waiting + 1.0f / 60.0f;
         m_LongestWait = std::max(m_LongestWait, m_Waiting);
-        // Answers arrive on the transfer thread in real time.
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     return done ? done() : true;
 }
 
 bool LiveSession::Settle(float maxSeconds) {
-    size_t seen = m_Server->requests().size();
+    size_t seen = m_Server->requestCount();
     int quiet = 0;
     return Step(maxSeconds, [&] {
-        const size_t now = m_Server->requests().size();
+        const size_t now = m_Server->requestCount();
         const bool idle = g_pNIndicator->GetCount() == 0 && g_Http->m_ReservList.empty() && now == seen;
         seen = now;
         quiet = idle ? quiet + 1 : 0;
@@ -280,6 +303,10 @@ std::vector<NJson::Value> LiveSession::Requests(int protocol) const {
     return out;
 }
 
+size_t LiveSession::RequestCount(int protocol) const {
+    return m_Server->requestCount(protocol);
+}
+
 NJson::Value LiveSession::ServerState() {
     NJson::Value copy;
     m_Server->withWorld([&](StandInWorld& world) { copy = world.state(); });
@@ -288,8 +315,19 @@ NJson::Value LiveSession::ServerState() {
 
 std::string LiveSession::LastWords() const {
     const std::vector<NJson::Value> got = m_Server->requests();
-    return "; last request: " + (got.empty() ? std::string("none") : got.back()["protocol"].asString()) +
-           "; indicator " + std::to_string(g_pNIndicator->GetCount());
+    std::string last;
+    for (size_t i = got.size() > 6 ? got.size() - 6 : 0; i < got.size(); ++i)
+        last += (last.empty() ? "" : " ") + got[i]["protocol"].asString();
+    return "; last requests: " + (last.empty() ? std::string("none") : last) + "; indicator " +
+           std::to_string(g_pNIndicator->GetCount()) + "; scene " +
+           std::to_string(int(g_pNStage->GetSceneType())) + "; transfers " +
+           std::to_string(engine::HttpClient::getInstance()->pendingTransfers()) + "; images " +
+           std::to_string(engine::TextureCache::getInstance().getPendingLoadCount()) +
+           (dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene())
+                ? "; fading"
+                : "") +
+           "; last step " + std::to_string(m_LastFrames) + " frames, " + std::to_string(m_LastWaited) +
+           " s waited";
 }
 
 }  // namespace testsupport

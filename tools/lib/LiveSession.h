@@ -33,8 +33,11 @@ public:
                    const std::string& scratchDir, std::string& error);
     void Close();
 
-    // Steps frames (1/60 s each) until done() holds; false after maxSeconds of simulated time (or 20 s of
-    // wall time, whichever comes first). Without done, steps the whole time and answers true.
+    // Steps frames (1/60 s each) until done() holds; false after maxSeconds of simulated time. Without done,
+    // steps the whole time and answers true. While a transfer or an image load is on its way and nothing
+    // has been posted to the rendering thread, no frame is stepped: the step waits for the answer in real
+    // time, so a slow machine makes a run slower but never changes what the game sees (after a minute of
+    // such waits in one step, the step stops waiting and runs its frames on).
     bool Step(float maxSeconds, const std::function<bool()>& done = {});
     // The longest stretch of simulated seconds, since the last ClearLongestWait, in which no touch could
     // reach the game outside a scene fade (the busy indicator held it).
@@ -54,8 +57,11 @@ public:
     // The lobby scene runs and its main screen exists.
     static bool InLobby();
 
-    // The decoded requests the server received with this protocol number, oldest first.
+    // The decoded requests the server received with this protocol number, oldest first (among the recent
+    // ones the server keeps).
     std::vector<NJson::Value> Requests(int protocol) const;
+    // How many requests with this protocol number the server received in all (cheap; never capped).
+    size_t RequestCount(int protocol) const;
     // A copy of the server's account state (plain numbers, as the stand-in keeps it).
     NJson::Value ServerState();
     // What a failure names: the last request the server heard and the busy indicator.
@@ -68,6 +74,8 @@ public:
 private:
     // From the log-in window to a settled lobby.
     bool LogInAsGuest(std::string& error);
+    // Holds the next frame until what is on its way has been posted, or the wait budget is spent.
+    void AwaitArrivals(double& budgetSeconds);
 
     std::unique_ptr<StandInGameServer> m_Server;
     std::unique_ptr<StandInLogServer> m_Log;
@@ -75,6 +83,9 @@ private:
     std::unique_ptr<LoopbackFtpServer> m_Ftp;
     std::string m_LogFile;
     float m_Waiting = 0, m_LongestWait = 0;
+    // What the last step did, for a failure's message: frames stepped and real seconds spent waiting.
+    long m_LastFrames = 0;
+    double m_LastWaited = 0;
 };
 
 // Puts the connector, indicator, stage, web view, configuration and settings back to their start.

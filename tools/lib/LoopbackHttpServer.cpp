@@ -211,15 +211,18 @@ void LoopbackHttpServer::acceptLoop() {
     for (;;) {
         int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED) continue;
-            // Out of descriptors or memory: wait for connections to close rather than stop serving.
-            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const int error = errno;
+            {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (m_stopping) return;
-                continue;
             }
-            return;
+            // Only a listening socket that is gone ends the loop. Anything else (a connection reset before
+            // it was taken, a network error passed on by accept, no descriptors or memory left) passes:
+            // wait a little for connections to close rather than stop serving.
+            if (error == EBADF || error == EINVAL || error == ENOTSOCK) return;
+            if (error != EINTR && error != ECONNABORTED)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
         }
         timeval timeout{m_receiveTimeoutMs / 1000, (m_receiveTimeoutMs % 1000) * 1000};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));

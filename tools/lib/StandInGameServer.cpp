@@ -102,6 +102,17 @@ std::vector<NJson::Value> StandInGameServer::requests() const {
     return m_requests;
 }
 
+size_t StandInGameServer::requestCount() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requestCount;
+}
+
+size_t StandInGameServer::requestCount(int protocol) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_protocolCounts.find(std::to_string(protocol));
+    return it == m_protocolCounts.end() ? 0 : it->second;
+}
+
 bool StandInGameServer::Answer(const NJson::Value& request, std::vector<char>& body) {
     if (!request.isObject() || !request["protocol"].isString()) return false;
     // Any text may arrive here: keep the number in range before adding one.
@@ -171,6 +182,9 @@ LoopbackHttpServer::Response StandInGameServer::HandleMain(const LoopbackHttpSer
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests.push_back(request);
+        ++m_requestCount;
+        if (request.isObject() && request["protocol"].isString())
+            ++m_protocolCounts[request["protocol"].asString()];
         // Only the recent ones: a long run must not grow without end.
         if (m_requests.size() > LoopbackHttpServer::kMaxRecorded)
             m_requests.erase(m_requests.begin(),

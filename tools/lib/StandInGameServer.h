@@ -43,8 +43,11 @@ public:
     // when no state is open. A change f makes is written to the state file.
     void withWorld(const std::function<void(StandInWorld&)>& f);
 
-    // The decoded request objects, in arrival order.
+    // The decoded request objects, in arrival order (the recent ones only).
     std::vector<NJson::Value> requests() const;
+    // How many decodable requests came in all, and how many with this protocol number; never capped.
+    size_t requestCount() const;
+    size_t requestCount(int protocol) const;
     bool waitForRequests(size_t count, int timeoutMs) const {
         return m_http.waitForRequests(count, timeoutMs);
     }
@@ -63,6 +66,8 @@ private:
     std::map<int, std::string> m_answers;
     std::map<int, std::vector<char>> m_raw;
     std::vector<NJson::Value> m_requests;  // the recent ones
+    size_t m_requestCount = 0;
+    std::map<std::string, size_t> m_protocolCounts;  // by the request's "protocol" text
     std::mutex m_worldMutex;
     std::unique_ptr<StandInWorld> m_world;
 };
