@@ -11,6 +11,8 @@
 #include "net/NHttpConnector.h"
 #include "popup/NUiGamePopUpBase.h"
 #include "popup/NUiGamePopUpFriendInfo.h"
+#include "popup/NUiGamePopUpGuildInfo.h"
+#include "popup/NUiGamePopUpInfo.h"
 #include "popup/NUiGamePopUpMgr.h"
 #include "ui/NUiScrollView.h"
 
@@ -349,6 +351,44 @@ TEST_F(PartyWindowTest, GiftOnlyWhenTheWaitIsOver) {
         if (asked) EXPECT_EQ(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE_GIVE_STAMINA)->GetCustomData(), "9");
         g_pNPopUpMgr->Clear();
     }
+}
+
+// Another guild's member is named from the open guild window; a tap on a monster opens the card of
+// that monster, the front one, without a text of its own.
+TEST_F(PartyWindowTest, AnotherGuildsMemberIsNamedAndAMonsterOpensItsOwnCard) {
+    NUiGamePopUpFriendInfo* nameless = Open(4, 61);
+    ASSERT_NE(nameless, nullptr);
+    const std::string before = Text(nameless->getUiTextName());
+    g_pNPopUpMgr->Clear();
+
+    auto* guild = dynamic_cast<NUiGamePopUpGuildInfo*>(
+        g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_GUILD_INFO, nullptr, nullptr));
+    ASSERT_NE(guild, nullptr);
+    stGuildMemberInfo member;
+    member.nUID = 61;
+    member.NickName = "outsider";
+    guild->AddGuildMember(member);
+    NUiGamePopUpFriendInfo* w = Open(4, 61);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Text(w->getUiTextName()), "outsider");
+    EXPECT_NE(before, "outsider");
+
+    // An older card still on screen does not take the monster.
+    auto* older =
+        dynamic_cast<NUiGamePopUpInfo*>(g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_INFO, nullptr, nullptr));
+    ASSERT_NE(older, nullptr);
+    popups.asked.clear();
+    Tap(w->GetFindTagUi(9));  // the first monster's button
+    ASSERT_EQ(popups.asked.size(), 1u);
+    EXPECT_EQ(popups.asked.back().type, eUI_POPUP_TYPE_INFO);
+    EXPECT_EQ(popups.asked.back().contentsId, -1);
+    EXPECT_EQ(popups.asked.back().contents, "");
+    auto* card = dynamic_cast<NUiGamePopUpInfo*>(g_pNPopUpMgr->getChildren().back());
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card, older);
+    EXPECT_EQ(card->GetInfo().nTableID, 1);
+    EXPECT_EQ(card->GetInfo().nLevel, 3);
+    EXPECT_EQ(older->GetInfo().nTableID, 0);
 }
 
 TEST_F(PartyWindowTest, GuildActionsNeedTheMaster) {
