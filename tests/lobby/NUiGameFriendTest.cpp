@@ -4,16 +4,19 @@
 #include <vector>
 
 #include "LobbyScreenTest.h"
+#include "app/bridge/NSocialBase.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameFriend.h"
 #include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"
+#include "net/NJsonText.h"
 #include "popup/NUiGamePopUpBase.h"
 #include "popup/NUiGamePopUpFriendInfo.h"
 #include "popup/NUiGamePopUpGuildInfo.h"
 #include "popup/NUiGamePopUpInfo.h"
 #include "popup/NUiGamePopUpMgr.h"
+#include "tools/lib/AnswerWriter.h"
 #include "ui/NUiScrollView.h"
 
 namespace {
@@ -216,6 +219,20 @@ TEST_F(FriendScreenTest, SearchSendsOnlyWhatWasTyped) {
     Tap(s->GetFindTagUi(79));
     ASSERT_EQ(http.Count(kFind), 1);
     EXPECT_EQ(http.requests.back().body["Nick"].asString(), "Bobby");
+}
+
+// The Facebook link text follows a link that the server confirms and an account the host clears.
+TEST_F(FriendScreenTest, FacebookLinkTextFollowsTheLinkAndItsClearing) {
+    NUiGameFriend* s = Make();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Text(s->GetFindTagUi(8)), Str(1274));
+    host.hasToken = true;
+    g_Http->parsing(118, NJsonWriteStyled(testsupport::AnswerWriter::Result({"Result", "1"})), false);
+    EXPECT_EQ(Text(s->GetFindTagUi(8)), Str(1094));
+    host.hasToken = false;
+    g_pNFacebook->nativeEventCallback(eSOCIAL_EVENT_CLEARED, 0, "");
+    g_pNFacebook->Update(0);
+    EXPECT_EQ(Text(s->GetFindTagUi(8)), Str(1274));
 }
 
 TEST_F(FriendScreenTest, FacebookRowsAndRewards) {
