@@ -202,7 +202,7 @@ protected:
         ASSERT_EQ(popups.asked.back().type, 42);
         auto* confirm = dynamic_cast<NUiGamePopUp*>(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(42)));
         ASSERT_NE(confirm, nullptr);
-        confirm->OnRightBtn(nullptr, 0);
+        Tap(confirm->getUiBtnRight());
     }
 };
 
