@@ -10,9 +10,9 @@
 
 static_assert(std::endian::native == std::endian::little, "sheet and animation files are read in place");
 
-// The bounded reads of the sheet and animation readers, over FileMem: every read either gets all its
-// bytes or fails. A field cut by the end of the data is consumed and left at its initial value, so that
-// a short file reads as if its missing bytes were zeros.
+// The bounded reads of the sheet and animation readers, over FileMem. A field cut by the end of the data
+// takes the bytes that are there over its start value (the missing high bytes keep it) and reports the
+// cut, so a short file stays well formed.
 class NAniReader {
 public:
     NAniReader(const void* data, size_t size) : m_File(data, size) {}
@@ -22,10 +22,10 @@ public:
     template <typename T>
     bool Get(T& value) {
         static_assert(std::is_arithmetic_v<T>);
-        T v{};
-        if (m_File.Read(&v, sizeof(T)) != static_cast<int>(sizeof(T))) return false;
+        T v = value;
+        const int got = m_File.Read(&v, sizeof(T));
         value = v;
-        return true;
+        return got == static_cast<int>(sizeof(T));
     }
     bool GetBytes(void* dst, size_t n) {
         if (n == 0) return true;

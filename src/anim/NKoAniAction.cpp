@@ -1,5 +1,6 @@
 #include "anim/NKoAniAction.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <type_traits>
@@ -33,11 +34,14 @@ T At(const uint8_t* p, size_t offset) {
 // A key cut by the end of the data (`size` below 56) keeps the initial value of every field it lacks.
 std::unique_ptr<NAniKeyData> ReadKey(const uint8_t* k, size_t size, size_t sheetCount) {
     auto key = std::make_unique<NAniKeyData>();
+    // A field cut by the end of the data takes the bytes that are there over its start value.
     auto take = [&](auto& field, size_t offset) {
-        if (offset + sizeof(field) <= size) field = At<std::remove_reference_t<decltype(field)>>(k, offset);
+        if (offset >= size) return;
+        std::memcpy(&field, k + offset, std::min(sizeof(field), size - offset));
     };
-    if (size >= 2) {
-        int16_t sheet = At<int16_t>(k, 0);
+    if (size >= 1) {
+        int16_t sheet = key->nSprTexIdx;
+        take(sheet, 0);
         if (sheet >= 0 && static_cast<size_t>(sheet) < sheetCount) key->nSprTexIdx = sheet;
     }
     take(key->nSprIdx, 2);

@@ -1,5 +1,6 @@
 #include "foundation/NHelper.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -136,6 +137,19 @@ std::string GetConvertMinToPassString(int minutes, bool suffixForm) {
     return std::to_string(number) + Str(suffixId);
 }
 
+size_t Utf8CutLength(char const* text, size_t length, size_t limit) {
+    if (!text) return 0;
+    size_t cut = length < limit ? length : limit;
+    // The last character that starts before the cut: its lead byte and the bytes it needs.
+    size_t lead = cut;
+    while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) --lead;
+    if (lead == 0) return 0;  // nothing but stray continuation bytes
+    --lead;
+    const unsigned char c = static_cast<unsigned char>(text[lead]);
+    const size_t need = c < 0xC0 ? 1 : (c >= 0xF0 ? 4 : (c >= 0xE0 ? 3 : 2));
+    return cut - lead < need ? lead : cut;
+}
+
 int GetUtf8Count(char const* text) {
     if (!text) return 0;
     int count = 0;
@@ -178,9 +192,17 @@ std::string GetFileNameFromPhotoUrl(char const* url) {
     return slash ? std::string(slash + 1) : std::string(url);
 }
 
+// Named from the whole address: many photo services end every address in the same segment
+// (".../100/picture", ".../200/picture"). The name is hex digits, so it never leaves the photo folder.
 std::string GetPhotoCacheName(char const* url) {
-    std::string name = GetFileNameFromPhotoUrl(url);
-    if (name == "." || name == ".." || name.find('\\') != std::string::npos) return "";
+    if (!url || !*url) return "";
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a, stable from run to run
+    for (const char* c = url; *c; ++c) {
+        hash ^= static_cast<unsigned char>(*c);
+        hash *= 1099511628211ull;
+    }
+    char name[24];
+    std::snprintf(name, sizeof(name), "%016llx", static_cast<unsigned long long>(hash));
     return name;
 }
 

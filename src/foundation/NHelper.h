@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -26,6 +27,9 @@ std::string GetConvertMinToPassString(int minutes, bool suffixForm);
 
 // --- text
 int GetUtf8Count(char const* text);
+// How many of the first `length` bytes of a text to keep so that at most `limit` remain and the kept text
+// ends at a character boundary (a character the limit or the text's end cuts short is dropped whole).
+size_t Utf8CutLength(char const* text, size_t length, size_t limit);
 int GetLineBreakCount(char const* text);
 std::string AnsiToUtf8(std::string text);
 std::string GetFileNameFromPhotoUrl(char const* url);

@@ -182,6 +182,8 @@ void NLobby::ProcLobbyStart() {
     g_pNMyInfo->m_SelectHelperUID = 0;
     g_Http->SendGetStaminaReq();
     g_Http->SendPvPRankRewardTiemReq();
+    // Store purchases whose credit was never confirmed (a lost answer, a game closed on it).
+    g_Http->SendHeldReceipts();
     if (m_ReturnType != eLOBBY_RETURN_LOBBY) return;
     if (m_DayEventDay > 0) {
         if (auto* calendar = dynamic_cast<NUiGamePopUpDayEvent*>(

@@ -568,9 +568,9 @@ void NUiGameFriend::OnAllFriendSendHeart(engine::Ref*, unsigned) {
 }
 
 void NUiGameFriend::OnGameFriendSortUp(engine::Ref* sender, unsigned) {
-    if (g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_SORT_FRIEND, 0) == nullptr) return;
-    if (auto* sort =
-            dynamic_cast<NUiGamePopUpSortFriend*>(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE_SORT_FRIEND)))
+    // The picker just opened, not an older one still closing.
+    if (auto* sort = dynamic_cast<NUiGamePopUpSortFriend*>(
+            g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_SORT_FRIEND, nullptr, nullptr)))
         sort->SetInfo(dynamic_cast<NUiButton*>(sender), NUiGamePopUpSortFriend::eSORT_FRIEND_UI_TYPE_FRIEND);
 }
 

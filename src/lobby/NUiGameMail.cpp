@@ -296,7 +296,7 @@ void NUiGameMail::SetListItemInfo(stUiMailItem* row, stMailInfo* mail) {
         count = gift->nCount;
     }
     // The composed text is bounded as the row's text buffer is.
-    if (msg.size() > 2047) msg.resize(2047);
+    msg.resize(NHelper::Utf8CutLength(msg.data(), msg.size(), 2047));
     if (mail->bPeriod)
         msg = NFormat::Str("%s  `color;160;20;19;%s`", msg,
                            NHelper::GetConvertMinToPassString(mail->nRemainMin, true));
@@ -353,8 +353,14 @@ void NUiGameMail::OnListGetBtnUp(engine::Ref* sender, unsigned) {
     const int i = GetListBtnIdx(sender);
     if (i < 0) return;
     stMailInfo* mail = g_pNMyInfo->GetMailInfoServerIdx(m_Items[i]->m_MailIdx, m_SubUiType);
-    // A mail whose time ran out is refused here; the list drops it at the next tab switch.
-    if (!mail || (mail->bPeriod && mail->nRemainMin <= 0)) return;
+    if (!mail) return;
+    // A mail whose time ran out is refused, and goes from the list at once rather than at the next tab
+    // switch, so a row that cannot be taken does not stay on show.
+    if (mail->bPeriod && mail->nRemainMin <= 0) {
+        g_pNMyInfo->DeleteMailInfoServerIdx(mail->nIdx, false, m_SubUiType);
+        ReUpdateItemList();
+        return;
+    }
     SendRecv(m_SubUiType, mail->nIdx);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/NHelper.h"
+
 namespace {
 
 uint16_t ReadU16(const char* p) {
@@ -114,11 +116,7 @@ bool ChatChannelValid(int32_t channel) {
 }
 
 size_t ChatUtf8Cut(const char* text, size_t length, size_t limit) {
-    if (length <= limit) return length;
-    size_t cut = limit;
-    // Step back over continuation bytes to the lead byte of the character the limit falls in.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return cut;
+    return NHelper::Utf8CutLength(text, length, limit);
 }
 
 std::string ChatFieldText(const char* field) {

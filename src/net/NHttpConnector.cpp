@@ -212,6 +212,8 @@ engine::HttpRequest* NHttpConnector::MakeRequest(enHttpProtocol number, NJson::V
     std::string body = NPacketCodec::EncodeRequestBody(text, GetPacketKey());
     request->setRequestData(body.data(), body.size());
     request->setTag("POST");
+    // The request's number, for the end of a request whose answer never names it.
+    request->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(number)));
     return request;
 }
 
@@ -227,14 +229,18 @@ void NHttpConnector::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRes
     if (!response) return;
     engine::HttpRequest* request = response->getHttpRequest();
     const bool busy = request && request->getFlag() != 0;
+    engine::RefPtr<engine::HttpRequest> hold(request);
+    const int protocol = request ? static_cast<int>(reinterpret_cast<intptr_t>(request->getUserData())) : 0;
     if (!response->isSucceed()) {
         if (busy) OnTransferFailed(request);
+        EndRequest(request, protocol, busy);
         return;
     }
-    engine::RefPtr<engine::HttpRequest> hold(request);
     m_pAnswerRequest = request;
     HandleAnswerBody(response->getResponseBody(), busy);
     m_pAnswerRequest = nullptr;
+    // Whatever became of the answer, this request is over.
+    EndRequest(request, protocol, false);
 }
 
 void NHttpConnector::HandleAnswerBody(const std::vector<char>& body, bool busy) {
@@ -268,6 +274,43 @@ void NHttpConnector::parsing(int number, const std::string& answer) {
 
 void NHttpConnector::parsing(int number, const std::string& answer, bool busy) {
     ParseAnswer(number, answer, busy);
+    // An answer handed in without its request ends the request its number belongs to.
+    if (const stProtocolInfo* info = GetAnswerInfo(number)) EndRequest(nullptr, info->request, false);
+}
+
+void NHttpConnector::EndRequest(engine::HttpRequest* request, int protocol, bool retryable) {
+    switch (protocol) {
+        case eHttp_MailGiftRecv:
+            m_MailRecvPending[eLOBBY_MAIL_TYPE_GIFT] = false;
+            break;
+        case eHttp_MailRewardRecv:
+            m_MailRecvPending[eLOBBY_MAIL_TYPE_REWARD] = false;
+            break;
+        case eHttp_MailPointRecv:
+            m_MailRecvPending[eLOBBY_MAIL_TYPE_POINT] = false;
+            break;
+        case eHttp_MissionReward:
+            m_MissionRewardPending.clear();
+            break;
+        case eHttp_AppleInapp:
+        case eHttp_GoogleInapp:
+        case eHttp_AppleEventShopBuyInApp:
+        case eHttp_GoogleEventShopBuyInApp: {
+            const bool event = protocol >= eHttp_AppleEventShopBuyInApp;
+            (event ? m_PendingEventShopID : m_PendingInappShopID) = -1;
+            (event ? m_PendingEventReceipt : m_PendingReceipt).clear();
+            if (!retryable && request)
+                for (auto it = m_ReceiptRequests.begin(); it != m_ReceiptRequests.end(); ++it)
+                    if (it->first.get() == request) {
+                        m_ReceiptRequests.erase(it);
+                        break;
+                    }
+            SendHeldReceipts();
+            break;
+        }
+        default:
+            break;
+    }
 }
 
 void NHttpConnector::ParseAnswer(int number, std::string_view answer, bool busy) {

@@ -435,20 +435,42 @@ public:
     std::string m_UpdatePage;
     std::deque<int> m_ReservList;
     // Requests that take something once: a store purchase waiting for its answer (shop id, -1 none), the
-    // mail kinds and missions whose take is on its way.
+    // mail kinds and missions whose take is on its way. Any end of the request clears its guard.
     int m_PendingInappShopID = -1;
     int m_PendingEventShopID = -1;
-    // Hashes of receipts, never the receipts themselves: the one confirmed last and those on their way.
-    size_t m_ConfirmedReceipt = 0;
-    size_t m_PendingReceipt = 0;
-    size_t m_PendingEventReceipt = 0;
     bool m_MailRecvPending[3] = {false, false, false};
     std::vector<int> m_MissionRewardPending;
+    // Store receipts the server has not confirmed, kept in a file until it has: a purchase the store took
+    // is credited after a lost answer, and one the game closed on is sent again at the next start.
+    struct stHeldReceipt {
+        int protocol;
+        int shopId;
+        std::string data;
+        bool tried;  // sent in this run already
+    };
+    std::vector<stHeldReceipt> m_HeldReceipts;
+    bool m_bHeldReceiptsLoaded = false;
+    std::vector<size_t> m_ConfirmedReceipts;  // hashes of the receipts the server answered for
+    std::string m_PendingReceipt, m_PendingEventReceipt;
+    // Store requests on their way with their receipts; a retried request keeps its place.
+    std::vector<std::pair<engine::RefPtr<engine::HttpRequest>, std::string>> m_ReceiptRequests;
+    // Sends each held receipt not sent in this run, one confirmation of each kind at a time.
+    void SendHeldReceipts();
+    // The receipt the store answer being handled belongs to ("" when nothing waits for it), and its end.
+    std::string TakeAnsweredReceipt(bool eventShop);
+    void ConfirmReceipt(const std::string& receipt);
+    static std::string HeldReceiptsPath();
     std::string m_CouponCode;  // the code last sent, for the usage record of its answer
     // The request whose answer is being handled, while it is.
     engine::HttpRequest* m_pAnswerRequest = nullptr;
 
 private:
+    // Clears the once-only guard of a request that ended: answered, dropped, unreadable or failed.
+    // A failed request is held for the retry and keeps its receipt.
+    void EndRequest(engine::HttpRequest* request, int protocol, bool retryable);
+    void SendStoreReceipt(enHttpProtocol protocol, int shopId, const char* data);
+    void LoadHeldReceipts();
+    void SaveHeldReceipts() const;
     // The request object as Send posts it; null when the object cannot be written.
     engine::HttpRequest* MakeRequest(enHttpProtocol number, NJson::Value& object, bool busy);
     // Keeps a request for the retry of the no-response box or popup and shows it.

@@ -8,8 +8,10 @@
 #include "battle/NStage.h"
 #include "foundation/CMyTime.h"
 #include "foundation/NFormat.h"
+#include "foundation/NHelper.h"
 #include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
+#include "lobby/NUiGameFriend.h"
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
 #include "lobby/NUiGameOption.h"
@@ -132,11 +134,7 @@ void SetTitleUserInfo() {
 std::string BlockNotice(const std::string& why, const std::string& until) {
     constexpr size_t kMax = 2047;
     std::string text = NFormat::Str(g_pNTblString->GetString(1687).c_str(), why.c_str(), until.c_str());
-    if (text.size() > kMax) {
-        size_t cut = kMax;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-        text.resize(cut);
-    }
+    text.resize(NHelper::Utf8CutLength(text.data(), text.size(), kMax));
     return text;
 }
 
@@ -279,8 +277,8 @@ void NHttpConnector::RecvLinkAccountGoogleAck(NJson::Value& root) {
 void NHttpConnector::RecvLinkAccountFacebookAck(NJson::Value& root) {
     const int result = GetJsonInt(root, "Result", "0");
     if (result == 1) {
-        // The friend screen refreshes its link text once it exists.
         NUiGameOption::UpdateShownLinkText();
+        if (NUiGameFriend* friends = g_pNLobby->GetUiGameLobbyMgr()->getUiGameFriend()) friends->SetFBText();
         g_pNLogMgr->LogFBConnect(true);
         return;
     }

@@ -297,9 +297,11 @@ void NHttpConnector::RecvFriendGiveStaminaAck(NJson::Value& root) {
     g_pNPopUpMgr->ClosePopUp(eUI_POPUP_TYPE(23));
     if (GetJsonInt(root, "Result", "0") != 1) return;
     const int fid = GetJsonInt(root, "FID", "0");
-    stGameFriendInfo* f = g_pNMyInfo->GetFriendInfoID(fid);
-    if (!f) return Drop("RecvFriendGiveStaminaAck", "friend", fid);
-    ReadInt(root, "SM", f->nSM);
+    // The stamina was given whether or not the friend is still listed here: the mission counts it.
+    if (stGameFriendInfo* f = g_pNMyInfo->GetFriendInfoID(fid))
+        ReadInt(root, "SM", f->nSM);
+    else
+        Drop("RecvFriendGiveStaminaAck", "friend", fid);
     RefillFriendList();
     g_pNMyInfo->AddMissionCountByType(4, 1);
 }
@@ -311,12 +313,10 @@ void NHttpConnector::RecvSendManyStaminaAck(NJson::Value& root) {
     for (const NJson::Value& e : *list) {
         if (GetJsonInt(e, "Result", "0") != 1) continue;
         const int fid = GetJsonInt(e, "FID", "0");
-        stGameFriendInfo* f = g_pNMyInfo->GetFriendInfoID(fid);
-        if (!f) {
+        if (stGameFriendInfo* f = g_pNMyInfo->GetFriendInfoID(fid))
+            ReadInt(e, "SM", f->nSM);
+        else
             Drop("RecvSendManyStaminaAck", "friend", fid);
-            continue;
-        }
-        ReadInt(e, "SM", f->nSM);
         ++count;
     }
     g_pNMyInfo->AddMissionCountByType(4, count);

@@ -20,8 +20,9 @@ namespace {
 constexpr int kMaxGuildNameChars = 12;
 constexpr int kMaxGuildNoticeChars = 100;
 
-// Cuts a text after that many UTF-8 characters, never inside one, and masks prohibited words.
-std::string CleanText(const char* text, int maxChars) {
+// Cuts a text after that many UTF-8 characters, never inside one, and masks prohibited words unless the
+// text is a search (masking it would search for another name).
+std::string CleanText(const char* text, int maxChars, bool mask = true) {
     std::string s = text ? text : "";
     size_t end = 0;
     int chars = 0;
@@ -33,7 +34,7 @@ std::string CleanText(const char* text, int maxChars) {
         ++chars;
     }
     s.resize(end);
-    NHelper::ConvertProhibitWord(s);
+    if (mask) NHelper::ConvertProhibitWord(s);
     return s;
 }
 
@@ -161,7 +162,7 @@ void NHttpConnector::SendGuildRecommandReq() {
 }
 
 void NHttpConnector::SendGuildSearchReq(const char* name) {
-    std::string clean = CleanText(name, kMaxGuildNameChars);
+    std::string clean = CleanText(name, kMaxGuildNameChars, false);
     if (clean.empty()) return;
     NJson::Value v(NJson::objectValue);
     SetJsonString(v, "Name", clean.c_str());
@@ -339,7 +340,7 @@ void NHttpConnector::RecvGuildOtherInfoAck(NJson::Value& root) {
     ReadSummary(summary, root, true);
     popup->SetGuildInfo(summary);
     if (const NJson::Value* list = Array(root, "LIST"))
-        for (const NJson::Value& m : *list) popup->AddGuildMember(ReadMember(m, true));
+        for (const NJson::Value& m : *list) popup->AddGuildMember(ReadMember(m, false));
     popup->SortGuildMember();
     popup->UpdateGuild();
 }

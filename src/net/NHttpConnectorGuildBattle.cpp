@@ -167,13 +167,14 @@ void NHttpConnector::RecvGuildRaidStartAck(NJson::Value& root) {
             g->AddRaidMobInfo(boss);
         }
     }
-    g_pNLogMgr->LogGuildRaidStart(kMaxEntries - g->m_RaidCount, g->m_RaidMapID, g->m_RaidBossHpPer, oldGold,
-                                  g_pNMyInfo->m_Gold);
     // Without a boss the battle could never end: stay on the quest screen with fresh raid information.
     if (g->GetRaidMobCount() == 0) {
         SendGuildRaidInfoReq();
         return;
     }
+    // Logged only for a battle that starts.
+    g_pNLogMgr->LogGuildRaidStart(kMaxEntries - g->m_RaidCount, g->m_RaidMapID, g->m_RaidBossHpPer, oldGold,
+                                  g_pNMyInfo->m_Gold);
     g->AddRaidMemberUID(g_pNMyInfo->GetUID());
     g_pNStage->SetGameMode(eGAME_MODE_GUILD_RAID);
     g_pNStage->GoGameScene();
@@ -292,12 +293,13 @@ void NHttpConnector::RecvGuildPvPStartAck(NJson::Value& root) {
     g->SortGuildPvPEnemyInfo(true);
     addEnemy(root, true);
     g->SortGuildPvPEnemyInfo(false);
-    g_pNLogMgr->LogGuildPvPStart(kMaxEntries - g->m_PvPCount, g->m_DestGuildName.c_str(),
-                                 GetJsonInt(root, "UID", "0"), oldGold, g_pNMyInfo->m_Gold);
     if (g->GetGuildPvPEnemyCount() == 0) {
         SendGuildPvPInfoReq(1, 200);
         return;
     }
+    // Logged only for a battle that starts.
+    g_pNLogMgr->LogGuildPvPStart(kMaxEntries - g->m_PvPCount, g->m_DestGuildName.c_str(),
+                                 GetJsonInt(root, "UID", "0"), oldGold, g_pNMyInfo->m_Gold);
     g->AddRaidMemberUID(g_pNMyInfo->GetUID());
     g_pNStage->SetGameMode(eGAME_MODE_GUILD_PVP);
     g_pNStage->GoGameScene();

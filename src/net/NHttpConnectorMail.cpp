@@ -22,11 +22,12 @@ constexpr int kCreditPopUp = 48;
 constexpr size_t kMaxCouponLength = 32;
 constexpr float kVideoCoolDown = 600.0f;
 
-// A coupon code is a short run of letters, digits and dashes; anything else is not sent.
+// A coupon code is a short run of letters, digits and dashes; anything else is not sent. An empty code goes
+// to the server, which answers for it.
 bool IsCouponCode(const char* code) {
     if (!code) return false;
     size_t n = std::strlen(code);
-    if (n == 0 || n > kMaxCouponLength) return false;
+    if (n > kMaxCouponLength) return false;
     for (size_t i = 0; i < n; ++i) {
         unsigned char c = static_cast<unsigned char>(code[i]);
         if (!std::isalnum(c) && c != '-') return false;

@@ -1,10 +1,14 @@
 // Shop, purchase, mission, tutorial and notice requests.
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
+#include "app/bridge/NIndicator.h"
 #include "app/startup/NSettings.h"
+#include "engine/base/FileUtils.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameMission.h"
@@ -13,7 +17,10 @@
 #include "model/NMyInfo.h"
 #include "net/NHttpAnswerUtil.h"
 #include "net/NHttpConnector.h"
+#include "net/NHttpTransport.h"
+#include "net/NJsonText.h"
 #include "net/NLogManager.h"
+#include "popup/NUiGamePopUpShop.h"
 
 using namespace NHttpAnswer;
 
@@ -33,8 +40,9 @@ void RefreshShopList() {
     if (InScene(eSCENE_TYPE_LOBBY)) {
         if (NUiGameShop* shop = Screens()->getUiGameShop())
             if (NUiScrollShop* scroll = shop->getScroll()) scroll->ReUpdateList();
-    }
-    // The battle's shop window draws from the table each time it opens.
+    } else if (auto* window = dynamic_cast<NUiGamePopUpShop*>(g_pNPopUpMgr->GetPopUp(PopUp(kShopPopUp))))
+        if (NUiGameShop* shop = window->getUiGameShop())
+            if (NUiScrollShop* scroll = shop->getScroll()) scroll->ReUpdateList();
 }
 
 }  // namespace
@@ -101,55 +109,150 @@ void NHttpConnector::SendAlreadyTutorialReq(int type) {
 
 namespace {
 
-// One store purchase is confirmed at a time, and a receipt that was confirmed is not sent again.
-bool TakeReceipt(int& pending, size_t confirmed, int shopId, const char* data) {
-    if (pending >= 0) return false;
-    size_t receipt = std::hash<std::string>{}(data ? data : "");
-    if (confirmed != 0 && receipt == confirmed) return false;
-    pending = shopId;
-    return true;
+bool IsEventShop(int protocol) {
+    return protocol == eHttp_AppleEventShopBuyInApp || protocol == eHttp_GoogleEventShopBuyInApp;
+}
+
+size_t ReceiptHash(const std::string& receipt) {
+    return std::hash<std::string>{}(receipt);
 }
 
 }  // namespace
 
-void NHttpConnector::SendGoogleInappReq(int shopId, const char* data) {
-    if (!TakeReceipt(m_PendingInappShopID, m_ConfirmedReceipt, shopId, data)) return;
-    m_PendingReceipt = std::hash<std::string>{}(data ? data : "");
+std::string NHttpConnector::HeldReceiptsPath() {
+    return engine::FileUtils::getInstance().getWritablePath() + "receipts.json";
+}
+
+void NHttpConnector::LoadHeldReceipts() {
+    if (m_bHeldReceiptsLoaded) return;
+    m_bHeldReceiptsLoaded = true;
+    std::ifstream in(HeldReceiptsPath(), std::ios::binary);
+    if (!in) return;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    NJson::Value list;
+    if (!NJsonParse(text, list) || !list.isArray()) return;
+    for (const NJson::Value& r : list) {
+        if (!r.isObject() || !r["data"].isString() || !r["protocol"].isInt() || !r["nID"].isInt()) continue;
+        const int protocol = r["protocol"].asInt();
+        if (protocol != eHttp_AppleInapp && protocol != eHttp_GoogleInapp && !IsEventShop(protocol)) continue;
+        m_HeldReceipts.push_back({protocol, r["nID"].asInt(), r["data"].asString(), false});
+    }
+}
+
+void NHttpConnector::SaveHeldReceipts() const {
+    const std::string path = HeldReceiptsPath();
+    if (m_HeldReceipts.empty()) {
+        std::remove(path.c_str());
+        return;
+    }
+    NJson::Value list(NJson::arrayValue);
+    for (const stHeldReceipt& r : m_HeldReceipts) {
+        NJson::Value o(NJson::objectValue);
+        o["protocol"] = r.protocol;
+        o["nID"] = r.shopId;
+        o["data"] = r.data;
+        list.append(o);
+    }
+    // Written aside and moved over, so a cut write never loses the receipts held before.
+    const std::string aside = path + ".new";
+    {
+        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+        if (!out) return;
+        out << NJsonWriteStyled(list);
+        if (!out.flush()) return;
+    }
+    std::rename(aside.c_str(), path.c_str());
+}
+
+// One confirmation of each kind is on its way at a time; a receipt the server answered for is not sent
+// again. Every receipt is held on disk before it goes out.
+void NHttpConnector::SendStoreReceipt(enHttpProtocol protocol, int shopId, const char* data) {
+    const std::string receipt = data ? data : "";
+    const size_t hash = ReceiptHash(receipt);
+    if (std::find(m_ConfirmedReceipts.begin(), m_ConfirmedReceipts.end(), hash) != m_ConfirmedReceipts.end())
+        return;
+    LoadHeldReceipts();
+    auto held = std::find_if(m_HeldReceipts.begin(), m_HeldReceipts.end(),
+                             [&](const stHeldReceipt& r) { return r.data == receipt; });
+    if (held == m_HeldReceipts.end()) {
+        m_HeldReceipts.push_back({protocol, shopId, receipt, false});
+        SaveHeldReceipts();
+        held = m_HeldReceipts.end() - 1;
+    }
+    const bool event = IsEventShop(protocol);
+    int& pending = event ? m_PendingEventShopID : m_PendingInappShopID;
+    if (pending >= 0) return;  // goes out when the confirmation on its way ends
+    held->tried = true;
     NJson::Value v(NJson::objectValue);
     SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
-    SetJsonInt(v, "nID", shopId);
-    SetJsonString(v, "data", data);
-    Send(eHttp_GoogleInapp, v, true);
+    SetJsonInt(v, "nID", held->shopId);
+    SetJsonString(v, "data", receipt.c_str());
+    engine::HttpRequest* request = MakeRequest(static_cast<enHttpProtocol>(held->protocol), v, true);
+    if (!request) return;
+    pending = held->shopId;
+    (event ? m_PendingEventReceipt : m_PendingReceipt) = receipt;
+    m_ReceiptRequests.emplace_back(request, receipt);
+    g_pNIndicator->StartIndicator(true);
+    NHttpTransportSend(request);
+    request->release();
+}
+
+void NHttpConnector::SendHeldReceipts() {
+    LoadHeldReceipts();
+    for (const bool event : {false, true}) {
+        if ((event ? m_PendingEventShopID : m_PendingInappShopID) >= 0) continue;
+        for (const stHeldReceipt& r : m_HeldReceipts) {
+            if (r.tried || IsEventShop(r.protocol) != event) continue;
+            const stHeldReceipt copy = r;
+            SendStoreReceipt(static_cast<enHttpProtocol>(copy.protocol), copy.shopId, copy.data.c_str());
+            break;
+        }
+    }
+}
+
+std::string NHttpConnector::TakeAnsweredReceipt(bool eventShop) {
+    for (auto it = m_ReceiptRequests.begin(); it != m_ReceiptRequests.end(); ++it) {
+        if (m_pAnswerRequest && it->first.get() == m_pAnswerRequest) {
+            std::string receipt = it->second;
+            m_ReceiptRequests.erase(it);
+            return receipt;
+        }
+    }
+    // An answer handed in without its request belongs to the confirmation waiting for it, if any.
+    if (m_pAnswerRequest) return "";
+    const std::string receipt = eventShop ? m_PendingEventReceipt : m_PendingReceipt;
+    for (auto it = m_ReceiptRequests.begin(); it != m_ReceiptRequests.end(); ++it)
+        if (!receipt.empty() && it->second == receipt) {
+            m_ReceiptRequests.erase(it);
+            break;
+        }
+    return receipt;
+}
+
+void NHttpConnector::ConfirmReceipt(const std::string& receipt) {
+    m_ConfirmedReceipts.push_back(ReceiptHash(receipt));
+    LoadHeldReceipts();
+    auto it = std::remove_if(m_HeldReceipts.begin(), m_HeldReceipts.end(),
+                             [&](const stHeldReceipt& r) { return r.data == receipt; });
+    if (it == m_HeldReceipts.end()) return;
+    m_HeldReceipts.erase(it, m_HeldReceipts.end());
+    SaveHeldReceipts();
+}
+
+void NHttpConnector::SendGoogleInappReq(int shopId, const char* data) {
+    SendStoreReceipt(eHttp_GoogleInapp, shopId, data);
 }
 
 void NHttpConnector::SendAppleInappReq(int shopId, const char* data) {
-    if (!TakeReceipt(m_PendingInappShopID, m_ConfirmedReceipt, shopId, data)) return;
-    m_PendingReceipt = std::hash<std::string>{}(data ? data : "");
-    NJson::Value v(NJson::objectValue);
-    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
-    SetJsonInt(v, "nID", shopId);
-    SetJsonString(v, "data", data);
-    Send(eHttp_AppleInapp, v, true);
+    SendStoreReceipt(eHttp_AppleInapp, shopId, data);
 }
 
 void NHttpConnector::SendGoogleEventShopBuyInAppReq(int shopId, const char* data) {
-    if (!TakeReceipt(m_PendingEventShopID, m_ConfirmedReceipt, shopId, data)) return;
-    m_PendingEventReceipt = std::hash<std::string>{}(data ? data : "");
-    NJson::Value v(NJson::objectValue);
-    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
-    SetJsonInt(v, "nID", shopId);
-    SetJsonString(v, "data", data);
-    Send(eHttp_GoogleEventShopBuyInApp, v, true);
+    SendStoreReceipt(eHttp_GoogleEventShopBuyInApp, shopId, data);
 }
 
 void NHttpConnector::SendAppleEventShopBuyInAppReq(int shopId, const char* data) {
-    if (!TakeReceipt(m_PendingEventShopID, m_ConfirmedReceipt, shopId, data)) return;
-    m_PendingEventReceipt = std::hash<std::string>{}(data ? data : "");
-    NJson::Value v(NJson::objectValue);
-    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
-    SetJsonInt(v, "nID", shopId);
-    SetJsonString(v, "data", data);
-    Send(eHttp_AppleEventShopBuyInApp, v, true);
+    SendStoreReceipt(eHttp_AppleEventShopBuyInApp, shopId, data);
 }
 
 void NHttpConnector::SendNoticeReq() {
@@ -221,6 +324,10 @@ void NHttpConnector::RecvBuyShopItemAck(NJson::Value& root) {
     } else if (kind == 7) {
         g_pNLogMgr->LogSlotBuy(id, oldSlot, me->m_MaxCharSlot, oldCash, me->m_Cash);
         MessageText(Formatted(1289, me->m_MaxCharSlot - oldSlot, me->m_MaxCharSlot));
+    } else if (InScene(eSCENE_TYPE_LOBBY)) {
+        // Other goods (the gold bag) come as mail: without the new list the gems would seem spent for
+        // nothing.
+        SendMailListReq();
     }
 }
 
@@ -310,18 +417,26 @@ void NHttpConnector::RecvAlreadyTutorialAck(NJson::Value& root) {}
 
 namespace {
 
-// Store answers 124 and 126: applied only for the purchase waiting for them.
+// The server's word on a receipt: it credited it (1) or will never (-1 none, -2 not an article, -3 used).
+bool Settles(int result) {
+    return result == 1 || result == -1 || result == -2 || result == -3;
+}
+
+// Store answers 124 and 126: applied for the receipt they answer, also when it arrives late (after a retry);
+// a copy with no receipt waiting for it changes nothing.
 void RecvInapp(NHttpConnector* http, const NJson::Value& root, bool apple) {
-    if (http->m_PendingInappShopID < 0) return;  // repeated or late: the purchase was settled already
+    const std::string receipt = http->TakeAnsweredReceipt(false);
     http->m_PendingInappShopID = -1;
+    http->m_PendingReceipt.clear();
+    if (receipt.empty()) return;
     int result = NHttpConnector::GetJsonInt(root, "Result", "0");
+    if (Settles(result)) http->ConfirmReceipt(receipt);
     if (result != 1) {
         if (result == -1) Message(1292);
         if (result == -2) Message(1293);
         if (result == -3) Message(1294);
         return;
     }
-    http->m_ConfirmedReceipt = http->m_PendingReceipt;
     NMyInfo* me = g_pNMyInfo;
     int oldCash = me->m_Cash;
     if (Has(root, "Cash")) me->SetCash(NHttpConnector::GetJsonInt(root, "Cash", "0"));
@@ -350,10 +465,13 @@ void RecvInapp(NHttpConnector* http, const NJson::Value& root, bool apple) {
 }
 
 void RecvEventShopBuy(NHttpConnector* http, const NJson::Value& root) {
-    if (http->m_PendingEventShopID < 0) return;
+    const std::string receipt = http->TakeAnsweredReceipt(true);
     http->m_PendingEventShopID = -1;
-    if (NHttpConnector::GetJsonInt(root, "Result", "0") != 1) return;
-    http->m_ConfirmedReceipt = http->m_PendingEventReceipt;
+    http->m_PendingEventReceipt.clear();
+    if (receipt.empty()) return;
+    const int result = NHttpConnector::GetJsonInt(root, "Result", "0");
+    if (Settles(result)) http->ConfirmReceipt(receipt);
+    if (result != 1) return;
     g_pNMyInfo->m_LastEventShopID = NHttpConnector::GetJsonInt(root, "nID", "0");
     if (InScene(eSCENE_TYPE_LOBBY)) http->SendMailListReq();
     ClosePopUp(kEventShopPopUp);

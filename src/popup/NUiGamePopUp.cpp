@@ -15,6 +15,7 @@
 #include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
+#include "lobby/NUiGameQuest.h"
 #include "lobby/NUiGameShop.h"
 #include "model/NGameConfig.h"
 #include "model/NGuildInfo.h"
@@ -185,8 +186,11 @@ void NUiGamePopUp::OnEndUiClose(engine::Node* node) {
 }
 
 void NUiGamePopUp::ShowShopPage(int page) {
-    if (NUiGameShop* shop = g_pNLobby->GetUiGameLobbyMgr()->getUiGameShop())
-        shop->SetSubUiType(static_cast<char>(page));
+    NUiGameLobbyMgr* screens = g_pNLobby ? g_pNLobby->GetUiGameLobbyMgr() : nullptr;
+    if (!screens) return;
+    screens->SetLobbyUiVisible(eLOBBY_UI_SHOP, false);
+    // A shop made by this switch opens on its first page.
+    if (NUiGameShop* shop = screens->getUiGameShop()) shop->SetSubUiType(static_cast<char>(page));
 }
 
 void NUiGamePopUp::OnLeftBtn(engine::Ref* sender, unsigned event) {
@@ -255,6 +259,10 @@ void NUiGamePopUp::OnRightBtn(engine::Ref* sender, unsigned event) {
             break;
         case 20:
             g_Http->SendFriendAskReq(CustomNumber());
+            break;
+        case 25:
+            if (NUiGameLobbyMgr* screens = g_pNLobby ? g_pNLobby->GetUiGameLobbyMgr() : nullptr)
+                if (NUiGameQuest* quest = screens->getUiGameQuest()) quest->GoGame();
             break;
         case 27:
             // The answer closes this popup and the party window.

@@ -8,7 +8,9 @@
 #include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"
+#include "popup/NUiGamePopUpGuildInfo.h"
 #include "popup/NUiGamePopUpInfo.h"
+#include "popup/NUiGamePopUpMgr.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiHelper.h"
 #include "ui/NUiResizePane.h"
@@ -148,7 +150,13 @@ void NUiGamePopUpFriendInfo::SetPartyInfo(const stPlayerInfo* party, int destUid
             case eFRIEND_INFO_TYPE_ASKER:
                 if (auto* a = g_pNMyInfo->GetAskInfoID(destUid)) nick = &a->NickName;
                 break;
-            default:  // another guild's member: its list lives in the guild window
+            case eFRIEND_INFO_TYPE_OTHER_GUILD:
+                // Another guild's member: its list lives in the open guild window.
+                if (auto* guild = dynamic_cast<NUiGamePopUpGuildInfo*>(
+                        g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE_GUILD_INFO)))
+                    if (auto* m = guild->GetGuildMemberUID(destUid)) nick = &m->NickName;
+                break;
+            default:
                 break;
         }
         if (nick) name->SetText(nick->c_str());
@@ -247,8 +255,9 @@ void NUiGamePopUpFriendInfo::OnPresentUp(engine::Ref*, unsigned) {
 void NUiGamePopUpFriendInfo::OnCharTouchTimer(engine::Ref* sender, unsigned) {
     for (int s = 0; s < 3; ++s)
         if (sender && m_PartyItem.m_Slot[s].getUiBtn() == sender) {
-            g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_INFO, 0);
-            if (auto* card = dynamic_cast<NUiGamePopUpInfo*>(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE_INFO)))
+            // The card just opened: an older one still closing must not take the monster.
+            if (auto* card = dynamic_cast<NUiGamePopUpInfo*>(
+                    g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_INFO, nullptr, nullptr)))
                 card->SetInfo(m_PartyInfo[s], false, true, false);
             return;
         }

@@ -123,10 +123,14 @@ void NUiGamePopUpGotcha::CustomizeByType() {
             s->setFlipX(mirrored);
             return s;
         };
-        if (engine::Sprite* ground = frame(0, {0, 0}, {0, 0})) {
-            ground->setScale(20.0f / 19.0f);
-            backPane->addChild(ground, 0, 100);
-        }
+        // The ground is the battle map's floor tile: stacked as the battle stacks it, it covers the whole
+        // window rather than its lowest third.
+        const float tileH = map->GetSpriteRect(0).size.height * (20.0f / 19.0f);
+        for (int i = 0; i < 3 && tileH > 0; ++i)
+            if (engine::Sprite* ground = frame(0, {0, 0}, {0, i * tileH})) {
+                ground->setScale(20.0f / 19.0f);
+                backPane->addChild(ground, 0, 100 + i);
+            }
         engine::Node* box = engine::Node::create();
         box->setContentSize(engine::Size(600, 960));
         box->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

@@ -104,11 +104,11 @@ void NUiGamePopUpSort::OnSortUp(engine::Ref* sender, unsigned event) {
             break;
         case eSORT_UI_TYPE_HELPER:
             g_pNMyInfo->SortHelper(key);
-            // The helper list re-reads the sorted helpers.
-            if (NUiGameQuest* quest = screens->getUiGameQuest()) quest->UpdateFriend();
+            if (NUiGameQuest* quest = screens->getUiGameQuest()) quest->UpdateSort();
             break;
         case eSORT_UI_TYPE_GUILD_MEMBER:
             g_pNGuildInfo->SortGuildMemberUID(key);
+            if (NUiGameQuest* quest = screens->getUiGameQuest()) quest->UpdateRaidmember();
             break;
         default:
             break;

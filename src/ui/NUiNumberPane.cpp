@@ -113,8 +113,11 @@ float NUiNumberPane::UpdateNumber() {
         entries.push_back(static_cast<int>(v % 10));
         v /= 10;
     } while (v > 0);
-    if (negative && sheet->GetSpriteCount() > kMinusFrame) entries.push_back(kMinusFrame);
-    if (m_bIsX) entries.push_back(kPrefixFrame);
+    // A sheet without a minus frame cannot show a negative number: its digits alone would read as the
+    // positive one, so nothing is shown.
+    if (negative && sheet->GetSpriteCount() <= kMinusFrame) entries.clear();
+    if (negative && !entries.empty()) entries.push_back(kMinusFrame);
+    if (m_bIsX && !entries.empty()) entries.push_back(kPrefixFrame);
     if (entries.size() > static_cast<size_t>(kMaxEntries)) entries.resize(kMaxEntries);
 
     // Sprites are reused by position; only missing ones are made.

@@ -9,8 +9,9 @@ namespace uiread {
 
 template <typename T>
 T Value(File* file, T fallback) {
+    // A field cut part-way takes the bytes that are there over its default.
     T v = fallback;
-    if (file->Read(&v, sizeof(T)) != static_cast<int>(sizeof(T))) return fallback;
+    file->Read(&v, sizeof(T));
     return v;
 }
 

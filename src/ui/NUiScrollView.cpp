@@ -87,7 +87,8 @@ void NUiScrollView::addChild(engine::Node* child, int zOrder, int tag) {
     if (!m_container) {
         child->setTag(tag);
         child->setZOrder(zOrder);
-        ScrollViewCore::initWithViewSize(getViewSize(), child);
+        // The view's own setup: it clips its content whatever its record said.
+        initWithViewSize(getViewSize(), child);
         return;
     }
     if (!m_container->getParent()) {
@@ -144,12 +145,11 @@ void NUiScrollView::setContentOffset(const engine::Vec2& offset, bool animated) 
     }
 }
 
+// The engine's end sends event 8192 once; a page snap has landed by then, so touches are taken again
+// and the page owner reads the new page from the offset.
 void NUiScrollView::stoppedAnimatedScroll() {
-    const bool paged = m_bPageMove;
     m_bPageMove = false;
     ScrollViewCore::stoppedAnimatedScroll();
-    // A page snap has landed: the page owner reads the new page from the offset.
-    if (paged) sendActionsForControlEvents(eUI_EVENT_SCROLL_END);
 }
 
 engine::Vec2 NUiScrollView::Clamp(const engine::Vec2& point, float minX) const {

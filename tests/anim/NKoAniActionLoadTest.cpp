@@ -6,9 +6,9 @@
 #include "AnimTestUtil.h"
 #include "anim/NKoAniAction.h"
 #include "anim/NSpriteTexture.h"
-#include "engine/scene/Node.h"
-#include "engine/render/Sprite.h"
 #include "engine/gl/GL.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
 
 using namespace testsupport;
 
@@ -160,7 +160,7 @@ TEST_F(AniLoad, ShortFilesLoadWithTheMissingFieldsAtTheirInitialValues) {
     };
     for (const Cut& c :
          {Cut{"whole file", end, 1, 1234, "hit"}, Cut{"inside the name", end - 1, 1, 1234, "hi"},
-          Cut{"inside the value", end - 10, 1, 0, ""}, Cut{"before the event", end - 20, 0, 0, ""}}) {
+          Cut{"inside the value", end - 10, 1, 1234, ""}, Cut{"before the event", end - 20, 0, 0, ""}}) {
         stAniFileData data;
         ASSERT_TRUE(NKoAniAction::ReadAniData(good.data(), c.size, data)) << c.what;
         ASSERT_EQ(data.Motions.size(), 1u) << c.what;
@@ -200,6 +200,9 @@ TEST_F(AniLoad, ShortFilesLoadWithTheMissingFieldsAtTheirInitialValues) {
     EXPECT_FLOAT_EQ(cutKey->fScaleX, 2.0f);
     EXPECT_FLOAT_EQ(cutKey->fScaleY, 1.0f);
     EXPECT_EQ(cutKey->a, 255);
+    // Cut inside the frame field: its two low bytes are there and laid over its start value.
+    ASSERT_TRUE(NKoAniAction::ReadAniData(keyBytes.data(), keyStart + 8, data));
+    EXPECT_NE(data.Motions[0]->GetAniLayer(0)->GetKeyData(3), nullptr);
 
     // A motion count past the data: the extra motions are empty.
     f.motions = {m};

@@ -90,14 +90,15 @@ TEST_F(SpriteSheet, ShortFilesLoadWithTheMissingFieldsAtZero) {
         auto [ok, s] = Read(n);
         EXPECT_EQ(ok, n >= 12) << "cut at " << n;  // only a cut name is refused
         if (ok) {
-            EXPECT_EQ(s->GetSpriteCount(), n >= 14 ? 4 : 0) << "cut at " << n;
+            // A cut count keeps the byte that is there (the low one: 4).
+            EXPECT_EQ(s->GetSpriteCount(), n >= 13 ? 4 : 0) << "cut at " << n;
         }
     }
 
-    auto [recordOk, record] = Read(19);  // inside sprite 0's width
+    auto [recordOk, record] = Read(19);  // inside sprite 0's width: its low byte is there
     ASSERT_TRUE(recordOk);
     EXPECT_EQ(record->GetSpriteData(0)->y, 2);
-    EXPECT_EQ(record->GetSpriteData(0)->w, 0);
+    EXPECT_EQ(record->GetSpriteData(0)->w, 10);
     EXPECT_EQ(record->GetSpriteData(3)->cx, 0);
     EXPECT_EQ(record->GetSpriteRect(1).size.width, 0);
 

@@ -25,6 +25,7 @@
 #include "support/ModelFixtures.h"
 #include "support/NetTestFixture.h"
 #include "support/TestDirs.h"
+#include "tools/lib/AnswerWriter.h"
 #include "tools/lib/NsprWriter.h"
 #include "ui/NUiPane.h"
 
@@ -205,32 +206,53 @@ TEST_F(StorePurchase, AFailedResultEndsWithoutARequest) {
     EXPECT_EQ(host.calls.back(), "InitInApp()");
 }
 
-// A store that never gives a result (or only "pending") ends the purchase as failed after the timeout,
-// and its answer arriving afterwards credits nothing.
-TEST_F(StorePurchase, AStoreThatNeverAnswersTimesOutAndALateAnswerIsDropped) {
+// A store that keeps a payment pending, or says nothing, gets the input back after the timeout; the
+// purchase is not given up, and the store's success, however late, is credited once.
+TEST_F(StorePurchase, ALateSuccessIsCreditedAfterTheWaitGaveTheInputBack) {
+    auto frames = [](float seconds) {
+        for (float t = 0; t < seconds; t += 0.5f)
+            engine::Director::getInstance()->getScheduler()->update(0.5f);
+    };
+    // Pending: the purchase keeps waiting past the timeout, without holding the input.
     ASSERT_TRUE(g_pNInApp->RequestPurchase(2, "gems_100"));
     g_pNInApp->nativeInAppCallback(NInAppBase::kResultPending, "");
-    auto frames = [](float seconds) {
-        for (float t = 0; t < seconds; t += 0.5f) engine::Director::getInstance()->getScheduler()->update(0.5f);
-    };
     frames(NInAppBase::kPurchaseTimeout - 1.0f);
-    EXPECT_TRUE(g_pNInApp->IsPurchasing());
     EXPECT_FALSE(InputOn());
-    EXPECT_EQ(host.Count("StopIndicator"), 0);
-    frames(1.0f);
-    EXPECT_FALSE(g_pNInApp->IsPurchasing());
+    frames(2.0f);
     EXPECT_TRUE(InputOn());
     EXPECT_EQ(host.Count("StopIndicator"), 1);
+    EXPECT_TRUE(g_pNInApp->IsPurchasing());
+    EXPECT_FALSE(g_pNInApp->RequestPurchase(2, "gems_100"));  // the store still runs the first
+    frames(600.0f);
+    g_pNInApp->nativeInAppCallback(NInAppBase::kResultSucceeded, "paid-later");
+    Frame();
+    EXPECT_EQ(Sent("data"), (std::vector<std::string>{"125 paid-later"}));
+    EXPECT_FALSE(g_pNInApp->IsPurchasing());
+    EXPECT_EQ(host.Count("StopIndicator"), 1);  // given back once, at the timeout
+    Complete(sent.back().get(), testsupport::AnswerWriter::Answer(
+                                    126, testsupport::AnswerWriter::Result({"Result", "1", "nID", "99"})));
 
+    // No word at all: the purchase ends at the timeout, and its success afterwards is still taken once.
+    sent.clear();
+    ASSERT_TRUE(g_pNInApp->RequestPurchase(2, "gems_100"));
+    frames(NInAppBase::kPurchaseTimeout + 1.0f);
+    EXPECT_FALSE(g_pNInApp->IsPurchasing());
+    EXPECT_TRUE(InputOn());
     g_pNInApp->nativeInAppCallback(NInAppBase::kResultSucceeded, "late-receipt");
-    frames(1.0f);
-    EXPECT_TRUE(sent.empty());
-    EXPECT_EQ(host.Count("StopIndicator"), 1);
+    Frame();
+    g_pNInApp->nativeInAppCallback(NInAppBase::kResultSucceeded, "late-receipt");
+    Frame();
+    EXPECT_EQ(Sent("data"), (std::vector<std::string>{"125 late-receipt"}));
+    EXPECT_FALSE(g_pNInApp->IsPurchasing());
+    Complete(sent.back().get(), testsupport::AnswerWriter::Answer(
+                                    126, testsupport::AnswerWriter::Result({"Result", "1", "nID", "99"})));
+
     // The next purchase starts clean and gets its own full wait.
+    sent.clear();
     ASSERT_TRUE(g_pNInApp->RequestPurchase(2, "gems_100"));
     EXPECT_EQ(g_pNInApp->m_ResultCode, -1);
     frames(NInAppBase::kPurchaseTimeout - 1.0f);
-    EXPECT_TRUE(g_pNInApp->IsPurchasing());
+    EXPECT_FALSE(InputOn());
     g_pNInApp->nativeInAppCallback(NInAppBase::kResultSucceeded, "receipt-2");
     Frame();
     EXPECT_EQ(Sent("data"), (std::vector<std::string>{"125 receipt-2"}));
@@ -300,8 +322,6 @@ TEST_F(Photos, CachedFilesLoadAndMissingOnesAreDownloadedForEveryWaitingPane) {
     g_pNPhotoMgr->SetPhotoImg(a.get(), id, "http://127.0.0.1:1/p/77.png");
     EXPECT_EQ(id, 77);
     g_pNPhotoMgr->SetPhotoImg(b.get(), id, "http://127.0.0.1:1/p/77.png");
-    long long bad = 5;
-    g_pNPhotoMgr->SetPhotoImg(c.get(), bad, "http://127.0.0.1:1/p/..");  // no name inside the folder
     ASSERT_EQ(sent.size(), 2u);
     ASSERT_NE(g_pNPhotoMgr->GetPhotoInfo(a.get()), nullptr);
     EXPECT_EQ(g_pNPhotoMgr->GetPhotoInfo(c.get()), nullptr);
@@ -313,12 +333,34 @@ TEST_F(Photos, CachedFilesLoadAndMissingOnesAreDownloadedForEveryWaitingPane) {
     EXPECT_EQ(engine::TextureCache::getInstance().getPendingLoadCount(), 2u);
 
     // A cached file is loaded without a download.
-    std::string path = NHelper::GetPhotoFilePath() + "/cached.png";
+    std::string path =
+        NHelper::GetPhotoFilePath() + "/" + NHelper::GetPhotoCacheName("http://127.0.0.1:1/p/cached.png");
     ASSERT_TRUE(Write(path));
     sent.clear();
     g_pNPhotoMgr->SetPhotoImg(c.get(), id, "http://127.0.0.1:1/p/cached.png");
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(engine::TextureCache::getInstance().getPendingLoadCount(), 3u);
+}
+
+// Photo services end every address in the same segment: each friend's photo still has its own file,
+// and no address names a file outside the photo folder.
+TEST_F(Photos, EachAddressHasItsOwnCacheFileInsideThePhotoFolder) {
+    const std::string folder = NHelper::GetPhotoFilePath();
+    ASSERT_TRUE(Write(folder + "/" + NHelper::GetPhotoCacheName("http://127.0.0.1:1/100/picture")));
+    engine::RefPtr<NUiPane> first(NUiPane::createNUi()), second(NUiPane::createNUi());
+    long long one = 100, two = 200;
+    g_pNPhotoMgr->SetPhotoImg(first.get(), one, "http://127.0.0.1:1/100/picture");
+    EXPECT_TRUE(sent.empty());
+    g_pNPhotoMgr->SetPhotoImg(second.get(), two, "http://127.0.0.1:1/200/picture");
+    EXPECT_EQ(sent.size(), 1u);  // not the first friend's file
+    ASSERT_NE(g_pNPhotoMgr->GetPhotoInfo(second.get()), nullptr);
+    for (const char* url : {"http://127.0.0.1:1/p/..", "http://h/a\\..\\b", "../../x", "/"}) {
+        const std::string name = NHelper::GetPhotoCacheName(url);
+        EXPECT_FALSE(name.empty()) << url;
+        EXPECT_EQ(name.find_first_not_of("0123456789abcdef"), std::string::npos) << url;
+    }
+    EXPECT_NE(NHelper::GetPhotoCacheName("http://h/100/picture"),
+              NHelper::GetPhotoCacheName("http://h/200/picture"));
 }
 
 TEST_F(Photos, APaneFreedWhileWaitingIsForgotten) {

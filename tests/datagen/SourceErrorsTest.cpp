@@ -92,6 +92,29 @@ TEST_F(SourceErrorsTest, LayoutsNameKnownWidgetTypesAndSheets) {
     EXPECT_FALSE(fs::exists(ctx.resDir + "/bad.ngui"));
 }
 
+// Every frame a layout names is in its sheet, and a piece layout gets a frame for each piece it draws
+// (layout 1 draws pieces 0, 3 and 6).
+TEST_F(SourceErrorsTest, LayoutFramesAndPiecesAreInTheirSheets) {
+    Put("sheets/ui_three.json",
+        "{\"sprites\": [{\"w\": 4, \"h\": 4}, {\"w\": 4, \"h\": 4, \"repeat\": 2}]}\n");
+    Put("layouts/good.json",
+        "{\"widgets\": [{\"type\": \"resize\", \"tag\": 4, \"w\": 10, \"h\": 30, \"resizePane\": "
+        "{\"sheet\": \"ui_three.nspr\", \"layout\": 1, \"frames\": [0, 1, 2]}},\n"
+        "  {\"type\": \"pane\", \"tag\": 5, \"sheet\": \"ui_three.nspr\", \"frame\": 2}]}\n");
+    Put("layouts/bad.json",
+        "{\n  \"widgets\": [\n    {\"type\": \"pane\", \"sheet\": \"ui_three.nspr\", \"frame\": 3},\n"
+        "    {\"type\": \"resize\", \"resizePane\": {\"sheet\": \"ui_three.nspr\", \"layout\": 0, "
+        "\"frames\": [0, 1, 80]}},\n"
+        "    {\"type\": \"resize\", \"resizePane\": {\"sheet\": \"ui_three.nspr\", \"layout\": 2, "
+        "\"frames\": [0, 1, 2]}}\n  ]\n}\n");
+    EXPECT_FALSE(datagen::Compile(ctx, {"layouts"}));
+    EXPECT_TRUE(Reported("layouts/bad.json", 3, "frame 3 is not in \"ui_three.nspr\" (3 frames)")) << All();
+    EXPECT_TRUE(Reported("layouts/bad.json", 4, "frame 80 is not in")) << All();
+    EXPECT_TRUE(Reported("layouts/bad.json", 5, "piece layout 2 takes 9 frames")) << All();
+    EXPECT_FALSE(fs::exists(ctx.resDir + "/bad.ngui"));
+    EXPECT_TRUE(fs::exists(ctx.resDir + "/good.ngui"));
+}
+
 TEST_F(SourceErrorsTest, ParticlesNameSheetsSpritesAndSystemsThatExist) {
     Put("sheets/fx.json", "{\"sprites\": [{\"w\": 8, \"h\": 8}, {\"w\": 8, \"h\": 8}]}\n");
     Put("sheets/other.json", "{\"sprites\": [{\"w\": 8, \"h\": 8}]}\n");

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
-#include "engine/scene/Director.h"
 #include "engine/base/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "foundation/NHelper.h"
 #include "foundation/NTbl.h"
@@ -90,6 +91,26 @@ TEST_F(NHelperTest, Utf8CountsCharacters) {
     EXPECT_EQ(NHelper::GetUtf8Count("\xC3\xA9"), 1);
     EXPECT_EQ(NHelper::GetUtf8Count("\xE0\x80"), 0);       // cut short
     EXPECT_EQ(NHelper::GetUtf8Count("\x80\x80x\xF8"), 1);  // stray bytes count nothing
+}
+
+// A bounded text never ends inside a character: neither where the limit falls nor where the text ends.
+TEST_F(NHelperTest, Utf8CutsAtCharacterBoundaries) {
+    const struct {
+        const char* text;
+        size_t limit, kept;
+    } cases[] = {
+        {"abc", 10, 3},
+        {"abc", 2, 2},
+        {"a\xED\x95\x9C", 3, 1},  // the limit falls inside the 3-byte character
+        {"a\xED\x95\x9C", 4, 4},
+        {"a\xED\x95", 10, 1},  // the text itself ends inside one
+        {"\xF0\x9F\x98\x80z", 4, 4},
+        {"\xF0\x9F\x98\x80z", 3, 0},
+        {"\x80\x80", 2, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NHelper::Utf8CutLength(c.text, std::strlen(c.text), c.limit), c.kept)
+            << c.text << " " << c.limit;
 }
 
 TEST_F(NHelperTest, SmallTextHelpers) {

@@ -4,15 +4,20 @@
 #include <vector>
 
 #include "LobbyScreenTest.h"
+#include "app/bridge/NSocialBase.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameFriend.h"
 #include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"
+#include "net/NJsonText.h"
 #include "popup/NUiGamePopUpBase.h"
 #include "popup/NUiGamePopUpFriendInfo.h"
+#include "popup/NUiGamePopUpGuildInfo.h"
+#include "popup/NUiGamePopUpInfo.h"
 #include "popup/NUiGamePopUpMgr.h"
 #include "popup/NUiGamePopUpSortFriend.h"
+#include "tools/lib/AnswerWriter.h"
 #include "ui/NUiScrollView.h"
 
 namespace {
@@ -217,6 +222,20 @@ TEST_F(FriendScreenTest, SearchSendsOnlyWhatWasTyped) {
     EXPECT_EQ(http.requests.back().body["Nick"].asString(), "Bobby");
 }
 
+// The Facebook link text follows a link that the server confirms and an account the host clears.
+TEST_F(FriendScreenTest, FacebookLinkTextFollowsTheLinkAndItsClearing) {
+    NUiGameFriend* s = Make();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Text(s->GetFindTagUi(8)), Str(1274));
+    host.hasToken = true;
+    g_Http->parsing(118, NJsonWriteStyled(testsupport::AnswerWriter::Result({"Result", "1"})), false);
+    EXPECT_EQ(Text(s->GetFindTagUi(8)), Str(1094));
+    host.hasToken = false;
+    g_pNFacebook->nativeEventCallback(eSOCIAL_EVENT_CLEARED, 0, "");
+    g_pNFacebook->Update(0);
+    EXPECT_EQ(Text(s->GetFindTagUi(8)), Str(1274));
+}
+
 TEST_F(FriendScreenTest, FacebookRowsAndRewards) {
     Friends(1);
     stFBFriendInfo known, other;
@@ -350,6 +369,44 @@ TEST_F(PartyWindowTest, GiftOnlyWhenTheWaitIsOver) {
         if (asked) EXPECT_EQ(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE_GIVE_STAMINA)->GetCustomData(), "9");
         g_pNPopUpMgr->Clear();
     }
+}
+
+// Another guild's member is named from the open guild window; a tap on a monster opens the card of
+// that monster, the front one, without a text of its own.
+TEST_F(PartyWindowTest, AnotherGuildsMemberIsNamedAndAMonsterOpensItsOwnCard) {
+    NUiGamePopUpFriendInfo* nameless = Open(4, 61);
+    ASSERT_NE(nameless, nullptr);
+    const std::string before = Text(nameless->getUiTextName());
+    g_pNPopUpMgr->Clear();
+
+    auto* guild = dynamic_cast<NUiGamePopUpGuildInfo*>(
+        g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_GUILD_INFO, nullptr, nullptr));
+    ASSERT_NE(guild, nullptr);
+    stGuildMemberInfo member;
+    member.nUID = 61;
+    member.NickName = "outsider";
+    guild->AddGuildMember(member);
+    NUiGamePopUpFriendInfo* w = Open(4, 61);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Text(w->getUiTextName()), "outsider");
+    EXPECT_NE(before, "outsider");
+
+    // An older card still on screen does not take the monster.
+    auto* older =
+        dynamic_cast<NUiGamePopUpInfo*>(g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_INFO, nullptr, nullptr));
+    ASSERT_NE(older, nullptr);
+    popups.asked.clear();
+    Tap(w->GetFindTagUi(9));  // the first monster's button
+    ASSERT_EQ(popups.asked.size(), 1u);
+    EXPECT_EQ(popups.asked.back().type, eUI_POPUP_TYPE_INFO);
+    EXPECT_EQ(popups.asked.back().contentsId, -1);
+    EXPECT_EQ(popups.asked.back().contents, "");
+    auto* card = dynamic_cast<NUiGamePopUpInfo*>(g_pNPopUpMgr->getChildren().back());
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card, older);
+    EXPECT_EQ(card->GetInfo().nTableID, 1);
+    EXPECT_EQ(card->GetInfo().nLevel, 3);
+    EXPECT_EQ(older->GetInfo().nTableID, 0);
 }
 
 TEST_F(PartyWindowTest, GuildActionsNeedTheMaster) {

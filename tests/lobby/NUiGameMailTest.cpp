@@ -109,12 +109,26 @@ TEST_F(MailScreenTest, ReceivingSendsOnceForTheShownKindAndRefusesExpiredMail) {
     ASSERT_EQ(http.Count(85), 1);
     EXPECT_EQ(http.Of(85)[0].Int("index"), 31);
 
+    // The answer arrives unreadable: the take is over, and the mail can be asked for again.
+    http.CompleteLast(85, {'?', '?'});
+    http.Clear();
+    Tap(Row(screen, 0).getUiBtnGet());
+    EXPECT_EQ(http.Count(85), 1);
+    // A failed transfer ends it too.
+    http.CompleteLast(85, {}, false);
+    http.Clear();
+    Tap(Row(screen, 0).getUiBtnGet());
+    EXPECT_EQ(http.Count(85), 1);
+    http.AnswerLast(85, NJson::Value(NJson::objectValue));
+
     // The time of mail 32 ran out: its row sends nothing.
-    CSingleton<NHttpConnector>::ResetInstance();
     http.Clear();
     g_pNMyInfo->GetMailInfoServerIdx(32, 0)->nRemainMin = 0;
     Tap(Row(screen, 1).getUiBtnGet());
     EXPECT_EQ(http.requests.size(), 0u);
+    // ... and leaves the list at once.
+    EXPECT_EQ(g_pNMyInfo->GetMailInfoServerIdx(32, 0), nullptr);
+    EXPECT_FALSE(Row(screen, 1).getUiPane()->isVisible());
 
     // Receive-all asks for every mail of the shown kind only.
     Tap(screen->GetFindTagUi(41));

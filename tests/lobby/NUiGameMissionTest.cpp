@@ -98,6 +98,15 @@ TEST_F(MissionScreenTest, CollectingSendsOnceAndOnlyForAWaitingReward) {
     ASSERT_EQ(http.Count(93), 1);
     EXPECT_EQ(http.Of(93)[0].Int("ID"), 2);
 
+    // An answer that cannot be read, or a transfer that fails, ends the request: the reward can be
+    // asked for again.
+    http.CompleteLast(93, {'x'});
+    Tap(Row(screen, 0).getUiBtn());
+    ASSERT_EQ(http.Count(93), 2);
+    http.CompleteLast(93, {}, false);
+    Tap(Row(screen, 0).getUiBtn());
+    ASSERT_EQ(http.Count(93), 3);
+
     // The answer, twice: the mission is collected once and the list redrawn with it last.
     const std::string answer =
         NJsonWriteStyled(testsupport::AnswerWriter::Result({"Result", "1", "ID", "2"}));
@@ -108,7 +117,7 @@ TEST_F(MissionScreenTest, CollectingSendsOnceAndOnlyForAWaitingReward) {
     EXPECT_EQ(Row(screen, 2).getUiBtn()->getColor(), engine::Color3B(128, 128, 128));
     EXPECT_FALSE(screen->m_Menu[0].getUiPaneNew()->isVisible());
     Tap(Row(screen, 1).getUiBtn());
-    EXPECT_EQ(http.Count(93), 1);
+    EXPECT_EQ(http.Count(93), 3);
 }
 
 TEST_F(MissionScreenTest, ReopeningRedrawsTheDailyTab) {

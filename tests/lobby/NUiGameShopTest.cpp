@@ -12,6 +12,7 @@
 #include "popup/NUiGamePopUp.h"
 #include "popup/NUiGamePopUpShop.h"
 #include "support/RecordingScreens.h"
+#include "tools/lib/AnswerWriter.h"
 #include "ui/NUiResizePane.h"
 #include "ui/NUiScrollShop.h"
 
@@ -76,8 +77,9 @@ TEST_F(ShopScreenTest, EachPageShowsItsRowsAndPrices) {
 
     // Store rows in dollars, game-currency rows in gems, the videos by their cool-down.
     const std::vector<std::pair<std::string, std::string>> page0 = {
-        {"Buy Gem Pouch", "$0.99"}, {"Buy Gem Sack", "$4.99"},  {"Buy Gem Chest", "$19.99"},
-        {"Buy Gold Bag", "30"},     {"Buy Free Gems", "FREE"}, {"Buy Free Gold", NHelper::GetConvertSecToTime(125, false)},
+        {"Buy Gem Pouch", "$0.99"},  {"Buy Gem Sack", "$4.99"},
+        {"Buy Gem Chest", "$19.99"}, {"Buy Gold Bag", "30"},
+        {"Buy Free Gems", "FREE"},   {"Buy Free Gold", NHelper::GetConvertSecToTime(125, false)},
     };
     std::vector<Shown> rows = Rows(shop);
     ASSERT_EQ(rows.size(), page0.size());
@@ -152,8 +154,8 @@ TEST_F(ShopScreenTest, BackFollowsTheReturnMarker) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.marker);
-        g_pNLobby->GetUiGameLobbyMgr()->setUiGameQuest(c.questExists ? testsupport::RecordingUiGameQuest::create()
-                                                                      : nullptr);
+        g_pNLobby->GetUiGameLobbyMgr()->setUiGameQuest(
+            c.questExists ? testsupport::RecordingUiGameQuest::create() : nullptr);
         g_pNMyInfo->m_ShopReturnUiType = c.marker;
         g_pNLobby->m_NextUiType = -5;
         Tap(shop->GetFindTagUi(2));
@@ -165,7 +167,8 @@ TEST_F(ShopScreenTest, BackFollowsTheReturnMarker) {
 
 TEST_F(ShopScreenTest, InABattleTheShopWindowHostsTheScreenAndItsBackClosesIt) {
     g_pNStage->SetSceneType(eSCENE_TYPE_BATTLE);
-    auto* window = dynamic_cast<NUiGamePopUpShop*>(g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_SHOP, nullptr, nullptr));
+    auto* window =
+        dynamic_cast<NUiGamePopUpShop*>(g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_SHOP, nullptr, nullptr));
     ASSERT_NE(window, nullptr);
     NUiGameShop* shop = window->getUiGameShop();
     ASSERT_NE(shop, nullptr);
@@ -202,7 +205,7 @@ protected:
         ASSERT_EQ(popups.asked.back().type, 42);
         auto* confirm = dynamic_cast<NUiGamePopUp*>(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(42)));
         ASSERT_NE(confirm, nullptr);
-        confirm->OnRightBtn(nullptr, 0);
+        Tap(confirm->getUiBtnRight());
     }
 };
 
@@ -243,6 +246,29 @@ TEST_F(ShopPurchaseTest, ASucceedingStoreConfirmsThePurchaseOnce) {
     Java_com_Torvelin_vx_NNative_nativeQuirbosCallback(nullptr, nullptr, 3, "receipt-9", 2);
     Frames(2);
     EXPECT_EQ(http.Count(eHttp_GoogleInapp), 1);
+}
+
+// In a battle the shop window's list is drawn again once the store purchase is confirmed.
+TEST_F(ShopPurchaseTest, AStorePurchaseInBattleRedrawsTheShopWindowsList) {
+    g_pNStage->SetSceneType(eSCENE_TYPE_BATTLE);
+    auto* window =
+        dynamic_cast<NUiGamePopUpShop*>(g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_SHOP, nullptr, nullptr));
+    ASSERT_NE(window, nullptr);
+    NUiGameShop* shop = window->getUiGameShop();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(RowOf(shop, 7), nullptr);
+    const std::string before = Text(RowOf(shop, 7)->getUiTextPriceReal());
+    EXPECT_EQ(before, "FREE");
+    g_pNMyInfo->m_CMCashSec = 125;  // shows only when the list is drawn again
+    BuyThroughTheList(shop, 2);
+    Java_com_Torvelin_vx_NNative_nativeQuirbosCallback(nullptr, nullptr, 3, "receipt-b", 2);
+    Frames(2);
+    ASSERT_EQ(http.Count(eHttp_GoogleInapp), 1);
+    EXPECT_EQ(Text(RowOf(shop, 7)->getUiTextPriceReal()), before);
+    http.AnswerLast(eHttp_GoogleInapp,
+                    testsupport::AnswerWriter::Result({"Result", "1", "nID", "2", "Cash", "80"}));
+    EXPECT_EQ(g_pNMyInfo->m_Cash, 80);
+    EXPECT_NE(Text(RowOf(shop, 7)->getUiTextPriceReal()), before);
 }
 
 TEST_F(ShopPurchaseTest, AGemRowIsBoughtFromTheServerWhenTheGemsSuffice) {

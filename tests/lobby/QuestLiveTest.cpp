@@ -13,6 +13,7 @@
 #include "model/NGameConfig.h"
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"
+#include "popup/NUiGamePopUp.h"
 #include "popup/NUiGamePopUpMgr.h"
 #include "support/LiveGame.h"
 #include "ui/NUiText.h"
@@ -106,6 +107,43 @@ TEST_F(QuestEndToEnd, FirstStageFromTheLobbyAndBackWithItsReward) {
     auto* goldText = dynamic_cast<NUiText*>(back->GetFindTagUi(201));
     ASSERT_NE(goldText, nullptr);
     EXPECT_EQ(std::string(goldText->GetText()), NHelper::GetCommaString(gold));
+}
+
+// The box-full warning before a stage: its confirm starts the stage all the same.
+TEST_F(QuestEndToEnd, ConfirmingTheBoxFullWarningStartsTheStage) {
+    server->withWorld([](testsupport::StandInWorld& w) {
+        ClearFirstWorld(w);
+        SeeEveryTutorial(w);
+    });
+    ASSERT_TRUE(EnterLobby()) << LastWords();
+    NUiGameLobbyMgr* mgr = g_pNLobby->GetUiGameLobbyMgr();
+    Tap(mgr->getUiGameLobby()->GetFindTagUi(170));  // the quest button
+    ASSERT_TRUE(Step(5, [&] { return mgr->m_CurUiType == eLOBBY_UI_QUEST && mgr->getUiGameQuest(); }));
+    ASSERT_TRUE(Settle()) << LastWords();
+    NUiGameQuest* quest = mgr->getUiGameQuest();
+    ASSERT_FALSE(quest->GetNormalWorlds().empty());
+    Tap(quest->GetNormalWorlds()[0].button);
+    ASSERT_TRUE(Step(1));
+    const int first = quest->GetNormalWorlds()[0].id + 1;
+    NUiButton* round = nullptr;
+    for (const auto& r : quest->GetRounds())
+        if (r.id == first) round = r.button;
+    ASSERT_NE(round, nullptr);
+    Tap(round);
+    ASSERT_TRUE(Step(1));
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_HELPER);
+    ASSERT_TRUE(Step(1));
+    ASSERT_NE(g_pNMyInfo->GetSelectHelperInfo(), nullptr);
+
+    g_pNMyInfo->m_MaxCharSlot = g_pNMyInfo->GetPlayerInfoCount();  // the box is full on this side
+    Tap(quest->GetFindTagUi(159));                                 // start
+    auto* warning = dynamic_cast<NUiGamePopUp*>(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(25)));
+    ASSERT_NE(warning, nullptr) << AskedFor();
+    EXPECT_TRUE(Requests(eHttp_GameStart).empty());
+    ASSERT_TRUE(Settle());
+    Tap(warning->getUiBtnRight());
+    ASSERT_TRUE(Step(5, [this] { return !Requests(eHttp_GameStart).empty(); })) << LastWords();
+    EXPECT_EQ(Int(Requests(eHttp_GameStart)[0]["Stage"]), first);
 }
 
 }  // namespace

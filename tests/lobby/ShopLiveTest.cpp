@@ -23,10 +23,11 @@ protected:
     // Asks the driver for a lobby screen and steps until it shows.
     bool Show(int id) {
         Screens()->SetLobbyUiVisible(static_cast<char>(id), false);
-        return Step(3, [id] {
-                   engine::Node* screen = Screens()->GetScreen(id);
-                   return screen && screen->isVisible() && Screens()->m_CurUiType == id;
-               }) &&
+        return Step(3,
+                    [id] {
+                        engine::Node* screen = Screens()->GetScreen(id);
+                        return screen && screen->isVisible() && Screens()->m_CurUiType == id;
+                    }) &&
                Settle();
     }
     // Takes the first mail of a tab with the row's button, tapped twice as a quick finger does.
@@ -87,19 +88,50 @@ TEST_F(LiveShop, AMailRewardAMissionAndGoldBoughtWithGems) {
     Tap(buy);
     auto* confirm = dynamic_cast<NUiGamePopUp*>(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(42)));
     ASSERT_NE(confirm, nullptr) << AskedFor();
-    confirm->OnRightBtn(nullptr, 0);
+    const size_t mailLists = Requests(eHttp_MailList).size();
+    Tap(confirm->getUiBtnRight());
     ASSERT_TRUE(Settle()) << LastWords();
     EXPECT_EQ(Requests(eHttp_BuyShopItem).size(), 1u);
     EXPECT_EQ(g_pNMyInfo->m_Cash, gems - 30);
     EXPECT_EQ(ServerGems(), gems - 30);
+    // The gold comes as mail: the purchase asks for the new mail list itself.
+    EXPECT_EQ(Requests(eHttp_MailList).size(), mailLists + 1);
 
     const int before = g_pNMyInfo->m_Gold;
-    g_Http->SendMailListReq();  // the next log-in or reward answer asks for the mails again
-    ASSERT_TRUE(Settle()) << LastWords();
     ASSERT_TRUE(Show(eLOBBY_UI_MAIL)) << LastWords();
     TakeFirstMail(2);
     EXPECT_EQ(g_pNMyInfo->m_Gold, before + 10000);
     EXPECT_EQ(g_pNMyInfo->m_Gold, ServerGold());
+}
+
+// Every message that sends the player to the shop opens the shop on the page it names.
+TEST_F(LiveShop, GoToTheShopMessagesOpenTheShopOnTheirPage) {
+    ASSERT_TRUE(EnterLobby()) << LastWords();
+    // A shop made by the switch opens on its first page; one made before turns to the page asked for.
+    ASSERT_TRUE(Show(eLOBBY_UI_SHOP)) << LastWords();
+    const struct {
+        int type, text, page;
+        bool confirm;
+    } cases[] = {
+        {7, 171, 2, true}, {24, 1129, 2, true}, {14, 182, 1, true}, {15, 176, 0, true}, {25, 1130, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(Show(eLOBBY_UI_LOBBY)) << LastWords();
+        g_pNMyInfo->m_ShopReturnUiType = 0;
+        auto* message = dynamic_cast<NUiGamePopUp*>(g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(c.type), c.text));
+        ASSERT_NE(message, nullptr);
+        ASSERT_TRUE(Settle());
+        Tap(c.confirm ? message->getUiBtnRight() : message->getUiBtnLeft());
+        ASSERT_TRUE(Step(5, [] {
+            engine::Node* shop = Screens()->GetScreen(eLOBBY_UI_SHOP);
+            return shop && shop->isVisible() && Screens()->m_CurUiType == eLOBBY_UI_SHOP;
+        })) << LastWords();
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Screens()->getUiGameShop()->m_SubUiType, c.page);
+        EXPECT_EQ(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(c.type)), nullptr);
+        if (c.type == 25) EXPECT_EQ(g_pNMyInfo->m_ShopReturnUiType, 1);
+    }
 }
 
 }  // namespace

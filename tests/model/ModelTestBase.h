@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/NStage.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Ref.h"
 #include "lobby/NLobby.h"
 #include "model/NGuildInfo.h"
@@ -11,6 +12,7 @@
 #include "popup/NUiGamePopUpMgr.h"
 #include "support/ModelFixtures.h"
 #include "support/RecordingPopUpMgr.h"
+#include "support/TestDirs.h"
 
 // A fresh account for each test, with the requests it sends recorded.
 class ModelTest : public ::testing::Test {
@@ -19,6 +21,8 @@ protected:
 
     void SetUp() override {
         testsupport::ResetModelState();
+        // Store receipts are kept in the data folder: never the user's own.
+        engine::FileUtils::getInstance().setDataRoot(testsupport::FreshTestDir("qb_model_"));
         g_pNMyInfo->m_UID = kMyUID;
     }
     // Screens and popups made in a test are autoreleased; no frame runs here to drain them.

@@ -9,6 +9,7 @@
 
 #include "app/bridge/NIndicator.h"
 #include "battle/NStage.h"
+#include "engine/base/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
@@ -19,6 +20,7 @@
 #include "support/ModelFixtures.h"
 #include "support/RecordingPopUpMgr.h"
 #include "support/RecordingScreens.h"
+#include "support/TestDirs.h"
 #include "tools/lib/AnswerWriter.h"
 
 // A fresh account, connector and popup record for each test of a request family; requests and usage-log
@@ -29,6 +31,8 @@ protected:
 
     void SetUp() override {
         engine::Director::getInstance()->resetForTests();
+        // Store receipts are kept in the data folder: never the user's own.
+        engine::FileUtils::getInstance().setDataRoot(testsupport::FreshTestDir("qb_net_"));
         testsupport::ResetModelState();
         CSingleton<NHttpConnector>::ResetInstance();
         NSingleton<NIndicator>::ResetInstance();

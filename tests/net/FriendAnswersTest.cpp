@@ -162,7 +162,7 @@ TEST_F(FriendAnswers, AcceptingARequestTheListHolds) {
     EXPECT_EQ(Logs(21).size(), 1u);
 }
 
-TEST_F(FriendAnswers, DeletingAndGivingStaminaNeedAListedFriend) {
+TEST_F(FriendAnswers, DeletingNeedsAListedFriendAndEveryGiftCounts) {
     Friend(40, "forty", 0);
     RecordingUiGameFriend* screen = FriendScreen();
     Answer(61, Result({"FID", "41"}));
@@ -175,8 +175,9 @@ TEST_F(FriendAnswers, DeletingAndGivingStaminaNeedAListedFriend) {
     Answer(87, Result({"Result", "1", "FID", "40", "SM", "60"}));
     EXPECT_EQ(g_pNMyInfo->GetFriendInfoID(40)->nSM, 60);
     EXPECT_EQ(http.Count(91), 1);
+    // A friend no longer listed here was given stamina all the same: the mission counts it.
     Answer(87, Result({"Result", "1", "FID", "49", "SM", "60"}));
-    EXPECT_EQ(http.Count(91), 1);
+    EXPECT_EQ(http.Count(91), 2);
 
     Answer(61, Result({"FID", "40"}));
     EXPECT_FALSE(g_pNMyInfo->GetIsGameFriend(40));
@@ -184,7 +185,7 @@ TEST_F(FriendAnswers, DeletingAndGivingStaminaNeedAListedFriend) {
     EXPECT_EQ(Logs(22).size(), 1u);
 }
 
-TEST_F(FriendAnswers, ManyStaminaAnswerCountsOnlyAcceptedListedFriends) {
+TEST_F(FriendAnswers, ManyStaminaAnswerCountsEveryAcceptedGift) {
     Friend(1, "a");
     Friend(2, "b");
     RecordingUiGameFriend* screen = FriendScreen();

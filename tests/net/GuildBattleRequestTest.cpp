@@ -98,6 +98,7 @@ TEST_F(GuildBattleRequests, RaidStartNeedsABossItCanShow) {
     EXPECT_EQ(g_pNGuildInfo->GetRaidMobCount(), 0);
     EXPECT_FALSE(SceneSwitchAsked());
     EXPECT_EQ(http.Count(177), 1);
+    EXPECT_EQ(LastLog(33), nullptr);  // no battle, no start record
 
     start["MONSTER"] = List({Obj({"idx", "1", "nMobID", "99", "nMobHP", "100"}),
                              Obj({"idx", "2", "nMobID", "8", "nMobHP", "300", "PosX", "1.5"})});
@@ -185,6 +186,7 @@ TEST_F(GuildBattleRequests, GuildBattleWithoutKnownOpponentsDoesNotStart) {
     EXPECT_EQ(g_pNGuildInfo->GetGuildPvPEnemyCount(), 0);
     EXPECT_FALSE(SceneSwitchAsked());
     EXPECT_EQ(http.Count(185), 1);
+    EXPECT_EQ(LastLog(36), nullptr);
 }
 
 TEST_F(GuildBattleRequests, InformationAnswersAndTheChain) {

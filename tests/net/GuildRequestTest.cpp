@@ -82,6 +82,9 @@ TEST_F(GuildRequests, NamesAndNoticesAreBoundedAndFilteredBeforeSending) {
     g_Http->SendGuildSearchReq(nullptr);
     EXPECT_EQ(http.Count(137), 1);
     EXPECT_EQ(http.Count(153), 0);
+    // A search is for the name as typed: masking it would look for another guild.
+    g_Http->SendGuildSearchReq("badgers");
+    EXPECT_EQ(Last(153).body["Name"].asString(), "badgers");
 }
 
 TEST_F(GuildRequests, FailedCreationKeepsTheGuildThePlayerHad) {
@@ -183,6 +186,21 @@ TEST_F(GuildRequests, ApplicantsAreListedOnceAndApprovalsRemoveThem) {
     EXPECT_EQ(g_pNGuildInfo->GetMyGuildMemberUID(301)->nLeaderLev, 1);
     Answer(164, Obj({"Result", "-1", "DestUID", "999"}));
     EXPECT_EQ(popups.asked.back().contentsId, 1579);
+}
+
+// Another guild's members come without their leader's level: it stays 1, whatever the answer carries.
+TEST_F(GuildRequests, AnotherGuildsMembersKeepTheirLeaderLevel) {
+    NJson::Value answer = Obj({"GuildID", "9", "Name", "other"});
+    answer["LIST"] = List({Obj({"UID", "400", "LeaderID", "3", "LeaderLev", "9", "NickName", "ee"}),
+                           Obj({"UID", "401", "NickName", "ff"})});
+    Answer(144, answer);
+    auto* window = dynamic_cast<NUiGamePopUpGuildInfo*>(g_pNPopUpMgr->getChildByTag(50));
+    ASSERT_NE(window, nullptr);
+    for (int uid : {400, 401}) {
+        ASSERT_NE(window->GetGuildMemberUID(uid), nullptr) << uid;
+        EXPECT_EQ(window->GetGuildMemberUID(uid)->nLeaderLev, 1) << uid;
+        EXPECT_EQ(window->GetGuildMemberUID(uid)->nLeaderEnLev, 0) << uid;
+    }
 }
 
 TEST_F(GuildRequests, MembersTheListDoesNotHoldAreDropped) {

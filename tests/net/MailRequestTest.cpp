@@ -53,16 +53,18 @@ TEST_F(MailRequests, RequestsCarryTheirKeys) {
 }
 
 TEST_F(MailRequests, CouponCodesAreBoundedBeforeTheyAreSent) {
-    const char* refused[] = {"", "a b", "code;DROP", "\xC3\xA9t\xC3\xA9",
-                             "0123456789012345678901234567890123"};
+    const char* refused[] = {"a b", "code;DROP", "\xC3\xA9t\xC3\xA9", "0123456789012345678901234567890123"};
     for (const char* code : refused) {
         g_Http->SendCouponReq(code);
         g_Http->SendVorlaCouponReq(code);
     }
     EXPECT_EQ(http.requests.size(), 0u);
-    EXPECT_EQ(popups.asked.size(), 10u);
+    EXPECT_EQ(popups.asked.size(), 8u);
     g_Http->SendCouponReq(nullptr);
     EXPECT_EQ(http.requests.size(), 0u);
+    // An empty code is the server's to answer.
+    g_Http->SendCouponReq("");
+    EXPECT_EQ(http.Count(173), 1);
 }
 
 TEST_F(MailRequests, MailListReplacesTheBoxAndBadgesOnlyWhenItGrows) {

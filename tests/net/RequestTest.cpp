@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -239,14 +240,20 @@ TEST_F(Requests, PhotoIsSavedInThePhotoFolder) {
     engine::RefPtr<NUiPane> pane(NUiPane::createNUi());
     g_pNPhotoMgr->AddPhotoInfo(pane.get(), id);
     Complete(sent[0].get(), Bytes("JPEGDATA"));
-    Complete(sent[1].get(), Bytes("evil"));  // a name that would leave the folder is not written
-    // The waiting pane starts loading the saved file.
-    EXPECT_EQ(engine::TextureCache::getInstance().getPendingLoadCount(), 1u);
+    Complete(sent[1].get(), Bytes("evil"));  // an address ending in ".." still names a file inside the folder
+    // The waiting pane starts loading each saved file (both carry its id).
+    EXPECT_EQ(engine::TextureCache::getInstance().getPendingLoadCount(), 2u);
+    const std::string first = NHelper::GetPhotoCacheName("http://127.0.0.1:1/pics/p1.jpg");
+    const std::string second = NHelper::GetPhotoCacheName("http://127.0.0.1:1/pics/..");
     std::vector<uint8_t> data;
-    ASSERT_TRUE(engine::FileUtils::getInstance().getFileData(NHelper::GetPhotoFilePath() + "/p1.jpg", data));
+    ASSERT_TRUE(
+        engine::FileUtils::getInstance().getFileData(NHelper::GetPhotoFilePath() + "/" + first, data));
     EXPECT_EQ(std::string(data.begin(), data.end()), "JPEGDATA");
-    EXPECT_EQ(engine::FileUtils::getInstance().listFolder(NHelper::GetPhotoFilePath()),
-              std::vector<std::string>{"p1.jpg"});
+    std::vector<std::string> files = engine::FileUtils::getInstance().listFolder(NHelper::GetPhotoFilePath());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> expected = {first, second};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files, expected);
     engine::TextureCache::getInstance().resetForTests();
     NSingleton<NPhotoMgr>::ResetInstance();
     std::string cmd = "rm -rf '" + root + "'";

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "FamilyTestBase.h"
+#include "engine/base/FileUtils.h"
 #include "support/ModelFixtures.h"
 #include "support/PackedField.h"
 
@@ -167,6 +168,42 @@ TEST_F(ShopRequests, StorePurchaseIsConfirmedOnce) {
     EXPECT_EQ(popups.asked.back().contentsId, 1293);
     g_Http->SendGoogleInappReq(5, "receipt-3");
     EXPECT_EQ(http.Count(125), 3);
+}
+
+// A store receipt stays on disk until the server has answered for it: an answer that is lost or cannot be
+// read frees the next purchase, and the receipt goes out again at the next start; a late answer after the
+// retry is still credited.
+TEST_F(ShopRequests, AStoreReceiptIsKeptUntilTheServerAnsweredForIt) {
+    testsupport::LoadStringTable({{1288, "+%d gems"}});
+    AddShopRow(5, 1);
+    g_pNMyInfo->m_Cash = 10;
+    g_Http->SendGoogleInappReq(5, "receipt-1");
+    g_Http->SendGoogleInappReq(5, "receipt-2");  // waits for the first confirmation
+    ASSERT_EQ(http.Count(125), 1);
+    http.CompleteLast(125, {'?'});  // unreadable
+    ASSERT_EQ(http.Count(125), 2);  // the next one goes out
+    EXPECT_EQ(Last(125).body["data"].asString(), "receipt-2");
+    http.CompleteLast(125, {}, false);  // the transfer fails: held for the retry
+    ASSERT_EQ(popups.asked.back().type, 60);
+    g_Http->SendAgain();
+    ASSERT_EQ(http.Count(125), 3);
+    http.AnswerLast(125, Obj({"Result", "1", "nID", "5", "Cash", "110"}));
+    EXPECT_EQ(g_pNMyInfo->m_Cash, 110);
+    EXPECT_EQ(popups.asked.back().contents, "+100 gems");
+
+    // The next start: the receipt nobody answered for goes out once, and is dropped when answered.
+    CSingleton<NHttpConnector>::ResetInstance();
+    http.Clear();
+    g_Http->SendHeldReceipts();
+    g_Http->SendHeldReceipts();
+    ASSERT_EQ(http.Count(125), 1);
+    EXPECT_EQ(Last(125).body["data"].asString(), "receipt-1");
+    http.AnswerLast(125, Obj({"Result", "-3"}));  // the server had it already
+    CSingleton<NHttpConnector>::ResetInstance();
+    http.Clear();
+    g_Http->SendHeldReceipts();
+    EXPECT_EQ(http.Count(125), 0);
+    EXPECT_FALSE(engine::FileUtils::getInstance().isFileExist(NHttpConnector::HeldReceiptsPath()));
 }
 
 TEST_F(ShopRequests, VipPackByStore) {

@@ -91,6 +91,32 @@ TEST_F(PickerTest, BoxSortRefreshesTheMonsterScreenAndItsSubScreen) {
     g_pNLobby->GetUiGameLobbyMgr()->setUiGameMonster(nullptr);
 }
 
+// The helper and guild-member keys redraw the quest screen's list of that kind and its key label.
+TEST_F(PickerTest, HelperAndGuildMemberSortsRedrawTheQuestList) {
+    testsupport::RecordingUiGameQuest* quest = testsupport::RecordingUiGameQuest::create();
+    g_pNLobby->GetUiGameLobbyMgr()->setUiGameQuest(quest);
+    auto pick = [this](NUiGamePopUpSort::eSORT_UI_TYPE kind, int tag) {
+        auto* sort = dynamic_cast<NUiGamePopUpSort*>(Add(40, nullptr, nullptr));
+        ASSERT_NE(sort, nullptr);
+        sort->SetInfo(nullptr, kind);
+        Settle();
+        engine::Node* option = sort->GetFindTagUi(tag);
+        ASSERT_NE(option, nullptr);
+        const engine::Rect box = option->worldBoundingBox();
+        Tap(engine::Vec2(box.getMidX(), box.getMidY()));
+        Settle();
+        EXPECT_EQ(Get(40), nullptr);
+    };
+    pick(NUiGamePopUpSort::eSORT_UI_TYPE_HELPER, 13);
+    EXPECT_EQ(g_pNMyInfo->m_HelperSortType, 2);
+    EXPECT_EQ(quest->updateSortCount, 1);
+    EXPECT_EQ(quest->rankList->updateListCount, 1);
+    pick(NUiGamePopUpSort::eSORT_UI_TYPE_GUILD_MEMBER, 16);
+    EXPECT_EQ(g_pNGuildInfo->m_MemberSortType, 3);
+    EXPECT_EQ(quest->updateRaidmemberCount, 1);
+    g_pNLobby->GetUiGameLobbyMgr()->setUiGameQuest(nullptr);
+}
+
 TEST_F(PickerTest, FriendSortTakesOnlyItsTwoOptionsAndShowsTheCurrentKey) {
     ASSERT_TRUE(testsupport::LoadStringTable({{1089, "Name"}, {1090, "Login"}}));
     g_pNMyInfo->m_FriendSortType = 1;
@@ -112,8 +138,8 @@ TEST_F(PickerTest, CouponSendsTheTypedCodeWithinItsRulesToTheRightRequest) {
     auto* coupon = dynamic_cast<NUiGamePopUpCoupon*>(Add(53, nullptr, nullptr));
     ASSERT_NE(coupon, nullptr);
     ASSERT_NE(coupon->getEditCoupon(), nullptr);
-    coupon->OnDoneUp(nullptr, 32);  // an empty code is refused before it is sent
-    EXPECT_EQ(http.Count(eHttp_Coupon), 0);
+    coupon->OnDoneUp(nullptr, 32);  // an empty code goes out too: the server answers for it
+    EXPECT_EQ(http.Count(eHttp_Coupon), 1);
 
     coupon->getEditCoupon()->setText("ab-12 ;'<x>\"DROP" + std::string(40, 'Z'));
     coupon->editBoxTextChanged(coupon->getEditCoupon(), coupon->getEditCoupon()->getText());
@@ -121,7 +147,7 @@ TEST_F(PickerTest, CouponSendsTheTypedCodeWithinItsRulesToTheRightRequest) {
     EXPECT_EQ(shown.substr(0, 10), "ab-12xDROP");
     EXPECT_LE(shown.size(), NUiGamePopUpCoupon::kMaxCodeLength);
     coupon->OnDoneUp(nullptr, 32);
-    ASSERT_EQ(http.Count(eHttp_Coupon), 1);
+    ASSERT_EQ(http.Count(eHttp_Coupon), 2);
     EXPECT_EQ(http.Of(eHttp_Coupon).back().body["CouponNum"].asString(), shown);
 
     g_pNMyInfo->m_bVorla = true;

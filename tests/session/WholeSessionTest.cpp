@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,12 +18,15 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/EditBox.h"
+#include "foundation/NFormat.h"
+#include "foundation/NHelper.h"
 #include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameChat.h"
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
 #include "lobby/NUiGameQuest.h"
+#include "lobby/NUiGameShop.h"
 #include "model/NGameConfig.h"
 #include "model/NGuildInfo.h"
 #include "model/NModelUtil.h"
@@ -31,7 +35,15 @@
 #include "net/NChatInfo.h"
 #include "net/NHttpConnector.h"
 #include "popup/NUiGamePopUpBase.h"
+#include "popup/NUiGamePopUpDayEvent.h"
+#include "popup/NUiGamePopUpInfo.h"
 #include "popup/NUiGamePopUpMgr.h"
+#include "popup/NUiGamePopUpOpenCapsule.h"
+#include "popup/NUiGamePopUpPartyChange.h"
+#include "popup/NUiGamePopUpShop.h"
+#include "popup/NUiGamePopUpSort.h"
+#include "popup/NUiGamePopUpSortFriend.h"
+#include "popup/NUiGamePopUpStageFriend.h"
 #include "support/LiveGame.h"
 
 namespace {
@@ -122,6 +134,173 @@ protected:
         EXPECT_EQ(NModelUtil::LobbyMgr()->m_CurUiType, eLOBBY_UI_LOBBY) << mode;
         for (int i = 0; i < 10 && g_pNPopUpMgr->CloseFrontPopUp(); ++i) Step(0.5f);
         Check(mode + ": the lobby's windows closed", Settle());
+    }
+
+    // A window opened the way its opener in the game opens it, with the data it gives: a message with its
+    // text, a card with a monster of the account, a friend's party from the server's answer.
+    NUiGamePopUpBase* OpenAsTheGameDoes(int type) {
+        auto str = [](int id) { return g_pNTblString->GetString(id); };
+        auto text = [&](int id, auto... args) { return NFormat::Str(str(id).c_str(), args...); };
+        auto message = [&](const std::string& contents) {
+            return g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(type), nullptr, contents.c_str());
+        };
+        auto last = [type] {
+            NUiGamePopUpBase* found = nullptr;
+            for (engine::Node* child : g_pNPopUpMgr->getChildren())
+                if (auto* p = dynamic_cast<NUiGamePopUpBase*>(child);
+                    p && p->GetPopUpType() == type && p->IsShow())
+                    found = p;
+            return found;
+        };
+        // A window the server's answer opens: the request, then the answer.
+        auto answered = [&](const std::function<void()>& send) {
+            send();
+            Settle();
+            EXPECT_NE(last(), nullptr) << "popup " << type << ": the answer opened nothing" << LastWords();
+            return last();
+        };
+        stPlayerInfo* monster = g_pNMyInfo->GetPlayerInfoIdx(0);
+        const std::string nick = "Player";
+        switch (type) {
+            case 1:
+                return message(str(1284));
+            case 2:
+                return message("Do you want to exit the game?");
+            case 7:
+                return message(str(171));
+            case 12:
+                return message(str(144));
+            case 14:
+                return message(str(182));
+            case 15:
+                return message(str(176));
+            case 16:
+                return message(str(1029));
+            case 20:
+                return message(text(1142, nick));
+            case 24:
+                return message(str(1129));
+            case 25:
+                return message(str(1130));
+            case 27:
+                return message(str(1132));
+            case 28:
+                return message(text(1144, NHelper::GetCommaString(1200)));
+            case 29:
+                return message(text(1145, NHelper::GetCommaString(300)));
+            case 30:
+                return message(text(1150, NHelper::GetCommaString(200)));
+            case 31:
+                return message(text(1151, NHelper::GetCommaString(2000)));
+            case 32:
+                return message(text(1152, NHelper::GetCommaString(5)));
+            case 33:
+                return message(text(1153, NHelper::GetCommaString(50)));
+            case 36:
+                return message(str(1161));
+            case 37:
+                return message(str(1163));
+            case 38:
+                return message(str(1296));
+            case 42:
+                g_pNMyInfo->BuyItem(6);
+                return last();  // the shop's buy step
+            case 45:
+                return message(str(1268));
+            case 47:
+                return message(str(1012));
+            case 54:
+                return message(text(1531, std::string("Guild")));
+            case 55:
+                return message(text(1540, std::string("Guild")));
+            case 56:
+                return message(str(1577));
+            case 57:
+                return message(text(1538, nick));
+            case 58:
+                return message(text(1537, nick));
+            case 60:
+                return message("Please check your connection.");
+            case 61:
+                return message(str(1668));
+            case 68:
+                return message(str(1710));
+            case 69:
+                return message(str(1711));
+            case 70:
+                return message(str(1708));
+            case 71:
+                return message(str(1709));
+            case 72:
+                return message(text(1152, NHelper::GetCommaString(5)));
+            case 74:
+                return message(str(1719));
+            case 75:
+                return message(str(1728));
+            case 76:
+                return message(text(1731, str(10), 1));
+            case 67: {
+                NUiGamePopUpBase* popup = message("");
+                if (popup) popup->SetContentsText(text(1145, NHelper::GetCommaString(300)).c_str());
+                return popup;
+            }
+            case 3: {
+                auto* w = dynamic_cast<NUiGamePopUpPartyChange*>(message(""));
+                if (w) w->SetInfo(0);
+                return w;
+            }
+            case 6: {
+                auto* w = dynamic_cast<NUiGamePopUpInfo*>(
+                    g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(6), nullptr, nullptr));
+                if (w && monster) w->SetInfo(*monster, false, false, false);
+                return w;
+            }
+            case 8:
+                return answered([] { g_Http->SendFriendGotchaReq(1); });
+            case 9: {
+                auto* w = dynamic_cast<NUiGamePopUpOpenCapsule*>(
+                    g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(9), nullptr, nullptr));
+                if (w && monster) w->SetGetInfo(stGetMonsterInfo(*monster, 9));
+                return w;
+            }
+            case 22: {
+                auto* w = dynamic_cast<NUiGamePopUpStageFriend*>(
+                    g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(22), nullptr, nullptr));
+                if (w) w->SetStageTableID(101, false);
+                return w;
+            }
+            case 23:
+                if (g_pNMyInfo->GetFriendInfoCount() > 0) {
+                    const int uid = g_pNMyInfo->GetFriendInfoIdx(0)->nFID;
+                    return answered([uid] { g_Http->SendFriendPartyInfoReq(uid); });
+                }
+                break;
+            case 39: {
+                auto* w = dynamic_cast<NUiGamePopUpDayEvent*>(message(""));
+                if (w) w->SetInfo(3);
+                return w;
+            }
+            case 40: {
+                auto* w = dynamic_cast<NUiGamePopUpSort*>(message(""));
+                if (w) w->SetInfo(nullptr, NUiGamePopUpSort::eSORT_UI_TYPE_BOX);
+                return w;
+            }
+            case 41: {
+                auto* w = dynamic_cast<NUiGamePopUpSortFriend*>(message(""));
+                if (w) w->SetInfo(nullptr, NUiGamePopUpSortFriend::eSORT_FRIEND_UI_TYPE_FRIEND);
+                return w;
+            }
+            case 46: {
+                auto* w = dynamic_cast<NUiGamePopUpShop*>(message(""));
+                if (w && w->getUiGameShop()) w->getUiGameShop()->SetSubUiType(0);
+                return w;
+            }
+            case 50:
+                return answered([] { g_Http->SendGuildOtherInfoReq(1); });
+            default:
+                break;
+        }
+        return g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(type), nullptr, nullptr);
     }
 
     std::set<std::string> missing;
@@ -215,7 +394,7 @@ TEST_F(WholeSession, EveryScreenAndWindowFromTheLaunch) {
     for (int type = 1; type <= eUI_POPUP_TYPE_MAX; ++type) {
         const std::string where = "popup " + std::to_string(type);
         for (int i = 0; i < 10 && g_pNPopUpMgr->CloseFrontPopUp(); ++i) Step(0.5f);
-        NUiGamePopUpBase* popup = g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(type), nullptr, nullptr);
+        NUiGamePopUpBase* popup = OpenAsTheGameDoes(type);
         EXPECT_NE(popup, nullptr) << where << " opens nothing";
         Check(where, Step(1));
         if (popup) Shot("popup_" + std::to_string(type) + ".png", "Popup " + std::to_string(type));

@@ -12,6 +12,7 @@
 #include "net/NHttpTransport.h"
 #include "net/NPacketCodec.h"
 #include "popup/NUiGamePopUpMgr.h"
+#include "tools/lib/AnswerWriter.h"
 
 namespace testsupport {
 
@@ -24,7 +25,7 @@ RecordedRequests::RecordedRequests() {
     NHttpTransportReplace([this](engine::HttpRequest* request) {
         const std::vector<char>& data = request->getRequestData();
         std::string body(data.begin(), data.end());
-        Request r{-1, NJson::Value()};
+        Request r{-1, NJson::Value(), request};
         if (request->getTag() == "POST LogMsg") {
             // "param=" and the envelope in clear; the record is a text inside it.
             NJson::Value envelope;
@@ -45,6 +46,25 @@ RecordedRequests::RecordedRequests() {
 
 RecordedRequests::~RecordedRequests() {
     NHttpTransportReplace(nullptr);
+}
+
+void RecordedRequests::CompleteLast(int protocol, const std::vector<char>& body, bool ok) {
+    for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+        if (it->protocol != protocol || !it->request) continue;
+        engine::RefPtr<engine::HttpRequest> request = it->request;
+        auto* response = new engine::HttpResponse(request.get());
+        response->setSucceed(ok);
+        response->setResponseCode(ok ? 200 : 0);
+        response->setResponseData(body);
+        if (request->getTarget() && request->getSelector())
+            (request->getTarget()->*request->getSelector())(nullptr, response);
+        response->release();
+        return;
+    }
+}
+
+void RecordedRequests::AnswerLast(int protocol, const NJson::Value& result) {
+    CompleteLast(protocol, AnswerWriter::Answer(protocol + 1, result));
 }
 
 int RecordedRequests::Count(int protocol) const {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Ref.h"
+#include "engine/platform/HttpClient.h"
 #include "foundation/NTblChart.h"
 #include "foundation/NTblSettings.h"
 #include "foundation/NTblText.h"
@@ -109,6 +111,7 @@ public:
         int protocol;
         NJson::Value body;
         int Int(const char* key) const;
+        engine::RefPtr<engine::HttpRequest> request;  // to complete it as the transfer client would
     };
 
     RecordedRequests();
@@ -125,6 +128,10 @@ public:
         requests.clear();
         logs.clear();
     }
+    // Completes the last request of a number with these bytes, or as a failed transfer.
+    void CompleteLast(int protocol, const std::vector<char>& body, bool ok = true);
+    // Its answer arrives, made of this object as the server would send it.
+    void AnswerLast(int protocol, const NJson::Value& result);
 };
 
 // A species row with the fields the account model reads; unnamed fields stay 0.

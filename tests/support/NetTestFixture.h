@@ -9,6 +9,7 @@
 #include "app/bridge/NWebView.h"
 #include "app/startup/NSettings.h"
 #include "battle/NStage.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/MainQueue.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/scene/Director.h"
@@ -17,6 +18,7 @@
 #include "popup/NUiGamePopUpMgr.h"
 #include "support/RecordingNative.h"
 #include "support/RecordingPopUpMgr.h"
+#include "support/TestDirs.h"
 
 namespace testsupport {
 
@@ -26,6 +28,8 @@ class NetTestFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::getInstance()->resetForTests();
+        // Store receipts are kept in the data folder: never the user's own.
+        engine::FileUtils::getInstance().setDataRoot(FreshTestDir("qb_net_"));
         ResetAll();
         NHttpTransportReplace([this](engine::HttpRequest* r) { sent.emplace_back(r); });
     }

@@ -90,6 +90,14 @@ public:
     static RecordingUiGameQuest* create() { return CreateNode<RecordingUiGameQuest>(); }
     void UpdateMyBattleInfo() override { ++updateMyBattleInfoCount; }
     void UpdateReady() override { ++updateReadyCount; }
+    void UpdateSort() override {
+        ++updateSortCount;
+        NUiGameQuest::UpdateSort();
+    }
+    void UpdateRaidmember() override {
+        ++updateRaidmemberCount;
+        NUiGameQuest::UpdateRaidmember();
+    }
     // Records the sub-screens asked for; the real switch is not run, so no lobby switch follows.
     void SetSubUiType(char type) override {
         subUiTypes.push_back(type);
@@ -103,6 +111,7 @@ public:
     }
     int updateMyBattleInfoCount = 0;
     int updateReadyCount = 0;
+    int updateSortCount = 0, updateRaidmemberCount = 0;
     std::vector<int> subUiTypes;
     RecordingUiScrollFriend* rankList = [] {         // held until the screen goes
         auto* list = new RecordingUiScrollFriend();  // lists autorelease themselves

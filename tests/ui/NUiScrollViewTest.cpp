@@ -144,7 +144,25 @@ TEST_F(ScrollTest, PagingTargets) {
         EXPECT_FLOAT_EQ(view->getContentOffset().x, c.snapped);
         EXPECT_EQ(audio.effects, (std::vector<std::string>{"FX_charactermove_01.ogg"}));
         EXPECT_FALSE(view->IsPageMoving());
+        // The snap's end is told once.
+        EXPECT_EQ(events, (std::vector<unsigned>{eUI_EVENT_SCROLL_END}));
     }
+}
+
+// The first widget child becomes the container through the view's own setup, which clips the content:
+// a record that says no scissor does not leave a list drawing over the screen.
+TEST_F(ScrollTest, AViewClipsItsContentWhateverItsRecordSays) {
+    NguiLayout l;
+    NguiWidget w = NguiBox(5, 1, 0, 0, 300, 300);
+    w.scissor = false;
+    w.children.push_back(NguiBox(0, 2, 0, 0, 300, 900));
+    l.widgets.push_back(w);
+    NUiGame* game = Show(l);
+    ASSERT_NE(game, nullptr);
+    auto* view = dynamic_cast<NUiScrollView*>(game->GetFindTagUi(1));
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->getContainer(), nullptr);
+    EXPECT_TRUE(view->GetScissor());
 }
 
 TEST_F(ScrollTest, PinchOfNoLengthDoesNothing) {

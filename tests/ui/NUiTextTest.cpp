@@ -145,6 +145,16 @@ TEST_F(TextTest, NumberPaneDigitsPrefixGapAndAlignment) {
     EXPECT_EQ(pane->GetBatch()->getChildrenCount(), 2u);
     EXPECT_GE(pane->SetNumber(-2147483647 - 1), 0.0f);
     EXPECT_EQ(pane->GetBatch()->getChildrenCount(), 11u);
+
+    // A sheet of digits and prefix only has no minus sign: a negative number shows nothing rather than
+    // reading as the positive one.
+    frames.pop_back();
+    WriteSheet("digits11", frames);
+    ASSERT_EQ(pane->SetSamsFile("digits11.nspr"), 1);
+    pane->SetNumber(-7);
+    EXPECT_EQ(pane->GetBatch()->getChildrenCount(), 0u);
+    pane->SetNumber(7);
+    EXPECT_EQ(pane->GetBatch()->getChildrenCount(), 1u);
 }
 
 // An animation made for a widget takes the widget's colour and opacity: a pressed button darkens it.

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "tools/datagen/Datagen.h"
 #include "tools/lib/NguiWriter.h"
@@ -24,6 +25,50 @@ bool SheetExists(Context& ctx, std::string name) {
     if (name.size() > 5 && name.compare(name.size() - 5, 5, ".nspr") == 0) name.resize(name.size() - 5);
     struct stat st;
     return stat(ctx.Data("sheets/" + name + ".json").c_str(), &st) == 0;
+}
+
+// How many frames a hand-written sheet holds (its sprites with their repeats); -1 when its source does not
+// list them (then nothing is checked against it).
+int SheetFrames(Context& ctx, std::string name) {
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".nspr") == 0) name.resize(name.size() - 5);
+    static std::map<std::string, int> known;
+    const std::string path = ctx.Data("sheets/" + name + ".json");
+    if (auto it = known.find(path); it != known.end()) return it->second;
+    int count = -1;
+    JsonFile file;
+    Diagnostics scratch;  // the sheet's own faults are the sheet step's to report
+    const NJson::Value& root = file.root;
+    if (ReadJson(path, file, scratch) && root.isObject() && root["sprites"].isArray()) {
+        count = 0;
+        for (const NJson::Value& sprite : root["sprites"]) {
+            const NJson::Value& repeat = sprite.isObject() ? sprite["repeat"] : NJson::Value();
+            count += repeat.isInt() && repeat.asInt() > 0 ? repeat.asInt() : 1;
+        }
+    }
+    known[path] = count;
+    return count;
+}
+
+// A frame a layout names must be in its sheet: a miss draws nothing where the screen expects a picture.
+void CheckFrame(Context& ctx, JsonReader& r, const NJson::Value& at, const std::string& sheet, int frame,
+                const char* what) {
+    if (sheet.empty() || frame < 0) return;
+    const int count = SheetFrames(ctx, sheet);
+    if (count >= 0 && frame >= count)
+        r.Error(at, std::string(what) + " " + std::to_string(frame) + " is not in \"" + sheet + "\" (" +
+                        std::to_string(count) + " frames)");
+}
+
+// The pieces each piece layout draws; its frames are listed in this order.
+std::vector<int> PiecesOf(int layout) {
+    switch (layout) {
+        case 0:
+            return {0, 1, 2};
+        case 1:
+            return {0, 3, 6};
+        default:
+            return {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    }
 }
 
 std::array<uint8_t, 3> Rgb(JsonReader& r, const NJson::Value& obj, const char* key,
@@ -140,14 +185,27 @@ bool ReadWidget(Context& ctx, JsonReader& r, const NJson::Value& w, testsupport:
         out.resizePane.sheet = r.Text(p, "sheet", "");
         if (!out.resizePane.sheet.empty() && !SheetExists(ctx, out.resizePane.sheet))
             r.Error(p, "no sheet \"" + out.resizePane.sheet + "\" in data/sheets");
-        out.resizePane.layout = static_cast<int32_t>(r.Int(p, "layout", 2, 0, 16));
+        out.resizePane.layout = static_cast<int32_t>(r.Int(p, "layout", 2, 0, 2));
+        // "frames" gives the frames of the pieces the layout draws, in piece order (0, 3, 6 for layout 1).
+        const std::vector<int> pieces = PiecesOf(out.resizePane.layout);
         const NJson::Value& frames = p["frames"];
-        if (frames.isArray()) {
-            if (frames.size() > 9) r.Error(frames, "at most nine frames");
-            for (unsigned i = 0; i < frames.size() && i < 9; ++i)
-                out.resizePane.frames[i] = frames[i].asInt();
+        if (!frames.isArray() || frames.size() != pieces.size()) {
+            r.Error(p, "piece layout " + std::to_string(out.resizePane.layout) + " takes " +
+                           std::to_string(pieces.size()) + " frames");
+        } else {
+            const std::string& sheet = out.resizePane.sheet.empty() ? out.sheet : out.resizePane.sheet;
+            for (unsigned i = 0; i < pieces.size(); ++i) {
+                if (!frames[i].isInt()) {
+                    r.Error(frames[i], "a frame is a whole number");
+                    continue;
+                }
+                out.resizePane.frames[pieces[i]] = frames[i].asInt();
+                CheckFrame(ctx, r, frames[i], sheet, frames[i].asInt(), "frame");
+            }
         }
     }
+    CheckFrame(ctx, r, w, out.sheet, out.frame, "frame");
+    CheckFrame(ctx, r, w, out.sheet, out.disabledFrame, "disabled frame");
     out.alphaThreshold = F(r, w, "alphaThreshold", 1.0f);
     for (const NJson::Value& c : r.Array(w, "children")) {
         testsupport::NguiWidget child;

@@ -265,7 +265,14 @@ void GuildRankList(W& w, const NJson::Value&, NJson::Value& a) {
         o["Name"] = g["Name"];
         list.append(o);
     }
-    a["LIST"] = list;
+    // In ranking order, as a ranking is read.
+    std::vector<NJson::Value> rows(list.begin(), list.end());
+    std::stable_sort(rows.begin(), rows.end(), [](const NJson::Value& a, const NJson::Value& b) {
+        return a["Rank"].asInt() < b["Rank"].asInt();
+    });
+    NJson::Value sorted(NJson::arrayValue);
+    for (const NJson::Value& r : rows) sorted.append(r);
+    a["LIST"] = sorted;
 }
 
 void GuildRecommand(W& w, const NJson::Value&, NJson::Value& a) {

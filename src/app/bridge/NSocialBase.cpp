@@ -2,6 +2,9 @@
 
 #include "app/bridge/NIndicator.h"
 #include "app/bridge/NNative.h"
+#include "lobby/NLobby.h"
+#include "lobby/NUiGameFriend.h"
+#include "lobby/NUiGameLobbyMgr.h"
 #include "lobby/NUiGameOption.h"
 #include "model/NGameConfig.h"
 #include "net/NHttpConnector.h"
@@ -102,8 +105,9 @@ void NFacebookBase::Update(float) {
             OnUserInfoFailed(1283);
             break;
         case eSOCIAL_EVENT_CLEARED:
-            // The friend screen's link text comes with that screen.
             NUiGameOption::UpdateShownLinkText();
+            if (NUiGameFriend* friends = g_pNLobby->GetUiGameLobbyMgr()->getUiGameFriend())
+                friends->SetFBText();
             break;
         default:
             break;
