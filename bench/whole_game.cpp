@@ -274,6 +274,16 @@ void BattleFrames(benchmark::State& state, int particles, int skills) {
         return;
     }
     EffectLoad load(particles, skills);
+    // The driver builds the effects' shader variants in their first frames.
+    for (int i = 0; i < 10 && !BattleOver(); ++i) {
+        load.TopUp();
+        engine::Director::getInstance()->mainLoop(kDt);
+    }
+    if (BattleOver() && (!BackToLobby(session) || !StartBattle())) {
+        state.SkipWithError("the battle ended in its first frames");
+        CloseLobby(session, scratch);
+        return;
+    }
     int64_t battles = 1, afterResult = 0;
     unsigned draws = 0;
     size_t liveParticles = 0, liveSkills = 0;
@@ -313,12 +323,12 @@ void BattleFrames(benchmark::State& state, int particles, int skills) {
 void BM_BattleFrameDrawn(benchmark::State& state) {
     BattleFrames(state, 0, 0);
 }
-BENCHMARK(BM_BattleFrameDrawn)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(BM_BattleFrameDrawn)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_BattleWithEffectsDrawn(benchmark::State& state) {
     BattleFrames(state, 100, 20);
 }
-BENCHMARK(BM_BattleWithEffectsDrawn)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(BM_BattleWithEffectsDrawn)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // Twenty times from the lobby into a battle played to its result and back, drawn: the resident memory
 // after the first and after the last trip, and the process's peak.
