@@ -1,6 +1,8 @@
 // One headless battle frame with 100 live particle effects and 20 skill effects (booms that test their hits
 // every frame, lasers at their collision events) over ten monsters: the actions and particle steps, the
-// effect manager's walk and every effect's update. budget_share is the time per frame over 16.7 ms.
+// effect manager's walk and every effect's update. Update only: nothing is drawn (no GL context);
+// bench_whole_game's BM_BattleWithEffectsDrawn draws the same load in the game's battle. budget_share is the
+// time per frame over 16.7 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -68,7 +70,7 @@ std::string WriteResources() {
     return dir;
 }
 
-void BM_BattleFrameWithEffects(benchmark::State& state) {
+void BM_BattleFrameWithEffectsUpdateOnly(benchmark::State& state) {
     const std::string dir = WriteResources();
     engine::FileUtils::getInstance().setSearchPaths({dir});
     engine::Random::seed(5);
@@ -121,6 +123,6 @@ void BM_BattleFrameWithEffects(benchmark::State& state) {
     engine::FileUtils::getInstance().setSearchPaths({});
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_BattleFrameWithEffects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameWithEffectsUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -67,6 +67,8 @@ void BM_HeadlessBossBattle(benchmark::State& state) {
     cleared.nState = 2;
     g_pNMyInfo->AddStageClearInfo(cleared);
     g_pNGameConfig->SetAutoPlay(true);
+    // A player who has seen every tutorial: a tutorial window would stop auto play.
+    for (int t = 0; t < eTUTORIAL_TYPE_MAX; ++t) g_pNMyInfo->SetAlreadyTutorial(t, false);
     int64_t frames = 0, cleared_battles = 0;
     for (auto _ : state) {
         engine::Director* director = engine::Director::getInstance();
@@ -92,6 +94,8 @@ void BM_HeadlessBossBattle(benchmark::State& state) {
     state.counters["cleared"] =
         static_cast<double>(cleared_battles) / static_cast<double>(state.iterations());
     state.counters["peak_kb"] = static_cast<double>(PeakKb());
+    // A figure of battles that never ended measures the frame cap, not a battle.
+    if (cleared_battles != state.iterations()) state.SkipWithError("a battle did not end cleared");
     engine::Clock::setWallSource(nullptr);
     NStage::SetAudio(nullptr);
     std::filesystem::remove_all(dir);

@@ -1,8 +1,9 @@
 // One headless battle frame with a full party and ten monsters in the arena: the physics step, the contact
 // hand-over and every object's update. Then the same battle through the director's frame as the game loop
 // runs it: the battle step as a scheduled update, actions on every unit and on the short-lived damage
-// numbers a battle spawns, the scene visit, and the autorelease pool drained at the frame's end. The frame
-// budget at 60 frames per second is 16.7 ms.
+// numbers a battle spawns, the scene visit, and the autorelease pool drained at the frame's end. Nothing is
+// drawn (no GL context, units without pictures): both are update-only figures; bench_whole_game draws the
+// game's own battle. The frame budget at 60 frames per second is 16.7 ms.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -104,7 +105,7 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_BattleGameLoopFrame(benchmark::State& state) {
+void BM_BattleGameLoopFrameUpdateOnly(benchmark::State& state) {
     static SilentAudio audio;
     NStage::SetAudio(&audio);
     engine::Director* director = engine::Director::getInstance();
@@ -148,6 +149,6 @@ void BM_BattleGameLoopFrame(benchmark::State& state) {
     director->resetForTests();
     NStage::SetAudio(nullptr);
 }
-BENCHMARK(BM_BattleGameLoopFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleGameLoopFrameUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
-// A thousand sprites of one sheet through a batch node against one hand-made draw of the same quads (the
-// quads uploaded and drawn with one call, as a renderer that knows them up front would). Both run in every
-// iteration off screen (Mesa's software renderer), each ending with glFinish so that the drawing itself is
-// counted. Reports the draw calls of the batch node's frame.
+// A thousand sprites of one sheet through a batch node against the engine's own one-call draw of the same
+// quads, made up front (what a renderer that knows them already does: one indexed upload and draw). Both run
+// in every iteration off screen (Mesa's software renderer), each ending with glFinish so that the drawing
+// itself is counted. Reports the draw calls of the batch node's frame; both frames must draw the same
+// pixels.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,7 +17,6 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/Texture2D.h"
@@ -36,8 +36,7 @@ struct Scene {
     engine::OffscreenContext context;
     engine::Node* root = nullptr;
     engine::Texture2D* sheet = nullptr;
-    std::vector<engine::V2F_C4B_T2F> triangles;  // the quads as two triangles each
-    GLuint vbo = 0;
+    std::vector<engine::V2F_C4B_T2F_Quad> quads;
     std::string error;
 
     bool Make() {
@@ -73,15 +72,13 @@ struct Scene {
             s->setRotation(static_cast<float>(i % 7) * 5);
             batch->addChild(s);
         }
-        // The same quads, made once, for the hand-made draw.
+        // The same quads, made once, for the one-call draw.
         root->visit();
         for (engine::Node* child : batch->getChildren()) {
             auto* s = static_cast<engine::Sprite*>(child);
-            engine::V2F_C4B_T2F_Quad q = s->makeQuad(s->getDrawTransform());
-            triangles.insert(triangles.end(), {q.bl, q.br, q.tl, q.tl, q.br, q.tr});
+            quads.push_back(s->makeQuad(s->getDrawTransform()));
         }
         engine::Renderer::flush();
-        glGenBuffers(1, &vbo);
         return true;
     }
 };
@@ -93,56 +90,51 @@ void BatchFrame(Scene& scene) {
     glFinish();
 }
 
-// What a renderer that holds the vertices already does: upload, point, one draw.
-void HandMadeFrame(Scene& scene) {
+// The quads known up front, in one call of the renderer.
+void OneCallFrame(Scene& scene) {
     engine::Renderer::beginFrame();
-    engine::GLProgram* program =
-        engine::ShaderCache::getInstance().getProgram(engine::kShader_PositionTextureColor);
-    program->use(engine::Renderer::getProjectionMatrix());
-    engine::gl::bindTexture2D(scene.sheet->getName());
-    engine::gl::blendFunc(engine::gl::kBlendPremultiplied);
-    const std::vector<engine::V2F_C4B_T2F>& v = scene.triangles;
-    glBindBuffer(GL_ARRAY_BUFFER, scene.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(v[0])), v.data(), GL_STREAM_DRAW);
-    const GLsizei stride = sizeof(engine::V2F_C4B_T2F);
-    glEnableVertexAttribArray(engine::kVertexAttribPosition);
-    glEnableVertexAttribArray(engine::kVertexAttribTexCoord);
-    glEnableVertexAttribArray(engine::kVertexAttribColor);
-    glVertexAttribPointer(engine::kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(engine::V2F_C4B_T2F, x)));
-    glVertexAttribPointer(engine::kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(engine::V2F_C4B_T2F, color)));
-    glVertexAttribPointer(engine::kVertexAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(engine::V2F_C4B_T2F, u)));
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+    engine::Renderer::drawQuads(scene.quads.data(), scene.quads.size(), scene.sheet, nullptr,
+                                engine::gl::kBlendPremultiplied);
+    engine::Renderer::flush();
     glFinish();
 }
 
-void BM_BatchNodeVersusHandMadeDraw(benchmark::State& state) {
+std::vector<uint8_t> Pixels() {
+    return engine::Renderer::readPixels(0, 0, kSize, kSize);
+}
+
+void BM_BatchNodeVersusOneCallDraw(benchmark::State& state) {
     static Scene scene;
     static bool made = scene.Make();
     if (!made) {
         state.SkipWithError(("no off-screen GL context: " + scene.error).c_str());
         return;
     }
-    double batch = 0, hand = 0;
+    OneCallFrame(scene);
+    const std::vector<uint8_t> expected = Pixels();
+    BatchFrame(scene);
+    if (Pixels() != expected) {
+        state.SkipWithError("the batch node draws other pixels than the one-call draw");
+        return;
+    }
+    double batch = 0, oneCall = 0;
     unsigned calls = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        HandMadeFrame(scene);
+        OneCallFrame(scene);
         auto t1 = Clock::now();
         BatchFrame(scene);
         auto t2 = Clock::now();
         calls = engine::Renderer::getDrawCalls();
-        hand += Seconds(t0, t1);
+        oneCall += Seconds(t0, t1);
         batch += Seconds(t1, t2);
         state.SetIterationTime(Seconds(t1, t2));
     }
     state.counters["sprites"] = kSprites;
     state.counters["draw_calls"] = calls;
-    state.counters["x_hand_made"] = hand > 0 ? batch / hand : 0;
-    state.counters["hand_made_us"] = hand / double(state.iterations()) * 1e6;
+    state.counters["x_one_call"] = oneCall > 0 ? batch / oneCall : 0;
+    state.counters["one_call_us"] = oneCall / double(state.iterations()) * 1e6;
 }
-BENCHMARK(BM_BatchNodeVersusHandMadeDraw)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BatchNodeVersusOneCallDraw)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,29 +1,57 @@
-// The whole game against the stand-in game server on loopback: start-up from the title's table step to a
-// settled lobby (a guest log-in and its whole request chain), then frames of the lobby and of a battle
-// with its display, drawn off screen (Mesa), and the peak memory of the session.
+// The whole game against the stand-ins on loopback, drawn off screen (Mesa), each frame flushed as the
+// host's frames are: the start from the title scene's opening (logo, information file, version check,
+// patches, tables, a guest log-in and its whole request chain) to a settled lobby; frames of the lobby with
+// the start's windows closed; frames of a battle with its display played by auto play (no frame after its
+// result), alone and with 100 particle and 20 skill effects alive; and the process's memory over 20
+// lobby-battle round trips.
+//
+// The CPU column is the main thread's: the engine and the game, plus the share of Mesa that runs on the
+// calling thread; the rasteriser's own threads are not in it.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "SilentAudio.h"
+#include "app/bridge/NNative.h"
+#include "battle/NEffectMgr.h"
 #include "battle/NGameScene.h"
+#include "battle/NObject_Effect.h"
+#include "battle/NPlayerMgr.h"
 #include "battle/NStage.h"
 #include "battle/NStageBattle.h"
+#include "engine/base/Ref.h"
 #include "engine/render/GLContext.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "foundation/NTbl.h"
+#include "model/NAccountRecord.h"
 #include "model/NGameConfig.h"
+#include "popup/NUiGamePopUpBase.h"
+#include "popup/NUiGamePopUpMgr.h"
 #include "tools/lib/LiveSession.h"
+#include "tools/lib/StandInWorld.h"
 
 namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
 
 long PeakKb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
+}
+
+long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 std::string Scratch(const char* name, int64_t n) {
@@ -34,33 +62,128 @@ std::string Scratch(const char* name, int64_t n) {
     return dir.string() + "/";
 }
 
-// One session in the lobby, drawn off screen; false (with the reason in the state) when it cannot start.
+// Answers every message box of the start (the mobile-data warning) with its first button, as a player.
+class BoxAnsweringHost : public NNativeHost {
+public:
+    void CreateMessageBox(int type, int, const char*, const char*, const char*, const char*) override {
+        m_Asked.push_back(type);
+    }
+    void Answer() {
+        std::vector<int> asked;
+        asked.swap(m_Asked);
+        for (int type : asked)
+            Java_com_Torvelin_vx_NNative_nativeMessageBoxCallback(nullptr, nullptr, type, 0);
+    }
+
+private:
+    std::vector<int> m_Asked;
+};
+
+// One session in the lobby, drawn off screen, with the start's windows closed; false (with the reason in
+// the state) when it cannot start.
 bool OpenLobby(benchmark::State& state, engine::OffscreenContext& context, testsupport::LiveSession& session,
                const std::string& scratch) {
     static SilentAudio audio;
     NStage::SetAudio(&audio);
     std::string error;
-    if (!context.create(600, 960, &error)) {
+    // Under valgrind the start is too slow for the stand-in's answers when drawn: QB_BENCH_LATE_CONTEXT
+    // enters the lobby without drawing and makes the surface afterwards, as after a lost context.
+    const bool late = std::getenv("QB_BENCH_LATE_CONTEXT") != nullptr;
+    auto surface = [&] {
+        if (context.create(600, 960, &error)) {
+            engine::Director::getInstance()->onSurfaceCreated();
+            return true;
+        }
         state.SkipWithError(("no off-screen context: " + error).c_str());
         return false;
-    }
-    engine::Director::getInstance()->onSurfaceCreated();
-    if (!session.Open(QB_RES_DIR, QB_TABLES_DIR, scratch, error) || !session.EnterLobby(error)) {
+    };
+    if (!late && !surface()) return false;
+    if (!session.Open(QB_RES_DIR, QB_TABLES_DIR, scratch, error)) {
         state.SkipWithError(error.c_str());
         return false;
     }
-    return true;
+    // A player past the tutorials, whose windows would stand over the lobby.
+    session.server()->withWorld([](testsupport::StandInWorld& world) {
+        for (int step = 0; step < eTUTORIAL_TYPE_MAX; ++step) world.state()["tutorials"].append(step);
+    });
+    if (!session.EnterLobby(error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    for (int i = 0; i < 10 && g_pNPopUpMgr->CloseFrontPopUp(); ++i) session.Step(0.5f);
+    if (!session.Settle()) {
+        state.SkipWithError(("the lobby did not settle" + session.LastWords()).c_str());
+        return false;
+    }
+    for (engine::Node* child : g_pNPopUpMgr->getChildren())
+        if (auto* popup = dynamic_cast<NUiGamePopUpBase*>(child); popup && popup->IsShow()) {
+            state.SkipWithError(
+                ("window " + std::to_string(int(popup->GetPopUpType())) + " of the start stayed open")
+                    .c_str());
+            return false;
+        }
+    return !late || surface();
+}
+
+void CloseLobby(testsupport::LiveSession& session, const std::string& scratch) {
+    session.Close();
+    std::filesystem::remove_all(scratch);
+    NStage::SetAudio(nullptr);
+}
+
+// One frame through the game loop; out of line, so that an instruction count can be limited to it
+// (valgrind --tool=callgrind --toggle-collect='*DrawnFrame*').
+[[gnu::noinline]] void DrawnFrame() {
+    engine::Director::getInstance()->mainLoop(kDt);
+}
+
+bool BattleOver() {
+    const int s = g_pNStage->GetStageState();
+    return s == eSTAGE_STATE_RESULT || s == eSTAGE_STATE_STAGE_FAIL;
+}
+
+// The battle of the account's first stage with its display, entered from the lobby as the stage start's
+// answer enters it, played by auto play, past the scene change and the round's opening.
+bool StartBattle() {
+    const TblStage* first = g_pNTblNormalStage->GetRecordOrder(0);
+    if (!first) return false;
+    g_pNGameConfig->SetAutoPlay(true);
+    g_pNStage->SetGameMode(eGAME_MODE_QUEST);
+    g_pNStage->SetStageID(first->nID, true);
+    g_pNStage->GoGameScene();
+    auto* d = engine::Director::getInstance();
+    for (int i = 0; i < 120; ++i) d->mainLoop(kDt);
+    return !BattleOver();
+}
+
+// Back from a battle's end into a settled lobby.
+bool BackToLobby(testsupport::LiveSession& session) {
+    g_pNStage->GoLobbyScene();
+    if (!session.Step(30, &testsupport::LiveSession::InLobby)) return false;
+    for (int i = 0; i < 10 && g_pNPopUpMgr->CloseFrontPopUp(); ++i) session.Step(0.5f);
+    return session.Settle();
 }
 
 void BM_StartUpToLobby(benchmark::State& state) {
     static SilentAudio audio;
     NStage::SetAudio(&audio);
+    BoxAnsweringHost host;
+    NNative::Install(&host);
+    engine::OffscreenContext context;
+    std::string error;
+    if (!context.create(600, 960, &error)) {
+        state.SkipWithError(("no off-screen context: " + error).c_str());
+        return;
+    }
+    engine::Director::getInstance()->onSurfaceCreated();
     int64_t n = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         const std::string scratch = Scratch("start", n++);
         testsupport::LiveSession session;
-        std::string error;
-        if (!session.Open(QB_RES_DIR, QB_TABLES_DIR, scratch, error) || !session.EnterLobby(error)) {
+        const bool open = session.OpenWhole(QB_RES_DIR, QB_TABLES_DIR, QB_CDN_DIR, scratch, error);
+        state.ResumeTiming();
+        if (!open || !session.LaunchIntoLobby(error, [&] { host.Answer(); })) {
             state.SkipWithError(error.c_str());
             break;
         }
@@ -70,54 +193,172 @@ void BM_StartUpToLobby(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["peak_kb"] = static_cast<double>(PeakKb());
+    NNative::Install(nullptr);
     NStage::SetAudio(nullptr);
 }
-BENCHMARK(BM_StartUpToLobby)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_StartUpToLobby)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_LobbyFrameDrawn(benchmark::State& state) {
     engine::OffscreenContext context;
     testsupport::LiveSession session;
     const std::string scratch = Scratch("lobby", 0);
     if (!OpenLobby(state, context, session, scratch)) return;
-    auto* d = engine::Director::getInstance();
-    for (auto _ : state) d->mainLoop(1.0f / 60.0f);
+    // The driver builds its shader variants in the first frames.
+    for (int i = 0; i < 10; ++i) engine::Director::getInstance()->mainLoop(kDt);
+    unsigned draws = 0;
+    for (auto _ : state) {
+        DrawnFrame();
+        draws = engine::Renderer::getDrawCalls();
+    }
+    state.counters["draw_calls"] = draws;
     state.counters["peak_kb"] = static_cast<double>(PeakKb());
-    session.Close();
-    std::filesystem::remove_all(scratch);
-    NStage::SetAudio(nullptr);
+    CloseLobby(session, scratch);
 }
 BENCHMARK(BM_LobbyFrameDrawn)->Unit(benchmark::kMicrosecond);
 
-// The battle of the account's first stage with its display, entered from the settled lobby as the stage
-// start's answer enters it, played by auto play.
-void BM_BattleFrameDrawn(benchmark::State& state) {
+// Keeps the given number of particle and skill effects alive in the battle (topped up outside the timing,
+// as each ends), spread over the arena.
+class EffectLoad {
+public:
+    EffectLoad(int particles, int skills) : m_Particles(particles), m_Skills(skills) {}
+    void TopUp() {
+        NEffectMgr* effects = g_pNStage->GetEffectMgr();
+        auto alive = [](std::vector<engine::RefPtr<NObject_Effect>>& list) {
+            std::erase_if(list, [](const engine::RefPtr<NObject_Effect>& e) { return !e->getParent(); });
+        };
+        alive(m_Live);
+        alive(m_LiveSkills);
+        for (int i = static_cast<int>(m_Live.size()); i < m_Particles; ++i, ++m_Made) {
+            const engine::Vec2 at(static_cast<float>(m_Made % 10) * 60 + 30,
+                                  static_cast<float>(m_Made / 10 % 10) * 90 + 60);
+            if (NObject_Effect* e = effects->CreateEffect(69 + m_Made % 5, nullptr, at, engine::Vec2()))
+                m_Live.emplace_back(e);
+        }
+        NObject* owner = g_pNStage->GetPlayerMgr()->GetRandomPlayer();
+        for (int i = static_cast<int>(m_LiveSkills.size()); owner && i < m_Skills; ++i, ++m_Made) {
+            const engine::Vec2 at(static_cast<float>(m_Made % 5) * 110 + 80,
+                                  static_cast<float>(m_Made / 5 % 4) * 180 + 200);
+            auto* e =
+                dynamic_cast<NObject_Effect_Atk*>(effects->CreateEffect(m_Made % 2 ? 56 : 41, owner, at, {}));
+            if (!e) continue;
+            if (m_Made % 2)
+                e->SetupLaser(1, 100);
+            else
+                e->SetupBoom(1, 100);
+            m_LiveSkills.emplace_back(e);
+        }
+    }
+    size_t Particles() const { return m_Live.size(); }
+    size_t Skills() const { return m_LiveSkills.size(); }
+    void Clear() {
+        m_Live.clear();
+        m_LiveSkills.clear();
+    }
+
+private:
+    int m_Particles, m_Skills;
+    int m_Made = 0;
+    std::vector<engine::RefPtr<NObject_Effect>> m_Live, m_LiveSkills;
+};
+
+// Frames of the battle; at its result it starts again from the lobby outside the timing, so that every
+// frame counted is a frame of play.
+void BattleFrames(benchmark::State& state, int particles, int skills) {
     engine::OffscreenContext context;
     testsupport::LiveSession session;
-    const std::string scratch = Scratch("battle", 0);
+    const std::string scratch = Scratch("battle", particles);
     if (!OpenLobby(state, context, session, scratch)) return;
-    const TblStage* first = g_pNTblNormalStage->GetRecordOrder(0);
-    if (!first) {
-        state.SkipWithError("no stage in the data set");
+    if (!StartBattle()) {
+        state.SkipWithError("the battle did not start");
+        CloseLobby(session, scratch);
         return;
     }
-    g_pNGameConfig->SetAutoPlay(true);
-    g_pNStage->SetGameMode(eGAME_MODE_QUEST);
-    g_pNStage->SetStageID(first->nID, true);
-    g_pNStage->GoGameScene();
-    auto* d = engine::Director::getInstance();
-    // Past the scene change and the round's opening.
-    for (int i = 0; i < 120; ++i) d->mainLoop(1.0f / 60.0f);
-    int64_t ended = 0;
-    for (auto _ : state) {
-        d->mainLoop(1.0f / 60.0f);
-        if (g_pNStage->GetStageState() == eSTAGE_STATE_RESULT) ++ended;
+    EffectLoad load(particles, skills);
+    // The driver builds the effects' shader variants in their first frames.
+    for (int i = 0; i < 10 && !BattleOver(); ++i) {
+        load.TopUp();
+        engine::Director::getInstance()->mainLoop(kDt);
     }
-    state.counters["frames_after_result"] = static_cast<double>(ended);
+    if (BattleOver() && (!BackToLobby(session) || !StartBattle())) {
+        state.SkipWithError("the battle ended in its first frames");
+        CloseLobby(session, scratch);
+        return;
+    }
+    int64_t battles = 1, afterResult = 0;
+    unsigned draws = 0;
+    size_t liveParticles = 0, liveSkills = 0;
+    for (auto _ : state) {
+        if (particles || skills) {
+            state.PauseTiming();
+            load.TopUp();
+            liveParticles = std::max(liveParticles, load.Particles());
+            liveSkills = std::max(liveSkills, load.Skills());
+            state.ResumeTiming();
+        }
+        DrawnFrame();
+        draws = std::max(draws, engine::Renderer::getDrawCalls());
+        if (!BattleOver()) continue;
+        state.PauseTiming();
+        load.Clear();
+        if (!BackToLobby(session) || !StartBattle()) {
+            state.SkipWithError("the next battle did not start");
+            state.ResumeTiming();
+            break;
+        }
+        ++battles;
+        state.ResumeTiming();
+    }
+    if (BattleOver()) ++afterResult;
+    state.counters["battles"] = static_cast<double>(battles);
+    state.counters["frames_after_result"] = static_cast<double>(afterResult);
+    state.counters["draw_calls_max"] = draws;
+    if (particles || skills) {
+        state.counters["particle_effects"] = static_cast<double>(liveParticles);
+        state.counters["skill_effects"] = static_cast<double>(liveSkills);
+    }
     state.counters["peak_kb"] = static_cast<double>(PeakKb());
-    session.Close();
-    std::filesystem::remove_all(scratch);
-    NStage::SetAudio(nullptr);
+    CloseLobby(session, scratch);
 }
-BENCHMARK(BM_BattleFrameDrawn)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+void BM_BattleFrameDrawn(benchmark::State& state) {
+    BattleFrames(state, 0, 0);
+}
+BENCHMARK(BM_BattleFrameDrawn)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_BattleWithEffectsDrawn(benchmark::State& state) {
+    BattleFrames(state, 100, 20);
+}
+BENCHMARK(BM_BattleWithEffectsDrawn)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Twenty times from the lobby into a battle played to its result and back, drawn: the resident memory
+// after the first and after the last trip, and the process's peak.
+void BM_LobbyBattleRoundTrips(benchmark::State& state) {
+    engine::OffscreenContext context;
+    testsupport::LiveSession session;
+    const std::string scratch = Scratch("trips", 0);
+    if (!OpenLobby(state, context, session, scratch)) return;
+    auto* d = engine::Director::getInstance();
+    long firstKb = 0, lastKb = 0, firstPeakKb = 0;
+    int trips = 0;
+    for (auto _ : state) {
+        for (trips = 0; trips < 20; ++trips) {
+            if (!StartBattle()) break;
+            for (int f = 0; f < 60 * 600 && !BattleOver(); ++f) d->mainLoop(kDt);
+            if (!BattleOver() || !BackToLobby(session)) break;
+            lastKb = ResidentKb();
+            if (trips == 0) {
+                firstKb = lastKb;
+                firstPeakKb = PeakKb();
+            }
+        }
+    }
+    if (trips < 20) state.SkipWithError(("round trip " + std::to_string(trips + 1) + " did not end").c_str());
+    state.counters["rss_kb_after_1"] = static_cast<double>(firstKb);
+    state.counters["rss_kb_after_20"] = static_cast<double>(lastKb);
+    state.counters["peak_kb_after_1"] = static_cast<double>(firstPeakKb);
+    state.counters["peak_kb"] = static_cast<double>(PeakKb());
+    CloseLobby(session, scratch);
+}
+BENCHMARK(BM_LobbyBattleRoundTrips)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -140,6 +140,10 @@ int runScreenshot(const Options& o) {
     return 0;
 }
 
+// Seconds between frames of a hidden and of an unfocused window.
+constexpr double kHiddenInterval = 0.25;
+constexpr double kUnfocusedInterval = 1.0 / 15;
+
 // Mouse button 1 is touch 0; fingers keep their own ids above it.
 int fingerId(SDL_FingerID id) {
     return 1 + static_cast<int>(id & 0x3fffffff);
@@ -210,6 +214,8 @@ int runWindow(const Options& o) {
 
     // A touch that began on the host's own message box belongs to it to its end.
     bool mouseDown = false, boxTouch = false;
+    // A window nobody looks at steps less often (below): frames there are software-rendered for nothing.
+    bool focused = true, hidden = false;
     auto last = std::chrono::steady_clock::now();
     while (!d->isEnded()) {
         SDL_GetWindowSize(window, &ww, &wh);
@@ -228,11 +234,19 @@ int runWindow(const Options& o) {
                         applyFrameSize(dw, dh);
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                                e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                        app.onWindowFocusChanged(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+                        focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                        app.onWindowFocusChanged(focused);
                     } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                        hidden = true;
                         app.applicationDidEnterBackground();
                     } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                        hidden = false;
                         app.applicationWillEnterForeground();
+                    } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                        hidden = true;
+                    } else if (e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                               e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                        hidden = false;
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
@@ -323,8 +337,17 @@ int runWindow(const Options& o) {
         // A long stall (a dragged window) is not replayed as one huge step.
         if (dt > 0.25f) dt = 0.25f;
         d->mainLoop(dt);
-        auto next = now + std::chrono::duration<double>(d->getAnimationInterval());
-        std::this_thread::sleep_until(next);
+        const double interval = d->getAnimationInterval();
+        const double idle = hidden ? kHiddenInterval : !focused ? kUnfocusedInterval : 0;
+        if (idle > interval) {
+            // Any input wakes the loop at once, so a click on a background window is not kept waiting.
+            auto next = now + std::chrono::duration<double>(idle);
+            auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+                next - std::chrono::steady_clock::now());
+            if (wait.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count()));
+        } else {
+            std::this_thread::sleep_until(now + std::chrono::duration<double>(interval));
+        }
     }
     d->mainLoop(0);
     d->setNotificationNode(nullptr);

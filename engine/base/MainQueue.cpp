@@ -3,7 +3,8 @@
 namespace engine {
 
 MainQueue& MainQueue::getInstance() {
-    static MainQueue queue;
+    // Never destroyed: worker and look-up threads may still post while the process's statics go.
+    static MainQueue& queue = *new MainQueue;
     return queue;
 }
 

@@ -29,7 +29,8 @@ bool live() {
 }
 
 void (*s_beforeChange)() = nullptr;
-bool s_blendKnown = false;  // whether GL holds state().blendFunc
+bool s_blendKnown = false;    // whether GL holds state().blendFunc
+bool s_blendOnKnown = false;  // whether GL holds state().blend
 
 // Draws gathered under the old state go out before it changes.
 void before() {
@@ -39,8 +40,11 @@ void before() {
 }  // namespace
 
 void enableBlend(bool on) {
+    // Unchanged, it leaves the gathered quads gathered.
+    if (s_blendOnKnown && state().blend == on) return;
     before();
     state().blend = on;
+    s_blendOnKnown = live();
     if (live()) on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
 }
 bool isBlendEnabled() {
@@ -62,6 +66,7 @@ void blendFunc(GLenum src, GLenum dst) {
 
 void forgetBlendFunc() {
     s_blendKnown = false;
+    s_blendOnKnown = false;
 }
 
 void setBeforeChange(void (*hook)()) {
@@ -192,10 +197,13 @@ void resetState() {
     State old = state();
     state() = State();
     State& s = state();
+    s_blendKnown = s_blendOnKnown = false;
     if (!live()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+    s.blend = true;
+    s_blendOnKnown = true;
     glBlendFunc(s.blendFunc.src, s.blendFunc.dst);
     s_blendKnown = true;
     glDisable(GL_STENCIL_TEST);

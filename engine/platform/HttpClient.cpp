@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -320,7 +321,14 @@ HttpClient* s_instance = nullptr;
 }
 
 HttpClient* HttpClient::getInstance() {
-    if (!s_instance) s_instance = new HttpClient();
+    if (!s_instance) {
+        // The worker stops at exit before any static that was made before the client (the connector that
+        // owns it, the main queue) goes: exit handlers run in the reverse order of their registration,
+        // interleaved with the statics' destructors.
+        static const bool registered = (std::atexit(&HttpClient::destroyInstance), true);
+        (void)registered;
+        s_instance = new HttpClient();
+    }
     return s_instance;
 }
 

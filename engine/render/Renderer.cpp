@@ -19,6 +19,7 @@ namespace {
 // sprites of one sheet costs one call. Anything that changes GL state or reads pixels sends them first.
 struct QuadBatch {
     GLuint texture = 0;
+    bool textured = false;  // false while it holds fills only: any texture may join
     GLProgram* program = nullptr;
     float alpha = 0;
     gl::BlendFunc blend;
@@ -45,6 +46,7 @@ struct RenderState {
     bool quadLayout = false;
     QuadBatch batch;
     bool flushing = false;
+    GLuint white = 0;  // a white texel, bound for a batch of fills only
 };
 
 RenderState& rs() {
@@ -137,16 +139,58 @@ void drawQuadVertices(const V2F_C4B_T2F* v, size_t count) {
     }
 }
 
+void flushBatch();
+
+GLuint makeWhiteTexel() {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    gl::bindTexture2D(name);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    return name;
+}
+
+// Adds whole quads to the batch, sending it first when it was gathered for another texture, program,
+// alpha reference or blend. texture 0: fills, which join a batch of any texture of the program.
+void addToBatch(const V2F_C4B_T2F_Quad* quads, size_t count, GLuint texture, GLProgram* program,
+                const gl::BlendFunc& blend) {
+    QuadBatch& b = rs().batch;
+    if (!b.vertices.empty() && (b.program != program || b.alpha != program->getAlphaValue() ||
+                                b.blend != blend || (texture && b.textured && b.texture != texture)))
+        flushBatch();
+    if (b.vertices.empty()) {
+        b.textured = false;
+        b.program = program;
+        b.alpha = program->getAlphaValue();
+        b.blend = blend;
+    }
+    if (texture && !b.textured) {
+        b.texture = texture;
+        b.textured = true;
+    }
+    static_assert(sizeof(V2F_C4B_T2F_Quad) == 4 * sizeof(V2F_C4B_T2F));
+    const auto* v = reinterpret_cast<const V2F_C4B_T2F*>(quads);
+    b.vertices.insert(b.vertices.end(), v, v + count * 4);
+}
+
 void flushBatch() {
     auto& s = rs();
     QuadBatch& b = s.batch;
     if (s.flushing || b.vertices.empty()) return;
     s.flushing = true;
     if (GLContext::isAvailable()) {
+        // The blend asked for by whoever draws next through the primitives stays as it was.
+        const gl::BlendFunc current = gl::getBlendFunc();
         b.program->use(s.matrix);
-        gl::bindTexture2D(b.texture);
+        if (!b.textured && !s.white) s.white = makeWhiteTexel();
+        gl::bindTexture2D(b.textured ? b.texture : s.white);
         gl::blendFunc(b.blend);
         drawQuadVertices(b.vertices.data(), b.vertices.size());
+        gl::blendFunc(current);
     }
     b.vertices.clear();
     s.flushing = false;
@@ -219,7 +263,11 @@ void Renderer::beginFrame(const Color4F& clearColor) {
 
 void Renderer::endFrame() {
     flushBatch();
-    if (rs().present) rs().present();
+    if (rs().present)
+        rs().present();
+    else if (GLContext::isAvailable())
+        // Off screen nothing presents: without a flush the driver keeps gathering every frame's commands.
+        glFlush();
 }
 
 void Renderer::setPresentCallback(std::function<void()> present) {
@@ -231,19 +279,14 @@ void Renderer::drawQuads(const V2F_C4B_T2F_Quad* quads, size_t count, Texture2D*
     if (!GLContext::isAvailable() || !quads || count == 0 || !texture || !texture->getName()) return;
     if (!program) program = ShaderCache::getInstance().getProgram(kShader_PositionTextureColor);
     if (!program || !program->prepare()) return;
-    QuadBatch& b = rs().batch;
-    if (!b.vertices.empty() && (b.texture != texture->getName() || b.program != program ||
-                                b.alpha != program->getAlphaValue() || b.blend != blend))
-        flushBatch();
-    if (b.vertices.empty()) {
-        b.texture = texture->getName();
-        b.program = program;
-        b.alpha = program->getAlphaValue();
-        b.blend = blend;
-    }
-    static_assert(sizeof(V2F_C4B_T2F_Quad) == 4 * sizeof(V2F_C4B_T2F));
-    const auto* v = reinterpret_cast<const V2F_C4B_T2F*>(quads);
-    b.vertices.insert(b.vertices.end(), v, v + count * 4);
+    addToBatch(quads, count, texture->getName(), program, blend);
+}
+
+void Renderer::drawFilledQuads(const V2F_C4B_T2F_Quad* quads, size_t count, const gl::BlendFunc& blend) {
+    if (!GLContext::isAvailable() || !quads || count == 0) return;
+    GLProgram* program = ShaderCache::getInstance().getProgram(kShader_PositionTextureColor);
+    if (!program || !program->prepare()) return;
+    addToBatch(quads, count, 0, program, blend);
 }
 
 void Renderer::drawColored(GLenum mode, const V2F_C4B* vertices, size_t count, GLProgram* program) {
@@ -283,7 +326,7 @@ void Renderer::onSurfaceCreated() {
     // Names of the old context are gone with it, and so are quads gathered for it.
     auto& s = rs();
     s.batch.vertices.clear();
-    s.vbo = s.quadVbo = s.quadIbo = 0;
+    s.vbo = s.quadVbo = s.quadIbo = s.white = 0;
     s.quadCapacity = s.quadUsed = 0;
     s.quadLayout = false;
     gl::resetState();

@@ -43,7 +43,8 @@ public:
 
     // Viewport, default state, and a clear of colour, depth and stencil.
     static void beginFrame(const Color4F& clearColor = Color4F(0, 0, 0, 1));
-    // Called by the director after the scene is drawn: the host's presenter (a buffer swap) when set.
+    // Called by the director after the scene is drawn: the host's presenter (a buffer swap) when set, a
+    // flush of the frame's commands otherwise (off screen).
     static void endFrame();
     static void setPresentCallback(std::function<void()> present);
 
@@ -52,6 +53,12 @@ public:
     // drawn together when something else comes (another texture, a state change, the frame's end, flush).
     static void drawQuads(const V2F_C4B_T2F_Quad* quads, size_t count, Texture2D* texture, GLProgram* program,
                           const gl::BlendFunc& blend);
+    // Untextured quads of the default program (pane and layer fills), gathered with the sprites: their
+    // texture coordinates are kFillTexCoord, which the default program reads as a white texel, so a pane
+    // between two sprites of one sheet costs no draw of its own. Colours are used as given (premultiplied
+    // for the premultiplied blend).
+    static void drawFilledQuads(const V2F_C4B_T2F_Quad* quads, size_t count, const gl::BlendFunc& blend);
+    static constexpr float kFillTexCoord = -4096.0f;
     // Draws the quads gathered so far.
     static void flush();
     // Untextured triangles (GL_TRIANGLES, GL_TRIANGLE_STRIP ...) with the current blend state.

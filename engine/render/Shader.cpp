@@ -35,7 +35,9 @@ varying lowp vec4 v_color;
 varying mediump vec2 v_texCoord;
 uniform sampler2D u_texture;
 void main() {
-    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);
+    // Fills carry a texture coordinate far outside any texture: a white texel.
+    lowp vec4 texel = v_texCoord.x < -2048.0 ? vec4(1.0) : texture2D(u_texture, v_texCoord);
+    gl_FragColor = v_color * texel;
 }
 )";
 

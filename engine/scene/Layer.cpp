@@ -1,8 +1,8 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/scene/Director.h"
-#include "engine/render/DrawPrimitives.h"
 #include "engine/gl/GLState.h"
+#include "engine/render/DrawPrimitives.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -107,11 +107,9 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
 
 void LayerColor::draw() {
     if (m_contentSize.width <= 0 || m_contentSize.height <= 0) return;
-    gl::enableBlend(true);
-    gl::blendFunc(gl::kBlendStraight);
     const Color3B& c = getDisplayedColor();
-    drawSolidRect(Vec2(0, 0), Vec2(m_contentSize.width, m_contentSize.height),
-                  Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, getDisplayedOpacity() / 255.0f));
+    fillRect(Vec2(0, 0), Vec2(m_contentSize.width, m_contentSize.height),
+             Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, getDisplayedOpacity() / 255.0f));
 }
 
 }  // namespace engine

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/widgets/ParticleBatchNode.h"
 #include "engine/base/Random.h"
 #include "engine/render/Texture2D.h"
+#include "engine/widgets/ParticleBatchNode.h"
 
 namespace engine {
 
@@ -130,13 +130,21 @@ void ParticleSystem::setBlendAdditive(bool additive) {
     m_opacityModifyRGB = premultiplied;
 }
 
-Vec2 ParticleSystem::emitterOrigin() const {
-    if (m_positionType == kParticlePositionTypeFree) return convertToWorldSpace(Vec2());
+ParticleSystem::Space ParticleSystem::frameSpace() const {
+    Space space;
+    if (m_positionType != kParticlePositionTypeFree) return space;
+    space.toWorld = nodeToWorldTransform();
+    space.toNode = space.toWorld.invert();
+    return space;
+}
+
+Vec2 ParticleSystem::emitterOrigin(const Space& space) const {
+    if (m_positionType == kParticlePositionTypeFree) return space.toWorld.apply(Vec2());
     if (m_positionType == kParticlePositionTypeRelative) return m_position;
     return Vec2();
 }
 
-void ParticleSystem::addParticle() {
+void ParticleSystem::addParticle(const Space& space) {
     Particle p;
     p.timeToLive = std::max(0.0f, m_life + m_lifeVar * Random::nextMinus1To1());
     p.pos.x = m_sourcePosition.x + m_posVar.x * Random::nextMinus1To1();
@@ -160,7 +168,7 @@ void ParticleSystem::addParticle() {
         p.deltaSpin = (e - s) * inv;
     }
 
-    p.startPos = emitterOrigin();
+    p.startPos = emitterOrigin(space);
     float a = degreesToRadians(m_angle + m_angleVar * Random::nextMinus1To1());
 
     if (m_emitterMode == kParticleModeGravity) {
@@ -183,11 +191,11 @@ void ParticleSystem::addParticle() {
         p.pos = p.centre + Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
     }
     m_particles.push_back(p);
-    placeParticle(m_particles.back());
+    placeParticle(m_particles.back(), space);
 }
 
 // The particle's drawn rotation and position, from its state and the position type.
-void ParticleSystem::placeParticle(Particle& p) const {
+void ParticleSystem::placeParticle(Particle& p, const Space& space) const {
     if (m_emitterMode == kParticleModeGravity && m_rotationIsDir) {
         p.rotation =
             (p.dir.x == 0 && p.dir.y == 0) ? p.rotation : -radiansToDegrees(std::atan2(p.dir.y, p.dir.x));
@@ -197,7 +205,7 @@ void ParticleSystem::placeParticle(Particle& p) const {
         p.rotation = p.spin;
     }
     if (m_positionType == kParticlePositionTypeFree) {
-        p.drawPos = convertToNodeSpace(p.startPos) + p.pos;
+        p.drawPos = space.toNode.apply(p.startPos) + p.pos;
     } else if (m_positionType == kParticlePositionTypeRelative) {
         p.drawPos = p.pos + (p.startPos - m_position);
     } else {
@@ -235,13 +243,14 @@ void ParticleSystem::update(float dt) {
     if (dt < 0) dt = 0;
     // Auto-removal below may drop the last reference held by our parent.
     RefPtr<ParticleSystem> keep(this);
+    const Space space = frameSpace();
 
     if (m_active && m_emissionRate > 0) {
         if (m_particles.size() < m_totalParticles) {
             m_emitCounter += dt * m_emissionRate;
             // The small allowance keeps whole counts (rate x time) from being lost to rounding.
             while (m_emitCounter >= 1.0f - 1e-4f && m_particles.size() < m_totalParticles) {
-                addParticle();
+                addParticle(space);
                 m_emitCounter -= 1.0f;
             }
             if (m_emitCounter < 0) m_emitCounter = 0;
@@ -260,7 +269,7 @@ void ParticleSystem::update(float dt) {
         p.timeToLive -= dt;
         if (p.timeToLive > 0) {
             updateParticle(p, dt);
-            placeParticle(p);
+            placeParticle(p, space);
             ++i;
         } else {
             // Order does not matter for drawing; swap-and-pop keeps the update linear.

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/scene/Node.h"
 #include "engine/base/Ref.h"
 #include "engine/gl/GLState.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -219,10 +219,16 @@ public:
 
 protected:
     ParticleSystem() = default;
-    void addParticle();
+    // The system's world transform and its inverse, for free particles; one frame's update works out both
+    // once, as the parent chain does not move during it.
+    struct Space {
+        AffineTransform toWorld, toNode;
+    };
+    Space frameSpace() const;
+    void addParticle(const Space& space);
     void updateParticle(Particle& p, float dt);
-    void placeParticle(Particle& p) const;
-    Vec2 emitterOrigin() const;
+    void placeParticle(Particle& p, const Space& space) const;
+    Vec2 emitterOrigin(const Space& space) const;
 
     std::vector<Particle> m_particles;
     unsigned m_totalParticles = 0;

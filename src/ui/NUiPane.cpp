@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "anim/NSpriteTexture.h"
-#include "engine/render/BlendFunc.h"
 #include "engine/render/DrawPrimitives.h"
 #include "engine/render/Scissor.h"
 #include "engine/render/Sprite.h"
@@ -507,7 +506,6 @@ void NUiPane::CopyUiChild(NUiPane* source, int tagOffset) {
 
 void NUiPane::draw() {
     if (!m_bFill) return;
-    engine::setDrawBlend(engine::kBlendStraight);
     // Drawn in the pane's own space, so the fill moves, scales and is copied with its pane.
     engine::Vec2 origin = m_FillRect.origin;
     engine::Size size = m_FillRect.size;
@@ -515,7 +513,7 @@ void NUiPane::draw() {
     if (size.width == 600 && size.height == 960) size = engine::Size(1200, 1920);
     engine::Color4F c = m_FillColor;
     c.a *= getDisplayedOpacity() / 255.0f;
-    engine::drawSolidRect(origin, origin + engine::Vec2(size.width, size.height), c);
+    engine::fillRect(origin, origin + engine::Vec2(size.width, size.height), c);
 }
 
 void NUiPane::visit() {

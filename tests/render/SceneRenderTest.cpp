@@ -9,6 +9,7 @@
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/Stencil.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NotificationCenter.h"
 
@@ -287,6 +288,35 @@ TEST_F(SceneRender, NewSurfaceReloadsTexturesAndTellsTheGame) {
     EXPECT_PIXEL(shot, 50, 50, 255, 0, 0);
     EXPECT_PIXEL(shot, 150, 50, 0, 0, 255);
     fromMemory->release();
+}
+
+// Fills (layers, panes) between sprites of one sheet go into the sprites' draw, in their order, and blend as
+// a straight-alpha colour over what is below.
+TEST_F(SceneRender, FillsShareTheSpritesDrawInOrder) {
+    std::string dir = tempDir();
+    Texture2D* sheet = loadSheet(dir);
+    ASSERT_NE(sheet, nullptr);
+    auto fill = [](const Color4B& c, float x, float y) {
+        LayerColor* layer = LayerColor::create(c, 20, 20);
+        layer->setPosition(Vec2(x, y));
+        return layer;
+    };
+    Node* root = Node::create();
+    root->addChild(frame(sheet, 0, Vec2(50, 50), 4));
+    root->addChild(fill(Color4B(0, 0, 255, 128), 40, 40));
+    root->addChild(fill(Color4B(255, 255, 255, 255), 120, 120));
+    root->addChild(frame(sheet, 0, Vec2(130, 130), 1));
+    root->addChild(fill(Color4B(0, 0, 255, 128), 150, 20));
+    Renderer::beginFrame(Color4F(0, 0, 0, 1));
+    root->visit();
+    EXPECT_EQ(Renderer::getDrawCalls(), 1u);
+    Pixels px = read();
+    EXPECT_PIXEL(px, 30, 30, 255, 0, 0);
+    EXPECT_TRUE(near(px.at(45, 45), 127, 0, 128, 1)) << describe(px.at(45, 45));  // half blue over red
+    EXPECT_TRUE(near(px.at(155, 25), 0, 0, 128, 1)) << describe(px.at(155, 25));  // half blue over black
+    EXPECT_PIXEL(px, 121, 121, 255, 255, 255);
+    EXPECT_PIXEL(px, 130, 130, 255, 0, 0);  // the sprite drawn after the white fill is on top
+    EXPECT_PIXEL(px, 100, 100, 0, 0, 0);
 }
 
 TEST_F(SceneRender, RunsOfOneSheetShareADrawAndKeepTheirOrder) {
