@@ -212,6 +212,10 @@ engine::HttpRequest* NHttpConnector::MakeRequest(enHttpProtocol number, NJson::V
     std::string body = NPacketCodec::EncodeRequestBody(text, GetPacketKey());
     request->setRequestData(body.data(), body.size());
     request->setTag("POST");
+    // A server that trickles its answer must not hold the busy indicator for minutes: the retry box comes
+    // instead.
+    request->setTimeoutForTransfer(kAnswerTimeout);
+    request->setMaxResponseSize(kMaxAnswerSize);
     return request;
 }
 
@@ -362,6 +366,7 @@ void NHttpConnector::RequsetPhoto(const char* url, long long& id) {
     request->setUrl(url);
     request->setRequestType(engine::HttpRequest::Type::GET);
     request->setResponseCallback(this, httpresponse_selector(NHttpConnector::RecvPhoto));
+    request->setMaxResponseSize(kMaxPhotoSize);
     char tag[32];
     std::snprintf(tag, sizeof(tag), "%lld", id);
     request->setTag(tag);
