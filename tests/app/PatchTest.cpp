@@ -298,11 +298,13 @@ TEST_F(Patch, AnInterruptedInstallFinishesOrRollsBackOnTheNextStart) {
 
     std::filesystem::create_directories(res + "/:stage/0");
     std::ofstream(res + "/:stage/0/kept.txt.part") << "half";
+    std::ofstream(NHelper::GetPatchFilePath() + "/patch_4_0.zip") << "half a download";
     std::ofstream(res + "/:stage/0/kept.txt") << "unpacked";
     EXPECT_TRUE(g_pNPatch->GetNeedPatch(4));
     EXPECT_EQ(g_pNGameConfig->GetResVersion(), 3);
     EXPECT_EQ(ReadText(Res("kept.txt")), "old kept");
     EXPECT_FALSE(std::filesystem::exists(res + "/:stage"));
+    EXPECT_TRUE(engine::FileUtils::getInstance().listFolder(NHelper::GetPatchFilePath()).empty());
 }
 
 // Each transfer is capped at what its kind can hold, and only the engine's success counts: a 226 after a

@@ -301,6 +301,10 @@ void NPatch::FinishInterruptedInstall() {
     RemoveTree(stage);
     RemoveTree(ResPath(res, kBackupFolder));
     RemoveJournal(res);
+    // Downloads of an earlier run that stopped before using them.
+    const std::string patch = NHelper::GetPatchFilePath();
+    for (const std::string& name : engine::FileUtils::getInstance().listFolder(patch))
+        RemoveTree(patch + "/" + name);
 }
 
 void NPatch::StartDownListFile() {
