@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -118,4 +119,35 @@ TEST(StandInChatServerTest, SilentClientsTimeOutAndConnectionsPastTheCapAreClose
     EXPECT_EQ(server.clientCount(), StandInChatServer::kMaxClients);
     ::close(extra);
     for (int fd : fds) ::close(fd);
+}
+
+// Out of descriptors, the pending connection cannot be taken: the server rests and takes it once
+// descriptors are free again, still serving the clients it has.
+TEST(StandInChatServerTest, KeepsServingAfterDescriptorsRanOut) {
+    StandInChatServer server;
+    ASSERT_TRUE(server.start());
+    const int first = Connect(server.port());
+    ASSERT_TRUE(server.waitForClients(1, 5000));
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    int probe = ::dup(0);
+    ASSERT_GE(probe, 0);
+    ::close(probe);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(probe + 2);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    std::vector<int> clients;
+    for (int i = 0; i < 4; ++i) {
+        int fd = Connect(server.port());
+        if (fd >= 0) clients.push_back(fd);
+    }
+    usleep(300 * 1000);  // the server has met EMFILE by now
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_TRUE(server.waitForClients(1 + clients.size(), 5000));
+    const std::string line = ChatPacketLine(eCHAT_TYPE_CHANNEL, "still here", GetChatFixedWord());
+    ASSERT_EQ(::send(first, line.data(), line.size(), MSG_NOSIGNAL), ssize_t(line.size()));
+    EXPECT_EQ(Drain(first, kChatIntPacketSize + line.size(), std::chrono::seconds(10)),
+              kChatIntPacketSize + line.size());
+    for (int fd : clients) ::close(fd);
+    ::close(first);
 }
