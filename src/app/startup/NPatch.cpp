@@ -25,6 +25,12 @@
 
 NPatch* g_pNPatch = NSingleton<NPatch>::GetInstance();
 
+// The main queue is made before the patcher so that it outlives it (statics go in the reverse order): the
+// destructor waits for an unpacking thread, which may still post to the queue, even as the process ends.
+NPatch::NPatch() {
+    engine::MainQueue::getInstance();
+}
+
 NPatch::~NPatch() {
     if (m_Worker.joinable()) m_Worker.join();
 }

@@ -44,7 +44,7 @@ public:
         std::set<std::string> dirs;
     };
 
-    NPatch() = default;
+    NPatch();
     ~NPatch() override;
 
     // True (and the run prepared) when the installed resource version is below the server's. A version
