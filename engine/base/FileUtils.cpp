@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +19,17 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+// Sixteen hex digits from the system's random source, for names no other writer picks.
+std::string uniqueSuffix() {
+    uint64_t bits = 0;
+    if (::getentropy(&bits, sizeof(bits)) != 0)
+        bits = uint64_t(::getpid()) << 32 ^
+               uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    char text[17];
+    std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(bits));
+    return text;
+}
+
 std::string withSlash(std::string p) {
     if (!p.empty() && p.back() != '/') p += '/';
     return p;
@@ -170,13 +184,42 @@ bool FileUtils::getFileData(const std::string& path, FileData& out) const {
 }
 
 bool FileUtils::writeFileAtomic(const std::string& path, const void* data, size_t size, unsigned mode) const {
-    // A new file of our own: whatever is planted at the temporary name (a link, a FIFO) is removed, never
-    // opened.
-    std::string tmp = path + ".tmp";
+    // Writers of one file (two windows on one data folder) take turns on its lock file; a writer that
+    // cannot take the lock does not write.
+    const int lockFd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lockFd < 0) return false;
+    while (::flock(lockFd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ::close(lockFd);
+            return false;
+        }
+    }
+    const bool ok = writeLocked(path, data, size, mode);
+    ::close(lockFd);
+    return ok;
+}
+
+bool FileUtils::writeLocked(const std::string& path, const void* data, size_t size, unsigned mode) const {
+    // Under the lock no other writer is between its open and its rename: a file left at a temporary name
+    // is a killed writer's (or something planted) and goes, never opened.
+    const fs::path target(path);
+    const std::string stem = target.filename().string() + ".tmp";
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(target.parent_path(), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, stem.size(), stem) == 0) ::unlink(it->path().c_str());
+    }
+    // A new file of our own under a random name: whatever is at a taken name is left alone and another
+    // name is tried.
+    std::string tmp;
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(tmp.c_str(), flags, static_cast<mode_t>(mode));
-    if (fd < 0 && errno == EEXIST && ::unlink(tmp.c_str()) == 0)
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        tmp = path + ".tmp-" + uniqueSuffix();
         fd = ::open(tmp.c_str(), flags, static_cast<mode_t>(mode));
+        if (fd < 0 && errno != EEXIST) return false;
+    }
     if (fd < 0) return false;
     bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
     const char* p = static_cast<const char*>(data);
@@ -196,6 +239,21 @@ bool FileUtils::writeFileAtomic(const std::string& path, const void* data, size_
         return false;
     }
     return true;
+}
+
+std::string FileUtils::keepAside(const std::string& path) const {
+    for (int n = 1; n < 1000; ++n) {
+        std::string aside = path + ".damaged" + (n > 1 ? "-" + std::to_string(n) : std::string());
+        // link() never replaces: a name already taken is skipped.
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return aside;
+        }
+        if (errno != EEXIST) break;
+    }
+    // No hard links here: a random name cannot be taken.
+    std::string aside = path + ".damaged-" + uniqueSuffix();
+    return std::rename(path.c_str(), aside.c_str()) == 0 ? aside : std::string();
 }
 
 void FileUtils::setDataRoot(const std::string& root) {

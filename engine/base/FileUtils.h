@@ -38,8 +38,14 @@ public:
         size_t size = 0;
     };
     bool getFileData(const std::string& path, FileData& out) const;
-    // Writes through a temporary file and a rename, so a crash never leaves a half-written file.
+    // Writes through a temporary file and a rename, so a crash never leaves a half-written file. Writers
+    // of one file take turns on "<path>.lock" and each writes a temporary name of its own, so two processes
+    // saving one file never remove each other's: the last rename wins and a reader sees one whole file or
+    // the other.
     bool writeFileAtomic(const std::string& path, const void* data, size_t size, unsigned mode = 0644) const;
+    // Moves a damaged file out of the way under a name of its own ("<path>.damaged", then ".damaged-2" ...),
+    // never over an earlier copy. The name used, or "" when it could not be moved.
+    std::string keepAside(const std::string& path) const;
 
     void setDataRoot(const std::string& root);
     // The root a process starts with, from its environment.
@@ -66,6 +72,7 @@ public:
     bool applyFolderAttributes(const std::string& path) const;
 
 private:
+    bool writeLocked(const std::string& path, const void* data, size_t size, unsigned mode) const;
     FileUtils();
     std::vector<std::string> m_searchPaths;
     std::string m_root;

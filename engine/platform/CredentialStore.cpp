@@ -1,9 +1,5 @@
 #include "engine/platform/CredentialStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -46,9 +42,11 @@ bool fromHex(const std::string& s, std::string& out) {
 using Entries = std::map<std::string, std::string>;
 
 // Lines that do not parse are dropped. False when the file exists but cannot be read, so that a rewrite
-// never drops the other entries.
-bool readEntries(const std::string& path, Entries& entries) {
+// never drops the other entries. `damaged` tells of a file that is there but gave no entry at all (empty, or
+// nothing but lines that do not parse): it may once have held a secret and is kept aside before a rewrite.
+bool readEntries(const std::string& path, Entries& entries, bool* damaged = nullptr) {
     entries.clear();
+    if (damaged) *damaged = false;
     auto& fu = FileUtils::getInstance();
     if (!fu.isFileExist(path)) return true;
     std::vector<uint8_t> data;
@@ -66,10 +64,12 @@ bool readEntries(const std::string& path, Entries& entries) {
             fromHex(line.substr(sp + 1), secret))
             entries[name] = secret;
     }
+    if (damaged) *damaged = entries.empty();
     return true;
 }
 
-// The temporary file is created with mode 0600 from the start, so the secrets are never readable by others.
+// Through the shared atomic write, its temporary file created with mode 0600 from the start, so the secrets
+// are never readable by others and two writers never tear the file.
 bool writeEntries(const std::string& path, const Entries& entries) {
     if (entries.empty()) {
         std::remove(path.c_str());
@@ -77,24 +77,17 @@ bool writeEntries(const std::string& path, const Entries& entries) {
     }
     std::string text;
     for (const auto& [name, secret] : entries) text += toHex(name) + " " + toHex(secret) + "\n";
-    std::string tmp = path + ".tmp";
-    ::unlink(tmp.c_str());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0;
-    size_t done = 0;
-    while (ok && done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<size_t>(n);
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
+    return FileUtils::getInstance().writeFileAtomic(path, text.data(), text.size(), 0600);
+}
+
+// Reads the entries for a rewrite: a file that gave none is moved aside first, never overwritten.
+bool readForRewrite(const std::string& path, Entries& entries) {
+    bool damaged = false;
+    if (!readEntries(path, entries, &damaged)) return false;
+    if (damaged) {
+        std::string aside = FileUtils::getInstance().keepAside(path);
+        if (aside.empty()) return false;
+        std::fprintf(stderr, "CredentialStore: %s holds no entry; kept as %s\n", path.c_str(), aside.c_str());
     }
     return true;
 }
@@ -113,7 +106,7 @@ std::string CredentialStore::getPath() const {
 bool CredentialStore::store(const std::string& name, const std::string& secret) {
     std::string path = getPath();
     Entries entries;
-    if (!readEntries(path, entries)) return false;
+    if (!readForRewrite(path, entries)) return false;
     entries[name] = secret;
     return writeEntries(path, entries);
 }
@@ -131,7 +124,7 @@ bool CredentialStore::fetch(const std::string& name, std::string& secret) const 
 bool CredentialStore::remove(const std::string& name) {
     std::string path = getPath();
     Entries entries;
-    if (!readEntries(path, entries)) return false;
+    if (!readForRewrite(path, entries)) return false;
     if (entries.erase(name) == 0) return true;
     return writeEntries(path, entries);
 }

@@ -359,6 +359,11 @@ void HttpClient::send(HttpRequest* request) {
     job.readTimeout = impl.readTimeout;
     job.totalTimeout = impl.totalTimeout;
     job.maxResponseSize = impl.maxResponseSize;
+    // A request may only narrow the client's bounds.
+    if (request->getTimeoutForTransfer() > 0)
+        job.totalTimeout = std::min<long>(job.totalTimeout, request->getTimeoutForTransfer());
+    if (request->getMaxResponseSize() > 0)
+        job.maxResponseSize = std::min(job.maxResponseSize, request->getMaxResponseSize());
     impl.inFlight.emplace(job.id, Impl::InFlight{request, request->getTarget(), request->getSelector()});
     ++impl.unposted;
     {

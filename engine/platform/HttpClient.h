@@ -44,6 +44,11 @@ public:
     // The busy flag byte that the game adds to each request.
     uint8_t getFlag() const { return m_flag; }
     void setFlag(uint8_t flag) { m_flag = flag; }
+    // Bounds of this transfer alone, for what its kind may hold or take; 0 keeps the client's.
+    void setMaxResponseSize(size_t bytes) { m_maxResponseSize = bytes; }
+    size_t getMaxResponseSize() const { return m_maxResponseSize; }
+    void setTimeoutForTransfer(int seconds) { m_totalTimeout = seconds; }
+    int getTimeoutForTransfer() const { return m_totalTimeout; }
 
 private:
     Type m_type = Type::UNKNOWN;
@@ -55,6 +60,8 @@ private:
     SEL_HttpResponse m_selector = nullptr;
     void* m_userData = nullptr;
     uint8_t m_flag = 0;
+    size_t m_maxResponseSize = 0;
+    int m_totalTimeout = 0;
 };
 
 class HttpResponse : public Ref {

@@ -84,8 +84,9 @@ void NGameConfig::Init() {
         // rather than overwritten with the defaults.
         std::string path = GetConfigPath();
         if (PathExists(path)) {
-            std::string aside = path + kDamagedSuffix;
-            if (std::rename(path.c_str(), aside.c_str()) != 0) {
+            // Under a name of its own: an earlier damaged copy is never overwritten.
+            std::string aside = engine::FileUtils::getInstance().keepAside(path);
+            if (aside.empty()) {
                 std::fprintf(stderr, "NGameConfig: %s cannot be used nor kept aside; it is left as it is\n",
                              path.c_str());
                 return;

@@ -214,6 +214,10 @@ engine::HttpRequest* NHttpConnector::MakeRequest(enHttpProtocol number, NJson::V
     request->setTag("POST");
     // The request's number, for the end of a request whose answer never names it.
     request->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(number)));
+    // A server that trickles its answer must not hold the busy indicator for minutes: the retry box comes
+    // instead.
+    request->setTimeoutForTransfer(kAnswerTimeout);
+    request->setMaxResponseSize(kMaxAnswerSize);
     return request;
 }
 
@@ -405,6 +409,7 @@ void NHttpConnector::RequsetPhoto(const char* url, long long& id) {
     request->setUrl(url);
     request->setRequestType(engine::HttpRequest::Type::GET);
     request->setResponseCallback(this, httpresponse_selector(NHttpConnector::RecvPhoto));
+    request->setMaxResponseSize(kMaxPhotoSize);
     char tag[32];
     std::snprintf(tag, sizeof(tag), "%lld", id);
     request->setTag(tag);

@@ -132,6 +132,11 @@ enum enHttpProtocol : int {
 // each to the handler of its answer number.
 class NHttpConnector : public engine::Ref {
 public:
+    // Bounds of the connector's transfers: an answer a player waits for, and a friend's photo.
+    static constexpr int kAnswerTimeout = 30;
+    static constexpr size_t kMaxAnswerSize = size_t{16} << 20;
+    static constexpr size_t kMaxPhotoSize = size_t{4} << 20;
+
     NHttpConnector();
     ~NHttpConnector() override;
 

@@ -358,7 +358,8 @@ void NHttpConnector::RecvEnhanceAck(NJson::Value& root) {
     const int baseSid = GetJsonInt(root, "SID", "0");
     const int materialSid = GetJsonInt(root, "DSID", "0");
     if (!g_pNMyInfo->GetPlayerInfoServerIdx(baseSid)) return Drop("RecvEnhanceAck", "base monster", baseSid);
-    if (!g_pNMyInfo->GetPlayerInfoServerIdx(materialSid))
+    // The base cannot be its own material: removing the material would take the base with it.
+    if (!g_pNMyInfo->GetPlayerInfoServerIdx(materialSid) || materialSid == baseSid)
         return Drop("RecvEnhanceAck", "material monster", materialSid);
 
     const bool success = result == 1;
@@ -369,6 +370,7 @@ void NHttpConnector::RecvEnhanceAck(NJson::Value& root) {
 
     // Looked up again: removing the material moves the records of the box.
     stPlayerInfo* base = g_pNMyInfo->GetPlayerInfoServerIdx(baseSid);
+    if (!base) return Drop("RecvEnhanceAck", "base monster", baseSid);
     const int levelBefore = base->nEnhanceLevel;
     const int bonusBefore = base->nEnhanceBonus;
     ReadInt(root, "EnLev", base->nEnhanceLevel);

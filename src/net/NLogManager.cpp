@@ -52,6 +52,8 @@ void NLogManager::SendLog(int kind, NJson::Value& record) {
     std::string body = "param=" + text;
     request->setRequestData(body.data(), body.size());
     request->setTag("POST LogMsg");
+    // Nothing of the log server's answer is read: a few bytes are all it may send.
+    request->setMaxResponseSize(64 * 1024);
     NHttpTransportSend(request);
     request->release();
 }

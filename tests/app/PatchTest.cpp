@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <thread>
 
 #include "app/startup/NPatch.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/MainQueue.h"
 #include "foundation/NHelper.h"
 #include "model/NGameConfig.h"
 #include "support/NetTestFixture.h"
@@ -44,9 +47,41 @@ protected:
         NHelper::ResetFilePathCache();
         NetTestFixture::TearDown();
     }
+    // Delivers the transfer and runs frames until an archive it started unpacking is done.
     void Deliver(const std::vector<uint8_t>& body) {
         ASSERT_FALSE(sent.empty());
         Complete(sent.back().get(), std::vector<char>(body.begin(), body.end()));
+        Settle();
+    }
+    void Settle() {
+        for (int i = 0; i < 30000 && g_pNPatch->IsUnpacking(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            engine::MainQueue::getInstance().drain();
+        }
+        ASSERT_FALSE(g_pNPatch->IsUnpacking());
+    }
+    // The version's list, then each archive in turn.
+    void Version(int version, const std::vector<std::vector<uint8_t>>& zips) {
+        ASSERT_TRUE(g_pNPatch->GetNeedPatch(version));
+        g_pNPatch->StartDownListFile();
+        std::vector<int32_t> sizes;
+        for (const auto& z : zips) sizes.push_back(int32_t(z.size()));
+        Deliver(testsupport::PatchListBytes(sizes));
+        for (const auto& z : zips) Deliver(z);
+    }
+    // Every file below the folder (links not followed), with its contents.
+    static std::map<std::string, std::string> Tree(const std::string& dir) {
+        std::map<std::string, std::string> out;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            std::string rel = std::filesystem::relative(it->path(), dir, ec).generic_string();
+            if (it->is_symlink())
+                out[rel] = "-> " + std::filesystem::read_symlink(it->path(), ec).string();
+            else
+                out[rel] = it->is_directory() ? "/" : ReadText(it->path().string());
+        }
+        return out;
     }
     std::vector<uint8_t> Zip(const Files& files) {
         std::vector<uint8_t> zip;
@@ -78,10 +113,12 @@ TEST(PatchList, CountAndSizesAreChecked) {
         EXPECT_EQ(NPatch::ReadPatchList(c.bytes.data(), c.bytes.size(), sizes), c.ok) << c.bytes.size();
         if (!c.ok) EXPECT_TRUE(sizes.empty());
     }
-    std::vector<uint8_t> trailing = testsupport::PatchListBytes({7});
-    trailing.push_back(0);
+    // The count fixes the length: bytes after the counted sizes are not part of the list.
+    std::vector<uint8_t> trailing = testsupport::PatchListBytes({7, 8, 9, 10});
+    trailing[0] = 1;
     std::vector<int> sizes;
-    EXPECT_FALSE(NPatch::ReadPatchList(trailing.data(), trailing.size(), sizes));
+    EXPECT_TRUE(NPatch::ReadPatchList(trailing.data(), trailing.size(), sizes));
+    EXPECT_EQ(sizes, std::vector<int>{7});
 }
 
 TEST(PatchEntryName, OnlyPathsBelowTheFolder) {
@@ -155,6 +192,138 @@ TEST_F(Patch, BadArchivesKeepTheOldFilesAndTheVersion) {
     }
     EXPECT_TRUE(engine::FileUtils::getInstance().listFolder(NHelper::GetResFilePath()) ==
                 std::vector<std::string>{"tb_String.tbl"});
+}
+
+// Nothing of a refused archive is installed: checked entry by entry before anything moves, against the
+// archive itself and what the resource folder already holds.
+TEST_F(Patch, ARefusedEntryLeavesTheOldFilesAndVersionExactlyAsTheyWere) {
+    const std::string outside = m_Root + "outside";
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directories(Res("ui"));
+    std::ofstream(Res("tb_String.tbl")) << "old";
+    std::ofstream(Res("ui/panel.png")) << "old panel";
+    std::filesystem::create_symlink(outside, Res("linkdir"));
+    const std::map<std::string, std::string> before = Tree(NHelper::GetResFilePath());
+    std::vector<Files> many(1);
+    for (int i = 0; i < 100000; ++i) many[0].push_back({"e" + std::to_string(i), {}});
+    struct Case {
+        const char* what;
+        Files files;
+    } cases[] = {
+        {"file over a folder", {{"tb_String.tbl", U8("new")}, {"ui", U8("x")}}},
+        {"a/b then a", {{"tb_String.tbl", U8("new")}, {"a/b", U8("x")}, {"a", U8("y")}}},
+        {"folder over a file", {{"ui/panel.png", U8("new")}, {"tb_String.tbl/x", U8("x")}}},
+        {"through a link", {{"tb_String.tbl", U8("new")}, {"linkdir/x", U8("x")}}},
+        {"onto a link", {{"tb_String.tbl", U8("new")}, {"linkdir", U8("x")}}},
+        {"too many entries", many[0]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NSingleton<NPatch>::ResetInstance();
+        host.Clear();
+        sent.clear();
+        ASSERT_TRUE(g_pNPatch->GetNeedPatch(1));
+        g_pNPatch->StartDownListFile();
+        std::vector<uint8_t> zip = Zip(c.files);
+        Deliver(testsupport::PatchListBytes({int32_t(zip.size())}));
+        Complete(sent.back().get(), std::vector<char>(zip.begin(), zip.end()));
+        // Unpacking runs beside the frames: the answer returns at once and the result comes with a frame.
+        EXPECT_TRUE(g_pNPatch->IsUnpacking());
+        Settle();
+        EXPECT_EQ(PatchBoxes(), 1);
+        EXPECT_EQ(Tree(NHelper::GetResFilePath()), before);
+        EXPECT_TRUE(std::filesystem::is_empty(outside));
+        EXPECT_EQ(g_pNGameConfig->GetResVersion(), 0);
+    }
+}
+
+// A version of several archives installs whole: nothing shows before its last archive, a refused archive
+// is fetched again with the earlier ones kept staged, and a later archive wins over an earlier one.
+TEST_F(Patch, AVersionOfSeveralArchivesInstallsWholeOrNotAtAll) {
+    std::ofstream(Res("tb_String.tbl")) << "old";
+    std::ofstream(Res("blocker")) << "a file where the second archive needs a folder";
+    std::vector<uint8_t> first = Zip({{"tb_String.tbl", U8("first")}, {"a.txt", U8("a")}});
+    std::vector<uint8_t> second = Zip({{"tb_String.tbl", U8("second")},
+                                       {"b.txt", U8("b")},
+                                       {"tb_String.tbl.part", U8("not a temporary name")},
+                                       {"blocker/x", U8("x")}});
+    ASSERT_TRUE(g_pNPatch->GetNeedPatch(1));
+    g_pNPatch->StartDownListFile();
+    Deliver(testsupport::PatchListBytes({int32_t(first.size()), int32_t(second.size())}));
+    Deliver(first);
+    EXPECT_EQ(ReadText(Res("tb_String.tbl")), "old");
+    EXPECT_FALSE(std::filesystem::exists(Res("a.txt")));
+    Deliver(second);
+    EXPECT_EQ(PatchBoxes(), 1);
+    EXPECT_EQ(ReadText(Res("tb_String.tbl")), "old");
+    EXPECT_FALSE(std::filesystem::exists(Res("a.txt")));
+    EXPECT_EQ(g_pNGameConfig->GetResVersion(), 0);
+
+    std::filesystem::remove(Res("blocker"));
+    g_pNPatch->OnRetry();
+    EXPECT_EQ(sent.back()->getTag(), "patch_1_1.zip");
+    Deliver(second);
+    EXPECT_EQ(PatchBoxes(), 1);
+    EXPECT_EQ(g_pNGameConfig->GetResVersion(), 1);
+    EXPECT_EQ(Tree(NHelper::GetResFilePath()),
+              (std::map<std::string, std::string>{{"a.txt", "a"},
+                                                  {"b.txt", "b"},
+                                                  {"blocker", "/"},
+                                                  {"blocker/x", "x"},
+                                                  {"tb_String.tbl", "second"},
+                                                  {"tb_String.tbl.part", "not a temporary name"}}));
+}
+
+// The next start finishes a move that was cut short (its journal is there) and drops an unpack that was
+// cut short (no journal): either way the folder holds one whole version and the version number says which.
+TEST_F(Patch, AnInterruptedInstallFinishesOrRollsBackOnTheNextStart) {
+    const std::string res = NHelper::GetResFilePath();
+    g_pNGameConfig->SetResVersion(2);
+    std::ofstream(Res("moved.txt")) << "new moved";
+    std::ofstream(Res("kept.txt")) << "old kept";
+    std::filesystem::create_directories(res + "/:stage/0/ui");
+    std::filesystem::create_directories(res + "/:backup");
+    std::ofstream(res + "/:stage/0/ui/waiting.png") << "new waiting";
+    std::ofstream(res + "/:backup/moved.txt") << "old moved";
+    std::ofstream(res + "/:journal") << "3 1\n";
+    EXPECT_FALSE(g_pNPatch->GetNeedPatch(3));
+    EXPECT_EQ(g_pNGameConfig->GetResVersion(), 3);
+    EXPECT_EQ(Tree(res), (std::map<std::string, std::string>{{"kept.txt", "old kept"},
+                                                             {"moved.txt", "new moved"},
+                                                             {"ui", "/"},
+                                                             {"ui/waiting.png", "new waiting"}}));
+    NSingleton<NGameConfig>::ResetInstance();
+    ASSERT_TRUE(g_pNGameConfig->LoadConfig());
+    EXPECT_EQ(g_pNGameConfig->GetResVersion(), 3);
+
+    std::filesystem::create_directories(res + "/:stage/0");
+    std::ofstream(res + "/:stage/0/kept.txt.part") << "half";
+    std::ofstream(NHelper::GetPatchFilePath() + "/patch_4_0.zip") << "half a download";
+    std::ofstream(res + "/:stage/0/kept.txt") << "unpacked";
+    EXPECT_TRUE(g_pNPatch->GetNeedPatch(4));
+    EXPECT_EQ(g_pNGameConfig->GetResVersion(), 3);
+    EXPECT_EQ(ReadText(Res("kept.txt")), "old kept");
+    EXPECT_FALSE(std::filesystem::exists(res + "/:stage"));
+    EXPECT_TRUE(engine::FileUtils::getInstance().listFolder(NHelper::GetPatchFilePath()).empty());
+}
+
+// Each transfer is capped at what its kind can hold, and only the engine's success counts: a 226 after a
+// cut transfer is not a whole file.
+TEST_F(Patch, TransfersAreCappedByKindAndACutTransferIsNoSuccess) {
+    ASSERT_TRUE(g_pNPatch->GetNeedPatch(1));
+    g_pNPatch->StartDownListFile();
+    EXPECT_EQ(sent.back()->getMaxResponseSize(), NPatch::kMaxListSize);
+    Deliver(testsupport::PatchListBytes({1234}));
+    EXPECT_EQ(sent.back()->getMaxResponseSize(), 1234u);
+    auto* response = new engine::HttpResponse(sent.back().get());
+    response->setSucceed(false);
+    response->setResponseCode(226);
+    response->setResponseData(std::vector<char>(600, 'x'));
+    engine::HttpRequest* request = sent.back().get();
+    (request->getTarget()->*request->getSelector())(nullptr, response);
+    response->release();
+    EXPECT_EQ(PatchBoxes(), 1);
+    EXPECT_EQ(g_pNPatch->m_ZipIdx, 0);
 }
 
 TEST_F(Patch, WrongSizeOrFailedTransferAsksAndRetriesTheSameStep) {

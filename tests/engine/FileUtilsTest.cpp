@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -38,8 +40,7 @@ TEST(FileUtils, FoldersSearchPathsAndAtomicWrites) {
     ASSERT_TRUE(fu.createDirectory(dir));
     ASSERT_TRUE(fu.writeFileAtomic(dir + "x.bin", "\x00\x01\x02", 3));
     EXPECT_EQ(fu.getFileData(dir + "x.bin"), (std::vector<uint8_t>{0, 1, 2}));
-    EXPECT_FALSE(fu.isFileExist(dir + "x.bin.tmp"));
-    EXPECT_EQ(fu.listFolder(dir), std::vector<std::string>{"x.bin"});
+    EXPECT_EQ(fu.listFolder(dir), (std::vector<std::string>{"x.bin", "x.bin.lock"}));
     EXPECT_GT(fu.getModificationTime(dir + "x.bin"), 0);
 
     fu.setSearchPaths({w});
@@ -154,7 +155,8 @@ TEST(FileUtils, AtomicWritesNeverFollowWhatIsPlantedAtTheTemporaryName) {
     std::string victim = dir + "victim";
     ASSERT_TRUE(fu.writeFileAtomic(victim, "keep", 4));
     fs::create_symlink(victim, dir + "a.cfg.tmp");
-    ASSERT_EQ(::mkfifo((dir + "b.cfg.tmp").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir + "b.cfg.tmp-0123456789abcdef").c_str(), 0600), 0);
+    std::ofstream(dir + "b.cfg.tmp-left-by-a-killed-writer") << "half";
 
     EXPECT_TRUE(fu.writeFileAtomic(dir + "a.cfg", "new", 3, 0600));
     EXPECT_TRUE(fu.writeFileAtomic(dir + "b.cfg", "new", 3));  // a FIFO does not block the write
@@ -164,6 +166,57 @@ TEST(FileUtils, AtomicWritesNeverFollowWhatIsPlantedAtTheTemporaryName) {
         EXPECT_EQ(fu.getFileData(dir + name), (std::vector<uint8_t>{'n', 'e', 'w'})) << name;
     }
     EXPECT_EQ(fs::status(dir + "a.cfg").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    // What was left at temporary names is gone; a planted lock link stops the write.
+    EXPECT_EQ(fu.listFolder(dir), (std::vector<std::string>{"a.cfg", "a.cfg.lock", "b.cfg", "b.cfg.lock",
+                                                            "victim", "victim.lock"}));
+    fs::create_symlink(victim, dir + "c.cfg.lock");
+    EXPECT_FALSE(fu.writeFileAtomic(dir + "c.cfg", "new", 3));
+    EXPECT_EQ(fu.getFileData(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+}
+
+// Two processes saving one file: each read sees one writer's whole file, never a torn or missing one.
+TEST(FileUtils, TwoWritersInTwoProcessesNeverTearTheFile) {
+    auto& fu = FileUtils::getInstance();
+    std::string dir = tempRoot("writers") + "/";
+    ASSERT_TRUE(fu.createDirectory(dir));
+    const std::string path = dir + "shared.cfg";
+    const std::string a(4000, 'a'), b(6000, 'b');
+    ASSERT_TRUE(fu.writeFileAtomic(path, a.data(), a.size()));
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int failed = 0;
+        for (int i = 0; i < 1000; ++i) failed += fu.writeFileAtomic(path, b.data(), b.size()) ? 0 : 1;
+        ::_exit(failed == 0 ? 0 : 1);
+    }
+    int torn = 0, failedWrites = 0;
+    for (int i = 0; i < 1000; ++i) {
+        failedWrites += fu.writeFileAtomic(path, a.data(), a.size()) ? 0 : 1;
+        std::vector<uint8_t> got = fu.getFileData(path);
+        std::string text(got.begin(), got.end());
+        if (text != a && text != b) ++torn;
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(failedWrites, 0);
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(fu.listFolder(dir), (std::vector<std::string>{"shared.cfg", "shared.cfg.lock"}));
+}
+
+TEST(FileUtils, ADamagedFileIsKeptAsideNeverOverAnEarlierCopy) {
+    auto& fu = FileUtils::getInstance();
+    std::string dir = tempRoot("aside") + "/";
+    ASSERT_TRUE(fu.createDirectory(dir));
+    const std::string path = dir + "state.json";
+    std::ofstream(path) << "first";
+    EXPECT_EQ(fu.keepAside(path), path + ".damaged");
+    std::ofstream(path) << "second";
+    EXPECT_EQ(fu.keepAside(path), path + ".damaged-2");
+    EXPECT_FALSE(fu.isFileExist(path));
+    EXPECT_EQ(fu.getFileData(path + ".damaged"), (std::vector<uint8_t>{'f', 'i', 'r', 's', 't'}));
+    EXPECT_EQ(fu.getFileData(path + ".damaged-2").size(), 6u);
+    EXPECT_EQ(fu.keepAside(dir + "missing"), "");
 }
 
 TEST(FileUtils, WithoutHomeTheDataFolderIsTheUsersOwn) {

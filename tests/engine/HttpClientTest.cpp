@@ -15,6 +15,7 @@
 
 #include "engine/base/MainQueue.h"
 #include "engine/platform/HttpClient.h"
+#include "support/EndlessServer.h"
 #include "support/TestDirs.h"
 #include "support/TricklingServer.h"
 #include "tools/lib/LoopbackFtpServer.h"
@@ -328,6 +329,42 @@ TEST_F(HttpClientTest, OversizedBodyFails) {
     ASSERT_TRUE(pumpUntil([&] { return rec->got.size() == 1; }));
     EXPECT_FALSE(rec->got[0].ok);
     EXPECT_NE(rec->got[0].error.find("1000"), std::string::npos);
+    rec->release();
+}
+
+// A request's own bounds, for what its kind may hold or take: an endless body stops at its cap as the bytes
+// arrive, a trickle at its own total time-out; a request may narrow the client's bounds, never widen them.
+TEST_F(HttpClientTest, ARequestsOwnCapAndTimeOutEndItsTransfer) {
+    auto* client = HttpClient::getInstance();
+    testsupport::EndlessServer endless;
+    testsupport::TricklingServer slow;
+    auto* rec = new Recorder();
+    HttpRequest* list = makeRequest(HttpRequest::Type::GET, endless.url(), rec, "endless");
+    list->setMaxResponseSize(64 * 1024);
+    client->send(list);
+    list->release();
+    HttpRequest* answer = makeRequest(HttpRequest::Type::GET, slow.url(), rec, "trickle");
+    answer->setTimeoutForTransfer(1);
+    client->send(answer);
+    answer->release();
+    ASSERT_TRUE(pumpUntil([&] { return rec->got.size() == 2; }, 10000));
+    for (const Got& g : rec->got) {
+        SCOPED_TRACE(g.tag);
+        EXPECT_FALSE(g.ok);
+        EXPECT_FALSE(g.error.empty());
+        if (g.tag == "endless") EXPECT_NE(g.error.find("65536"), std::string::npos);
+    }
+
+    client->setMaxResponseSize(1000);
+    server.setHandler("/big", [](const auto&) {
+        return LoopbackHttpServer::Response{200, std::string(4096, 'x')};
+    });
+    HttpRequest* wide = makeRequest(HttpRequest::Type::GET, server.url("/big"), rec, "wide");
+    wide->setMaxResponseSize(size_t{1} << 30);
+    client->send(wide);
+    wide->release();
+    ASSERT_TRUE(pumpUntil([&] { return rec->got.size() == 3; }));
+    EXPECT_FALSE(rec->got[2].ok);
     rec->release();
 }
 

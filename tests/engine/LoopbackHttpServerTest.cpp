@@ -90,6 +90,27 @@ TEST_F(LoopbackServer, ConnectionsPastTheCapGet503AndIdleOnesAreClosed) {
     EXPECT_TRUE(IsStatus(Get(server.port()), 200));
 }
 
+// The time-out is for the whole request: a client that trickles a byte well within each read's time-out
+// still loses its slot, so slow clients cannot hold all of them.
+TEST_F(LoopbackServer, ARequestThatTricklesInIsClosedAtItsTimeOut) {
+    server.setReceiveTimeout(300);
+    ASSERT_TRUE(server.start());
+    int fd = Connect(server.port());
+    ASSERT_GE(fd, 0);
+    std::string head = "POST / HTTP/1.1\r\nContent-Length: 1000\r\n\r\n";
+    ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+    bool closed = false;
+    for (int i = 0; i < 200 && !closed; ++i) {
+        if (::send(fd, "x", 1, MSG_NOSIGNAL) != 1) closed = true;
+        usleep(50 * 1000);
+        char c;
+        if (::recv(fd, &c, 1, MSG_DONTWAIT) == 0) closed = true;
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(server.requests().empty());
+    ::close(fd);
+}
+
 TEST_F(LoopbackServer, OnlyRecentRequestsAreKept) {
     ASSERT_TRUE(server.start());
     const size_t total = LoopbackHttpServer::kMaxRecorded + 10;

@@ -94,7 +94,7 @@ TEST_F(NTblChartTest, DecryptFileWritesTheCopyOnlyForScrambledFiles) {
     EXPECT_FALSE(Exists(Cache("p.enc")));
     // A copy that cannot be written is not reported as written.
     Put("u.tbl", Strings(), true);
-    std::filesystem::create_directories(Cache("u.enc.tmp"));
+    std::filesystem::create_directories(Cache("u.enc.lock"));  // its writer cannot take its turn
     EXPECT_FALSE(g_pNTblString->DecryptFile("u.tbl"));
     EXPECT_FALSE(Exists(Cache("u.enc")));
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "app/bridge/NNative.h"
 #include "app/shell/NTitleScene.h"
@@ -159,15 +160,19 @@ TEST_F(NGameConfigTest, EachOldVersionReadsTheFieldsItHas) {
 TEST_F(NGameConfigTest, UnusableFilesCountAsAFirstRunAndAreKeptAside) {
     std::vector<uint8_t> large = OldFile{10}.Bytes();
     large.resize(5000, 0);
+    int damaged = 0;
     for (std::vector<uint8_t> bytes : {std::vector<uint8_t>{}, std::vector<uint8_t>{11}, OldFile{6}.Bytes(),
                                        std::vector<uint8_t>{0, 0}, large}) {
+        // Each damaged file gets a name of its own: an earlier copy is never overwritten.
+        const std::string aside =
+            Path() + NGameConfig::kDamagedSuffix + (damaged++ ? "-" + std::to_string(damaged) : "");
         NGameConfig::ResetInstance();
         Write(bytes);
         g_pNGameConfig->Init();
         EXPECT_TRUE(g_pNGameConfig->GetFirst()) << bytes.size();
         EXPECT_STREQ(g_pNGameConfig->GetGameAccount(), "");
         EXPECT_EQ(File().size(), 144u);
-        EXPECT_EQ(engine::FileUtils::getInstance().getFileData(Path() + NGameConfig::kDamagedSuffix), bytes);
+        EXPECT_EQ(engine::FileUtils::getInstance().getFileData(aside), bytes) << aside;
     }
     // Things planted at the path are never read: start-up neither hangs on a FIFO nor reads a device.
     for (int kind : {0, 1, 2}) {
@@ -187,12 +192,13 @@ TEST_F(NGameConfigTest, UnusableFilesCountAsAFirstRunAndAreKeptAside) {
     }
 }
 
-// The credential store cannot be written (here its temporary file cannot be made; a full disk does the
+// The credential store cannot be written (here its writer cannot take the file's lock; a full disk does the
 // same): the old file is the only copy of the password and stays as it is until a save succeeds.
 TEST_F(NGameConfigTest, APasswordIsNeverDroppedBeforeTheStoreHasIt) {
     std::vector<uint8_t> old = OldFile{9}.Bytes();
     Write(old);
-    std::string blocker = engine::CredentialStore::getInstance().getPath() + ".tmp";
+    std::string blocker = engine::CredentialStore::getInstance().getPath() + ".lock";
+    std::filesystem::remove(blocker);
     std::filesystem::create_directories(blocker);
     g_pNGameConfig->Init();
     EXPECT_EQ(File(), old);
@@ -211,6 +217,7 @@ TEST_F(NGameConfigTest, APasswordIsNeverDroppedBeforeTheStoreHasIt) {
     EXPECT_EQ(Secret("alice"), "secret");
 
     // A new account whose password cannot be stored keeps the old account's entry.
+    std::filesystem::remove(blocker);
     std::filesystem::create_directories(blocker);
     g_pNGameConfig->SetGameAccount("erin", "pw-erin");
     EXPECT_EQ(Secret("alice"), "secret");
@@ -219,6 +226,22 @@ TEST_F(NGameConfigTest, APasswordIsNeverDroppedBeforeTheStoreHasIt) {
     g_pNGameConfig->SetFirst(false);
     EXPECT_EQ(Secret("erin"), "pw-erin");
     EXPECT_EQ(Secret("alice"), "");
+}
+
+// A credential store that is there but holds no entry (emptied by a crash of an older build) is kept aside
+// before the store is written again, never simply replaced.
+TEST_F(NGameConfigTest, AnEmptyCredentialStoreIsKeptAsideBeforeTheNextSave) {
+    g_pNGameConfig->Init();
+    g_pNGameConfig->SetGameAccount("alice", "secret");
+    const std::string store = engine::CredentialStore::getInstance().getPath();
+    std::ofstream(store, std::ios::trunc).close();
+    Restart();
+    EXPECT_STREQ(g_pNGameConfig->GetGameAccount(), "alice");
+    EXPECT_STREQ(g_pNGameConfig->GetPassword(), "");
+    g_pNGameConfig->SetGameAccount("alice", "again");
+    EXPECT_TRUE(std::filesystem::is_regular_file(store + ".damaged"));
+    EXPECT_EQ(std::filesystem::file_size(store + ".damaged"), 0u);
+    EXPECT_EQ(Secret("alice"), "again");
 }
 
 TEST_F(NGameConfigTest, AShortFileKeepsTheDefaultsPastItsEnd) {
@@ -306,7 +329,8 @@ TEST_F(NGameConfigTest, AnAccountCanBeSetAgainFromItsOwnTexts) {
 
 TEST_F(NGameConfigTest, AFailedRewriteLeavesNoClearPassword) {
     Write(OldFile{9}.Bytes());
-    std::filesystem::create_directories(Path() + ".tmp");  // the atomic write cannot make its temporary file
+    std::filesystem::remove(Path() + ".lock");
+    std::filesystem::create_directories(Path() + ".lock");  // the atomic write cannot take its turn
     g_pNGameConfig->Init();
     std::vector<uint8_t> f = File();
     ASSERT_FALSE(f.empty());

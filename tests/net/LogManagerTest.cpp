@@ -46,6 +46,7 @@ TEST_F(UsageLog, EnvelopeOnTheWire) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]->getUrl(), "http://127.0.0.1:7070/vxklog.aspx");
     EXPECT_EQ(sent[0]->getTag(), "POST LogMsg");
+    EXPECT_GT(sent[0]->getMaxResponseSize(), 0u);  // an endless answer cannot fill the memory
     EXPECT_EQ(sent[0]->getFlag(), 0);
     EXPECT_EQ(sent[0]->getTarget(), nullptr);
     Record r = Records()[0];

@@ -127,6 +127,16 @@ TEST_F(MonsterAnswers, EnhancementAppliesGoldMaterialAndBase) {
     EXPECT_EQ(logs[0].Int("NewMoney"), 300);
 }
 
+// An answer naming the base as its own material is dropped: the base is not taken as the material.
+TEST_F(MonsterAnswers, AnEnhancementWhoseMaterialIsTheBaseIsDropped) {
+    Own({Mon(10, 1)});
+    g_pNMyInfo->m_Gold = 500;
+    Answer(33, Result({"Result", "1", "Gold", "300", "DSID", "10", "SID", "10", "EnLev", "2"}));
+    EXPECT_EQ(g_pNMyInfo->m_Gold, 500);
+    ASSERT_NE(g_pNMyInfo->GetPlayerInfoServerIdx(10), nullptr);
+    EXPECT_EQ(g_pNMyInfo->GetPlayerInfoServerIdx(10)->nEnhanceLevel, Mon(10, 1).nEnhanceLevel);
+}
+
 TEST_F(MonsterAnswers, FailedEnhancementIsStillAppliedAndMissingGoldStays) {
     Own({Mon(10, 1, 1, 1), Mon(11, 2)});
     g_pNMyInfo->m_Gold = 500;

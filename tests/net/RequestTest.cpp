@@ -62,6 +62,10 @@ TEST_F(Requests, RequestOnTheWire) {
     NPacketCodec::DecodeRequestBody(std::string(data.begin(), data.end()), GetPacketKey(), text);
     EXPECT_EQ(text, NJsonWriteStyled(v));
     EXPECT_EQ(host.Count("StartIndicator"), 1);
+    // A trickling server gives the retry box within a time a player can wait, not after minutes.
+    EXPECT_EQ(r->getTimeoutForTransfer(), NHttpConnector::kAnswerTimeout);
+    EXPECT_EQ(NHttpConnector::kAnswerTimeout, 30);
+    EXPECT_EQ(r->getMaxResponseSize(), NHttpConnector::kMaxAnswerSize);
 }
 
 TEST_F(Requests, TokenFromTheLogInAnswerGoesWithEveryLaterRequest) {
@@ -235,6 +239,7 @@ TEST_F(Requests, PhotoIsSavedInThePhotoFolder) {
     EXPECT_EQ(sent[0]->getRequestType(), engine::HttpRequest::Type::GET);
     EXPECT_EQ(sent[0]->getTag(), "1234567890123");
     EXPECT_EQ(sent[0]->getFlag(), 0);
+    EXPECT_EQ(sent[0]->getMaxResponseSize(), NHttpConnector::kMaxPhotoSize);
     NSingleton<NPhotoMgr>::ResetInstance();
     engine::TextureCache::getInstance().resetForTests();
     engine::RefPtr<NUiPane> pane(NUiPane::createNUi());

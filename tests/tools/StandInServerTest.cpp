@@ -223,21 +223,57 @@ TEST_F(StandInServer, TheAccountSurvivesARestartAndLogsInWithTheStoredAccount) {
     EXPECT_EQ(g_pNMyInfo->GetMailInfoCount(eLOBBY_MAIL_TYPE_ALL), 2);
 }
 
-TEST_F(StandInServer, ADamagedStateIsKeptAsideAndAFreshAccountMade) {
-    {
-        std::ofstream f(StatePath());
-        f << "{\"version\": 1, \"monsters\": [";
-    }
+// Each damage (a cut file, a field of the wrong kind at the top or inside a record) is kept aside under a
+// name of its own, and the server starts on a fresh account that answers.
+TEST_F(StandInServer, EachDamagedStateIsKeptAsideAndAFreshAccountMade) {
     Start();
-    std::ifstream kept(StatePath() + ".damaged");
-    std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "{\"version\": 1, \"monsters\": [");
+    m_Server->stop();
+    std::ifstream in(StatePath());
+    NJson::Value fresh;
+    ASSERT_TRUE(NJsonParse(
+        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), fresh));
+    auto with = [&](const std::function<void(NJson::Value&)>& change) {
+        NJson::Value v = fresh;
+        change(v);
+        NJson::StreamWriterBuilder builder;
+        return NJson::writeString(builder, v);
+    };
+    const std::string cases[] = {
+        "{\"version\": 1, \"monsters\": [",
+        with([](NJson::Value& v) { v["account"] = NJson::Value(NJson::objectValue); }),
+        with([](NJson::Value& v) { v["loginDay"] = "abc"; }),
+        with([](NJson::Value& v) { v["parties"][0] = 7; }),
+        with([](NJson::Value& v) { v["guilds"][0]["members"] = "none"; }),
+        with([](NJson::Value& v) { v.removeMember("gold"); }),
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        std::ofstream(StatePath(), std::ios::trunc) << cases[i];
+        Start();
+        const std::string aside = StatePath() + ".damaged" + (i ? "-" + std::to_string(i + 1) : "");
+        std::ifstream kept(aside);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()),
+                  cases[i]);
+        std::string gid = Ask(*m_Server, eHttp_CreateGuestAccount)["gid"].asString();
+        EXPECT_EQ(I(Ask(*m_Server, eHttp_LoginGameAccount, Obj({{"Account", gid}})), "Result"), 1);
+        NJson::Value profile = Ask(*m_Server, eHttp_GetUserInfo);
+        EXPECT_EQ(profile["Gold"].asString(), "5000");
+        m_Server->stop();
+    }
+}
+
+// A record inside the account (whose kind a fresh account cannot show) found damaged while answering: the
+// account is kept aside and a fresh one made, and the server goes on answering.
+TEST_F(StandInServer, ADamagedRecordFoundWhileAnsweringStartsAFreshAccount) {
+    Start();
     std::string gid = Ask(*m_Server, eHttp_CreateGuestAccount)["gid"].asString();
+    ASSERT_EQ(I(Ask(*m_Server, eHttp_LoginGameAccount, Obj({{"Account", gid}})), "Result"), 1);
+    m_Server->withWorld([](StandInWorld& w) { w.state()["monsters"].append("not a monster"); });
+    Ask(*m_Server, eHttp_CharList);
+    EXPECT_TRUE(std::filesystem::exists(StatePath() + ".damaged"));
+    m_Server->withWorld([](StandInWorld& w) { EXPECT_EQ(w.state()["monsters"].size(), 0u); });
+    gid = Ask(*m_Server, eHttp_CreateGuestAccount)["gid"].asString();
     EXPECT_EQ(I(Ask(*m_Server, eHttp_LoginGameAccount, Obj({{"Account", gid}})), "Result"), 1);
-    NJson::Value profile = Ask(*m_Server, eHttp_GetUserInfo);
-    EXPECT_EQ(profile["NickName"].asString(), "");
-    EXPECT_EQ(profile["Gold"].asString(), "5000");
-    EXPECT_TRUE(std::filesystem::exists(StatePath()));
 }
 
 TEST_F(StandInServer, PurchasesAndTheGuildGoThroughTheClient) {

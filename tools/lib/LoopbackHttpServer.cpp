@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -51,8 +52,30 @@ const char* reasonPhrase(int status) {
     }
 }
 
-bool sendAll(int fd, const char* data, size_t size) {
+using Deadline = std::chrono::steady_clock::time_point;
+
+// Waits for the socket until the deadline of the whole request; false once it has passed.
+bool waitFor(int fd, short events, Deadline deadline) {
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p{fd, events, 0};
+        int r = ::poll(&p, 1, int(std::min<long long>(left.count(), 1000 * 1000)));
+        if (r > 0) return true;
+        if (r < 0 && errno != EINTR) return false;
+    }
+}
+
+// A read that gives up at the deadline of the whole request, however steadily the bytes trickle in.
+ssize_t recvBefore(int fd, char* buffer, size_t size, Deadline deadline) {
+    if (!waitFor(fd, POLLIN, deadline)) return -1;
+    return ::recv(fd, buffer, size, 0);
+}
+
+bool sendAll(int fd, const char* data, size_t size, Deadline deadline = Deadline::max()) {
     while (size > 0) {
+        if (deadline != Deadline::max() && !waitFor(fd, POLLOUT, deadline)) return false;
         ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
         if (n <= 0) return false;
         data += n;
@@ -73,8 +96,9 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-// Parses the request line and headers (without the blank line); false when malformed.
-bool parseHead(const std::string& head, LoopbackHttpServer::Request& out) {
+}  // namespace
+
+bool LoopbackHttpServer::parseHead(const std::string& head, Request& out) {
     size_t lineEnd = head.find("\r\n");
     std::string line = head.substr(0, lineEnd);
     size_t s1 = line.find(' ');
@@ -100,8 +124,6 @@ bool parseHead(const std::string& head, LoopbackHttpServer::Request& out) {
     }
     return true;
 }
-
-}  // namespace
 
 LoopbackHttpServer::~LoopbackHttpServer() {
     stop();
@@ -260,6 +282,10 @@ LoopbackHttpServer::Response LoopbackHttpServer::answer(const Request& request) 
 }
 
 void LoopbackHttpServer::serve(int fd) {
+    // The time-out is for the whole request: a client that trickles a byte now and then must not hold one
+    // of the few slots for good.
+    const Deadline deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(m_receiveTimeoutMs);
     std::string data;
     char buffer[16384];
     size_t headEnd = std::string::npos;
@@ -269,7 +295,7 @@ void LoopbackHttpServer::serve(int fd) {
             ok = false;
             break;
         }
-        ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+        ssize_t n = recvBefore(fd, buffer, sizeof(buffer), deadline);
         if (n <= 0) {
             ok = false;
             break;
@@ -310,7 +336,8 @@ void LoopbackHttpServer::serve(int fd) {
         }
         request.body = data.substr(headEnd + 4);
         while (request.body.size() < length) {
-            ssize_t n = ::recv(fd, buffer, std::min(sizeof(buffer), length - request.body.size()), 0);
+            ssize_t n =
+                recvBefore(fd, buffer, std::min(sizeof(buffer), length - request.body.size()), deadline);
             if (n <= 0) {
                 ok = respond = false;
                 break;
@@ -328,7 +355,11 @@ void LoopbackHttpServer::serve(int fd) {
                            reasonPhrase(response.status) + "\r\nContent-Type: " + response.contentType +
                            "\r\nContent-Length: " + std::to_string(response.body.size()) +
                            "\r\nConnection: close\r\n\r\n";
-        if (sendAll(fd, head.data(), head.size())) sendAll(fd, response.body.data(), response.body.size());
+        // Answering gets a time-out of its own: the handler may have taken a while.
+        const Deadline sendBy =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(m_receiveTimeoutMs);
+        if (sendAll(fd, head.data(), head.size(), sendBy))
+            sendAll(fd, response.body.data(), response.body.size(), sendBy);
     }
 
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -16,7 +16,7 @@ namespace testsupport {
 // A tiny HTTP/1.1 server on 127.0.0.1 at a free port: a handler per path answers status + body (others get
 // 404), and the recent requests it got are recorded (method, path, query, headers, body). Handlers run on
 // server threads, one per connection up to a cap; connections past it get 503. A connection that sends
-// nothing for a while is closed.
+// less than a whole request within the time-out is closed.
 class LoopbackHttpServer {
 public:
     struct Request {
@@ -54,10 +54,13 @@ public:
     std::string url(const std::string& path) const;
     std::string hostAndPort() const;
 
-    // How long a connection may send nothing before it is closed (before start()).
+    // How long a connection may take to send its whole request before it is closed (before start()); the
+    // answer has as long again to be taken.
     void setReceiveTimeout(int ms) { m_receiveTimeoutMs = ms; }
 
     void setHandler(const std::string& path, Handler handler);
+    // Parses the request line and headers (without the blank line); false when malformed.
+    static bool parseHead(const std::string& head, Request& out);
     void setDefaultHandler(Handler handler);
 
     // The recent requests, oldest first.

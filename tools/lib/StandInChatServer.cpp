@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -24,7 +25,8 @@ StandInChatServer::~StandInChatServer() {
 
 bool StandInChatServer::start(uint16_t port) {
     if (m_listenFd >= 0) return true;
-    m_listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    // Non-blocking: each wake takes every waiting connection and never waits for one.
+    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_listenFd < 0) return false;
     int on = 1;
     setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
@@ -34,7 +36,7 @@ bool StandInChatServer::start(uint16_t port) {
     addr.sin_port = htons(port);
     socklen_t length = sizeof(addr);
     if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-        ::listen(m_listenFd, 16) != 0 ||
+        ::listen(m_listenFd, 128) != 0 ||
         getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&addr), &length) != 0 ||
         ::pipe(m_wakePipe) != 0) {
         ::close(m_listenFd);
@@ -95,23 +97,81 @@ bool StandInChatServer::waitForClients(size_t count, int timeoutMs) const {
                               [&] { return m_clientCount == count; });
 }
 
-void StandInChatServer::sendTo(const Client& client, const std::string& packet) {
+void StandInChatServer::sendTo(Client& client, const std::string& packet) {
+    if (client.closing) return;
+    if (client.out.size() + packet.size() > kMaxQueuedBytes) {
+        // A client that stopped reading is let go rather than held for.
+        client.closing = true;
+        return;
+    }
+    client.out += packet;
+    flush(client);
+}
+
+void StandInChatServer::flush(Client& client) {
     size_t sent = 0;
-    while (sent < packet.size()) {
-        ssize_t n = ::send(client.fd, packet.data() + sent, packet.size() - sent, MSG_NOSIGNAL);
+    while (sent < client.out.size()) {
+        ssize_t n = ::send(client.fd, client.out.data() + sent, client.out.size() - sent, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // a client that does not read loses the line
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (n <= 0) {
+            client.closing = true;
+            break;
+        }
         sent += size_t(n);
+    }
+    client.out.erase(0, sent);
+}
+
+void StandInChatServer::acceptClient() {
+    for (int taken = 0; taken < 64; ++taken) {
+        int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            // Out of descriptors or memory: the pending connection stays and would wake every poll; rest a
+            // while.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                m_acceptRestsUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+            return;
+        }
+        if (m_clients.size() >= kMaxClients) {
+            ::close(fd);
+            continue;
+        }
+        addClient(fd);
     }
 }
 
+void StandInChatServer::addClient(int fd) {
+    Client client;
+    client.fd = fd;
+    client.channel = m_firstChannel;
+    client.heard = std::chrono::steady_clock::now();
+    sendTo(client, ChatPacketInt(eCHAT_PACKET_CONNECT, m_firstChannel, GetChatFixedWord()));
+    m_clients.push_back(std::move(client));
+}
+
 void StandInChatServer::loop() {
+    using Clock = std::chrono::steady_clock;
     for (;;) {
+        const Clock::time_point now = Clock::now();
         std::vector<pollfd> fds;
-        fds.push_back({m_listenFd, POLLIN, 0});
+        const bool accepting = now >= m_acceptRestsUntil;
+        fds.push_back({accepting ? m_listenFd : -1, POLLIN, 0});
         fds.push_back({m_wakePipe[0], POLLIN, 0});
-        for (const Client& c : m_clients) fds.push_back({c.fd, POLLIN, 0});
-        int n = ::poll(fds.data(), nfds_t(fds.size()), -1);
+        // The poll wakes for the first idle client's time-out (or the end of the accept rest).
+        long long waitMs =
+            accepting
+                ? -1
+                : std::chrono::duration_cast<std::chrono::milliseconds>(m_acceptRestsUntil - now).count() + 1;
+        for (const Client& c : m_clients) {
+            fds.push_back({c.fd, short(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
+            long long idle = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 c.heard + std::chrono::milliseconds(m_idleTimeoutMs) - now)
+                                 .count() +
+                             1;
+            if (waitMs < 0 || idle < waitMs) waitMs = std::max(0LL, idle);
+        }
+        int n = ::poll(fds.data(), nfds_t(fds.size()), int(std::min(waitMs, 60LL * 1000)));
         if (n < 0 && errno != EINTR) break;
 
         bool stopping = false;
@@ -128,27 +188,30 @@ void StandInChatServer::loop() {
         }
         if (stopping) break;
 
-        std::vector<size_t> closing;
-        for (size_t i = 0; i < m_clients.size(); ++i) {
-            if (drop || ((fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)) && !readFrom(m_clients[i])))
-                closing.push_back(i);
+        const Clock::time_point after = Clock::now();
+        const size_t polled = m_clients.size();
+        for (size_t i = 0; i < polled; ++i) {
+            Client& c = m_clients[i];
+            const short events = n > 0 ? fds[i + 2].revents : 0;
+            if (drop) c.closing = true;
+            if (!c.closing && (events & POLLOUT)) flush(c);
+            if (!c.closing && (events & (POLLIN | POLLHUP | POLLERR))) {
+                if (!readFrom(c))
+                    c.closing = true;
+                else
+                    c.heard = after;
+            }
+            if (after - c.heard >= std::chrono::milliseconds(m_idleTimeoutMs)) c.closing = true;
         }
-        for (auto it = closing.rbegin(); it != closing.rend(); ++it) {
-            ::close(m_clients[*it].fd);
-            m_clients.erase(m_clients.begin() + long(*it));
-        }
-        if (fds[0].revents & POLLIN) {
-            int fd = ::accept(m_listenFd, nullptr, nullptr);
-            if (fd >= 0) {
-                timeval timeout{1, 0};
-                setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
-                Client client;
-                client.fd = fd;
-                client.channel = m_firstChannel;
-                sendTo(client, ChatPacketInt(eCHAT_PACKET_CONNECT, m_firstChannel, GetChatFixedWord()));
-                m_clients.push_back(std::move(client));
+        for (auto it = m_clients.begin(); it != m_clients.end();) {
+            if (it->closing) {
+                ::close(it->fd);
+                it = m_clients.erase(it);
+            } else {
+                ++it;
             }
         }
+        if (accepting && n > 0 && (fds[0].revents & POLLIN)) acceptClient();
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_clientCount = m_clients.size();
@@ -199,7 +262,7 @@ void StandInChatServer::handle(Client& from, int type, const char* packet) {
             std::string text = ChatFieldText(payload + 4);
             std::string line = ChatPacketLine(chatType, text.c_str(), word);
             size_t relayed = 0;
-            for (const Client& to : m_clients) {
+            for (Client& to : m_clients) {
                 bool reaches = (chatType == eCHAT_TYPE_CHANNEL && to.channel == from.channel) ||
                                (chatType == eCHAT_TYPE_GUILD && from.guild > 0 && to.guild == from.guild) ||
                                chatType == eCHAT_TYPE_NOTICE;

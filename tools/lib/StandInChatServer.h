@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -13,9 +14,15 @@ namespace testsupport {
 // the first channel; chat lines are relayed to every client of the sender's channel (channel chat), of the
 // sender's guild (guild chat) or to everyone (announcements), the sender included; a change of channel is
 // acknowledged, a change of guild is taken silently. Frames it cannot read empty that client's buffer, as
-// the game does.
+// the game does. One slow or silent client never holds the others: sends never block, a client whose
+// queue of unsent lines passes its cap is disconnected, and so is one that sends nothing for the idle
+// time-out; connections past the cap are closed at once.
 class StandInChatServer {
 public:
+    static constexpr size_t kMaxClients = 256;
+    static constexpr size_t kMaxQueuedBytes = 256 * 1024;
+    static constexpr int kIdleTimeoutMs = 30 * 60 * 1000;
+
     explicit StandInChatServer(int firstChannel = 1);
     ~StandInChatServer();
     StandInChatServer(const StandInChatServer&) = delete;
@@ -35,6 +42,8 @@ public:
     bool waitForClients(size_t count, int timeoutMs) const;
     // Chat lines relayed so far.
     size_t relayedLines() const;
+    // How long a client may send nothing before it is closed (before start()).
+    void setIdleTimeout(int ms) { m_idleTimeoutMs = ms; }
 
 private:
     struct Client {
@@ -42,15 +51,25 @@ private:
         std::vector<char> buffer;
         int channel = 0;
         int guild = 0;
+        std::string out;  // bytes not yet taken by the client
+        bool closing = false;
+        std::chrono::steady_clock::time_point heard;
     };
     void loop();
     void wake();
     // False when the client is to be closed.
     bool readFrom(Client& client);
     void handle(Client& from, int type, const char* packet);
-    static void sendTo(const Client& client, const std::string& packet);
+    // Queues the packet and sends what the socket takes now; a client past its queue cap is closed.
+    static void sendTo(Client& client, const std::string& packet);
+    static void flush(Client& client);
+    void acceptClient();
+    void addClient(int fd);
 
     int m_firstChannel;
+    int m_idleTimeoutMs = kIdleTimeoutMs;
+    // After a failed accept (out of descriptors) the listening socket rests until then.
+    std::chrono::steady_clock::time_point m_acceptRestsUntil;
     int m_listenFd = -1;
     int m_wakePipe[2] = {-1, -1};
     uint16_t m_port = 0;

@@ -16,20 +16,6 @@ std::string OneLine(const NJson::Value& value) {
     return NJson::writeString(builder, value);
 }
 
-// The handler's answer in wire form; a request without a handler gets an empty result. The state file is
-// written only when the request changed the account.
-std::string AnswerFromWorld(StandInWorld& world, int number, const NJson::Value& request) {
-    const StandInHandlerTable& handlers = StandInHandlers();
-    auto it = handlers.find(number);
-    if (it == handlers.end()) return "{}";
-    NJson::Value before = world.state();
-    NJson::Value answer(NJson::objectValue);
-    it->second(world, request, answer);
-    if (world.state() != before && !world.Save())
-        std::fprintf(stderr, "stand-in game server: cannot write %s\n", world.statePath().c_str());
-    return OneLine(WireForm(answer));
-}
-
 // Only the log-in requests, the version and the guest account go without the token of the last log-in.
 bool TokenOk(StandInWorld& world, int number, const NJson::Value& request) {
     static const int kOpen[] = {1, 3, 105, 109, 111, 113, 129};
@@ -45,6 +31,30 @@ std::mutex& FileMutex() {
 }
 
 }  // namespace
+
+// The handler's answer in wire form; a request without a handler gets an empty result. The state file is
+// written only when the request changed the account.
+std::string StandInAnswer(StandInWorld& world, int number, const NJson::Value& request) {
+    const StandInHandlerTable& handlers = StandInHandlers();
+    auto it = handlers.find(number);
+    if (it == handlers.end()) return "{}";
+    NJson::Value before = world.state();
+    NJson::Value answer(NJson::objectValue);
+    try {
+        it->second(world, request, answer);
+    } catch (const NJson::Exception&) {
+        // A value of the wrong kind. Requests are read through checked helpers, so it is in the account: a
+        // record the opening check cannot see into (a monster, a mail ...). The account is kept aside and a
+        // fresh one made, as for a damaged file.
+        world.KeepAside();
+        if (!world.StartFresh())
+            std::fprintf(stderr, "stand-in game server: cannot write %s\n", world.statePath().c_str());
+        return "{}";
+    }
+    if (world.state() != before && !world.Save())
+        std::fprintf(stderr, "stand-in game server: cannot write %s\n", world.statePath().c_str());
+    return OneLine(WireForm(answer));
+}
 
 bool AppendLine(const std::string& file, const std::string& line) {
     std::lock_guard<std::mutex> lock(FileMutex());
@@ -146,7 +156,7 @@ bool StandInGameServer::Answer(const NJson::Value& request, std::vector<char>& b
             body = {'-', '6', '6', '6'};
             return true;
         }
-        if (m_world) result = AnswerFromWorld(*m_world, int(number), request);
+        if (m_world) result = StandInAnswer(*m_world, int(number), request);
     }
     body = NPacketCodec::WrapAnswer(answer, result);
     return true;

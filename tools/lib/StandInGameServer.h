@@ -91,6 +91,10 @@ private:
 
 // The "param=" body of a log record written as one line; false when it is not a log envelope.
 bool LogRecordLine(const std::string& body, std::string& line);
+// The account's answer to one request in wire form ("{}" for a request without a handler); the state file
+// is written only when the request changed the account, and an account found damaged is kept aside and
+// made afresh.
+std::string StandInAnswer(StandInWorld& world, int number, const NJson::Value& request);
 // Appends one line to the file (whole line, under a process-wide lock).
 bool AppendLine(const std::string& file, const std::string& line);
 

@@ -164,21 +164,63 @@ uint32_t StandInWorld::Random(uint32_t below) {
     return std::uniform_int_distribution<uint32_t>(0, below - 1)(m_Rng);
 }
 
+namespace {
+
+// A loaded value may stand where the fresh one does: the same kind (any number for a number), every member
+// of a fresh object there with a fitting value, and every element of a list fitting the fresh list's first.
+bool Fits(const NJson::Value& loaded, const NJson::Value& fresh) {
+    if (fresh.isBool()) return loaded.isBool();
+    if (fresh.isNumeric()) return loaded.isNumeric() && (!fresh.isIntegral() || loaded.isIntegral());
+    if (fresh.isString()) return loaded.isString();
+    if (fresh.isArray()) {
+        if (!loaded.isArray()) return false;
+        if (fresh.empty()) return true;
+        for (const NJson::Value& element : loaded)
+            if (!Fits(element, fresh[0])) return false;
+        return true;
+    }
+    if (fresh.isObject()) {
+        if (!loaded.isObject()) return false;
+        for (const std::string& name : fresh.getMemberNames())
+            if (!loaded.isMember(name) || !Fits(loaded[name], fresh[name])) return false;
+        return true;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool StandInWorld::StateFits(const NJson::Value& loaded) {
+    return loaded.isObject() && loaded["version"].isInt() && loaded["version"].asInt() == kStateVersion &&
+           Fits(loaded, FreshState());
+}
+
 bool StandInWorld::Open() {
     if (!m_Path.empty()) {
         std::vector<uint8_t> data;
         if (engine::FileUtils::getInstance().getFileData(m_Path, data)) {
             NJson::Value loaded;
             std::string text(data.begin(), data.end());
-            if (NJsonParse(text, loaded) && loaded.isObject() && loaded["version"].isInt() &&
-                loaded["version"].asInt() == kStateVersion && loaded["monsters"].isArray()) {
+            if (NJsonParse(text, loaded) && StateFits(loaded)) {
                 m_State = loaded;
                 return true;
             }
-            // Keep what was there for a look later; the player gets a fresh account.
-            std::rename(m_Path.c_str(), (m_Path + ".damaged").c_str());
+            // Keep what was there for a look later (never over an earlier copy); the player gets a fresh
+            // account.
+            KeepAside();
         }
     }
+    return StartFresh();
+}
+
+void StandInWorld::KeepAside() const {
+    if (m_Path.empty()) return;
+    std::string aside = engine::FileUtils::getInstance().keepAside(m_Path);
+    std::fprintf(stderr, "stand-in game server: %s cannot be used; %s\n", m_Path.c_str(),
+                 aside.empty() ? "it is overwritten" : ("kept as " + aside).c_str());
+}
+
+bool StandInWorld::StartFresh() {
     m_State = FreshState();
     return Save();
 }

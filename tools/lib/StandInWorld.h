@@ -51,9 +51,15 @@ class StandInWorld {
 public:
     StandInWorld(StandInTables tables, std::string statePath);
 
-    // Reads the state file. A missing file gives a fresh account; a damaged one is kept aside as
-    // "<path>.damaged" and a fresh account is made. False only when the fresh state cannot be written.
+    // Reads the state file. A missing file gives a fresh account; a damaged one (unreadable, or a field
+    // of the wrong kind) is kept aside as "<path>.damaged" (".damaged-2" ... when that is taken) and a
+    // fresh account is made. False only when the fresh state cannot be written.
     bool Open();
+    // Every field a fresh account has is there with a value of its kind.
+    bool StateFits(const NJson::Value& loaded);
+    // The state file moved out of the way under a name of its own.
+    void KeepAside() const;
+    bool StartFresh();
     bool Save() const;
     const std::string& statePath() const { return m_Path; }
 

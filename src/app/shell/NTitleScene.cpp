@@ -321,13 +321,15 @@ void NTitleScene::StartCdnRequest() {
     request->setRequestType(engine::HttpRequest::Type::GET);
     request->setResponseCallback(this, httpresponse_selector(NTitleScene::RecvFile));
     request->setTag("cdn");
+    // The information file is a few lines of text.
+    request->setMaxResponseSize(kMaxInfoFileSize);
     NHttpTransportSend(request);
     request->release();
 }
 
 void NTitleScene::RecvFile(engine::HttpClient*, engine::HttpResponse* response) {
-    if (!response || (!response->isSucceed() && response->getResponseCode() != 226) ||
-        response->getResponseBody().empty()) {
+    // Only the engine's success counts: a 226 after a cut transfer is not a whole file.
+    if (!response || !response->isSucceed() || response->getResponseBody().empty()) {
         ShowCdnErrorBox();
         return;
     }

@@ -1,11 +1,15 @@
 #include "app/startup/NPatch.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "app/bridge/NMessageBox.h"
@@ -13,12 +17,23 @@
 #include "app/shell/NUiGamePatch.h"
 #include "app/startup/NSettings.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/MainQueue.h"
 #include "engine/platform/HttpClient.h"
 #include "foundation/NHelper.h"
 #include "model/NGameConfig.h"
 #include "net/NHttpTransport.h"
 
 NPatch* g_pNPatch = NSingleton<NPatch>::GetInstance();
+
+// The main queue is made before the patcher so that it outlives it (statics go in the reverse order): the
+// destructor waits for an unpacking thread, which may still post to the queue, even as the process ends.
+NPatch::NPatch() {
+    engine::MainQueue::getInstance();
+}
+
+NPatch::~NPatch() {
+    if (m_Worker.joinable()) m_Worker.join();
+}
 
 namespace {
 
@@ -35,12 +50,48 @@ std::string PatchFile(const char* name) {
     return NHelper::GetPatchFilePath() + "/" + name;
 }
 
-// Unpacks one entry to a temporary file next to its target; false leaves no temporary file behind.
-bool UnpackEntry(zip_t* za, zip_uint64_t index, const std::string& temp, uint64_t& budget) {
+std::string ResPath(const std::string& res, const std::string& name) {
+    return res + "/" + name;
+}
+
+std::string StageDir(const std::string& res, size_t archive) {
+    return ResPath(res, NPatch::kStageFolder) + "/" + std::to_string(archive);
+}
+
+// The journal and the lock file of its write.
+void RemoveJournal(const std::string& res) {
+    RemoveFile(ResPath(res, NPatch::kJournal));
+    RemoveFile(ResPath(res, NPatch::kJournal) + ".lock");
+}
+
+void RemoveTree(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+}
+
+// Creates the missing folders on the way to the entry below `root`, noting each one made; a folder that is
+// there must be a real one.
+bool MakeParents(const std::string& root, const std::string& entry, std::vector<std::string>* made) {
+    size_t slash = 0;
+    while ((slash = entry.find('/', slash)) != std::string::npos) {
+        const std::string path = root + "/" + entry.substr(0, slash);
+        ++slash;
+        if (::mkdir(path.c_str(), 0755) == 0) {
+            if (made) made->push_back(path);
+            continue;
+        }
+        struct stat st {};
+        if (errno != EEXIST || ::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    }
+    return true;
+}
+
+// Copies one entry into a new file of our own in the staging folder; false leaves no file behind.
+bool UnpackEntry(zip_t* za, zip_uint64_t index, const std::string& target, uint64_t& budget) {
     zip_file_t* entry = zip_fopen_index(za, index, 0);
     if (!entry) return false;
-    FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out) {
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
         zip_fclose(entry);
         return false;
     }
@@ -54,15 +105,20 @@ bool UnpackEntry(zip_t* za, zip_uint64_t index, const std::string& temp, uint64_
         }
         if (n == 0) break;
         budget -= uint64_t(n);
-        if (std::fwrite(chunk, 1, size_t(n), out) != size_t(n)) {
-            ok = false;
-            break;
+        for (zip_int64_t done = 0; ok && done < n;) {
+            ssize_t w = ::write(fd, chunk + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0)
+                ok = false;
+            else
+                done += w;
         }
+        if (!ok) break;
     }
     // A CRC or length fault of the entry shows on close.
     if (zip_fclose(entry) != 0) ok = false;
-    if (std::fclose(out) != 0) ok = false;
-    if (!ok) RemoveFile(temp);
+    if (::close(fd) != 0) ok = false;
+    if (!ok) RemoveFile(target);
     return ok;
 }
 
@@ -74,6 +130,73 @@ bool IsLink(zip_t* za, zip_uint64_t index) {
     return ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
+// Moves a staged version into the resource folder. The journal goes first, so that a move cut short is
+// finished by the next start; a move that fails here puts every file back where it was (and the new ones
+// back into the staging folder, so that a retry of the last archive can move the version again).
+bool MoveStagedIn(const std::string& res, int version, const std::vector<NPatch::StagedArchive>& archives) {
+    // The last archive that holds an entry gives its file; earlier copies are dropped first, so that each
+    // entry is in one staging folder only and the next start may move them in any order.
+    std::map<std::string, size_t> holder;
+    for (size_t a = 0; a < archives.size(); ++a)
+        for (const std::string& f : archives[a].files) holder[f] = a;
+    for (size_t a = 0; a < archives.size(); ++a)
+        for (const std::string& f : archives[a].files)
+            if (holder[f] != a) RemoveFile(StageDir(res, a) + "/" + f);
+    char line[64];
+    std::snprintf(line, sizeof(line), "%d %zu\n", version, archives.size());
+    const std::string journal = ResPath(res, NPatch::kJournal);
+    if (!engine::FileUtils::getInstance().writeFileAtomic(journal, line, std::strlen(line))) return false;
+    const std::string backup = ResPath(res, NPatch::kBackupFolder);
+    struct Moved {
+        std::string entry;
+        size_t archive;
+        bool kept;
+    };
+    std::vector<Moved> moved;
+    std::vector<std::string> made;
+    bool ok = true;
+    for (size_t a = 0; ok && a < archives.size(); ++a) {
+        for (const std::string& entry : archives[a].files) {
+            if (holder[entry] != a) continue;
+            const std::string staged = StageDir(res, a) + "/" + entry;
+            const std::string target = ResPath(res, entry);
+            const std::string old = backup + "/" + entry;
+            if (!NPatch::IsSafeTarget(res, entry) || !MakeParents(res, entry, &made)) {
+                ok = false;
+                break;
+            }
+            struct stat st {};
+            const bool kept = ::lstat(target.c_str(), &st) == 0;
+            if (kept &&
+                ((::mkdir(backup.c_str(), 0755) != 0 && errno != EEXIST) ||
+                 !MakeParents(backup, entry, nullptr) || std::rename(target.c_str(), old.c_str()) != 0)) {
+                ok = false;
+                break;
+            }
+            if (std::rename(staged.c_str(), target.c_str()) != 0) {
+                if (kept) std::rename(old.c_str(), target.c_str());
+                ok = false;
+                break;
+            }
+            moved.push_back({entry, a, kept});
+        }
+    }
+    if (!ok) {
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+            const std::string target = ResPath(res, it->entry);
+            std::rename(target.c_str(), (StageDir(res, it->archive) + "/" + it->entry).c_str());
+            if (it->kept) std::rename((backup + "/" + it->entry).c_str(), target.c_str());
+        }
+        for (auto it = made.rbegin(); it != made.rend(); ++it) ::rmdir(it->c_str());
+        RemoveTree(backup);
+        RemoveJournal(res);
+        return false;
+    }
+    RemoveTree(ResPath(res, NPatch::kStageFolder));
+    RemoveTree(backup);
+    return true;
+}
+
 }  // namespace
 
 bool NPatch::ReadPatchList(const uint8_t* data, size_t size, std::vector<int>& sizes) {
@@ -81,7 +204,8 @@ bool NPatch::ReadPatchList(const uint8_t* data, size_t size, std::vector<int>& s
     if (!data || size < 4) return false;
     uint32_t count =
         uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
-    if (count > kMaxArchives || size != 4 + size_t(count) * 4) return false;
+    // The count fixes the list's length: bytes after its sizes are not part of it.
+    if (count > kMaxArchives || size < 4 + size_t(count) * 4) return false;
     sizes.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* p = data + 4 + i * 4;
@@ -112,7 +236,25 @@ bool NPatch::IsSafeEntryName(const std::string& name) {
     return true;
 }
 
+bool NPatch::IsSafeTarget(const std::string& res, const std::string& entry) {
+    std::string path = res;
+    size_t start = 0;
+    for (;;) {
+        size_t slash = entry.find('/', start);
+        const bool last = slash == std::string::npos;
+        path += "/" + entry.substr(start, last ? std::string::npos : slash - start);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+        if (last) return S_ISREG(st.st_mode);
+        if (!S_ISDIR(st.st_mode)) return false;
+        start = slash + 1;
+    }
+}
+
 bool NPatch::GetNeedPatch(int serverResourceVersion) {
+    // A run in progress is not prepared again under its unpacking thread.
+    if (m_Unpacking) return true;
+    if (m_State == eSTATE_IDLE) FinishInterruptedInstall();
     const int installed = g_pNGameConfig->GetResVersion();
     if (installed >= serverResourceVersion) return false;
     m_CurVersion = installed;
@@ -120,6 +262,55 @@ bool NPatch::GetNeedPatch(int serverResourceVersion) {
     m_BaseUrl = std::string(GetCDNUrl()) + "/patch_test_and/";
     if (m_BaseUrl.size() >= 1024) m_BaseUrl.resize(1023);
     return true;
+}
+
+void NPatch::FinishInterruptedInstall() {
+    const std::string res = NHelper::GetResFilePath();
+    if (res.empty()) return;
+    const std::string journal = ResPath(res, kJournal);
+    const std::string stage = ResPath(res, kStageFolder);
+    std::vector<uint8_t> data;
+    int version = -1;
+    unsigned long count = 0;
+    if (engine::FileUtils::getInstance().isFileExist(journal) && ReadWhole(journal, data)) {
+        std::string text(data.begin(), data.end());
+        if (std::sscanf(text.c_str(), "%d %lu", &version, &count) != 2 || count > kMaxArchives) version = -1;
+    }
+    bool finished = version >= 0;
+    // Each entry is in one archive's folder only (earlier copies were dropped before the move began), so
+    // the order of the moves does not matter.
+    for (unsigned long i = 0; finished && i < count; ++i) {
+        const std::string dir = StageDir(res, i);
+        std::error_code ec;
+        std::vector<std::string> files;
+        for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            if (it->is_regular_file(ec) && !it->is_symlink(ec))
+                files.push_back(std::filesystem::relative(it->path(), dir, ec).generic_string());
+        for (const std::string& entry : files) {
+            if (!IsSafeEntryName(entry) || !IsSafeTarget(res, entry) || !MakeParents(res, entry, nullptr) ||
+                std::rename((dir + "/" + entry).c_str(), ResPath(res, entry).c_str()) != 0) {
+                finished = false;
+                break;
+            }
+        }
+    }
+    if (version >= 0) {
+        if (finished && version > g_pNGameConfig->GetResVersion()) {
+            g_pNGameConfig->SetResVersion(version);
+            g_pNGameConfig->SaveConfig();
+        }
+        // A move that cannot be finished leaves the old version number: the whole version is fetched again.
+        if (!finished)
+            std::fprintf(stderr, "NPatch: version %d could not be finished; it is fetched again\n", version);
+    }
+    RemoveTree(stage);
+    RemoveTree(ResPath(res, kBackupFolder));
+    RemoveJournal(res);
+    // Downloads of an earlier run that stopped before using them.
+    const std::string patch = NHelper::GetPatchFilePath();
+    for (const std::string& name : engine::FileUtils::getInstance().listFolder(patch))
+        RemoveTree(patch + "/" + name);
 }
 
 void NPatch::StartDownListFile() {
@@ -147,14 +338,20 @@ void NPatch::RequestPatchDown(const char* url, const char* name) {
     request->setRequestType(engine::HttpRequest::Type::GET);
     request->setResponseCallback(this, httpresponse_selector(NPatch::RecvPatchFile));
     request->setTag(name ? name : "");
+    // Each kind of file is capped at what it can hold, so an endless body stops at once.
+    size_t cap = kMaxListSize;
+    if (m_State == eSTATE_ZIP)
+        cap = m_ZipIdx >= 0 && m_ZipIdx < int(m_ZipSizes.size()) ? size_t(m_ZipSizes[size_t(m_ZipIdx)])
+                                                                 : size_t(kMaxArchiveSize);
+    request->setMaxResponseSize(cap);
     NHttpTransportSend(request);
     request->release();
 }
 
 void NPatch::RecvPatchFile(engine::HttpClient*, engine::HttpResponse* response) {
     engine::HttpRequest* request = response ? response->getHttpRequest() : nullptr;
-    if (!request || (!response->isSucceed() && response->getResponseCode() != 226) ||
-        response->getResponseBody().empty()) {
+    // Only the engine's success counts: a 226 after a cut transfer is not a whole file.
+    if (!request || !response->isSucceed() || response->getResponseBody().empty()) {
         ShowErrorPopup();
         return;
     }
@@ -194,6 +391,9 @@ void NPatch::OnDownComplete(const char* name) {
         }
         m_ZipSizes = std::move(sizes);
         m_ZipIdx = 0;
+        // A new version starts from an empty staging folder.
+        m_Staged.clear();
+        RemoveTree(ResPath(NHelper::GetResFilePath(), kStageFolder));
         m_ZipCount = int(m_ZipSizes.size());
         if (m_ZipCount > 0) {
             StartDownZipFile();
@@ -204,18 +404,40 @@ void NPatch::OnDownComplete(const char* name) {
         return;
     }
     if (m_State != eSTATE_ZIP) return;
-    std::vector<uint8_t> data;
-    if (!ReadWhole(path, data) || m_ZipIdx < 0 || m_ZipIdx >= int(m_ZipSizes.size()) ||
-        data.size() != size_t(m_ZipSizes[size_t(m_ZipIdx)])) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || m_ZipIdx < 0 || m_ZipIdx >= int(m_ZipSizes.size()) ||
+        size != uintmax_t(m_ZipSizes[size_t(m_ZipIdx)])) {
         RemoveFile(path);
         ShowErrorPopup();
         return;
     }
     ++m_ZipIdx;
     m_State = eSTATE_UNZIP;
-    const bool unpacked = UnZip(name);
-    RemoveFile(path);
-    if (unpacked)
+    StartUnZip(name);
+}
+
+// Unpacking runs on a thread of its own so that the title keeps drawing; the result comes back through
+// the main queue.
+void NPatch::StartUnZip(const std::string& name) {
+    if (m_Worker.joinable()) m_Worker.join();
+    // The folders are looked up (and their names kept) here, so the unpacking thread only reads them.
+    NHelper::GetResFilePath();
+    NHelper::GetPatchFilePath();
+    m_Unpacking = true;
+    std::weak_ptr<int> alive = m_Alive;
+    m_Worker = std::thread([this, name, alive] {
+        const bool ok = UnZip(name.c_str());
+        engine::MainQueue::getInstance().post([this, name, alive, ok] {
+            if (!alive.expired()) OnUnZipDone(ok, name);
+        });
+    });
+}
+
+void NPatch::OnUnZipDone(bool ok, const std::string& name) {
+    m_Unpacking = false;
+    RemoveFile(PatchFile(name.c_str()));
+    if (ok)
         OnUnZipComplete();
     else
         ShowErrorPopup();
@@ -223,50 +445,75 @@ void NPatch::OnDownComplete(const char* name) {
 
 bool NPatch::UnZip(const char* name) {
     if (!name) return false;
+    const std::string res = NHelper::GetResFilePath();
+    if (res.empty()) return false;
+    const size_t index = m_ZipIdx > 0 ? size_t(m_ZipIdx - 1) : 0;
+    if (m_Staged.size() > index) m_Staged.resize(index);
+    const std::string stage = StageDir(res, index);
+    RemoveTree(stage);
+
     int error = 0;
     zip_t* za = zip_open(PatchFile(name).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!za) return false;
-    zip_int64_t count = zip_get_num_entries(za, 0);
-    const std::string res = NHelper::GetResFilePath();
-    // Every entry goes to a temporary name first; only when all are written do they replace the old files,
-    // so a broken archive leaves the installed resources as they were.
-    std::vector<std::pair<std::string, std::string>> staged;
-    uint64_t budget = kMaxUnpackedSize;
-    bool ok = count >= 0 && !res.empty();
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    // Every entry is checked before anything is written: its name, its size, and where it lands.
+    std::vector<std::pair<zip_uint64_t, std::string>> files;
+    StagedArchive staged;
+    std::set<std::string> named;
+    uint64_t declared = 0;
+    bool ok = count >= 0 && count <= kMaxEntries;
     for (zip_int64_t i = 0; ok && i < count; ++i) {
         const char* entryName = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_RAW);
-        if (!entryName) {
-            ok = false;
-            break;
-        }
-        std::string entry = entryName;
-        if (!IsSafeEntryName(entry) || IsLink(za, zip_uint64_t(i))) {
+        std::string entry = entryName ? entryName : "";
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (!entryName || !IsSafeEntryName(entry) || IsLink(za, zip_uint64_t(i)) ||
+            zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0) {
             ok = false;
             break;
         }
         if (entry.back() == '/') continue;
-        const std::string target = res + "/" + entry;
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
-        if (ec) {
+        if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxUnpackedSize - declared) {
             ok = false;
             break;
         }
-        const std::string temp = target + ".part";
-        if (!UnpackEntry(za, zip_uint64_t(i), temp, budget)) {
+        declared += st.size;
+        files.emplace_back(zip_uint64_t(i), entry);
+        if (named.insert(entry).second) staged.files.push_back(entry);
+        for (size_t slash = entry.find('/'); slash != std::string::npos; slash = entry.find('/', slash + 1))
+            staged.dirs.insert(entry.substr(0, slash));
+    }
+    // A file where a folder must be ("a/b" and "a"), in this archive, an earlier one or the folder itself.
+    std::set<std::string> earlierFiles, earlierDirs;
+    for (const StagedArchive& a : m_Staged) {
+        earlierFiles.insert(a.files.begin(), a.files.end());
+        earlierDirs.insert(a.dirs.begin(), a.dirs.end());
+    }
+    for (const std::string& file : staged.files)
+        if (ok && (staged.dirs.count(file) || earlierDirs.count(file) || !IsSafeTarget(res, file)))
             ok = false;
-            break;
-        }
-        staged.emplace_back(temp, target);
+    for (const std::string& dir : staged.dirs)
+        if (ok && earlierFiles.count(dir)) ok = false;
+
+    uint64_t budget = kMaxUnpackedSize;
+    std::error_code ec;
+    if (ok) std::filesystem::create_directories(stage, ec);
+    ok = ok && !ec;
+    for (const auto& [i, entry] : files) {
+        if (!ok) break;
+        ok = MakeParents(stage, entry, nullptr) && UnpackEntry(za, i, stage + "/" + entry, budget);
     }
     zip_close(za);
-    if (ok) {
-        for (const auto& [temp, target] : staged)
-            if (std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) {
+        RemoveTree(stage);
+        if (m_Staged.empty()) RemoveTree(ResPath(res, kStageFolder));
+        return false;
     }
-    if (!ok)
-        for (const auto& file : staged) RemoveFile(file.first);
-    return ok;
+    m_Staged.push_back(std::move(staged));
+    if (m_ZipIdx < m_ZipCount) return true;
+    if (!MoveStagedIn(res, m_CurVersion + 1, m_Staged)) return false;
+    m_Staged.clear();
+    return true;
 }
 
 void NPatch::OnUnZipComplete() {
@@ -278,6 +525,8 @@ void NPatch::OnUnZipComplete() {
     m_CurVersion += 1;
     g_pNGameConfig->SetResVersion(m_CurVersion);
     g_pNGameConfig->SaveConfig();
+    // The version is recorded: the journal of its move is no longer needed.
+    RemoveJournal(NHelper::GetResFilePath());
     if (m_CurVersion >= m_TargetVersion) {
         // Folder attributes of the writable area are the platform's; this desktop keeps them as they are.
         m_State = eSTATE_IDLE;

@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -24,17 +27,38 @@ public:
     static constexpr int32_t kMaxArchiveSize = 256 * 1024 * 1024;
     static constexpr uint64_t kMaxUnpackedSize = 1024ull * 1024 * 1024;
     static constexpr size_t kMaxEntryName = 512;
+    static constexpr int64_t kMaxEntries = 20000;
+    // A list holds at most kMaxArchives sizes; bytes after its count's sizes are not read.
+    static constexpr size_t kMaxListSize = 4 + 4 * size_t(kMaxArchives) + 4096;
 
-    NPatch() = default;
-    ~NPatch() override = default;
+    // A version installs whole or not at all: each archive is unpacked into a staging folder inside the
+    // resource folder, and only after its last archive are the files moved in (a journal tells the next
+    // start to finish a move that was cut short). The names below cannot be entry names (':' is refused).
+    static constexpr const char* kStageFolder = ":stage";
+    static constexpr const char* kBackupFolder = ":backup";
+    static constexpr const char* kJournal = ":journal";
 
-    // True (and the run prepared) when the installed resource version is below the server's.
+    // What one staged archive brings: its files in the order to move them, and the folders they need.
+    struct StagedArchive {
+        std::vector<std::string> files;
+        std::set<std::string> dirs;
+    };
+
+    NPatch();
+    ~NPatch() override;
+
+    // True (and the run prepared) when the installed resource version is below the server's. A version
+    // whose files were being moved in when the game stopped is finished first.
     bool GetNeedPatch(int serverResourceVersion);
+    // Finishes an interrupted move from its journal and clears what an interrupted unpack left.
+    void FinishInterruptedInstall();
     virtual void StartDownListFile();
     void StartDownZipFile();
     void RequestPatchDown(const char* url, const char* name);
     void RecvPatchFile(engine::HttpClient* client, engine::HttpResponse* response);
     void OnDownComplete(const char* name);
+    // Stages archive m_ZipIdx - 1 of the version and, after its last archive, moves the version in. Runs on
+    // the unpacking thread while m_State is 2; the rendering thread leaves the members alone meanwhile.
     bool UnZip(const char* name);
     void OnUnZipComplete();
     virtual void OnRetry();
@@ -46,6 +70,9 @@ public:
     static bool ReadPatchList(const uint8_t* data, size_t size, std::vector<int>& sizes);
     // An archive entry may only name a file below the resource folder.
     static bool IsSafeEntryName(const std::string& name);
+    // Every folder on the way to the entry is a real folder (no link) or absent, and the entry itself a
+    // regular file or absent.
+    static bool IsSafeTarget(const std::string& res, const std::string& entry);
 
     int m_State = eSTATE_IDLE;
     int m_CurVersion = -1;
@@ -54,6 +81,20 @@ public:
     int m_ZipCount = 0;
     std::vector<int> m_ZipSizes;
     std::string m_BaseUrl;
+    // An archive is being unpacked beside the frames; its result comes through the main queue.
+    bool IsUnpacking() const { return m_Unpacking; }
+
+    // The archives of the version staged so far, by archive index.
+    std::vector<StagedArchive> m_Staged;
+
+private:
+    void StartUnZip(const std::string& name);
+    void OnUnZipDone(bool ok, const std::string& name);
+
+    std::thread m_Worker;
+    bool m_Unpacking = false;
+    // Completions posted by the unpacking thread reach only the patcher that started them.
+    std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
 };
 
 extern NPatch* g_pNPatch;
