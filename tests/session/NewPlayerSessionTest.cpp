@@ -16,6 +16,7 @@
 #include "app/shell/NTitleScene.h"
 #include "app/shell/NUiGameLang.h"
 #include "app/shell/NUiGameLogin.h"
+#include "app/startup/NPatch.h"
 #include "battle/NGameScene.h"
 #include "battle/NMonsterMgr.h"
 #include "battle/NObject_Monster.h"
@@ -24,6 +25,7 @@
 #include "battle/NStage.h"
 #include "battle/NUiGameResult.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/MainQueue.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/render/GLContext.h"
 #include "engine/scene/Director.h"
@@ -121,9 +123,14 @@ protected:
     void Frame() {
         auto* http = engine::HttpClient::getInstance();
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (http->getUnansweredCount() > 0 && std::chrono::steady_clock::now() < giveUp)
+        // An archive unpacking beside the frames owes its result through the main queue.
+        auto owed = [http] {
+            return http->getUnansweredCount() > 0 ||
+                   (g_pNPatch && g_pNPatch->IsUnpacking() && engine::MainQueue::getInstance().pending() == 0);
+        };
+        while (owed() && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
-        if (http->getUnansweredCount() > 0) unanswered = true;
+        if (owed()) unanswered = true;
         Director* d = Director::getInstance();
         d->mainLoop(kFrame);
         const bool fading = dynamic_cast<engine::TransitionScene*>(d->getRunningScene()) != nullptr;

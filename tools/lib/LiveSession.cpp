@@ -13,6 +13,7 @@
 #include "app/shell/NGameApp.h"
 #include "app/shell/NLobbyScene.h"
 #include "app/shell/NTitleScene.h"
+#include "app/startup/NPatch.h"
 #include "app/startup/NSettings.h"
 #include "battle/NStage.h"
 #include "engine/base/FileUtils.h"
@@ -174,7 +175,10 @@ void LiveSession::AwaitArrivals(double& budgetSeconds) {
     engine::TextureCache& textures = engine::TextureCache::getInstance();
     const engine::MainQueue& queue = engine::MainQueue::getInstance();
     auto waiting = [&] {
-        return (http->pendingTransfers() > 0 || textures.getPendingLoadCount() > 0) && queue.pending() == 0;
+        // An archive unpacking beside the frames is an arrival too: its result comes through the queue.
+        return (http->pendingTransfers() > 0 || textures.getPendingLoadCount() > 0 ||
+                (g_pNPatch && g_pNPatch->IsUnpacking())) &&
+               queue.pending() == 0;
     };
     if (budgetSeconds <= 0 || !waiting()) return;
     const auto start = std::chrono::steady_clock::now();
