@@ -102,15 +102,6 @@ void NUiGameMonster::stUiEvolutionItem::Clear() {
     setAniItem(nullptr);
 }
 
-NUiGameMonster* NUiGameMonster::create() {
-    auto* screen = new NUiGameMonster();
-    if (!screen->Init()) {
-        // The screen is in the autorelease pool from its constructor.
-        return nullptr;
-    }
-    return screen;
-}
-
 NUiGameMonster::NUiGameMonster() {
     m_OpenType = eUI_OPEN_RIGHT;
 }

@@ -84,7 +84,6 @@ public:
         void Clear();
     };
 
-    static NUiGameMonster* create();
     NUiGameMonster();
     ~NUiGameMonster() override;
 
