@@ -386,10 +386,6 @@ void NMyInfo::AddEvItemInfo(stEvItemInfo& info) {
         m_EvItemList.push_back(info);
 }
 
-stEvItemInfo* NMyInfo::GetEvItemInfoIdx(int pos) {
-    return AtPos(m_EvItemList, pos);
-}
-
 stEvItemInfo* NMyInfo::GetEvItemInfoID(int tableId) {
     return FindIf(m_EvItemList, [tableId](const stEvItemInfo& e) { return e.nID == tableId; });
 }
