@@ -48,13 +48,13 @@ void BM_ChatFloodFrame(benchmark::State& state) {
     director->runWithScene(scene);
     director->mainLoop(0);
     g_pNStage->SetSceneType(eSCENE_TYPE_LOBBY);
-    NUiGameChat* chat = NUiGameChat::create();
+    NUiGameLobbyMgr* mgr = g_pNLobby->GetUiGameLobbyMgr();
+    NUiGameChat* chat = mgr->CreateScreen(10) ? mgr->getUiGameChat() : nullptr;
     if (!chat) {
         state.SkipWithError("chat screen");
         return;
     }
     scene->addChild(chat);
-    g_pNLobby->GetUiGameLobbyMgr()->setUiGameChat(chat);
     chat->SetUiVisible(true);
 
     const int lines = int(state.range(0));

@@ -162,7 +162,10 @@ BENCHMARK(BM_ClearTable)->Unit(benchmark::kMillisecond);
 void BM_ParseTableBody(benchmark::State& state) {
     Fixture& f = Data();
     std::vector<uint8_t> data = engine::FileUtils::getInstance().getFileData(f.path);
-    const size_t start = NTblUnscrambleBody(data);
+    // Unscrambled once, outside the timing, so that only the parse is measured.
+    uint8_t key = 0;
+    const size_t start = NTblBodyStart(data.data(), data.size(), key);
+    for (size_t i = start; i < data.size(); ++i) data[i] ^= key;
     for (auto _ : state) {
         if (!g_pNTblChar->LoadTblBody(data.data() + start, data.size() - start))
             state.SkipWithError("parse failed");

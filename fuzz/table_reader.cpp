@@ -12,8 +12,9 @@ namespace {
 
 template <typename W>
 void Exercise(W* table, std::vector<uint8_t>& data) {
-    const size_t start = NTblUnscrambleBody(data);
-    if (table->LoadTblBody(data.data() + start, data.size() - start)) {
+    uint8_t key = 0;
+    const size_t start = NTblBodyStart(data.data(), data.size(), key);
+    if (table->LoadTblBody(data.data() + start, data.size() - start, key)) {
         for (int i = 0; table->GetRecordOrder(i); ++i) table->GetRecord(i);
         table->SetLoadComplete(true);  // a second language switch
     }
@@ -21,8 +22,9 @@ void Exercise(W* table, std::vector<uint8_t>& data) {
 }
 
 void ExerciseWorlds(std::vector<uint8_t>& file) {
-    const size_t start = NTblUnscrambleBody(file);
-    if (g_pNTblNormalStage->LoadTblBody(file.data() + start, file.size() - start)) {
+    uint8_t key = 0;
+    const size_t start = NTblBodyStart(file.data(), file.size(), key);
+    if (g_pNTblNormalStage->LoadTblBody(file.data() + start, file.size() - start, key)) {
         for (int i = 0; i < g_pNTblNormalStage->GetMaxWorldCount(); ++i)
             if (const TblStage* w = g_pNTblNormalStage->GetWorldRecord(i)) {
                 const int id = w->nID;  // a copy: the row is packed

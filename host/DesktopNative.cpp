@@ -4,7 +4,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
+#include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <thread>
 
 extern char** environ;
@@ -39,6 +44,55 @@ bool DesktopNative::OpenInBrowser(const std::string& url) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+}
+
+std::string DesktopNative::CountryOfLocale(const char* locale) {
+    if (!locale) return std::string();
+    const char* p = std::strchr(locale, '_');
+    if (!p) return std::string();
+    std::string country;
+    for (++p; *p && *p != '.' && *p != '@'; ++p) {
+        if (!std::isalpha(static_cast<unsigned char>(*p))) return std::string();
+        country += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    }
+    return country.size() == 2 ? country : std::string();
+}
+
+std::string DesktopNative::DeviceIdOfMachine(const std::string& machineId) {
+    std::string id;
+    for (char c : machineId)
+        if (std::isxdigit(static_cast<unsigned char>(c))) id += c;
+    if (id.empty()) return std::string();
+    // FNV-1a over the game's own prefix and the id: the server sees a value of this game only.
+    uint64_t h = 14695981039346656037ull;
+    for (char c : std::string("quirbos-device:") + id) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016" PRIx64, h);
+    return text;
+}
+
+void DesktopNative::ReportDevice() {
+    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        std::ifstream file(path);
+        std::string line;
+        if (!file || !std::getline(file, line)) continue;
+        std::string id = DeviceIdOfMachine(line);
+        if (id.empty()) continue;
+        Java_com_Torvelin_vx_NNative_nativeDeviceIDCallback(nullptr, nullptr, id.c_str());
+        break;
+    }
+    // The locale's order of precedence for messages.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value) continue;
+        std::string country = CountryOfLocale(value);
+        if (!country.empty())
+            Java_com_Torvelin_vx_NNative_nativeQuirbosCallback(nullptr, nullptr, 2, country.c_str(), 0);
+        break;
+    }
 }
 
 void DesktopNative::StartIndicator() {

@@ -35,6 +35,15 @@ public:
 
     // True when the text is an http or https URL that may be handed to the browser.
     static bool IsOpenableUrl(const std::string& url);
+    // What a phone's host reports when the game starts: the device's id and its country. Run before the
+    // game launches, so that the country only chooses the language of a first run and never overrides a
+    // language the player saved.
+    void ReportDevice();
+    // The region of a locale name ("ja_JP.UTF-8" gives "JP"); empty for "C", "POSIX" or no region.
+    static std::string CountryOfLocale(const char* locale);
+    // A stable id of this machine for this game: a hash of the machine id, never the machine id itself;
+    // empty when the machine has none.
+    static std::string DeviceIdOfMachine(const std::string& machineId);
     // A box the desktop could not show natively (or any box without a window) waits here, drawn by the
     // host's overlay, until the player (or a scripted start) answers it; its type, or -1.
     int GetPendingBox() const { return m_pending.empty() ? -1 : m_pending.front().type; }

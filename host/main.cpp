@@ -15,6 +15,7 @@
 #include "StartScript.h"
 #include "app/shell/NGameApp.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/MainQueue.h"
 #include "engine/platform/Device.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
@@ -118,6 +119,9 @@ int runScreenshot(const Options& o) {
         std::fprintf(stderr, "quirbos: %s\n", scriptError.c_str());
         return 2;
     }
+    // The device's reports reach the game before it reads its configuration.
+    host.ReportDevice();
+    engine::MainQueue::getInstance().drain();
     NGameApp app;
     app.applicationDidFinishLaunching();
     float dt = static_cast<float>(d->getAnimationInterval());
@@ -209,6 +213,9 @@ int runWindow(const Options& o) {
     HostOverlay* overlay = HostOverlay::create(&host);
     d->setNotificationNode(overlay);
 
+    // The device's reports reach the game before it reads its configuration.
+    host.ReportDevice();
+    engine::MainQueue::getInstance().drain();
     NGameApp app;
     app.applicationDidFinishLaunching();
 

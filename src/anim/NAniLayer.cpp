@@ -125,12 +125,6 @@ void NAniLayer::RemoveSprite() {
     for (const auto& c : m_Children) c->RemoveSprite();
 }
 
-void NAniLayer::Clear() {
-    m_pSprite = nullptr;
-    m_Keys.clear();
-    m_Children.clear();
-}
-
 void NAniLayer::CreateSprite(NKoAniAction* action, engine::Node* node) {
     if (NAniKeyData* k0 = GetKeyData(0)) {
         // Any sprite under the node tagged with this layer's id is taken over (layers of other motions
@@ -338,10 +332,6 @@ void NAniMotion::SetFlipX(bool flip) {
 
 void NAniMotion::RemoveSprite() {
     for (const auto& l : m_Layers) l->RemoveSprite();
-}
-
-void NAniMotion::Clear() {
-    m_Layers.clear();
 }
 
 void NAniMotion::CreateSprite(NKoAniAction* action, engine::Node* node) {

@@ -72,6 +72,7 @@ struct stAniPose {
 };
 
 // One layer of a motion: a sprite keyed over frames, with child layers drawn under its sprite.
+// Destroying a layer releases its sprite and destroys its keys and child layers.
 class NAniLayer {
 public:
     NAniLayer() = default;
@@ -108,7 +109,6 @@ public:
     void SetLayerVisible(bool visible);
     void SetFlipX(bool flip);
     void RemoveSprite();
-    void Clear();
 
     // Builds this layer's sprite (and its children's) under `node`.
     void CreateSprite(NKoAniAction* action, engine::Node* node);
@@ -157,7 +157,6 @@ public:
     void SetLayerVisible(bool visible);
     void SetFlipX(bool flip);
     void RemoveSprite();
-    void Clear();
 
     void CreateSprite(NKoAniAction* action, engine::Node* node);
     void Update(int frame, NKoAniAction* action);

@@ -219,27 +219,6 @@ bool NTblHasMarker(const uint8_t* data, size_t size) {
     return std::strcmp(block, NTblSettings::kMarker) == 0;
 }
 
-size_t NTblUnscrambleBody(std::vector<uint8_t>& data) {
-    return NTblUnscrambleBody(data.data(), data.size());
-}
-
-size_t NTblUnscrambleBody(uint8_t* data, size_t size) {
-    if (!data || !NTblHasMarker(data, size)) return 0;
-    const size_t start = std::min(size, NTblSettings::kMarkerBlockSize);
-    uint8_t* p = data + start;
-    size_t n = size - start;
-    uint64_t key8;
-    std::memset(&key8, NTblSettings::kBodyKey, sizeof key8);
-    for (; n >= 8; n -= 8, p += 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        w ^= key8;
-        std::memcpy(p, &w, 8);
-    }
-    for (; n > 0; --n, ++p) *p ^= NTblSettings::kBodyKey;
-    return start;
-}
-
 bool NTblReadFile(const char* name, std::vector<uint8_t>& out) {
     out.clear();
     if (!name || !*name) return false;

@@ -70,10 +70,6 @@ private:
 int NTblCryptDecrypt(char* text, int length);
 // True when the data begins with the scrambled marker block.
 bool NTblHasMarker(const uint8_t* data, size_t size);
-// When the data carries the marker, unscrambles the body in place and returns where it starts (past the
-// marker block); 0 for a plain file.
-size_t NTblUnscrambleBody(std::vector<uint8_t>& data);
-size_t NTblUnscrambleBody(uint8_t* data, size_t size);
 // A table file seen in memory: mapped where it can be, else read.
 struct NTblFileView {
     engine::MappedFile mapped;
@@ -156,9 +152,10 @@ public:
     bool DecryptFile(const char* name) {
         std::vector<uint8_t> data;
         if (!name || !NTblReadFile(name, data)) return false;
-        const size_t start = NTblUnscrambleBody(data);
+        uint8_t key = 0;
+        const size_t start = NTblBodyStart(data.data(), data.size(), key);
         if (start == 0) return false;
-        return NTblAfterLoad(name, true, false, data.data() + start, data.size() - start);
+        return NTblAfterLoad(name, true, false, data.data() + start, data.size() - start, key);
     }
     static int CryptDecrypt(char* text, int length) { return NTblCryptDecrypt(text, length); }
 

@@ -55,11 +55,6 @@ engine::EditBox* MakeEditBox(engine::EditBoxDelegate* delegate) {
 
 }  // namespace
 
-NUiGameChat* NUiGameChat::create() {
-    auto* screen = new NUiGameChat();
-    return screen->Init() ? screen : nullptr;
-}
-
 NUiGameChat::NUiGameChat() {
     m_OpenType = eUI_OPEN_TOP;
 }

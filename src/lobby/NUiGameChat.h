@@ -29,8 +29,6 @@ public:
     static constexpr int kLineCount = 30;
     static constexpr int kMaxInputChars = 50;
 
-    // Made and initialised (autoreleased); null when the layout cannot be read.
-    static NUiGameChat* create();
     NUiGameChat();
     ~NUiGameChat() override;
 

@@ -219,11 +219,6 @@ void NUiGameFriend::stUiFBReward::Clear() {
     setUiTextRewardCount(nullptr);
 }
 
-NUiGameFriend* NUiGameFriend::create() {
-    auto* screen = new NUiGameFriend();
-    return screen->Init() ? screen : nullptr;
-}
-
 NUiGameFriend::NUiGameFriend() {
     m_OpenType = eUI_OPEN_RIGHT;
     m_SubUiType = -1;

@@ -81,8 +81,6 @@ public:
     NUI_HOLD(NUiPane, UiPaneSearchFrItem)
 
 public:
-    // Made and initialised (autoreleased); null when the layout cannot be read.
-    static NUiGameFriend* create();
     NUiGameFriend();
     ~NUiGameFriend() override;
 

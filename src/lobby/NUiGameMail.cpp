@@ -78,11 +78,6 @@ void NUiGameMail::stUiMailItem::Clear() {
     m_CharUi.Clear();
 }
 
-NUiGameMail* NUiGameMail::create() {
-    auto* screen = new NUiGameMail();
-    return screen->Init() ? screen : nullptr;
-}
-
 NUiGameMail::NUiGameMail() {
     m_OpenType = eUI_OPEN_RIGHT;
 }

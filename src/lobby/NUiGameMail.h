@@ -48,8 +48,6 @@ public:
     NUI_HOLD(NUiPane, UiPaneListItem)
 
 public:
-    // Made and initialised (autoreleased); null when the layout cannot be read.
-    static NUiGameMail* create();
     NUiGameMail();
     ~NUiGameMail() override;
 

@@ -53,11 +53,6 @@ void NUiGameMission::stUiMissionItem::Clear() {
     setUiTextComplete(nullptr);
 }
 
-NUiGameMission* NUiGameMission::create() {
-    auto* screen = new NUiGameMission();
-    return screen->Init() ? screen : nullptr;
-}
-
 NUiGameMission::NUiGameMission() {
     m_OpenType = eUI_OPEN_RIGHT;
 }

@@ -69,17 +69,6 @@ void NUiGameOption::stOptionUi::Clear() {
     setUiBtnOff(nullptr);
 }
 
-void NUiGameOption::stNoticeItem::Clear() {
-    setUiPane(nullptr);
-    setUiTextTitle(nullptr);
-    setUiTextMsg(nullptr);
-}
-
-NUiGameOption* NUiGameOption::create() {
-    auto* screen = new NUiGameOption();
-    return screen->Init() ? screen : nullptr;
-}
-
 NUiGameOption::NUiGameOption() {
     m_OpenType = eUI_OPEN_TOP;
 }

@@ -35,12 +35,11 @@ public:
         void Clear();
     };
     // One notice row.
+    // A notice row; its widgets are released with it.
     struct stNoticeItem {
         NUI_HOLD(NUiPane, UiPane)
         NUI_HOLD(NUiText, UiTextTitle)
         NUI_HOLD(NUiText, UiTextMsg)
-    public:
-        void Clear();
     };
 
     NUI_HOLD(NUiScrollView, UiScrollNotice)
@@ -54,8 +53,6 @@ public:
     NUI_HOLD(NUiText, UiTextLangSelect)
 
 public:
-    // Made and initialised (autoreleased); null when the layout cannot be read.
-    static NUiGameOption* create();
     NUiGameOption();
     ~NUiGameOption() override;
 

@@ -306,11 +306,6 @@ void NGameConfig::SetLanguage(int language, bool noSave) {
     SaveConfig();
 }
 
-void NGameConfig::SetSystemLanguage(const char* countryCode) {
-    // The host may have no country to report.
-    SetSystemLanguage(std::string(countryCode ? countryCode : ""));
-}
-
 void NGameConfig::SetSystemLanguage(std::string countryCode) {
     int language = eLANGUAGE_TYPE_EN;
     if (countryCode == "JP")

@@ -52,8 +52,6 @@ public:
     void SetAutoPlay(bool on);
     void SetLanguage(int language, bool noSave);
     void SetSystemLanguage(std::string countryCode);
-    // A null code counts as an unknown country.
-    void SetSystemLanguage(const char* countryCode);
     void SetFirst(bool first);
     // Kept for the session only; the file has no field for it.
     void SetPushToken(std::string token) { m_PushToken = std::move(token); }

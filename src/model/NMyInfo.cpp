@@ -386,10 +386,6 @@ void NMyInfo::AddEvItemInfo(stEvItemInfo& info) {
         m_EvItemList.push_back(info);
 }
 
-stEvItemInfo* NMyInfo::GetEvItemInfoIdx(int pos) {
-    return AtPos(m_EvItemList, pos);
-}
-
 stEvItemInfo* NMyInfo::GetEvItemInfoID(int tableId) {
     return FindIf(m_EvItemList, [tableId](const stEvItemInfo& e) { return e.nID == tableId; });
 }
@@ -501,7 +497,7 @@ void NMyInfo::SetAlreadyTutorial(int type, bool report) {
 
 bool NMyInfo::StartTutorial(int type) {
     constexpr auto kTutorialPopUp = static_cast<eUI_POPUP_TYPE>(43);
-    if (!IsTutorialType(type) || m_AlreadyTutorial[type]) return false;
+    if (AlreadyTutorial(type)) return false;
     if (g_pNPopUpMgr->GetPopUp(kTutorialPopUp)) return false;
     NUiGamePopUpBase* popup = g_pNPopUpMgr->AddPopUp(kTutorialPopUp, nullptr, nullptr);
     if (auto* tutorial = dynamic_cast<NUiGamePopUpTutorial*>(popup))

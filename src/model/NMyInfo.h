@@ -99,7 +99,6 @@ public:
     // --- evolution items and the collection book
     void AddEvItemInfo(stEvItemInfo& info);
     int GetEvItemInfoCount() const { return static_cast<int>(m_EvItemList.size()); }
-    stEvItemInfo* GetEvItemInfoIdx(int pos);
     stEvItemInfo* GetEvItemInfoID(int tableId);
     int GetEvItemCountID(int tableId);
     void ClearEvItemInfo() { m_EvItemList.clear(); }

@@ -225,3 +225,11 @@ bool NJsonParse(const char* begin, const char* end, NJson::Value& out) {
 bool NJsonParse(const std::string& text, NJson::Value& out) {
     return NJsonParse(text.data(), text.data() + text.size(), out);
 }
+
+NJson::Value getByIdx(const NJson::Value& value, int index, const NJson::Value& defaultValue) {
+    if (!value.isObject()) return defaultValue;
+    const std::string name = std::to_string(index);
+    const NJson::Value* member = value.find(name.data(), name.data() + name.size());
+    if (!member) return defaultValue;
+    return *member;
+}

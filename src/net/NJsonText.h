@@ -12,3 +12,7 @@ namespace NJson = Json;
 std::string NJsonWriteStyled(const NJson::Value& value);
 bool NJsonParse(const std::string& text, NJson::Value& out);
 bool NJsonParse(const char* begin, const char* end, NJson::Value& out);
+
+// The member named by the index written as a decimal number ("3" for 3), or the default when there is
+// none or the value is not an object. A free function: JsonCpp's value takes no members of ours.
+NJson::Value getByIdx(const NJson::Value& value, int index, const NJson::Value& defaultValue);

@@ -314,7 +314,7 @@ void NUiGamePopUp::OnRightBtn(engine::Ref* sender, unsigned event) {
             g_Http->SendFriendDelReq(CustomNumber());
             break;
         case 49:
-            NNative::OnPellwickXSellPopup(m_CustomData.c_str(), m_CustomData2.c_str());
+            OnPellwickXSellPopup(m_CustomData.c_str(), m_CustomData2.c_str());
             break;
         case 54:
             SetUiVisible(false);

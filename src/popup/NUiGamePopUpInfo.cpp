@@ -260,7 +260,7 @@ void NUiGamePopUpInfo::OnSellUp(engine::Ref*, unsigned) {
     if (!m) return;
     if (g_pNMyInfo->IsPartyPlayerByServerIdx(m_ServerIdx))
         return void(g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(1), 1146));
-    if (m->bLock) return void(g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(1), 1147));
+    if (g_pNMyInfo->IsLockPlayer(m_ServerIdx)) return void(g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(1), 1147));
     const int price = NHelper::GetSellPrice(m->nTableID, m->nLevel);
     g_pNLobby->m_SellIdx = m_ServerIdx;
     g_pNPopUpMgr->AddPopUp(

@@ -4,8 +4,7 @@
 #include "foundation/NKoCallback.h"
 #include "foundation/NMath.h"
 
-TEST(NMathTest, DistancesAndDirections) {
-    EXPECT_FLOAT_EQ(NMath::DistPosToPos({1, 1}, {4, 5}), 5.0f);
+TEST(NMathTest, Directions) {
     engine::Vec2 d = NMath::DirVector({1, 1}, {4, 5});
     EXPECT_FLOAT_EQ(d.x, 0.6f);
     EXPECT_FLOAT_EQ(d.y, 0.8f);

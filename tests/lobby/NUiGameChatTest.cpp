@@ -44,10 +44,11 @@ protected:
     }
     // The chat screen as the lobby makes it: held by the screen manager, shown on the scene.
     NUiGameChat* Make() {
-        NUiGameChat* screen = NUiGameChat::create();
+        // Made as the lobby makes it on first use.
+        NUiGameLobbyMgr* mgr = g_pNLobby->GetUiGameLobbyMgr();
+        NUiGameChat* screen = mgr->CreateScreen(10) ? mgr->getUiGameChat() : nullptr;
         if (!screen) return nullptr;
         scene->addChild(screen);
-        g_pNLobby->GetUiGameLobbyMgr()->setUiGameChat(screen);
         screen->SetUiVisible(true);
         return screen;
     }

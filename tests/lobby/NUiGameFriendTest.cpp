@@ -27,10 +27,11 @@ constexpr int kHelperList = 51, kAnswer = 57, kFind = 63, kGiveStamina = 87, kMa
 class FriendScreenTest : public lobbytest::LobbyScreenTest {
 protected:
     NUiGameFriend* Make() {
-        NUiGameFriend* screen = NUiGameFriend::create();
+        // Made as the lobby makes it on first use.
+        NUiGameLobbyMgr* mgr = g_pNLobby->GetUiGameLobbyMgr();
+        NUiGameFriend* screen = mgr->CreateScreen(5) ? mgr->getUiGameFriend() : nullptr;
         if (screen) {
             scene->addChild(screen);
-            g_pNLobby->GetUiGameLobbyMgr()->setUiGameFriend(screen);
         }
         return screen;
     }

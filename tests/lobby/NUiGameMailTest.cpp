@@ -16,10 +16,11 @@ namespace {
 class MailScreenTest : public lobbytest::LobbyScreenTest {
 protected:
     NUiGameMail* Make() {
-        NUiGameMail* screen = NUiGameMail::create();
+        // Made as the lobby makes it on first use.
+        NUiGameLobbyMgr* mgr = g_pNLobby->GetUiGameLobbyMgr();
+        NUiGameMail* screen = mgr->CreateScreen(6) ? mgr->getUiGameMail() : nullptr;
         if (!screen) return nullptr;
         scene->addChild(screen);
-        g_pNLobby->GetUiGameLobbyMgr()->setUiGameMail(screen);
         return screen;
     }
     static void Point(int idx, int fromId, int minutes = 0) {

@@ -25,10 +25,11 @@ protected:
         g_pNMyInfo->SortMissionInfo(eMISSION_KIND_ALL);
     }
     NUiGameMission* Make() {
-        NUiGameMission* screen = NUiGameMission::create();
+        // Made as the lobby makes it on first use.
+        NUiGameLobbyMgr* mgr = g_pNLobby->GetUiGameLobbyMgr();
+        NUiGameMission* screen = mgr->CreateScreen(7) ? mgr->getUiGameMission() : nullptr;
         if (!screen) return nullptr;
         scene->addChild(screen);
-        g_pNLobby->GetUiGameLobbyMgr()->setUiGameMission(screen);
         screen->SetUiVisible(true);
         return screen;
     }

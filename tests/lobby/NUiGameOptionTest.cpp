@@ -26,7 +26,9 @@ protected:
         LobbyScreenTest::TearDown();
     }
     NUiGameOption* Make() {
-        NUiGameOption* screen = NUiGameOption::create();
+        // Made as the lobby makes it on first use.
+        NUiGameLobbyMgr* mgr = g_pNLobby->GetUiGameLobbyMgr();
+        NUiGameOption* screen = mgr->CreateScreen(9) ? mgr->getUiGameOption() : nullptr;
         if (screen) scene->addChild(screen);
         return screen;
     }

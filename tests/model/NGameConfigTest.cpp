@@ -10,6 +10,7 @@
 #include "app/shell/NTitleScene.h"
 #include "battle/NStage.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/MainQueue.h"
 #include "engine/platform/CredentialStore.h"
 #include "model/NGameConfig.h"
 #include "support/TestDirs.h"
@@ -348,15 +349,20 @@ TEST_F(NGameConfigTest, SystemLanguageIsKeptInMemory) {
         const char* code;
         int language;
     };
+    // The host reports the device's country through its general callback (type 2), which runs at the
+    // start of the next frame.
+    auto report = [](const char* code) {
+        Java_com_Torvelin_vx_NNative_nativeQuirbosCallback(nullptr, nullptr, 2, code, 0);
+        engine::MainQueue::getInstance().drain();
+    };
     g_pNGameConfig->Init();
-    for (Case c : {Case{"JP", 1}, Case{"CN", 2}, Case{"HK", 2}, Case{"TW", 3}, Case{"KR", 0}, Case{"", 0}}) {
-        g_pNGameConfig->SetSystemLanguage(c.code);
-        EXPECT_EQ(g_pNGameConfig->GetLanguage(), c.language) << c.code;
+    for (Case c : {Case{"JP", 1}, Case{"CN", 2}, Case{"HK", 2}, Case{"TW", 3}, Case{"KR", 0}, Case{"", 0},
+                   Case{"TW", 3}, Case{nullptr, 0}}) {
+        report(c.code);
+        EXPECT_EQ(g_pNGameConfig->GetLanguage(), c.language) << (c.code ? c.code : "null");
     }
-    g_pNGameConfig->SetSystemLanguage("JP");
+    report("JP");
     EXPECT_EQ(File()[139], 0);
-    g_pNGameConfig->SetSystemLanguage(static_cast<const char*>(nullptr));
-    EXPECT_EQ(g_pNGameConfig->GetLanguage(), 0);
 }
 
 TEST_F(NGameConfigTest, ServerVersionOpensTheUpdateBoxes) {

@@ -59,4 +59,17 @@ TEST(StyledText, TextBytesPassUnescaped) {
     EXPECT_EQ(back["Nick"].asString(), v["Nick"].asString());
 }
 
+TEST(JsonByIdx, MemberNamedByTheIndexElseTheDefault) {
+    NJson::Value v = Parsed("{\"0\": \"zero\", \"12\": \"twelve\", \"-1\": \"minus\", \"x\": \"1\"}");
+    const NJson::Value none("none");
+    EXPECT_EQ(getByIdx(v, 0, none).asString(), "zero");
+    EXPECT_EQ(getByIdx(v, 12, none).asString(), "twelve");
+    EXPECT_EQ(getByIdx(v, -1, none).asString(), "minus");
+    EXPECT_EQ(getByIdx(v, 1, none).asString(), "none");
+    // An array or a scalar has no named members: the default, and no exception.
+    EXPECT_EQ(getByIdx(Parsed("[\"a\", \"b\"]"), 0, none).asString(), "none");
+    EXPECT_EQ(getByIdx(NJson::Value(5), 0, none).asString(), "none");
+    EXPECT_EQ(getByIdx(NJson::Value(), 0, none).asString(), "none");
+}
+
 }  // namespace

@@ -336,6 +336,20 @@ TEST_F(MessageActionTest, ConfirmSendsTheRequestOfItsType) {
     }
 }
 
+TEST_F(MessageActionTest, CrossSellConfirmHandsBothTextsToTheHost) {
+    auto* popup = dynamic_cast<NUiGamePopUp*>(Add(49));
+    ASSERT_NE(popup, nullptr);
+    popup->SetCustomData("offer");
+    popup->SetCustomData2("page");
+    Settle();
+    host.Clear();
+    Tap(WorldOf(popup->getUiBtnRight()));
+    EXPECT_EQ(host.Count("OnPellwickXSellPopup"), 1);
+    ASSERT_FALSE(host.calls.empty());
+    EXPECT_EQ(host.calls.back(), "OnPellwickXSellPopup(offer|page)");
+    EXPECT_TRUE(popup->IsClosing());
+}
+
 TEST_F(MessageActionTest, ResurrectionOfferChecksTheGems) {
     g_pNMyInfo->m_Cash = 10;
     NUiGamePopUpBase* offer = Add(12);
