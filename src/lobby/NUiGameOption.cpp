@@ -81,7 +81,6 @@ void NUiGameOption::Clear() {
     for (auto& pane : m_SubUiPane) pane = nullptr;
     for (auto& menu : m_Menu) menu.Clear();
     for (auto& option : m_Option) option.Clear();
-    for (auto& item : m_NoticeItems) item->Clear();
     m_NoticeItems.clear();
     setUiScrollNotice(nullptr);
     setUiPaneNoticeItem(nullptr);
