@@ -55,7 +55,7 @@ Director::~Director() {
 
 void Director::scheduleActionManager() {
     ActionManager* am = m_actionManager;
-    m_scheduler->scheduleUpdate(am, kPriorityActionManager, false, [am](float dt) { am->update(dt); });
+    m_scheduler->scheduleSystemUpdate(am, kPriorityActionManager, [am](float dt) { am->update(dt); });
 }
 
 void Director::setAnimationInterval(double interval) {

@@ -16,6 +16,7 @@ struct UpdateEntry {
     uint64_t order;
     std::function<void(float)> fn;
     bool removed = false;
+    bool system = false;
 };
 
 struct TimerEntry {
@@ -210,6 +211,12 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, std::func
     d.updates.insert(pos, entry);
 }
 
+void Scheduler::scheduleSystemUpdate(Ref* target, int priority, std::function<void(float)> fn) {
+    scheduleUpdate(target, priority, false, std::move(fn));
+    auto it = m_impl->targets.find(target);
+    if (it != m_impl->targets.end() && it->second.update) it->second.update->system = true;
+}
+
 void Scheduler::unscheduleUpdate(Ref* target) {
     m_impl->removeUpdate(target);
 }
@@ -289,6 +296,7 @@ std::set<Ref*> Scheduler::pauseAllTargetsWithMinPriority(int minPriority) {
     std::set<Ref*> paused;
     for (auto& [target, info] : m_impl->targets) {
         if (info.paused) continue;
+        if (info.update && info.update->system && minPriority > kPrioritySystem) continue;
         if (!info.timers.empty() || (info.update && info.update->priority >= minPriority)) {
             info.paused = true;
             paused.insert(const_cast<Ref*>(target));

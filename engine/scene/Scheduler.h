@@ -16,6 +16,8 @@ using SEL_SCHEDULE = void (Ref::*)(float);
 constexpr unsigned kRepeatForever = UINT_MAX - 1;
 // The action manager's per-frame update runs at this priority, after every other update.
 constexpr int kPriorityActionManager = INT_MAX;
+// The priority of the engine's own updates when pausing: a pause above it leaves them running.
+constexpr int kPrioritySystem = INT_MIN;
 
 // Per-frame updates and interval timers. Updates run in priority order (lower first; equal priorities in the
 // order they were scheduled), then the interval timers in the order they were scheduled. Every target that
@@ -32,6 +34,10 @@ public:
 
     // Calls fn every frame. Scheduling an update that exists already does nothing.
     void scheduleUpdate(Ref* target, int priority, bool paused, std::function<void(float)> fn);
+    // An update of the engine itself (the action manager): it runs in its priority's place but counts as
+    // the system priority for pausing, so that pausing the game's targets leaves it running (the actions
+    // are paused per target by the action manager).
+    void scheduleSystemUpdate(Ref* target, int priority, std::function<void(float)> fn);
     void unscheduleUpdate(Ref* target);
 
     // Calls the selector every interval seconds (0: every frame), repeat + 1 times in all (kRepeatForever:
@@ -58,7 +64,8 @@ public:
     void pauseTarget(Ref* target);
     void resumeTarget(Ref* target);
     bool isTargetPaused(const Ref* target) const;
-    // Pauses every target with an update of priority >= minPriority, or with timers; returns what it paused
+    // Pauses every target with an update of priority >= minPriority (a system update counts as
+    // kPrioritySystem), or with timers; returns what it paused
     // (not the targets that were paused already, so that resuming the set leaves those paused).
     std::set<Ref*> pauseAllTargetsWithMinPriority(int minPriority);
     std::set<Ref*> pauseAllTargets() { return pauseAllTargetsWithMinPriority(INT_MIN); }

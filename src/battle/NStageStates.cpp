@@ -321,7 +321,7 @@ void NStage::SetPause(bool pause, bool window) {
     if (pause) {
         if (!m_Battle.bHoldPaused) {
             std::set<engine::Ref*> targets =
-                director->getScheduler()->pauseAllTargetsWithMinPriority(INT_MIN + 1);
+                director->getScheduler()->pauseAllTargetsWithMinPriority(engine::kPrioritySystem + 1);
             for (engine::Ref* t : targets) {
                 t->retain();
                 m_Battle.PausedTargets.push_back(t);

@@ -7,6 +7,9 @@
 #include "battle/NObject_Monster.h"
 #include "battle/NObject_Player.h"
 #include "battle/NPlayerMgr.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Touch.h"
 #include "model/NGuildInfo.h"
 #include "support/ModelFixtures.h"
@@ -99,6 +102,42 @@ TEST_F(StageFlowTest, ReenteringAStateDoesNothing) {
     g_pNStage->SetStageState(eSTAGE_STATE_TURN_PLAYER);
     g_pNStage->SetStageState(eSTAGE_STATE_TURN_PLAYER);
     EXPECT_EQ(Count(25), 1);
+}
+
+// The pause holds what ran in the battle; a window opened over the paused battle (a tutorial, a
+// give-up confirmation, a new monster's reveal) still plays its animations and counts its time.
+TEST_F(StageFlowTest, PauseHoldsTheBattleButNotWhatOpensOverIt) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = engine::Scene::create();
+    director->runWithScene(scene);
+    Frames(1);
+    int battleTicks = 0, windowTicks = 0;
+    engine::Node* battle = engine::Node::create();
+    scene->addChild(battle);
+    battle->schedule([&](float) { ++battleTicks; }, "tick", 0, engine::kRepeatForever, 0);
+    battle->runAction(engine::MoveBy::create(10, engine::Vec2(100, 0)));
+    Frames(3);
+    const float held = battle->getPositionX();
+    ASSERT_GT(held, 0);
+
+    g_pNStage->SetPause(true, false);
+    ASSERT_TRUE(g_pNStage->IsPause());
+    const int ticksAtPause = battleTicks;
+    engine::Node* window = engine::Node::create();
+    scene->addChild(window);
+    window->schedule([&](float) { ++windowTicks; }, "tick", 0, engine::kRepeatForever, 0);
+    window->runAction(engine::MoveBy::create(1, engine::Vec2(10, 0)));
+    Frames(30);
+    EXPECT_EQ(battleTicks, ticksAtPause);
+    EXPECT_FLOAT_EQ(battle->getPositionX(), held);
+    EXPECT_GT(windowTicks, 0);
+    EXPECT_GT(window->getPositionX(), 0) << "the window's animation stood still under the pause";
+
+    g_pNStage->SetPause(false, false);
+    Frames(40);
+    EXPECT_GT(battleTicks, ticksAtPause);
+    EXPECT_GT(battle->getPositionX(), held);
+    EXPECT_FLOAT_EQ(window->getPositionX(), 10);
 }
 
 TEST_F(StageFlowTest, PvPTiesGoToTheSideThatHadTheTurn) {

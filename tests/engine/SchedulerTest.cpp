@@ -216,6 +216,29 @@ TEST_F(SchedulerFixture, TargetsAreRetainedWhileScheduled) {
     EXPECT_TRUE(destroyed);
 }
 
+// The engine's own update (the action manager's) keeps its place last in the frame, but a pause of the
+// game's targets leaves it running; only a pause of everything stops it.
+TEST_F(SchedulerFixture, SystemUpdateRunsLastAndOutlivesAPauseAboveTheSystemPriority) {
+    Probe game(nullptr, "game"), engineSide(nullptr, "engine");
+    std::string order;
+    scheduler.scheduleUpdate(&game, 5, false, [&](float) { order += "g"; });
+    scheduler.scheduleSystemUpdate(&engineSide, kPriorityActionManager, [&](float) { order += "e"; });
+    frames(1, 0.1f);
+    EXPECT_EQ(order, "ge");
+
+    std::set<Ref*> paused = scheduler.pauseAllTargetsWithMinPriority(kPrioritySystem + 1);
+    EXPECT_EQ(paused, (std::set<Ref*>{&game}));
+    frames(1, 0.1f);
+    EXPECT_EQ(order, "gee");
+    scheduler.resumeTargets(paused);
+
+    paused = scheduler.pauseAllTargets();
+    EXPECT_EQ(paused, (std::set<Ref*>{&game, &engineSide}));
+    frames(1, 0.1f);
+    EXPECT_EQ(order, "gee");
+    scheduler.unscheduleAll();
+}
+
 TEST_F(SchedulerFixture, PauseTargetsAbovePriorityAndResumeThem) {
     Probe low(nullptr, "low"), mid(nullptr, "mid"), high(nullptr, "high"), timers(nullptr, "timers"),
         alreadyPaused(nullptr, "paused");

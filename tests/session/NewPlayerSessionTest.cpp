@@ -562,18 +562,17 @@ TEST_P(NewPlayerSession, FirstHourFromAnEmptyDataFolder) {
     EXPECT_GT(aimed, 0);
     EXPECT_GE(ServerState()["stages"].size(), 1u) << "the first round was not won";
     // The result counts its rewards up before its end buttons show; a capsule holding a monster the
-    // player has never had opens its reveal window, which the player closes with its end button.
+    // player has never had opens its reveal window, which the player closes with its end button. The
+    // result's buttons may already show under that window: the player closes the window first.
     NUiGameResult* result = nullptr;
+    auto reveal = [] { return Front() && int(Front()->GetPopUpType()) == 9; };
     auto endShown = [&] {
         result = FindResult(Director::getInstance()->getRunningScene());
-        return result && Shown(result->GetFindTagUi(103));
+        return result && Shown(result->GetFindTagUi(103)) && !reveal();
     };
     for (int i = 0; i < 5 && !endShown(); ++i) {
-        Frames(60 * 30, [&] {
-            return endShown() || (Front() && int(Front()->GetPopUpType()) == 9 && Shown(Front()->GetFindTagUi(7)));
-        });
-        if (Front() && int(Front()->GetPopUpType()) == 9)
-            ASSERT_TRUE(TapTag(Front(), 7, "the new monster's reveal end button"));
+        Frames(60 * 30, [&] { return endShown() || (reveal() && Shown(Front()->GetFindTagUi(7))); });
+        if (reveal()) ASSERT_TRUE(TapTag(Front(), 7, "the new monster's reveal end button"));
     }
     Check("the result", endShown());
     Shot("result", "The first result");
