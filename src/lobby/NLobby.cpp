@@ -381,7 +381,7 @@ void NLobby::TickRemainTimeMin(float) {
     me->PeriodMailTimeMinus();
 }
 
-void NLobby::SetLobbyTooltip(const char* text, engine::Node* button, int placement, float seconds) {
+void NLobby::SetLobbyTooltip(const char* text, NUiButton* button, int placement, float seconds) {
     if (NUiGameLobby* lobby = m_UiGameLobbyMgr.getUiGameLobby())
         lobby->SetLobbyTooltip(text, button, placement, seconds);
 }

@@ -32,6 +32,8 @@ enum eLOBBY_RETURN_TYPE {
     eLOBBY_RETURN_GUILD_PVP = 10,
 };
 
+class NUiButton;
+
 // The lobby driver behind the lobby scene: owns the screen manager, switches screens on a one-frame tick,
 // runs the lobby's timers and routes the player after a battle.
 class NLobby : public engine::Node, public NSingleton<NLobby> {
@@ -53,7 +55,7 @@ public:
     void TickUpdateInitUiGame(float dt);
     // (Re)schedules the hourly special-stage refresh for the next full hour.
     virtual void CreateUpdateSpecialStageTick();
-    void SetLobbyTooltip(const char* text, engine::Node* button, int placement, float seconds);
+    void SetLobbyTooltip(const char* text, NUiButton* button, int placement, float seconds);
     // The mail-list poll; nothing starts it in play.
     void StartCallbackIga();
     void StopCallbackIga();

@@ -11,6 +11,7 @@
 #include "foundation/NKoCallback.h"
 #include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
+#include "lobby/NUiRingList.h"
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"
 #include "popup/NUiGamePopUpBase.h"
@@ -120,21 +121,6 @@ struct Ring {
         --state.First;
         --state.Last;
         fill(rows[b].get(), state.First);
-    }
-    void Move(void* delta) {
-        auto* change = static_cast<engine::Vec2*>(delta);
-        if (!change || rows.empty() || change->y == 0 || !Pane(0)) return;
-        const int s = static_cast<int>(Height(Pane(0)));
-        if (s <= 0) return;
-        float y = change->y;
-        while (y > 0) {
-            Forward();
-            y -= s;
-        }
-        while (y < 0) {
-            Backward();
-            y += s;
-        }
     }
 };
 
@@ -512,7 +498,10 @@ void NUiGameFriend::UpdateGameFriendDownScrollList() {
     GAME_RING.Backward();
 }
 void NUiGameFriend::OnGameFriendScrollMove(engine::Node*, void* delta) {
-    GAME_RING.Move(delta);
+    if (!m_GameFrItems.empty() && m_GameFrItems[0]->getUiPane())
+        NUiRingList::Walk(
+            delta, Height(m_GameFrItems[0]->getUiPane()), [this] { UpdateGameFriendUpScrollList(); },
+            [this] { UpdateGameFriendDownScrollList(); });
 }
 
 void NUiGameFriend::SetGameFriendItemInfo(stUiGameFriend* row, int i) {
@@ -632,7 +621,10 @@ void NUiGameFriend::UpdateAgreeFriendDownScrollList() {
     AGREE_RING.Backward();
 }
 void NUiGameFriend::OnAgreeFriendScrollMove(engine::Node*, void* delta) {
-    AGREE_RING.Move(delta);
+    if (!m_AgreeFrItems.empty() && m_AgreeFrItems[0]->getUiPane())
+        NUiRingList::Walk(
+            delta, Height(m_AgreeFrItems[0]->getUiPane()), [this] { UpdateAgreeFriendUpScrollList(); },
+            [this] { UpdateAgreeFriendDownScrollList(); });
 }
 
 void NUiGameFriend::SetAgreeFriendItemInfo(stUiGameFriend* row, int i) {
@@ -726,7 +718,10 @@ void NUiGameFriend::UpdateSearchDownScrollList() {
     SEARCH_RING.Backward();
 }
 void NUiGameFriend::OnSearchScrollMove(engine::Node*, void* delta) {
-    SEARCH_RING.Move(delta);
+    if (!m_SearchFrItems.empty() && m_SearchFrItems[0]->getUiPane())
+        NUiRingList::Walk(
+            delta, Height(m_SearchFrItems[0]->getUiPane()), [this] { UpdateSearchUpScrollList(); },
+            [this] { UpdateSearchDownScrollList(); });
 }
 
 void NUiGameFriend::SetSearchItemInfo(stUiSearchFriend* row, int i) {
@@ -850,7 +845,10 @@ void NUiGameFriend::UpdateFBFriendDownScrollList() {
     FB_RING.Backward();
 }
 void NUiGameFriend::OnFBFriendScrollMove(engine::Node*, void* delta) {
-    FB_RING.Move(delta);
+    if (!m_FBFriendItems.empty() && m_FBFriendItems[0]->getUiPane())
+        NUiRingList::Walk(
+            delta, Height(m_FBFriendItems[0]->getUiPane()), [this] { UpdateFBFriendUpScrollList(); },
+            [this] { UpdateFBFriendDownScrollList(); });
 }
 
 void NUiGameFriend::SetFBFriendItemInfo(stUiFBFriend* row, int i) {

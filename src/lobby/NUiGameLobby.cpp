@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kHostTags[NUiGameLobby::kScreenCount] = {3, 173, 174, 175, 176, 177, 178, 179, 180, 225, 226};
 constexpr int kChatActionTag = 1030;
-constexpr int kTipActionTag = 1031;
 constexpr int kPageTags[3] = {25, 71, 117};
 constexpr int kEmptyLeaderFrame = 25;
 constexpr const char* kLobbySheet = "ui_nqb_lobby.nspr";
@@ -114,9 +113,10 @@ bool NUiGameLobby::Init() {
     m_UiTextShopNew = Text(215);
     m_UiTextChatMsg = Text(224);
     if (m_UiTextChatMsg) m_UiTextChatMsg->setVisible(false);
-    m_UiTip = GetFindTagUi(227);
-    m_UiTipText = Text(229);
-    if (m_UiTip) m_UiTip->setVisible(false);
+    m_UiTip.setUiPane(GetFindTagUi(227));
+    m_UiTip.setUiBg(dynamic_cast<NUiResizePane*>(GetFindTagUi(228)));
+    m_UiTip.setUiText(Text(229));
+    if (NUiPane* tip = m_UiTip.getUiPane()) tip->setVisible(false);
     if ((m_UiMenuBar.pane = GetFindTagUi(202))) m_UiMenuBar.home = m_UiMenuBar.pane->getPosition();
     InitPartyPages();
 
@@ -384,20 +384,20 @@ void NUiGameLobby::SetChatMsg(const char* text) {
     m_UiTextChatMsg->runAction(seq);
 }
 
-void NUiGameLobby::SetLobbyTooltip(const char* text, engine::Node* button, int placement, float seconds) {
-    if (!button || !text || !*text || !m_UiTip) return;
-    if (m_UiTipText) m_UiTipText->SetText(text);
-    // Shown above the button; the tip hides itself when its time is up.
-    engine::Vec2 at = button->convertToWorldSpace(engine::Vec2(0, button->getContentSize().height));
-    if (m_UiTip->getParent()) at = m_UiTip->getParent()->convertToNodeSpace(at);
-    m_UiTip->setPosition(at);
-    m_UiTip->stopActionByTag(kTipActionTag);
-    m_UiTip->setVisible(true);
-    auto* seq = engine::Sequence::create(
-        {engine::DelayTime::create(seconds > 0 ? seconds : 0.0f), engine::Hide::create()});
-    seq->setTag(kTipActionTag);
-    m_UiTip->runAction(seq);
-    (void)placement;
+void NUiGameLobby::SetLobbyTooltip(const char* text, NUiButton* button, int placement, float seconds) {
+    NUiPane* tip = m_UiTip.getUiPane();
+    if (!button || !text || !*text || !tip) return;
+    // The tip moves into the button's own screen so it shows over whatever screen asked for it.
+    if (NUiPane* parent = button->GetTooltipParentUi(); parent && tip->getParent() != parent) {
+        tip->retain();
+        tip->removeFromParent();
+        parent->addChild(tip);
+        tip->release();
+    }
+    auto* end = engine::CallFuncN::create([](engine::Node* node) {
+        if (node) node->setVisible(false);
+    });
+    NUiHelper::SetTip(m_UiTip, button, text, end, placement, seconds);
 }
 
 void NUiGameLobby::OnAdvUp(engine::Ref*, unsigned) {
@@ -419,5 +419,5 @@ void NUiGameLobby::OnGuildArenaUp(engine::Ref* sender, unsigned) {
         g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(59), nullptr, nullptr);
         return;
     }
-    SetLobbyTooltip(g_pNTblString->GetString(1649).c_str(), dynamic_cast<engine::Node*>(sender), 4, 3.0f);
+    SetLobbyTooltip(g_pNTblString->GetString(1649).c_str(), dynamic_cast<NUiButton*>(sender), 4, 3.0f);
 }

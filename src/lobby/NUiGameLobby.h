@@ -5,6 +5,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "ui/NUiGame.h"
+#include "ui/NUiHolder.h"
 
 class NKoAniAction;
 class NParticle;
@@ -67,7 +68,7 @@ public:
     virtual void UpdateMonsterNew();
     virtual void UpdateShopNew();
     virtual void SetChatMsg(const char* text);
-    virtual void SetLobbyTooltip(const char* text, engine::Node* button, int placement, float seconds);
+    virtual void SetLobbyTooltip(const char* text, NUiButton* button, int placement, float seconds);
 
     virtual void OnAdvUp(engine::Ref* sender, unsigned event = 0);
     // The carousel's snap has stopped: a page to either side makes its party the current one.
@@ -75,6 +76,7 @@ public:
     NUiScrollView* getUiScrollCharInfo() const { return m_UiScrollCharInfo; }
     NUiPane* getUiPaneTopLeader() const { return m_UiPaneTopLeader; }
     const stLobbyCharItem& GetPartyPage(int page) const { return m_PartyPage[page]; }
+    const stUiTip& GetUiTip() const { return m_UiTip; }
     void OnPvPUp(engine::Ref* sender, unsigned event);
     void OnGuildArenaUp(engine::Ref* sender, unsigned event);
 
@@ -113,6 +115,5 @@ private:
     NUiText* m_UiTextChatMsg = nullptr;
     stMoveUi m_UiScreenHost[kScreenCount];
     stMoveUi m_UiMenuBar;
-    NUiPane* m_UiTip = nullptr;
-    NUiText* m_UiTipText = nullptr;
+    stUiTip m_UiTip;
 };

@@ -266,7 +266,8 @@ void NUiGameMail::UpdateListDownScrollList() {
 }
 
 void NUiGameMail::OnListScrollMove(engine::Node*, void* offsetChange) {
-    Ring().OnScroll(offsetChange);
+    Ring().OnScroll(
+        offsetChange, [this] { UpdateListUpScrollList(); }, [this] { UpdateListDownScrollList(); });
 }
 
 void NUiGameMail::SetListItemInfo(stUiMailItem* row, stMailInfo* mail) {

@@ -241,7 +241,8 @@ void NUiGameMission::UpdateListDownScrollList() {
 }
 
 void NUiGameMission::OnListScrollMove(engine::Node*, void* offsetChange) {
-    Ring().OnScroll(offsetChange);
+    Ring().OnScroll(
+        offsetChange, [this] { UpdateListUpScrollList(); }, [this] { UpdateListDownScrollList(); });
 }
 
 void NUiGameMission::SetListItemInfo(stUiMissionItem* row, int position) {

@@ -1438,7 +1438,7 @@ void NUiGameQuest::OnGuildRadeReayUp(engine::Ref* sender, unsigned) {
             SetSubUiType(eQUEST_SUB_READY);
         return;
     }
-    g_pNLobby->SetLobbyTooltip(Str(1650).c_str(), dynamic_cast<engine::Node*>(sender), 4, 2.0f);
+    g_pNLobby->SetLobbyTooltip(Str(1650).c_str(), dynamic_cast<NUiButton*>(sender), 4, 2.0f);
 }
 
 void NUiGameQuest::OnGuildPvPReady(engine::Ref* sender, unsigned) {
@@ -1446,7 +1446,7 @@ void NUiGameQuest::OnGuildPvPReady(engine::Ref* sender, unsigned) {
         SetSubUiType(eQUEST_SUB_READY);
         return;
     }
-    g_pNLobby->SetLobbyTooltip(Str(1651).c_str(), dynamic_cast<engine::Node*>(sender), 4, 2.0f);
+    g_pNLobby->SetLobbyTooltip(Str(1651).c_str(), dynamic_cast<NUiButton*>(sender), 4, 2.0f);
 }
 
 void NUiGameQuest::OnGoRaidMemberUp(engine::Ref*, unsigned) {

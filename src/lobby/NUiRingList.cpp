@@ -99,14 +99,19 @@ void NUiRingList::StepBackward() const {
     fill(b, *first);
 }
 
-void NUiRingList::OnScroll(void* data) const {
-    if (!data || rows <= 0) return;
-    NUiPane* row0 = pane(0);
-    if (!row0) return;
+void NUiRingList::OnScroll(void* data, const std::function<void()>& forward,
+                           const std::function<void()>& backward) const {
+    if (rows <= 0) return;
+    if (NUiPane* row0 = pane(0)) Walk(data, H(row0), forward, backward);
+}
+
+void NUiRingList::Walk(void* data, float rowHeight, const std::function<void()>& forward,
+                       const std::function<void()>& backward) {
+    if (!data) return;
     float dy = static_cast<engine::Vec2*>(data)->y;
-    const int step = static_cast<int>(H(row0));
+    const int step = static_cast<int>(rowHeight);
     // A row without height would never end the walk.
     if (dy == 0 || step <= 0) return;
-    for (; dy > 0; dy -= step) StepForward();
-    for (; dy < 0; dy += step) StepBackward();
+    for (; dy > 0; dy -= step) forward();
+    for (; dy < 0; dy += step) backward();
 }

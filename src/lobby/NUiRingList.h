@@ -31,7 +31,12 @@ struct NUiRingList {
     void RefillKeep() const;
     void StepForward() const;
     void StepBackward() const;
-    void OnScroll(void* data) const;
+    // Walks a scroll change through the screen's own steps, one row height at a time.
+    void OnScroll(void* data, const std::function<void()>& forward,
+                  const std::function<void()>& backward) const;
+    // The walk itself: forward while the list moved up by a row, backward while it moved down.
+    static void Walk(void* data, float rowHeight, const std::function<void()>& forward,
+                     const std::function<void()>& backward);
 
     static float WorldY(engine::Node* node);
     static float H(engine::Node* node) { return node ? node->getContentSize().height : 0.0f; }

@@ -142,23 +142,24 @@ void NUiHelper::SetTip(stUiTip& tip, NUiButton* button, const char* text, engine
     if (engine::Node* parent = button->getParent()) p = parent->convertToWorldSpace(p);
     if (engine::Node* parent = pane->getParent()) p = parent->convertToNodeSpace(p);
     const float w = button->getContentSize().width, h = button->getContentSize().height;
+    // The button's edges from its anchor point, whatever its anchor.
     const engine::Vec2 a = button->getAnchorPoint();
     engine::Vec2 anchor(0, 0);
     switch (pos) {
         case eTIP_POS_TOP_LEFT:
-            p.x -= w * a.x, p.y += h * a.y;
+            p.x -= w * a.x, p.y += h * (1 - a.y);
             break;
         case eTIP_POS_TOP_CENTER:
-            p.y += h * a.y, anchor = engine::Vec2(0.5f, 0);
+            p.x += w * (0.5f - a.x), p.y += h * (1 - a.y), anchor = engine::Vec2(0.5f, 0);
             break;
         case eTIP_POS_TOP_RIGHT:
-            p.x += w * a.x, p.y += h * a.y, anchor = engine::Vec2(1, 0);
+            p.x += w * (1 - a.x), p.y += h * (1 - a.y), anchor = engine::Vec2(1, 0);
             break;
         case eTIP_POS_BOTTOM_LEFT:
             p.x -= w * a.x, p.y -= h * a.y, anchor = engine::Vec2(0, 1);
             break;
         case eTIP_POS_TOP_WIDE: {
-            p.x = 0, p.y += h * a.y;
+            p.x = 0, p.y += h * (1 - a.y);
             engine::Size wide(kDesignW, size.height);
             pane->setContentSize(wide);
             bg->setContentSize(wide);

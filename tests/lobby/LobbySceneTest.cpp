@@ -13,6 +13,7 @@
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameMonster.h"
 #include "lobby/NUiGameQuest.h"
+#include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"
 #include "support/ModelFixtures.h"
@@ -395,6 +396,47 @@ TEST_F(LobbyScene, PopupsJoinAtTheFadesStartAndTheScreensMotionsPlay) {
         ASSERT_NE(node, nullptr) << tag;
         EXPECT_GT(node->getNumberOfRunningActions(), 0u) << tag;
     }
+}
+
+// The guild buttons of the quest screen tell why they cannot start yet: the lobby's tip moves over the quest
+// screen, stands on the button as a full-width bubble and hides itself when its two seconds are up.
+TEST_F(LobbyScene, GuildButtonsThatCannotStartShowTheLobbyTipAboveThemselves) {
+    Start();
+    g_pNGuildInfo->m_RaidMapID = 0;
+    g_pNGuildInfo->m_bPvPOpen = false;
+    const struct {
+        eGAME_MODE mode;
+        int sub, button, text;
+    } cases[] = {
+        {eGAME_MODE_GUILD_RAID, NUiGameQuest::eQUEST_SUB_RAID_LIST, 462, 1650},
+        {eGAME_MODE_GUILD_PVP, NUiGameQuest::eQUEST_SUB_GUILD_PVP_RANK, 508, 1651},
+    };
+    Tap(lobby->GetFindTagUi(170));  // Quest
+    Frames(30);
+    NUiGameQuest* quest = Mgr()->getUiGameQuest();
+    ASSERT_NE(quest, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        g_pNStage->SetGameMode(c.mode);
+        quest->SetSubUiType(static_cast<char>(c.sub));
+        Frames(30);
+        auto* button = dynamic_cast<NUiButton*>(quest->GetFindTagUi(c.button));
+        ASSERT_NE(button, nullptr);
+        Tap(button);
+        NUiPane* tip = lobby->GetUiTip().getUiPane();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_TRUE(tip->isVisible());
+        EXPECT_EQ(tip->getParent(), button->GetTooltipParentUi());
+        EXPECT_EQ(Text(lobby->GetUiTip().getUiText()), Str(c.text));
+        const engine::Rect box = tip->worldBoundingBox();
+        const engine::Rect at = button->worldBoundingBox();
+        EXPECT_FLOAT_EQ(box.getMinX(), 0);
+        EXPECT_FLOAT_EQ(box.size.width, 600);
+        EXPECT_NEAR(box.getMinY(), at.getMaxY(), 0.5f);
+        Frames(130);
+        EXPECT_FALSE(tip->isVisible());
+    }
+    EXPECT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_GUILD_PVP_RANK);
 }
 
 }  // namespace

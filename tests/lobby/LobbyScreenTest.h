@@ -76,6 +76,26 @@ protected:
         ASSERT_NE(button, nullptr);
         button->sendActionsForControlEvents(eUI_EVENT_TOUCH_UP_INSIDE);
     }
+    // A finger that goes down in the middle of the pane, moves up by dy (down for a negative dy) in small
+    // steps through the director's touch dispatch and lifts; then the list coasts to a stop.
+    static void Drag(NUiPane* pane, float dy, int steps = 8) {
+        ASSERT_NE(pane, nullptr);
+        engine::Director* d = engine::Director::getInstance();
+        const engine::Size size = pane->getContentSize();
+        const engine::Vec2 at =
+            d->convertToUI(pane->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+        int id = 1;
+        float x = at.x, y = at.y;
+        d->handleTouchesBegin(1, &id, &x, &y);
+        Frames(1);
+        for (int step = 1; step <= steps; ++step) {
+            y = at.y - dy * step / steps;
+            d->handleTouchesMove(1, &id, &x, &y);
+            Frames(1);
+        }
+        d->handleTouchesEnd(1, &id, &x, &y);
+        Frames(120);
+    }
     static std::string Text(NUiPane* pane) {
         auto* text = dynamic_cast<NUiText*>(pane);
         return text && text->GetText() ? text->GetText() : "<none>";

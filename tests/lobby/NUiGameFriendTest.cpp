@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,77 @@ TEST_F(FriendScreenTest, ThirtyFriendsScrollThroughTwelveRecycledRows) {
     EXPECT_EQ(
         Text(s->GetGameFrItems()[s->GetGameFrRing().Top < 0 ? 0 : s->GetGameFrRing().Top]->getUiTextNick()),
         "f00");
+}
+
+// Each tab's list follows a finger through its thirty entries and back: every shown row holds the entry its
+// place in the container belongs to.
+TEST_F(FriendScreenTest, AFingerDragsEachTabsListThroughItsEntriesAndBack) {
+    Friends(30);
+    Asks(30);
+    for (int i = 0; i < 30; ++i) {
+        stAskInfo a(300 + i, 1, 5, "rec" + std::to_string(i), stPlayerInfo());
+        g_pNMyInfo->AddRecommendInfo(a);
+        stFBFriendInfo fb;
+        fb.nUID = 400 + i;
+        fb.Name = "fb" + std::to_string(i);
+        g_pNMyInfo->AddFbFriendInfo(fb);
+    }
+    NUiGameFriend* s = Make();
+    ASSERT_NE(s, nullptr);
+    s->SetUiVisible(true);
+    Frames(30);
+    const auto nicks = [](const auto& rows) {
+        std::vector<std::pair<NUiPane*, NUiText*>> out;
+        for (const auto& row : rows) out.emplace_back(row->getUiPane(), row->getUiTextNick());
+        return out;
+    };
+    const struct {
+        int tab;
+        NUiScrollView* view;
+        std::function<std::vector<std::pair<NUiPane*, NUiText*>>()> rows;
+        std::function<std::string(int)> name;
+        float margin;
+    } lists[] = {
+        {0, s->getUiScrollGameFr(), [&] { return nicks(s->GetGameFrItems()); }, [](int i) { return Name(i); },
+         20},
+        {0, s->getUiScrollFBFriend(), [&] { return nicks(s->GetFBFriendItems()); },
+         [](int i) { return "fb" + std::to_string(i); }, 20},
+        {1, s->getUiScrollAgreeFr(), [&] { return nicks(s->GetAgreeFrItems()); },
+         [](int i) { return "ask" + std::to_string(i); }, 20},
+        {1, s->getUiScrollSearchFr(), [&] { return nicks(s->GetSearchFrItems()); },
+         [](int i) { return "rec" + std::to_string(i); }, 0},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(testing::Message() << "tab " << list.tab << " list " << (&list - lists));
+        s->SetSubUiType(static_cast<char>(list.tab));
+        ASSERT_NE(list.view, nullptr);
+        const auto check = [&](int& firstShown) {
+            const auto rows = list.rows();
+            const float h = rows[0].first->getContentSize().height;
+            const float total = 30 * h + list.margin;
+            firstShown = 30;
+            for (const auto& [pane, nick] : rows) {
+                if (!pane->isVisible()) continue;
+                const int entry =
+                    static_cast<int>((total - list.margin / 2 - pane->getPositionY()) / h + 0.5f) - 1;
+                ASSERT_GE(entry, 0);
+                ASSERT_LT(entry, 30);
+                EXPECT_EQ(Text(nick), list.name(entry));
+                firstShown = std::min(firstShown, entry);
+            }
+        };
+        int first = 0;
+        for (int k = 0; k < 8; ++k) {
+            Drag(list.view, 250);
+            check(first);
+        }
+        EXPECT_GT(first, 0);
+        for (int k = 0; k < 12; ++k) {
+            Drag(list.view, -250);
+            check(first);
+        }
+        EXPECT_EQ(first, 0);
+    }
 }
 
 TEST_F(FriendScreenTest, EmptyAndShortListsHideTheRestAndDoNotRecycle) {

@@ -192,4 +192,38 @@ TEST_F(MailScreenTest, ScrollingRecyclesRowsAndARefillKeepsThePosition) {
     EXPECT_EQ(Row(screen, screen->m_TopSlot < 0 ? 0 : screen->m_TopSlot).m_MailIdx, 100);
 }
 
+// Every shown row holds the mail its place in the container belongs to.
+void ExpectRowsMatchPlaces(NUiGameMail* screen, int n) {
+    const float h = screen->m_Items[0]->getUiPane()->getContentSize().height;
+    const float total = n * h + 20;
+    for (const auto& row : screen->m_Items) {
+        if (!row->getUiPane()->isVisible()) continue;
+        const int entry = static_cast<int>((total - 10 - row->getUiPane()->getPositionY()) / h + 0.5f) - 1;
+        ASSERT_GE(entry, 0);
+        ASSERT_LT(entry, n);
+        EXPECT_EQ(row->m_MailIdx, 100 + entry);
+    }
+}
+
+TEST_F(MailScreenTest, AFingerDragsTheListThroughItsMailsAndBack) {
+    for (int i = 0; i < 40; ++i) Point(100 + i, 4);
+    NUiGameMail* screen = Make();
+    ASSERT_NE(screen, nullptr);
+    screen->SetUiVisible(true);
+    Frames(30);
+    NUiScrollView* view = screen->getUiScrollList();
+    for (int k = 0; k < 6; ++k) {
+        Drag(view, 250);
+        ExpectRowsMatchPlaces(screen, 40);
+    }
+    EXPECT_GT(screen->m_FirstIdx, 0);
+    const int shown = screen->m_FirstIdx;
+    for (int k = 0; k < 10 && screen->m_FirstIdx > 0; ++k) {
+        Drag(view, -250);
+        ExpectRowsMatchPlaces(screen, 40);
+    }
+    EXPECT_LT(screen->m_FirstIdx, shown);
+    EXPECT_EQ(screen->m_FirstIdx, 0);
+}
+
 }  // namespace

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "LobbyScreenTest.h"
 #include "foundation/NFormat.h"
@@ -10,7 +12,9 @@
 #include "support/ModelFixtures.h"
 #include "support/PackedField.h"
 #include "tools/lib/AnswerWriter.h"
+#include "tools/lib/TableWriter.h"
 #include "ui/NUiResizePane.h"
+#include "ui/NUiScrollView.h"
 
 namespace {
 
@@ -138,6 +142,49 @@ TEST_F(MissionScreenTest, ReopeningRedrawsTheDailyTab) {
     screen->SetUiVisible(true);
     EXPECT_EQ(screen->m_SubUiType, 0);
     EXPECT_EQ(Row(screen, 0).m_MissionID, 1);
+}
+
+// Forty daily missions: a finger drags the list through them and back, and every shown row holds the mission
+// its place in the container belongs to.
+TEST_F(MissionScreenTest, AFingerDragsTheListThroughItsMissionsAndBack) {
+    constexpr int kCount = 40;
+    tblw::TableWriter table = tblw::Schema("tb_Mission.tbl");
+    for (int id = 1; id <= kCount; ++id)
+        table.Row({{"nID", id},
+                   {"szName", tblw::Langs("m" + std::to_string(id))},
+                   {"nDescStringID", 1184},
+                   {"eKind", 0},
+                   {"nGoal", 3},
+                   {"nRewardCount", 1}});
+    g_pNTblMission->Clear();
+    const std::vector<uint8_t> body = table.Plain();
+    ASSERT_TRUE(g_pNTblMission->LoadTblBody(body.data(), body.size()));
+    for (int id = 4; id <= kCount; ++id) Add(id, 1, 1);
+    g_pNMyInfo->SortMissionInfo(eMISSION_KIND_ALL);
+    NUiGameMission* screen = Make();
+    ASSERT_NE(screen, nullptr);
+    Frames(30);
+    const auto check = [&] {
+        const float h = Row(screen, 0).getUiPane()->getContentSize().height;
+        const float total = kCount * h + 20;
+        int first = kCount;
+        for (const auto& row : screen->m_Items) {
+            if (!row->getUiPane()->isVisible()) continue;
+            const int entry =
+                static_cast<int>((total - 10 - row->getUiPane()->getPositionY()) / h + 0.5f) - 1;
+            EXPECT_GE(entry, 0);
+            EXPECT_LT(entry, kCount);
+            const stMissionInfo* m = g_pNMyInfo->GetMissionInfoIdx(entry, screen->m_SubUiType);
+            EXPECT_TRUE(m && row->m_MissionID == m->nID) << entry;
+            first = std::min(first, entry);
+        }
+        return first;
+    };
+    NUiScrollView* view = screen->getUiScrollList();
+    for (int k = 0; k < 8; ++k) Drag(view, 250);
+    EXPECT_GT(check(), 0);
+    for (int k = 0; k < 12; ++k) Drag(view, -250);
+    EXPECT_EQ(check(), 0);
 }
 
 }  // namespace
