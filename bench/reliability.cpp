@@ -1,11 +1,8 @@
 // What the transfer and patch bounds cost and keep: the peak memory of a transfer whose body never ends
 // (it must stop at its kind's cap), and how many frames the rendering thread turns while an archive of many
 // entries unpacks beside it (the title keeps drawing).
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +19,7 @@
 #include "foundation/NHelper.h"
 #include "model/NGameConfig.h"
 #include "net/NHttpTransport.h"
+#include "tools/lib/OneConnectionServer.h"
 #include "tools/lib/PatchWriter.h"
 
 namespace {
@@ -31,43 +29,6 @@ long PeakRssKiB() {
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
-
-// Streams a body without end to the first client, until it hangs up.
-class Endless {
-public:
-    Endless() {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof(addr);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-        ::listen(m_fd, 4);
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] {
-            int c = ::accept(m_fd, nullptr, nullptr);
-            if (c < 0) return;
-            const char head[] = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
-            ::send(c, head, sizeof(head) - 1, MSG_NOSIGNAL);
-            std::string chunk(65536, 'x');
-            while (::send(c, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0) {
-            }
-            ::close(c);
-        });
-    }
-    ~Endless() {
-        ::shutdown(m_fd, SHUT_RDWR);
-        m_thread.join();
-        ::close(m_fd);
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/patchlist_1.dat"; }
-
-private:
-    int m_fd = -1;
-    uint16_t m_port = 0;
-    std::thread m_thread;
-};
 
 class Sink : public engine::Ref {
 public:
@@ -83,7 +44,7 @@ public:
 void BM_EndlessBodyStopsAtItsCap(benchmark::State& state) {
     const long before = PeakRssKiB();
     for (auto _ : state) {
-        Endless server;
+        testsupport::EndlessServer server;
         auto* sink = new Sink();
         auto* request = new engine::HttpRequest();
         request->setUrl(server.url());

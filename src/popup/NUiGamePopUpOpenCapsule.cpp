@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kGradeCount = 6;
-constexpr float kEndWaitSeconds = 3.0f;
 const int kBackMotion[kGradeCount] = {0, 0, 2, 2, 4, 4};
 constexpr float kParticleSeconds = 0.3f;
 
@@ -166,9 +165,6 @@ void NUiGamePopUpOpenCapsule::OnCapsuleTrigger(engine::Node*, void*) {
     if (grade >= kGradeCount) return;
     PlayOn(pane, back, kBackMotion[grade]);
     g_pNStage->PlayEffectSound("FX_capsuleopen_01");
-    // The end button comes with the reveal's last trigger; should that never come, the player is not
-    // kept in the window for good.
-    scheduleOnce(schedule_selector(NUiGamePopUpOpenCapsule::OnEndWaitTick), kEndWaitSeconds);
 }
 
 void NUiGamePopUpOpenCapsule::OnOpenBackTrigger(engine::Node*, void* data) {
@@ -246,7 +242,6 @@ void NUiGamePopUpOpenCapsule::OnEndBtnUp(engine::Ref*, unsigned) {
 
 void NUiGamePopUpOpenCapsule::Clear() {
     unschedule(schedule_selector(NUiGamePopUpOpenCapsule::OnCreateParticleTick));
-    unschedule(schedule_selector(NUiGamePopUpOpenCapsule::OnEndWaitTick));
     if (!m_bReturned) {
         m_bReturned = true;
         if (m_ReturnIdx == 0) {

@@ -17,6 +17,7 @@
 #include "net/NHttpConnector.h"
 #include "net/NJsonText.h"
 #include "popup/NUiGamePopUpMgr.h"
+#include "support/AimedShot.h"
 #include "support/ModelFixtures.h"
 #include "tools/lib/AnswerWriter.h"
 #include "tools/lib/NsprWriter.h"
@@ -123,24 +124,7 @@ protected:
         g_pNGuildInfo->AddRaidMemberUID(other.nUID);
     }
 
-    // One aimed shot when the party may aim, a drag well past the threshold: at the nearest enemy, or up
-    // across the field where the reward coins lie.
-    bool Shoot() {
-        NPlayerMgr* party = g_pNStage->GetPlayerMgr();
-        if (!party->CanAim()) return false;
-        NObject_Player* unit = party->GetTurnPlayer();
-        NObject_Monster* target = g_pNStage->GetMonsterMgr()->GetNearMonster(unit->GetCircleCentre());
-        engine::Vec2 to = target ? target->GetCircleCentre() : engine::Vec2(300, 700);
-        engine::Vec2 dir = (to - unit->GetCircleCentre()).getNormalized();
-        const engine::Vec2 from(300, 150);
-        engine::Touch finger(1, from);
-        std::vector<engine::Touch*> touches{&finger};
-        g_pNStage->TouchesBegan(touches);
-        finger.moveTo(from + dir * 240);
-        g_pNStage->TouchesMoved(touches);
-        g_pNStage->TouchesEnded(touches);
-        return party->GetAttackState() == eATTACK_STATE_ATTACK;
-    }
+    bool Shoot() { return testsupport::ShootAtNearestEnemy(); }
 
     // Delivers the start answer over a running lobby-like scene, then plays until the result request.
     Outcome Play(const std::function<void()>& start, int resultRequest, int limitFrames = 60 * 900) {

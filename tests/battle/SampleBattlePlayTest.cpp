@@ -22,6 +22,7 @@
 #include "foundation/NTbl.h"
 #include "net/NHttpConnector.h"
 #include "net/NJsonText.h"
+#include "support/AimedShot.h"
 #include "support/SampleBattle.h"
 #include "tools/lib/AnswerWriter.h"
 #include "ui/NUiButton.h"
@@ -85,23 +86,7 @@ protected:
         g_Http->parsing(eHttp_GuildPvPStart + 1, NJsonWriteStyled(answer), false);
     }
 
-    // One aimed shot when the party may aim: a drag from below the unit, toward the nearest enemy.
-    bool Shoot() {
-        NPlayerMgr* party = g_pNStage->GetPlayerMgr();
-        if (!party->CanAim()) return false;
-        NObject_Player* unit = party->GetTurnPlayer();
-        NObject_Monster* target = g_pNStage->GetMonsterMgr()->GetNearMonster(unit->GetCircleCentre());
-        engine::Vec2 to = target ? target->GetCircleCentre() : engine::Vec2(300, 700);
-        engine::Vec2 dir = (to - unit->GetCircleCentre()).getNormalized();
-        const engine::Vec2 from(300, 150);
-        engine::Touch finger(1, from);
-        std::vector<engine::Touch*> touches{&finger};
-        g_pNStage->TouchesBegan(touches);
-        finger.moveTo(from + dir * 240);
-        g_pNStage->TouchesMoved(touches);
-        g_pNStage->TouchesEnded(touches);
-        return party->GetAttackState() == eATTACK_STATE_ATTACK;
-    }
+    bool Shoot() { return testsupport::ShootAtNearestEnemy(); }
     // Plays frame by frame, aiming whenever the party may, until `done` holds; whether it did.
     bool Play(const std::function<bool()>& done, int limit = 60 * 300) {
         if (done()) return true;

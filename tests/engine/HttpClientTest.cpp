@@ -15,11 +15,10 @@
 
 #include "engine/base/MainQueue.h"
 #include "engine/platform/HttpClient.h"
-#include "support/EndlessServer.h"
 #include "support/TestDirs.h"
-#include "support/TricklingServer.h"
 #include "tools/lib/LoopbackFtpServer.h"
 #include "tools/lib/LoopbackHttpServer.h"
+#include "tools/lib/OneConnectionServer.h"
 
 using engine::HttpClient;
 using engine::HttpRequest;

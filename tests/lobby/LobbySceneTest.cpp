@@ -63,21 +63,7 @@ protected:
     // select-party request is answered (input waits for it).
     void Swipe(float dx) {
         const int asked = http.Count(eHttp_SelectParty);
-        engine::Director* d = engine::Director::getInstance();
-        NUiScrollView* view = lobby->getUiScrollCharInfo();
-        const engine::Size size = view->getContentSize();
-        const engine::Vec2 at =
-            d->convertToUI(view->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
-        int id = 1;
-        float x = at.x, y = at.y;
-        d->handleTouchesBegin(1, &id, &x, &y);
-        Frames(1);
-        for (int step = 1; step <= 4; ++step) {
-            x = at.x + dx * step / 4;
-            d->handleTouchesMove(1, &id, &x, &y);
-            Frames(1);
-        }
-        d->handleTouchesEnd(1, &id, &x, &y);
+        Slide(lobby->getUiScrollCharInfo(), dx, 0, 4);
         Frames(40);
         if (http.Count(eHttp_SelectParty) > asked)
             g_Http->parsing(eHttp_SelectParty + 1, "{\"Result\" : \"1\"}");

@@ -76,9 +76,9 @@ protected:
         ASSERT_NE(button, nullptr);
         button->sendActionsForControlEvents(eUI_EVENT_TOUCH_UP_INSIDE);
     }
-    // A finger that goes down in the middle of the pane, moves up by dy (down for a negative dy) in small
-    // steps through the director's touch dispatch and lifts; then the list coasts to a stop.
-    static void Drag(NUiPane* pane, float dy, int steps = 8) {
+    // A finger that goes down in the middle of the pane, moves by (dx, dy) on the frame (y downward) in
+    // small steps through the director's touch dispatch, a frame each, and lifts.
+    static void Slide(NUiPane* pane, float dx, float dy, int steps) {
         ASSERT_NE(pane, nullptr);
         engine::Director* d = engine::Director::getInstance();
         const engine::Size size = pane->getContentSize();
@@ -89,11 +89,16 @@ protected:
         d->handleTouchesBegin(1, &id, &x, &y);
         Frames(1);
         for (int step = 1; step <= steps; ++step) {
-            y = at.y - dy * step / steps;
+            x = at.x + dx * step / steps;
+            y = at.y + dy * step / steps;
             d->handleTouchesMove(1, &id, &x, &y);
             Frames(1);
         }
         d->handleTouchesEnd(1, &id, &x, &y);
+    }
+    // A drag up by dy (down for a negative dy); then the list coasts to a stop.
+    static void Drag(NUiPane* pane, float dy, int steps = 8) {
+        Slide(pane, 0, -dy, steps);
         Frames(120);
     }
     static std::string Text(NUiPane* pane) {

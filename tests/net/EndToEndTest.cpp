@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "support/NetTestFixture.h"
-#include "support/TricklingServer.h"
 #include "tools/lib/AnswerWriter.h"
+#include "tools/lib/OneConnectionServer.h"
 #include "tools/lib/StandInGameServer.h"
 
 namespace {

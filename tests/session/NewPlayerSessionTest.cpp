@@ -73,16 +73,10 @@ struct Shape {
 // are the desktop host's own, drawn in its overlay because the desktop shows no native box. Each tap
 // checks that its control is shown, on the frame, labelled and not covered (the touch must reach it).
 // Time is frames; before each frame the answers the stand-ins owe are in, so a run repeats.
-class NewPlayerSession : public testsupport::LiveWholeGame, public ::testing::WithParamInterface<Shape> {
+class NewPlayerSession : public testsupport::ObservedWholeGame, public ::testing::WithParamInterface<Shape> {
 protected:
     void SetUp() override {
-        engine::FileUtils::getInstance().setMissingFileObserver([this](const std::string& name) {
-            if (name.find(".otf") == std::string::npos && name.find(".ttf") == std::string::npos)
-                missing.insert(name);
-        });
-        NAnswerRead::SetDropObserver([this](const std::string& what) { dropped.push_back(what); });
-        NTblString::SetMissingObserver([this](int id) { missingStrings.insert(id); });
-        LiveWholeGame::SetUp();
+        ObservedWholeGame::SetUp();
         if (HasFatalFailure()) return;
         const Shape shape = GetParam();
         stem = std::to_string(shape.width) + "x" + std::to_string(shape.height);
@@ -101,11 +95,8 @@ protected:
     }
     void TearDown() override {
         Director::getInstance()->setNotificationNode(nullptr);
-        LiveWholeGame::TearDown();
+        ObservedWholeGame::TearDown();
         NNative::Install(nullptr);
-        NAnswerRead::SetDropObserver(nullptr);
-        NTblString::SetMissingObserver(nullptr);
-        engine::FileUtils::getInstance().setMissingFileObserver(nullptr);
         if (!gallery.empty()) {
             std::ofstream index(gallery + "/new_player.html");
             index << "<!doctype html><meta charset=\"utf-8\"><title>A new player's first hour</title>\n"
@@ -443,10 +434,7 @@ protected:
 
     DesktopNative desktop;
     HostOverlay* overlay = nullptr;
-    std::set<std::string> missing;
-    std::set<int> missingStrings;
     std::set<int> steps;
-    std::vector<std::string> dropped;
     bool unanswered = false;
     int blocked = 0, longestBlock = 0, frames = 0, aimed = 0;
     engine::OffscreenContext context;
@@ -697,8 +685,7 @@ TEST_P(NewPlayerSession, FirstHourFromAnEmptyDataFolder) {
           Frames(60 * 10, [&] { return Requests(eHttp_Enhance).size() > enhanced; }) && Frames(60 * 5));
 
     EXPECT_EQ(desktop.GetPendingBox(), -1) << "a box nobody answered";
-    for (const std::string& name : missing) ADD_FAILURE() << "missing from the data set: " << name;
-    for (int id : missingStrings) ADD_FAILURE() << "string id " << id << " has no row";
+    ReportMissing();
     // The tutorial's steps of the first hour: lobby, quest, ready screen, battle, friends, draw, monsters.
     for (int step : {0, 1, 2, 3, 4, 5, 6, 8, 9, 17, 19, 20, 23, 29})
         EXPECT_TRUE(steps.count(step)) << "tutorial step " << step << " never came";

@@ -53,17 +53,10 @@ namespace {
 // outside a scene fade, a file of the data set that is not there, or an answer the game drops.
 // With QB_GALLERY_DIR set it also draws off screen and writes a picture of every screen and window into
 // that folder, with an index page (scripts/gallery).
-class WholeSession : public testsupport::LiveWholeGame {
+class WholeSession : public testsupport::ObservedWholeGame {
 protected:
     void SetUp() override {
-        engine::FileUtils::getInstance().setMissingFileObserver([this](const std::string& name) {
-            // The label's font falls back to the system's by design.
-            if (name.find(".otf") == std::string::npos && name.find(".ttf") == std::string::npos)
-                missing.insert(name);
-        });
-        NAnswerRead::SetDropObserver([this](const std::string& what) { dropped.push_back(what); });
-        NTblString::SetMissingObserver([this](int id) { missingStrings.insert(id); });
-        LiveWholeGame::SetUp();
+        ObservedWholeGame::SetUp();
         if (const char* dir = std::getenv("QB_GALLERY_DIR"); dir && *dir) {
             std::string error;
             ASSERT_TRUE(context.create(600, 960, &error)) << error;
@@ -73,10 +66,7 @@ protected:
         }
     }
     void TearDown() override {
-        LiveWholeGame::TearDown();
-        NAnswerRead::SetDropObserver(nullptr);
-        NTblString::SetMissingObserver(nullptr);
-        engine::FileUtils::getInstance().setMissingFileObserver(nullptr);
+        ObservedWholeGame::TearDown();
         if (gallery.empty()) return;
         std::ofstream index(gallery + "/index.html");
         index << "<!doctype html><meta charset=\"utf-8\"><title>Quirbos screens</title>\n"
@@ -303,9 +293,6 @@ protected:
         return g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(type), nullptr, nullptr);
     }
 
-    std::set<std::string> missing;
-    std::set<int> missingStrings;
-    std::vector<std::string> dropped;
     engine::OffscreenContext context;
     std::string gallery;
     // Kept across the tests of the program, so that the index lists every session's pictures.
@@ -410,8 +397,7 @@ TEST_F(WholeSession, EveryScreenAndWindowFromTheLaunch) {
         }
     }
 
-    for (const std::string& name : missing) ADD_FAILURE() << "missing from the data set: " << name;
-    for (int id : missingStrings) ADD_FAILURE() << "string id " << id << " has no row";
+    ReportMissing();
 }
 
 // A returning guild member plays one stage of each mode by auto play, from the lobby's buttons to the
@@ -556,8 +542,7 @@ TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
     for (int protocol : {eHttp_GameResult, eHttp_PvPResult, eHttp_GuildRaidResult, eHttp_GuildPvPResult})
         EXPECT_EQ(RequestCount(protocol), 1u) << "result protocol " << protocol;
     EXPECT_EQ(g_pNMyInfo->m_Gold, ServerState()["gold"].asInt());
-    for (const std::string& name : missing) ADD_FAILURE() << "missing from the data set: " << name;
-    for (int id : missingStrings) ADD_FAILURE() << "string id " << id << " has no row";
+    ReportMissing();
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/base/FileUtils.h"
+#include "foundation/NTbl.h"
+#include "net/NAnswerRead.h"
 #include "net/NJsonText.h"
 #include "support/RecordingNative.h"
 #include "support/RecordingPopUpMgr.h"
@@ -70,6 +74,36 @@ protected:
                      std::string& error) override {
         return session.OpenWhole(res, source + "/data/tables", res + "/../Cdn", scratch, error);
     }
+};
+
+// The whole game with what a player would be stuck on collected: files of the data set that are not
+// there (fonts fall back to the system's by design), answers the game drops, string ids without a row.
+class ObservedWholeGame : public LiveWholeGame {
+protected:
+    void SetUp() override {
+        engine::FileUtils::getInstance().setMissingFileObserver([this](const std::string& name) {
+            if (name.find(".otf") == std::string::npos && name.find(".ttf") == std::string::npos)
+                missing.insert(name);
+        });
+        NAnswerRead::SetDropObserver([this](const std::string& what) { dropped.push_back(what); });
+        NTblString::SetMissingObserver([this](int id) { missingStrings.insert(id); });
+        LiveWholeGame::SetUp();
+    }
+    void TearDown() override {
+        LiveWholeGame::TearDown();
+        NAnswerRead::SetDropObserver(nullptr);
+        NTblString::SetMissingObserver(nullptr);
+        engine::FileUtils::getInstance().setMissingFileObserver(nullptr);
+    }
+    // A failure for each missing file and string id seen so far.
+    void ReportMissing() const {
+        for (const std::string& name : missing) ADD_FAILURE() << "missing from the data set: " << name;
+        for (int id : missingStrings) ADD_FAILURE() << "string id " << id << " has no row";
+    }
+
+    std::set<std::string> missing;
+    std::set<int> missingStrings;
+    std::vector<std::string> dropped;
 };
 
 }  // namespace testsupport
