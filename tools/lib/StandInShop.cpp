@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/lib/StandInWorld.h"
+#include "tools/lib/StoreReceipt.h"
 
 namespace testsupport {
 
@@ -100,13 +101,18 @@ void BuyShopItem(W& w, const NJson::Value& rq, NJson::Value& a) {
     a["S"] = sec;
 }
 
-// -1 no receipt, -2 not a store article, -3 a receipt that was used already.
-int TakeReceipt(W& w, const NJson::Value& rq) {
+// The store's word on purchase data, in the codes whose texts the game shows: -1 it cannot be confirmed
+// (unsigned, forged, for another article), -2 it was delivered already. An order is delivered once, however
+// its data is written.
+int TakeReceipt(W& w, const NJson::Value& rq, const char* product) {
     std::string data = W::Text(rq, "data");
-    if (data.empty() || data.size() > kMaxReceiptBytes) return -1;
+    StoreReceipt receipt;
+    if (data.empty() || data.size() > kMaxReceiptBytes || !ReadStoreReceipt(w.receiptKey(), data, receipt) ||
+        receipt.productId != product)
+        return -1;
     for (const NJson::Value& used : w.state()["receipts"])
-        if (used.asString() == data) return -3;
-    w.state()["receipts"].append(data);
+        if (used.asString() == receipt.orderId) return -2;
+    w.state()["receipts"].append(receipt.orderId);
     return 1;
 }
 
@@ -114,10 +120,10 @@ void Inapp(W& w, const NJson::Value& rq, NJson::Value& a) {
     NJson::Value& s = w.state();
     const ShopRow* row = FindRow(W::Int(rq, "nID"));
     if (!row || row->priceType != 0) {
-        a["Result"] = -2;
+        a["Result"] = -1;
         return;
     }
-    int result = TakeReceipt(w, rq);
+    int result = TakeReceipt(w, rq, row->product);
     if (result != 1) {
         a["Result"] = result;
         return;
@@ -154,10 +160,10 @@ void EventShopInfo(W& w, const NJson::Value&, NJson::Value& a) {
 
 void EventShopBuy(W& w, const NJson::Value& rq, NJson::Value& a) {
     if (W::Int(rq, "nID") != kEventRow.id) {
-        a["Result"] = -2;
+        a["Result"] = -1;
         return;
     }
-    int result = TakeReceipt(w, rq);
+    int result = TakeReceipt(w, rq, kEventRow.product);
     if (result != 1) {
         a["Result"] = result;
         return;
