@@ -426,24 +426,26 @@ void DesktopNative::StorePurchased(const std::string& productId) {
 
 namespace {
 
+// The article of a shop table (the shop's and the event shop's rows carry the same fields).
+template <typename Table>
+bool FindArticle(const Table* table, const std::string& productId, std::string& name, std::string& price) {
+    for (int i = 0; table && i < table->GetCount(); ++i) {
+        const auto* row = table->GetRecordOrder(i);
+        if (!row || productId != row->GetProductID()) continue;
+        name = row->szName.str();
+        price = NHelper::GetCommaStringShop(static_cast<unsigned>(row->GetPrice()));
+        return true;
+    }
+    return false;
+}
+
 // The article as the game's shop lists it, and its price in the shop's own form.
 void ArticleOf(const std::string& productId, std::string& name, std::string& price) {
+    if (FindArticle(g_pNTblShop, productId, name, price) ||
+        FindArticle(g_pNTblEventShop, productId, name, price))
+        return;
     name = productId;
     price = "?";
-    for (int i = 0; i < g_pNTblShop->GetCount(); ++i) {
-        const TblShop* row = g_pNTblShop->GetRecordOrder(i);
-        if (!row || productId != row->GetProductID()) continue;
-        name = row->szName.str();
-        price = NHelper::GetCommaStringShop(static_cast<unsigned>(row->GetPrice()));
-        return;
-    }
-    for (int i = 0; i < g_pNTblEventShop->GetCount(); ++i) {
-        const TblEventShop* row = g_pNTblEventShop->GetRecordOrder(i);
-        if (!row || productId != row->GetProductID()) continue;
-        name = row->szName.str();
-        price = NHelper::GetCommaStringShop(static_cast<unsigned>(row->GetPrice()));
-        return;
-    }
 }
 
 }  // namespace
