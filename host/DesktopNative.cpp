@@ -222,7 +222,9 @@ void DesktopNative::ShowPageBox(const std::string& url) {
     box.label1 = "Copy";
     box.label2 = "Close";
     box.answer = [this, url](int button) {
-        if (button == 0) CopyString2ClipBoard(url.c_str());
+        if (button != 0) return;
+        CopyString2ClipBoard(url.c_str());
+        ShowToast("The address is copied.");
     };
     PushHostBox(std::move(box));
 }
