@@ -12,6 +12,7 @@
 #include "app/bridge/NNative.h"
 #include "app/shell/NTitleScene.h"
 #include "app/shell/NUiGameLogin.h"
+#include "engine/base/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/widgets/Control.h"
 #include "lobby/NLobby.h"
@@ -136,6 +137,8 @@ TEST_F(DesktopServicesSession, BuysGemsOnceAndWatchesAVideoForItsReward) {
     EXPECT_EQ(g_pNMyInfo->m_Cash, gems + 10);
     ASSERT_EQ(RequestCount(eHttp_GoogleInapp), 1u);
     EXPECT_EQ(popups.asked.back().contents, "Got 10 gems");
+    EXPECT_FALSE(engine::FileUtils::getInstance().isFileExist(NHttpConnector::HeldReceiptsPath()))
+        << "settled, the purchase data is held no longer";
 
     // The same purchase data again, as a copied receipt would come: the server refuses it.
     const NJson::Value sent = Requests(eHttp_GoogleInapp).front();
