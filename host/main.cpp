@@ -250,6 +250,8 @@ int runWindow(const Options& o) {
     });
     Director* d = Director::getInstance();
     d->onSurfaceCreated();
+    // The window keeps its last picture: an idle screen costs no software rendering.
+    d->setSkipUnchangedFrames(true);
     HostOverlay* overlay = HostOverlay::create(&host);
     d->setNotificationNode(overlay);
 
@@ -276,6 +278,8 @@ int runWindow(const Options& o) {
                     d->end();
                     break;
                 case SDL_WINDOWEVENT:
+                    // Whatever happened to the window, its picture is drawn again.
+                    d->setNeedsRedraw();
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                         SDL_GL_GetDrawableSize(window, &dw, &dh);
                         applyFrameSize(dw, dh);
