@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,9 +20,11 @@ int EnvInt(const char* name, int otherwise) {
 }
 
 // What the run met that another change is to mend, so that it shows in the test's output.
-void Tell(const std::vector<std::pair<std::string, int>>& met) {
+void Tell(const std::vector<std::pair<std::string, int>>& met, const std::map<std::string, int>& places) {
     for (const auto& [name, count] : met)
         std::printf("[ exercise ] known fault met %d times: %s\n", count, name.c_str());
+    for (const auto& [place, count] : places)
+        std::printf("[ exercise ] %5d events: %s\n", count, place.c_str());
 }
 
 class GameExercise : public GameExerciser, public ::testing::WithParamInterface<uint64_t> {};
@@ -30,7 +33,7 @@ class GameExercise : public GameExerciser, public ::testing::WithParamInterface<
 TEST_P(GameExercise, FixedSeed) {
     const RunSetup setup = RunSetup::ForSeed(GetParam(), EnvInt("QB_EXERCISE_EVENTS", 1500));
     EXPECT_TRUE(Run(setup));
-    Tell(knownMet);
+    Tell(knownMet, places);
     std::printf("[ exercise ] seed %llu: %d events, %d launches\n",
                 static_cast<unsigned long long>(setup.seed), played, launches);
 }
@@ -46,7 +49,7 @@ TEST_F(SeededExercise, Seeded) {
     RunSetup setup = RunSetup::ForSeed(std::strtoull(seed, nullptr, 10), EnvInt("QB_EXERCISE_EVENTS", 5000));
     setup.seconds = EnvInt("QB_EXERCISE_SECONDS", 0);
     EXPECT_TRUE(Run(setup));
-    Tell(knownMet);
+    Tell(knownMet, places);
     std::printf("[ exercise ] seed %llu: %d events, %d launches\n",
                 static_cast<unsigned long long>(setup.seed), played, launches);
 }
@@ -56,7 +59,7 @@ TEST_F(SeededExercise, Replay) {
     const char* log = std::getenv("QB_EXERCISE_REPLAY");
     if (!log || !*log) GTEST_SKIP() << "QB_EXERCISE_REPLAY names the log of a run";
     EXPECT_TRUE(Replay(log));
-    Tell(knownMet);
+    Tell(knownMet, places);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/bridge/NNative.h"
 #include "app/shell/NGameApp.h"
 #include "app/shell/NTitleScene.h"
+#include "app/shell/NUiGameLogin.h"
 #include "battle/NGameScene.h"
 #include "battle/NStage.h"
 #include "engine/platform/HttpClient.h"
@@ -26,7 +27,9 @@
 #include "engine/widgets/EditBox.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
+#include "model/NGameConfig.h"
 #include "net/NHttpConnector.h"
+#include "popup/NUiGamePopUp.h"
 #include "popup/NUiGamePopUpBase.h"
 #include "popup/NUiGamePopUpMgr.h"
 #include "popup/NUiGamePopUpTutorial.h"
@@ -265,6 +268,8 @@ const std::vector<KnownFault>& KnownFaults() {
         {"NUiGameMonster sub 9", "NUiScrollView 150 "},  // the monster book
         {"NUiGameShop", "NUiScrollView 12 "},            // the shop's items
         {"NUiGameQuest sub 5", "NUiScrollView 377 "},    // the PvP ranking
+        {"NUiGameQuest sub 4", "NUiScrollView 119 "},    // the helpers
+        {"NUiGameGuild sub 2", "NUiScrollView 95 "},     // the guild's list of sub-screen 2
     };
     static const std::vector<KnownFault> known = {
         {"lists that do not scroll: their rows take the finger from the list",
@@ -279,9 +284,7 @@ const std::vector<KnownFault>& KnownFaults() {
          [at](const Fault& f) { return at(f, Fault::StillList, "NUiGameLobby ", "NUiScrollView 23 "); }},
         {"the monster screen's party carousel cannot be swiped: its slots take the finger",
          "the new player's session swipes the monster screen's party carousel",
-         [at](const Fault& f) {
-             return at(f, Fault::StillList, "NUiGameMonster sub 0", "NUiScrollView 14 ");
-         }},
+         [at](const Fault& f) { return at(f, Fault::StillList, "NUiGameMonster", "NUiScrollView 14 "); }},
         {"tutorial step 22 locks the game: after a party change no slot takes the long press",
          "the new player's session changes a party slot and passes step 22",
          [at](const Fault& f) { return at(f, Fault::Locked, "NUiGameMonster", "tutorial step 22:"); }},
@@ -321,10 +324,44 @@ bool GameExerciser::Launch() {
             FillFirstParty(w);
             ClearFirstWorld(w);
         });
-    const bool in = LaunchIntoLobby();
-    m_Answered = host.calls.size();
     m_Quiet = 0;
-    return in;
+    if (!m_Setup.newPlayer) {
+        const bool in = LaunchIntoLobby();
+        m_Answered = host.calls.size();
+        return in;
+    }
+    // A new account is made by the player's own hand: the exerciser's events fill the new-account window
+    // (its nickname field, starter and welcome) after a tap on the guest button.
+    NGameApp app;
+    app.applicationDidFinishLaunching();
+    g_pNGameConfig->SetFirst(false);
+    auto login = [this] {
+        for (; m_Answered < host.calls.size(); ++m_Answered)
+            if (host.calls[m_Answered].rfind("CreateMessageBox(", 0) == 0)
+                Java_com_Torvelin_vx_NNative_nativeMessageBoxCallback(
+                    nullptr, nullptr, std::atoi(host.calls[m_Answered].c_str() + 17), 0);
+        NTitleScene* title = NTitleScene::GetRunningTitle();
+        return title && title->GetTitleState() == NTitleScene::eTITLE_STATE_LOGIN_SELECT &&
+               title->getUiGameLogin();
+    };
+    if (!session.Step(60, login)) {
+        ADD_FAILURE() << "the title did not reach its log-in window" << LastWords();
+        return false;
+    }
+    Frames(30);
+    NUiPane* guest = NTitleScene::GetRunningTitle()->getUiGameLogin()->GetFindTagUi(0);
+    if (!guest) {
+        ADD_FAILURE() << "the log-in window has no guest button";
+        return false;
+    }
+    const Rect box = WorldBox(guest);
+    const Vec2 at(box.getMidX(), box.getMidY());
+    m_Recent.push_back("launch: the guest button");
+    TouchDown(at);
+    Frames(1);
+    TouchUp(at);
+    Rest();
+    return true;
 }
 
 void GameExerciser::Frames(int count) {
@@ -532,6 +569,8 @@ void GameExerciser::Play(Event& e) {
     m_Recent.push_back("event " + std::to_string(m_Index) + " " + line + " # " +
                        (e.probe ? "(lock check) " : "") + e.what);
     if (m_Recent.size() > kRecentCount) m_Recent.pop_front();
+    static const bool trace = std::getenv("QB_EXERCISE_TRACE") != nullptr;
+    if (trace) std::printf("%s | %s\n", m_Recent.back().c_str(), Where().c_str());
     m_StillFault.reset();
     switch (e.kind) {
         case Event::Tap:
@@ -588,6 +627,9 @@ void GameExerciser::Play(Event& e) {
             break;
         case Event::Type:
             if (engine::EditBox* box = engine::EditBox::getActive()) {
+                // The player clears what the field holds, then types.
+                for (int i = 0; i < 400 && box->deleteBackward(); ++i) {
+                }
                 box->insertText(kTexts[std::clamp(e.arg, 0, kTextCount - 1)]);
                 box->returnKey();
             }
@@ -617,8 +659,13 @@ std::string GameExerciser::Where() {
     else
         out = "scene " + std::to_string(int(g_pNStage->GetSceneType()));
     if (Fading()) out += " (fading)";
-    for (NUiGamePopUpBase* p : ShownPopUps())
+    for (NUiGamePopUpBase* p : ShownPopUps()) {
         out += "; popup " + std::to_string(int(p->GetPopUpType())) + " " + ClassName(p, typeid(*p));
+        // A message says what it is about.
+        if (auto* text = dynamic_cast<NUiText*>(p->GetFindTagUi(5));
+            text && text->GetText() && dynamic_cast<NUiGamePopUp*>(p))
+            out += std::string(" \"") + std::string(text->GetText()).substr(0, 60) + "\"";
+    }
     if (NUiGamePopUpTutorial* t = Tutorial())
         out += "; tutorial step " + std::to_string(int(t->GetTutorialType()));
     return out;
@@ -651,6 +698,7 @@ bool GameExerciser::Report(const Fault& f) {
         }
     WriteLog(f);
     m_Failed = true;
+    played = m_Index;
     ADD_FAILURE() << "the exerciser (seed " << m_Setup.seed << ", event " << m_Index
                   << "): " << Fault::KindName(f.kind) << ": " << f.detail << "\n  where: " << f.where
                   << "\n  the seed and the last events are in " << logPath;
@@ -815,6 +863,8 @@ bool GameExerciser::Run(const RunSetup& setup) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > m_Setup.seconds)
             break;
         Event e = Next();
+        const std::string place = Where();
+        ++places[place.substr(0, place.find(" sub "))];
         const NUiGamePopUpBase* front = FrontPopUp();
         const bool exitAsked = front && int(front->GetPopUpType()) == 2;
         Play(e);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -82,6 +83,8 @@ protected:
 
     // Known faults met, by name, with how often.
     std::vector<std::pair<std::string, int>> knownMet;
+    // Events played on each screen (the title, the battle, each lobby screen), to see where a run went.
+    std::map<std::string, int> places;
     std::string logPath;
     int played = 0, launches = 0;
 
