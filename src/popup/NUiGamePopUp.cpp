@@ -7,6 +7,7 @@
 #include "app/bridge/NNative.h"
 #include "app/bridge/NSocialBase.h"
 #include "app/bridge/NUnityAds.h"
+#include "app/shell/NGameApp.h"
 #include "app/shell/NTitleScene.h"
 #include "app/shell/NUiGameLang.h"
 #include "battle/NStage.h"
@@ -127,7 +128,16 @@ void NUiGamePopUp::SetContentsText(const char* text) {
 
 void NUiGamePopUp::UpdateCustomizeByType() {
     if (!m_UiTextContents || !m_UiPaneMainBg || !m_UiPaneSubBg) return;
-    const engine::Rect box = m_UiTextContents->GetTextBoundingBox();
+    engine::Rect box = m_UiTextContents->GetTextBoundingBox();
+    // A text wider than the frame allows wraps, so that the window grows downwards and stays on the frame
+    // (and inside the design width, wherever a wider frame puts the design area).
+    const float room =
+        std::min(engine::Director::getInstance()->getVisibleSize().width, NGameApp::kDesignWidth);
+    const float widest = std::max(kMinWidth, room - kFrameMargin - 70) - 20;
+    if (box.size.width > widest) {
+        m_UiTextContents->SetDimensions(engine::Size(widest, 0));
+        box = m_UiTextContents->GetTextBoundingBox();
+    }
     const float w = std::max(box.size.width + 20, kMinWidth);
     const float h = std::max(box.size.height + 20, kMinHeight);
     m_UiPaneSubBg->setContentSize(engine::Size(w, h));

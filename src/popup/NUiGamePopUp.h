@@ -14,6 +14,8 @@ class NUiGamePopUp : public NUiGamePopUpBase {
 public:
     static constexpr const char* kNgui = "gui_popup_msg.ngui";
     static constexpr float kMinWidth = 480, kMinHeight = 220;
+    // The least room left beside the window on the frame.
+    static constexpr float kFrameMargin = 20;
 
     // The button label string ids of a type; a cancel id of 0 or below means no cancel button.
     static int CancelLabelOf(int type);
