@@ -82,6 +82,8 @@ bool StandInTables::Load(const std::string& folder) {
         s.sellPerLevel = Cell(r, "nSellPricePerLevel");
         s.evolutionId = Cell(r, "nEvolutionID");
         s.maxEnhance = Cell(r, "nMaxEnhance");
+        s.enhancePrice = Cell(r, "nEnhancePrice");
+        s.enhancePricePer = Cell(r, "nEnhancePricePer");
         for (int i = 1; i <= 3; ++i) {
             std::string n = std::to_string(i);
             int id = Cell(r, ("nEvItemID_" + n).c_str());
@@ -124,6 +126,10 @@ bool StandInTables::Load(const std::string& folder) {
     if (ReadTableSource(folder + "/tb_BattleItem.csv", rows))
         for (const auto& r : rows) battleItemPrice[Cell(r, "nID")] = Cell(r, "nPrice");
     rows.clear();
+    if (ReadTableSource(folder + "/tb_Guildskill.csv", rows))
+        for (const auto& r : rows)
+            guildSkills[Cell(r, "nID")] = {Cell(r, "nPricePoint"), Cell(r, "nPriceCash")};
+    rows.clear();
     if (ReadTableSource(folder + "/tb_EvItem.csv", rows))
         for (const auto& r : rows)
             if (Cell(r, "nID") > 0) evItems.push_back(Cell(r, "nID"));
@@ -137,7 +143,9 @@ bool StandInTables::Load(const std::string& folder) {
     rows.clear();
     if (ReadTableSource(folder + "/tb_Mob.csv", rows))
         for (const auto& r : rows)
-            if (Cell(r, "nID") > 0) mobs.push_back(Cell(r, "nID"));
+            if (Cell(r, "nID") > 0)
+                mobs.push_back({Cell(r, "nID"), Cell(r, "eAttribute"), Cell(r, "eMobType"),
+                                std::max(1, Cell(r, "nHP", 1))});
     return !species.empty();
 }
 
@@ -342,13 +350,13 @@ NJson::Value StandInWorld::FreshState() {
     }
     s["nextGuild"] = 4;
     NJson::Value raid = Object();
-    raid["count"] = 3;
+    raid["count"] = kGuildEntries;
     raid["reward"] = 0;
     raid["grade"] = 0;
     raid["bosses"] = Array();
     s["raid"] = raid;
     NJson::Value gpvp = Object();
-    gpvp["count"] = 3;
+    gpvp["count"] = kGuildEntries;
     gpvp["score"] = 0;
     gpvp["win"] = 0;
     gpvp["reward"] = 0;
