@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/NSpriteTexture.h"
 #include "app/bridge/NIndicator.h"
 #include "foundation/NHelper.h"
 #include "foundation/NTbl.h"
@@ -24,6 +25,7 @@
 #include "popup/NUiGamePopUpMgr.h"
 #include "support/LiveGame.h"
 #include "ui/NUiButton.h"
+#include "ui/NUiPane.h"
 #include "ui/NUiScrollShop.h"
 #include "ui/NUiText.h"
 
@@ -131,6 +133,12 @@ protected:
         for (size_t i = from; i < popups.asked.size(); ++i)
             if (popups.asked[i].type == type) return true;
         return false;
+    }
+
+    static NJson::Value Guild(const NJson::Value& state) {
+        for (const NJson::Value& g : state["guilds"])
+            if (g["GuildID"].asInt() == state["guild"].asInt()) return g;
+        return NJson::Value();
     }
 
     Sids sids;
@@ -266,6 +274,12 @@ TEST_F(PriceSession, WhatTheScreenAsksIsWhatIsTaken) {
         ASSERT_TRUE(create->getpEditName()->hasKeyboard());
         create->getpEditName()->insertText("Pricers");
         create->getpEditName()->returnKey();
+        // The seventh mark (frame 6, labelled 7) is chosen in the chooser.
+        ASSERT_TRUE(Press(create->GetFindTagUi(13))) << LastWords();
+        Step(0.5f);
+        ASSERT_GE(create->GetMarkItems().size(), 2u);
+        ASSERT_TRUE(Press(create->GetMarkItems()[1]->m_Slot[1].getUiBtn())) << LastWords();
+        ASSERT_TRUE(Press(create->GetFindTagUi(77))) << LastWords();
         const Purse before = Mine();
         ASSERT_TRUE(Press(create->GetFindTagUi(39))) << LastWords();
         ASSERT_TRUE(Settle()) << LastWords();
@@ -273,6 +287,14 @@ TEST_F(PriceSession, WhatTheScreenAsksIsWhatIsTaken) {
         EXPECT_GT(g_pNGuildInfo->m_MyGuild.nGuildID, 0) << LastWords();
         EXPECT_EQ(PopUp(51), nullptr);
         EXPECT_EQ(guild->m_SubUiType, 2) << "the new guild's page";
+        // The guild keeps the mark chosen and its page shows that mark of the guild marks.
+        EXPECT_EQ(Guild(ServerState())["mark"].asInt(), 6);
+        NUiPane* mark = guild->getUiPaneMyIcon();
+        ASSERT_NE(mark, nullptr);
+        ASSERT_NE(mark->GetPaneSheet(), nullptr);
+        EXPECT_NE(std::string(mark->GetPaneSheet()->GetSheetPath()).find("ui_nqb_guild_icon"),
+                  std::string::npos);
+        EXPECT_EQ(mark->GetSprIdx(), 6);
     }
 
     // A player-versus-player battle: the stamina its button shows is the stamina it takes.
@@ -283,6 +305,18 @@ TEST_F(PriceSession, WhatTheScreenAsksIsWhatIsTaken) {
         ASSERT_TRUE(Step(5, [] { return Screens()->getUiGameQuest() != nullptr; }) && Settle())
             << LastWords();
         NUiGameQuest* quest = Screens()->getUiGameQuest();
+        // On the way, the ranking page lists the ranking.
+        ASSERT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_PVP_RANK);
+        ASSERT_GT(g_pNMyInfo->GetPvPRankInfoCount(), 0);
+        NUiGameQuest::NScrollPvPRank* ranking = quest->getUiScrollBattleRank();
+        ASSERT_NE(ranking, nullptr);
+        ASSERT_GT(ranking->GetUiListCount(), 0);
+        bool listed = true;
+        for (engine::Node* n = ranking->GetRow(0)->getUiPane(); n; n = n->getParent())
+            listed = listed && n->isVisible();
+        EXPECT_TRUE(listed) << "the ranking's first row is hidden";
+        EXPECT_EQ(std::string(ranking->GetRow(0)->getUiTextName()->GetText()),
+                  g_pNMyInfo->GetPvPRankInfoIdx(0)->NickName);
         ASSERT_TRUE(Press(quest->GetFindTagUi(412))) << LastWords();
         ASSERT_TRUE(Settle()) << LastWords();
         ASSERT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_READY);
