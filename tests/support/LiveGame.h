@@ -60,7 +60,7 @@ protected:
 
     virtual bool OpenSession(const std::string& res, const std::string& source, const std::string& scratch,
                              std::string& error) {
-        return session.Open(res, source + "/data/tables", scratch, error);
+        return session.Open(res, scratch, error);
     }
 
     LiveSession session;
@@ -75,7 +75,7 @@ class LiveWholeGame : public LiveGame {
 protected:
     bool OpenSession(const std::string& res, const std::string& source, const std::string& scratch,
                      std::string& error) override {
-        return session.OpenWhole(res, source + "/data/tables", res + "/../Cdn", scratch, error);
+        return session.OpenWhole(res, res + "/../Cdn", scratch, error);
     }
 };
 

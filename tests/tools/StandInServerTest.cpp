@@ -24,14 +24,10 @@ namespace {
 using testsupport::StandInGameServer;
 using testsupport::StandInWorld;
 
-std::string SourceDir() {
-    const char* source = std::getenv("QB_SOURCE_DIR");
-    return source ? source
-                  : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
-}
-
+// The compiled tables the game reads and the stand-in builds its account from.
 std::string Tables() {
-    return SourceDir() + "/data/tables";
+    const char* build = std::getenv("QB_BINARY_DIR");
+    return std::string(build ? build : ".") + "/Res";
 }
 
 // Asks the stand-in directly and reads its answer as the client's unwrapping does.
@@ -475,23 +471,22 @@ TEST_F(StandInFamilies, ARaidLosesBossHealthAndGuildBattlesHaveAnOpponent) {
     EXPECT_EQ(I(info, "cnt"), 5);  // of 5
     // The raid named is a row of the raid table, and its bosses are of that row's element, the overlord
     // first, at their table hit points.
-    std::vector<std::map<std::string, std::string>> raids, mobs;
-    ASSERT_TRUE(testsupport::ReadTableSource(Tables() + "/tb_GuildRaid.csv", raids));
-    ASSERT_TRUE(testsupport::ReadTableSource(Tables() + "/tb_Mob.csv", mobs));
-    std::string element;
-    for (const auto& r : raids)
-        if (r.at("nID") == info["nMapID"].asString()) element = r.at("nMapID");
-    ASSERT_FALSE(element.empty()) << "raid " << info["nMapID"].asString() << " is no row of the raid table";
+    NTblChart<TblGuildRaid> raids;
+    NTblChart<TblMob> mobs;
+    ASSERT_TRUE(testsupport::ReadCompiledTable(Tables() + "/tb_GuildRaid.tbl", raids));
+    ASSERT_TRUE(testsupport::ReadCompiledTable(Tables() + "/tb_Mob.tbl", mobs));
+    const TblGuildRaid* raid = raids.GetRecord(I(info, "nMapID"));
+    ASSERT_NE(raid, nullptr) << "raid " << info["nMapID"].asString() << " is no row of the raid table";
     NJson::Value start = Ask(server, eHttp_GuildRaidStart);
     ASSERT_EQ(I(start, "Result"), 1);
     ASSERT_EQ(start["MONSTER"].size(), 2u);
-    for (size_t i = 0; i < 2; ++i)
-        for (const auto& m : mobs)
-            if (m.at("nID") == start["MONSTER"][NJson::ArrayIndex(i)]["nMobID"].asString()) {
-                EXPECT_EQ(m.at("eAttribute"), element);
-                EXPECT_EQ(m.at("eMobType"), i == 0 ? "2" : "1");
-                EXPECT_EQ(m.at("nHP"), start["MONSTER"][NJson::ArrayIndex(i)]["nMobHP"].asString());
-            }
+    for (NJson::ArrayIndex i = 0; i < 2; ++i) {
+        const TblMob* boss = mobs.GetRecord(I(start["MONSTER"][i], "nMobID"));
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->eAttribute, raid->nMapID);
+        EXPECT_EQ(boss->eMobType, i == 0 ? 2 : 1);
+        EXPECT_EQ(boss->nHP, I(start["MONSTER"][i], "nMobHP"));
+    }
     const int bossHp = I(start["MONSTER"][0], "nMobHP");
     NJson::Value result = Obj({{"KEY", start["GameKey"].asString()}, {"GiveUp", "0"}, {"Money", "10"}});
     result["MONSTER"] = NJson::Value(NJson::arrayValue);

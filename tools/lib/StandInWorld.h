@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/NTblChart.h"
+#include "foundation/TblRecords.h"
 #include "net/NJsonText.h"
 
 namespace testsupport {
 
-// The rows of the sample tables that the stand-in game server needs, read from the readable table sources
-// (data/tables/tb_*.csv: '#' comment lines, a header line, one row a line).
+// The rows of the sample tables that the stand-in game server needs, read from the compiled tables the
+// game reads (build/Res/tb_*.tbl), so that a price or a rate the game shows is the one the server takes.
 struct StandInTables {
     struct Species {
         int id = 0, grade = 0, maxLevel = 1, sellPrice = 0, sellPerLevel = 0, evolutionId = 0, maxEnhance = 0;
@@ -45,12 +47,22 @@ struct StandInTables {
     };
     std::vector<Mob> mobs;
 
-    // False when the species table cannot be read (nothing can be built without it).
+    // From the folder of compiled tables; false when the species table cannot be read (nothing can be
+    // built without it).
     bool Load(const std::string& folder);
 };
 
-// One table source as rows of header name to cell text; false when the file cannot be read.
-bool ReadTableSource(const std::string& path, std::vector<std::map<std::string, std::string>>& rows);
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out);
+// A compiled table file read into a table of its own, the way the game reads it; false when the file
+// cannot be read or is not such a table.
+template <typename T>
+bool ReadCompiledTable(const std::string& path, NTblChart<T>& table) {
+    std::vector<uint8_t> data;
+    if (!ReadFileBytes(path, data)) return false;
+    uint8_t key = 0;
+    const size_t start = NTblBodyStart(data.data(), data.size(), key);
+    return table.LoadTblBody(data.data() + start, data.size() - start, key);
+}
 
 // The player's account as the stand-in game server keeps it: one JSON document with plain numbers, kept in
 // memory and written to the state file after every request that changed it. Only the answers turn the
