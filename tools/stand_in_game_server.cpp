@@ -19,7 +19,7 @@ const char kUsage[] =
     "  --port N       listen on 127.0.0.1:N (default 18080, the game's default host; 0 picks a free port)\n"
     "  --state FILE   keep the player's account in FILE and answer every request from it (a damaged\n"
     "                 file is kept aside as FILE.damaged and a fresh account is made)\n"
-    "  --tables DIR   the table sources the account is built from (default data/tables)\n"
+    "  --tables DIR   the compiled tables the account is built from, the game's own (default build/Res)\n"
     "  --player NAME  a fresh account starts as a ready player of that name with its starter monsters\n"
     "  --chat-port N  the chat server the server-list answer names on 127.0.0.1 (default 18090)\n"
     "  --answers DIR  fixed answers as DIR/<answer number>.json holding the result object\n"
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     std::string logFile = standin::Option(argc, argv, "--log-file", "");
     std::string portFile = standin::Option(argc, argv, "--port-file", "");
     std::string state = standin::Option(argc, argv, "--state", "");
-    std::string tables = standin::Option(argc, argv, "--tables", "data/tables");
+    std::string tables = standin::Option(argc, argv, "--tables", "build/Res");
     std::string player = standin::Option(argc, argv, "--player", "");
     int chatPort = standin::PortOption(argc, argv, "--chat-port", 18090);
     const int resVersion = standin::PortOption(argc, argv, "--res-version", 0);

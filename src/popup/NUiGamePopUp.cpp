@@ -13,6 +13,7 @@
 #include "battle/NStage.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "foundation/NPrice.h"
 #include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
@@ -235,7 +236,7 @@ void NUiGamePopUp::OnRightBtn(engine::Ref* sender, unsigned event) {
             ShowShopPage(2);
             break;
         case 12:
-            if (g_pNMyInfo->m_Cash >= 10)
+            if (g_pNMyInfo->m_Cash >= NPrice::kResurrectionCash)
                 g_Http->SendResurrectionReq();
             else
                 g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_RESURRECTION_CASH_LOW, 1268);

@@ -573,6 +573,7 @@ protected:
             s.sold = w.AddMonster(10, 1)["SID"].asInt();
             w.AddItem(1, 2);
             w.AddItem(6, 1);
+            w.state()["gold"] = 20000;  // an evolution costs more than a new account has
         });
         return s;
     }

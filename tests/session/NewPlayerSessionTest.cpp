@@ -544,6 +544,7 @@ TEST_P(NewPlayerSession, FirstHourFromAnEmptyDataFolder) {
     EXPECT_NE(g_pNMyInfo->GetSelectHelperInfo(), nullptr);
 
     // The battle, by aiming and releasing shots.
+    const auto boxBefore = ServerState()["monsters"].size();
     Check("the battle starts", Frames(60 * 15, [] { return InBattle(); }) && Frames(60));
     Shot("battle", "The first battle");
     ExpectOnFrame(Director::getInstance()->getRunningScene(), "the battle");
@@ -551,6 +552,27 @@ TEST_P(NewPlayerSession, FirstHourFromAnEmptyDataFolder) {
     Check("the battle", PlayBattle());
     EXPECT_GT(aimed, 0);
     EXPECT_GE(ServerState()["stages"].size(), 1u) << "the first round was not won";
+    // Every capsule the battle counted holds a monster, and each reaches the box and the usage log.
+    std::vector<int> capsules;
+    for (int i = 0; i < g_pNStage->GetCapItemCount(); ++i)
+        capsules.push_back(g_pNStage->GetCapItemAtIndex(i)->nID);
+    ASSERT_FALSE(capsules.empty()) << "this run of the first round drops a capsule";
+    for (int id : capsules) EXPECT_NE(g_pNTblChar->GetRecord(id), nullptr) << "a capsule of monster " << id;
+    EXPECT_EQ(ServerState()["monsters"].size(), boxBefore + capsules.size());
+    auto logged = [&](int id) {
+        for (const std::string& line : session.LogLines()) {
+            NJson::Value envelope, record;
+            if (!NJsonParse(line, envelope) || envelope["protocol"].asString() != "29" ||
+                !NJsonParse(envelope["Log"].asString(), record))
+                continue;
+            for (const std::string& key : record.getMemberNames())
+                if (key.rfind("GetMobID", 0) == 0 && record[key].asString() == std::to_string(id))
+                    return true;
+        }
+        return false;
+    };
+    for (int id : capsules)
+        EXPECT_TRUE(Frames(60, [&] { return logged(id); })) << "no monster-obtained record of " << id;
     // The result counts its rewards up before its end buttons show; a capsule holding a monster the
     // player has never had opens its reveal window, which the player closes with its end button. The
     // result's buttons may already show under that window: the player closes the window first.

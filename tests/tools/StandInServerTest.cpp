@@ -9,6 +9,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "foundation/NPrice.h"
 #include "model/NGameConfig.h"
 #include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
@@ -25,14 +26,10 @@ using testsupport::SignStoreReceipt;
 using testsupport::StandInGameServer;
 using testsupport::StandInWorld;
 
-std::string SourceDir() {
-    const char* source = std::getenv("QB_SOURCE_DIR");
-    return source ? source
-                  : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
-}
-
+// The compiled tables the game reads and the stand-in builds its account from.
 std::string Tables() {
-    return SourceDir() + "/data/tables";
+    const char* build = std::getenv("QB_BINARY_DIR");
+    return std::string(build ? build : ".") + "/Res";
 }
 
 // Asks the stand-in directly and reads its answer as the client's unwrapping does.
@@ -367,15 +364,17 @@ TEST_F(StandInFamilies, EnhancementUsesTheMaterialAndChangesTheBase) {
 }
 
 TEST_F(StandInFamilies, DrawsAddMonstersFromTheSampleSpeciesAndCost) {
+    server.withWorld([](StandInWorld& w) { w.state()["cash"] = 500; });
     NJson::Value before = Profile();
     NJson::Value free = Ask(server, eHttp_RareGotcha, Obj({{"Count", "1"}}));
     EXPECT_EQ(I(free, "FreeCard"), I(before, "FreeCard") - 1);
     EXPECT_EQ(I(free, "Cash"), I(before, "Cash"));
     NJson::Value ten = Ask(server, eHttp_RareGotcha, Obj({{"Count", "10"}}));
     ASSERT_EQ(ten["MONSTER"].size(), 10u);
-    EXPECT_EQ(I(ten, "Cash"), I(before, "Cash") - 45);
+    EXPECT_EQ(I(ten, "Cash"), I(before, "Cash") - 10 * NPrice::kGotchaCash);
     NJson::Value points = Ask(server, eHttp_FriendGotcha, Obj({{"Count", "1"}}));
     ASSERT_EQ(points["MONSTER"].size(), 1u);
+    EXPECT_EQ(I(points, "FriendPoint"), I(before, "FriendPoint") - NPrice::kGotchaFriendPoints);
     EXPECT_TRUE(points["MONSTER"][0].isMember("HP"));  // the short form
     EXPECT_EQ(Ask(server, eHttp_CharList)["MONSTER"].size(), 15u);
     for (const NJson::Value& m : ten["MONSTER"]) EXPECT_GE(I(m, "nID"), 1);
@@ -494,19 +493,37 @@ TEST_F(StandInFamilies, ARaidLosesBossHealthAndGuildBattlesHaveAnOpponent) {
     ASSERT_EQ(I(Ask(server, eHttp_GuildJoin, Obj({{"GuildID", "1"}})), "Result"), 1);
     NJson::Value mine = Ask(server, eHttp_GuildMyInfo);
     EXPECT_EQ(mine["LIST"].size(), 4u);
-    EXPECT_EQ(I(Ask(server, eHttp_GuildRaidInfo), "HPPer"), 100);
+    NJson::Value info = Ask(server, eHttp_GuildRaidInfo);
+    EXPECT_EQ(I(info, "HPPer"), 100);
+    EXPECT_EQ(I(info, "cnt"), 5);  // of 5
+    // The raid named is a row of the raid table, and its bosses are of that row's element, the overlord
+    // first, at their table hit points.
+    NTblChart<TblGuildRaid> raids;
+    NTblChart<TblMob> mobs;
+    ASSERT_TRUE(testsupport::ReadCompiledTable(Tables() + "/tb_GuildRaid.tbl", raids));
+    ASSERT_TRUE(testsupport::ReadCompiledTable(Tables() + "/tb_Mob.tbl", mobs));
+    const TblGuildRaid* raid = raids.GetRecord(I(info, "nMapID"));
+    ASSERT_NE(raid, nullptr) << "raid " << info["nMapID"].asString() << " is no row of the raid table";
     NJson::Value start = Ask(server, eHttp_GuildRaidStart);
     ASSERT_EQ(I(start, "Result"), 1);
-    ASSERT_EQ(start["MONSTER"].size(), 3u);
+    ASSERT_EQ(start["MONSTER"].size(), 2u);
+    for (NJson::ArrayIndex i = 0; i < 2; ++i) {
+        const TblMob* boss = mobs.GetRecord(I(start["MONSTER"][i], "nMobID"));
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->eAttribute, raid->nMapID);
+        EXPECT_EQ(boss->eMobType, i == 0 ? 2 : 1);
+        EXPECT_EQ(boss->nHP, I(start["MONSTER"][i], "nMobHP"));
+    }
+    const int bossHp = I(start["MONSTER"][0], "nMobHP");
     NJson::Value result = Obj({{"KEY", start["GameKey"].asString()}, {"GiveUp", "0"}, {"Money", "10"}});
     result["MONSTER"] = NJson::Value(NJson::arrayValue);
-    result["MONSTER"].append(Obj({{"idx", "0"}, {"nMobHP", "0"}}));
+    result["MONSTER"].append(Obj({{"idx", "0"}, {"nMobHP", std::to_string(bossHp / 4)}}));
     result["MONSTER"].append(Obj({{"idx", "1"}, {"nMobHP", "999999"}}));  // no healing
     EXPECT_EQ(I(Ask(server, eHttp_GuildRaidResult, result), "Result"), 1);
     EXPECT_EQ(I(Ask(server, eHttp_GuildRaidResult, result), "Result"), -2);
-    NJson::Value info = Ask(server, eHttp_GuildRaidInfo);
-    EXPECT_EQ(I(info, "HPPer"), 66);
-    EXPECT_EQ(I(info, "cnt"), 2);
+    info = Ask(server, eHttp_GuildRaidInfo);
+    EXPECT_DOUBLE_EQ(std::stod(info["HPPer"].asString()), 25.0);  // the overlord's share left
+    EXPECT_EQ(I(info, "cnt"), 4);
 
     NJson::Value battle = Ask(server, eHttp_GuildPvPStart);
     ASSERT_EQ(I(battle, "Result"), 1);
@@ -515,7 +532,20 @@ TEST_F(StandInFamilies, ARaidLosesBossHealthAndGuildBattlesHaveAnOpponent) {
     NJson::Value won =
         Ask(server, eHttp_GuildPvPResult, Obj({{"KEY", battle["GameKey"].asString()}, {"bWin", "1"}}));
     EXPECT_EQ(I(won, "GuildScore"), 30);
-    EXPECT_EQ(I(Ask(server, eHttp_GuildPvPInfo), "scroe"), 30);
+    EXPECT_EQ(I(won, "WinScore"), 1);  // shown as wins in a row
+    NJson::Value pvp = Ask(server, eHttp_GuildPvPInfo);
+    EXPECT_EQ(I(pvp, "scroe"), 30);
+    EXPECT_EQ(I(pvp, "win"), 1);
+    // The ranking in score order, ranked from 1.
+    ASSERT_GE(pvp["LIST"].size(), 2u);
+    for (NJson::ArrayIndex i = 0; i < pvp["LIST"].size(); ++i) {
+        EXPECT_EQ(I(pvp["LIST"][i], "Rank"), int(i) + 1);
+        if (i > 0) EXPECT_GE(I(pvp["LIST"][i - 1], "score"), I(pvp["LIST"][i], "score"));
+    }
+    NJson::Value lost =
+        Ask(server, eHttp_GuildPvPResult,
+            Obj({{"KEY", Ask(server, eHttp_GuildPvPStart)["GameKey"].asString()}, {"bWin", "0"}}));
+    EXPECT_EQ(I(lost, "WinScore"), 0);
 }
 
 TEST_F(StandInFamilies, FixedAnswersStillWinOverTheAccount) {
