@@ -114,11 +114,13 @@ void NUiGamePopUp::CustomizeByType() {
 }
 
 void NUiGamePopUp::SetTitleText(const char* title) {
+    // An empty title is no title: its plate would stand empty over the window.
+    const bool shown = title && *title;
     if (m_UiTextTitle) {
-        if (title) m_UiTextTitle->SetText(title);
-        m_UiTextTitle->setVisible(title != nullptr);
+        if (shown) m_UiTextTitle->SetText(title);
+        m_UiTextTitle->setVisible(shown);
     }
-    if (m_UiResizeTitle) m_UiResizeTitle->setVisible(title != nullptr);
+    if (m_UiResizeTitle) m_UiResizeTitle->setVisible(shown);
 }
 
 void NUiGamePopUp::SetContentsText(const char* text) {

@@ -19,20 +19,21 @@ struct ShopRow {
 };
 
 // Gem packs are bought in the store (price in cents); the rest costs gems, but for the two rewarded videos.
-// The shop's pages are runs of kinds, so the first page's rows stay together.
+// The shop's pages are runs of kinds, so the first page's rows stay together. The picture is the motion of
+// the shop's item animation that shows these goods.
 constexpr int kGoldPack = 6;
 const ShopRow kShop[] = {
     {1, 1, 0, 0, 99, 0, 10, "Gem Pouch", "qb.gems.10"},
     {2, 1, 5, 0, 499, 1, 50, "Gem Sack", "qb.gems.50"},
-    {3, 1, 30, 0, 1999, 2, 200, "Gem Chest", "qb.gems.200"},
-    {kGoldPack, 1, 0, 1, 30, 3, 10000, "Gold Bag", "0"},
-    {7, 201, 0, 3, 0, 4, 2, "Free Gems", "0"},
-    {8, 202, 0, 3, 0, 5, 500, "Free Gold", "0"},
-    {4, 4, 0, 1, 10, 3, 1, "Stamina Refill", "0"},
-    {5, 7, 0, 1, 10, 4, 5, "Box +5", "0"},
+    {3, 1, 30, 0, 1999, 12, 200, "Gem Chest", "qb.gems.200"},
+    {kGoldPack, 1, 0, 1, 30, 7, 10000, "Gold Bag", "0"},
+    {7, 201, 0, 3, 0, 10, 2, "Free Gems", "0"},
+    {8, 202, 0, 3, 0, 11, 500, "Free Gold", "0"},
+    {4, 4, 0, 1, 10, 8, 1, "Stamina Refill", "0"},
+    {5, 7, 0, 1, 10, 9, 5, "Box +5", "0"},
 };
 
-const ShopRow kEventRow = {100, 11, 0, 0, 299, 5, 30, "Starter Offer", "qb.offer.starter"};
+const ShopRow kEventRow = {100, 11, 0, 0, 299, 2, 30, "Starter Offer", "qb.offer.starter"};
 
 const ShopRow* FindRow(int id) {
     for (const ShopRow& r : kShop)
