@@ -252,6 +252,13 @@ void LabelTTF::setDimensions(const Size& dimensions) {
     relayout();
 }
 
+void LabelTTF::setMaxLineWidth(float width) {
+    width = std::max(0.0f, width);
+    if (width == m_maxLineWidth) return;
+    m_maxLineWidth = width;
+    relayout();
+}
+
 void LabelTTF::setHorizontalAlignment(TextHAlignment a) {
     if (a == m_hAlign) return;
     m_hAlign = a;
@@ -316,7 +323,9 @@ void LabelTTF::relayout() {
     m_lineHeight = std::ceil(static_cast<float>(metricsFace->size->metrics.height) / 64.0f);
     m_ascender = std::ceil(static_cast<float>(metricsFace->size->metrics.ascender) / 64.0f);
     m_pad = m_stroke ? static_cast<int>(std::ceil(m_strokeSize)) : 0;
-    float maxWidth = m_dimensions.width > 0 ? m_dimensions.width - 2 * m_pad : 0;
+    float maxWidth = m_dimensions.width > 0 ? m_dimensions.width : 0;
+    if (m_maxLineWidth > 0 && (maxWidth <= 0 || m_maxLineWidth < maxWidth)) maxWidth = m_maxLineWidth;
+    if (maxWidth > 0) maxWidth -= 2 * m_pad;
 
     // Tokens: a word, a space, a character that breaks anywhere, or a line break.
     struct Token {

@@ -92,6 +92,10 @@ int NUiGameMission::GetCurMaxTableCount() const {
     return g_pNMyInfo->GetMissionInfoCount(m_SubUiType);
 }
 
+int NUiGameMission::GetCurTableStartIdX() const {
+    return g_pNTblMission->GetStartIdx(m_SubUiType);
+}
+
 bool NUiGameMission::Init() {
     if (!NUiGame::Init() || !Load(kLayoutName)) return false;
     const int labels[3] = {1179, 1180, 1181};
