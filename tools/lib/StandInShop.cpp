@@ -15,7 +15,7 @@ constexpr size_t kMaxReceiptBytes = 8192;
 
 using ShopRow = StandInArticle;
 
-const ShopRow kEventRow = {100, 11, 0, 0, 299, 5, 30, "Starter Offer", "qb.offer.starter"};
+const ShopRow kEventRow = {100, 11, 0, 0, 299, 2, 30, "Starter Offer", "qb.offer.starter"};
 
 const ShopRow* FindRow(int id) {
     for (const ShopRow& r : StandInShop())
@@ -292,11 +292,11 @@ const std::vector<StandInArticle>& StandInShop() {
     static const std::vector<StandInArticle> shop = {
         {1, 1, 0, 0, 99, 0, 10, "Gem Pouch", "qb.gems.10"},
         {2, 1, 5, 0, 499, 1, 50, "Gem Sack", "qb.gems.50"},
-        {3, 1, 30, 0, 1999, 2, 200, "Gem Chest", "qb.gems.200"},
-        {7, 201, 0, 3, 0, 4, 2, "Free Gems", "0"},
-        {8, 202, 0, 3, 0, 5, 500, "Free Gold", "0"},
-        {4, 4, 0, 1, 10, 3, 1, "Stamina Refill", "0"},
-        {5, 7, 0, 1, 10, 4, 5, "Box +5", "0"},
+        {3, 1, 30, 0, 1999, 12, 200, "Gem Chest", "qb.gems.200"},
+        {7, 201, 0, 3, 0, 10, 2, "Free Gems", "0"},
+        {8, 202, 0, 3, 0, 11, 500, "Free Gold", "0"},
+        {4, 4, 0, 1, 10, 8, 1, "Stamina Refill", "0"},
+        {5, 7, 0, 1, 10, 9, 5, "Box +5", "0"},
     };
     return shop;
 }
