@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/base/FileUtils.h"
@@ -120,6 +121,13 @@ void appendUtf8(std::string& out, char32_t c) {
 // Ideographs and kana break anywhere.
 bool breaksAnywhere(char32_t c) {
     return c >= 0x2E80 && c < 0xFF00;
+}
+
+// Closing punctuation of Japanese and Chinese stays at the end of the line before it: a line never begins
+// with it.
+bool closesLine(char32_t c) {
+    static constexpr std::u32string_view kClosing = U"。、，．！？：；」』）】〕〉》］｝・ーッっゃゅょ";
+    return kClosing.find(c) != std::u32string_view::npos;
 }
 
 // A character the label's font lacks is drawn from the fallback font, then from the CJK font, so that
@@ -332,8 +340,9 @@ void LabelTTF::relayout() {
             if (c == '\r') continue;
             if (c == '\t') c = ' ';
             bool space = c == ' ', newline = c == '\n';
-            bool glue = !space && !newline && !breaksAnywhere(c) && !tokens.empty() && !tokens.back().space &&
-                        !tokens.back().newline && !breaksAnywhere(tokens.back().glyphs.back().code);
+            bool glue =
+                !space && !newline && !tokens.empty() && !tokens.back().space && !tokens.back().newline &&
+                (closesLine(c) || (!breaksAnywhere(c) && !breaksAnywhere(tokens.back().glyphs.back().code)));
             if (!glue) tokens.push_back(Token{{}, 0, space, newline});
             if (newline) continue;
             float adv = advanceOf(faces, c);
@@ -375,7 +384,8 @@ void LabelTTF::relayout() {
         for (size_t i = 0; i < t.glyphs.size(); ++i) {
             float adv = (i + 1 < t.glyphs.size() ? t.glyphs[i + 1].x : t.width) - t.glyphs[i].x;
             // A word wider than the box breaks between characters.
-            if (maxWidth > 0 && x > 0 && x + adv > maxWidth && !t.space) endLine();
+            if (maxWidth > 0 && x > 0 && x + adv > maxWidth && !t.space && !closesLine(t.glyphs[i].code))
+                endLine();
             if (t.space && x == 0 && line > 0 && maxWidth > 0) continue;
             place(t.glyphs[i], adv);
         }
