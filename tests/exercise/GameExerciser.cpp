@@ -26,6 +26,7 @@
 #include "engine/scene/Transition.h"
 #include "engine/widgets/EditBox.h"
 #include "lobby/NLobby.h"
+#include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
 #include "model/NGameConfig.h"
 #include "net/NHttpConnector.h"
@@ -120,6 +121,18 @@ std::vector<NUiGamePopUpBase*> ShownPopUps() {
         if (auto* p = dynamic_cast<NUiGamePopUpBase*>(child); p && p->IsShow() && !p->IsClosing())
             out.push_back(p);
     return out;
+}
+
+// A lobby screen on its way in or out: the lobby takes no touches until it has arrived.
+bool ScreenSwitching() {
+    if (!testsupport::LiveSession::InLobby()) return false;
+    NUiGameLobby* lobby = g_pNLobby->GetUiGameLobbyMgr()->getUiGameLobby();
+    for (int id = 0; id < NUiGameLobby::kScreenCount; ++id)
+        if (NUiPane* host = lobby->GetScreenHost(id);
+            host &&
+            (host->getActionByTag(NUiGame::kOpenActionTag) || host->getActionByTag(NUiGame::kCloseActionTag)))
+            return true;
+    return false;
 }
 
 // A window on its way out: its veil still takes the touches until it is gone.
@@ -259,36 +272,7 @@ const char* Fault::KindName(Kind kind) {
 }
 
 const std::vector<KnownFault>& KnownFaults() {
-    auto at = [](const Fault& f, Fault::Kind kind, const char* where, const char* detail = "") {
-        return f.kind == kind && f.where.find(where) != std::string::npos &&
-               f.detail.find(detail) != std::string::npos;
-    };
-    // The lists whose rows take the finger from the list, by screen and list.
-    static const std::vector<std::pair<const char*, const char*>> stillLists = {
-        {"NUiGameMonster sub 9", "NUiScrollView 150 "},  // the monster book
-        {"NUiGameShop", "NUiScrollView 12 "},            // the shop's items
-        {"NUiGameQuest sub 5", "NUiScrollView 377 "},    // the PvP ranking
-        {"NUiGameQuest sub 4", "NUiScrollView 119 "},    // the helpers
-        {"NUiGameGuild sub 2", "NUiScrollView 95 "},     // the guild's list of sub-screen 2
-    };
-    static const std::vector<KnownFault> known = {
-        {"lists that do not scroll: their rows take the finger from the list",
-         "every list of the game: a finger drags it to its last row",
-         [at](const Fault& f) {
-             for (const auto& [where, list] : stillLists)
-                 if (at(f, Fault::StillList, where, list)) return true;
-             return false;
-         }},
-        {"the lobby's party carousel cannot be swiped: the full-screen host pane 225 takes the finger",
-         "a finger swipes the lobby's party carousel to the next party",
-         [at](const Fault& f) { return at(f, Fault::StillList, "NUiGameLobby ", "NUiScrollView 23 "); }},
-        {"the monster screen's party carousel cannot be swiped: its slots take the finger",
-         "the new player's session swipes the monster screen's party carousel",
-         [at](const Fault& f) { return at(f, Fault::StillList, "NUiGameMonster", "NUiScrollView 14 "); }},
-        {"tutorial step 22 locks the game: after a party change no slot takes the long press",
-         "the new player's session changes a party slot and passes step 22",
-         [at](const Fault& f) { return at(f, Fault::Locked, "NUiGameMonster", "tutorial step 22:"); }},
-    };
+    static const std::vector<KnownFault> known = {};
     return known;
 }
 
@@ -551,9 +535,9 @@ void GameExerciser::Rest() {
     Frames(6);
     // Until the game is idle, or the host waits on the player (a message box) or on its store.
     session.Step(kBusyLimit + 1, [this] {
-        return HostAsks() ||
-               (g_pNIndicator->GetCount() == 0 && g_Http->m_ReservList.empty() &&
-                engine::HttpClient::getInstance()->pendingTransfers() == 0 && !Fading() && !PopUpClosing());
+        return HostAsks() || (g_pNIndicator->GetCount() == 0 && g_Http->m_ReservList.empty() &&
+                              engine::HttpClient::getInstance()->pendingTransfers() == 0 && !Fading() &&
+                              !PopUpClosing() && !ScreenSwitching());
     });
     Frames(6);
 }
