@@ -14,6 +14,7 @@
 #include <typeinfo>
 
 #include "app/bridge/NIndicator.h"
+#include "app/bridge/NMessageBox.h"
 #include "app/bridge/NNative.h"
 #include "app/shell/NGameApp.h"
 #include "app/shell/NTitleScene.h"
@@ -267,6 +268,8 @@ const char* Fault::KindName(Kind kind) {
             return "a list that does not move";
         case Ended:
             return "ended";
+        case Start:
+            return "no new start";
     }
     return "?";
 }
@@ -301,6 +304,10 @@ bool GameExerciser::Launch() {
         if (HasFatalFailure()) return false;
     }
     ++launches;
+    // What the host was asked before belongs to the program that ended.
+    host.Clear();
+    popups.asked.clear();
+    m_Answered = 0;
     NGameApp::ApplyFrameSize(float(m_Setup.width), float(m_Setup.height));
     if (!m_Setup.newPlayer)
         server->withWorld([](testsupport::StandInWorld& w) {
@@ -346,6 +353,12 @@ bool GameExerciser::Launch() {
     TouchUp(at);
     Rest();
     return true;
+}
+
+bool GameExerciser::Restart() {
+    if (Launch()) return true;
+    return Report({Fault::Start, Where(),
+                   "the program does not start again (launch " + std::to_string(launches) + ")"});
 }
 
 void GameExerciser::Frames(int count) {
@@ -677,7 +690,7 @@ bool GameExerciser::Report(const Fault& f) {
             if (!counted) knownMet.emplace_back(k.name, 1);
             m_Recent.push_back(std::string("known fault: ") + k.name);
             // A locked game is left the only way a player can: a new start.
-            if (f.kind == Fault::Locked) return Launch();
+            if (f.kind == Fault::Locked) return Restart();
             return true;
         }
     WriteLog(f);
@@ -850,7 +863,9 @@ bool GameExerciser::Run(const RunSetup& setup) {
         const std::string place = Where();
         ++places[place.substr(0, place.find(" sub "))];
         const NUiGamePopUpBase* front = FrontPopUp();
-        const bool exitAsked = front && int(front->GetPopUpType()) == 2;
+        // The exit question is the lobby's window or, before the tables are loaded, the host's own box.
+        const bool exitAsked = (front && int(front->GetPopUpType()) == 2) ||
+                               (e.kind == Event::Box && e.arg == eMESSAGEBOX_TYPE_EXIT_GAME);
         Play(e);
         if (!m_Diverged.empty()) {
             ADD_FAILURE() << "the replay left the logged run: " << m_Diverged;
@@ -861,7 +876,7 @@ bool GameExerciser::Run(const RunSetup& setup) {
             if (!exitAsked && !Report({Fault::Ended, before, "the program ended without the exit question"}))
                 return false;
             m_Recent.push_back("the program ended; started again");
-            if (!Launch()) return false;
+            if (!Restart()) return false;
             ++m_Index;
             before = Signature();
             continue;
@@ -873,9 +888,7 @@ bool GameExerciser::Run(const RunSetup& setup) {
         if (m_Quiet >= kQuietLimit || m_Index % kProbeEvery == 0) {
             if (!LockProbe()) return false;
             m_Quiet = 0;
-            if (Director::getInstance()->isEnded()) {
-                if (!Launch()) return false;
-            }
+            if (Director::getInstance()->isEnded() && !Restart()) return false;
         }
         before = Signature();
     }

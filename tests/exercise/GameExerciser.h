@@ -51,7 +51,7 @@ struct RunSetup {
 
 // A broken invariant.
 struct Fault {
-    enum Kind { Locked, Busy, OffFrame, StillList, Ended };
+    enum Kind { Locked, Busy, OffFrame, StillList, Ended, Start };
     Kind kind;
     std::string where;  // the screen and window in front
     std::string detail;
@@ -97,6 +97,8 @@ private:
     };
 
     bool Launch();
+    // Launch again after the program ended; a start that fails is a fault with its log.
+    bool Restart();
     void Collect(engine::Node* node, const engine::Rect& clip, bool front, std::vector<Target>& out,
                  std::vector<NUiScrollView*>& lists);
     void Gather();
