@@ -348,9 +348,7 @@ bool GameExerciser::Launch() {
     const Rect box = WorldBox(guest);
     const Vec2 at(box.getMidX(), box.getMidY());
     m_Recent.push_back("launch: the guest button");
-    TouchDown(at);
-    Frames(1);
-    TouchUp(at);
+    finger.Tap(at);
     Rest();
     return true;
 }
@@ -363,30 +361,6 @@ bool GameExerciser::Restart() {
 
 void GameExerciser::Frames(int count) {
     session.Step(float(count) / 60.0f);
-}
-
-void GameExerciser::TouchDown(const Vec2& p) {
-    Director* d = Director::getInstance();
-    const Vec2 at = d->convertToUI(p);
-    int id = 1;
-    float x = at.x, y = at.y;
-    d->handleTouchesBegin(1, &id, &x, &y);
-}
-
-void GameExerciser::TouchMove(const Vec2& p) {
-    Director* d = Director::getInstance();
-    const Vec2 at = d->convertToUI(p);
-    int id = 1;
-    float x = at.x, y = at.y;
-    d->handleTouchesMove(1, &id, &x, &y);
-}
-
-void GameExerciser::TouchUp(const Vec2& p) {
-    Director* d = Director::getInstance();
-    const Vec2 at = d->convertToUI(p);
-    int id = 1;
-    float x = at.x, y = at.y;
-    d->handleTouchesEnd(1, &id, &x, &y);
 }
 
 void GameExerciser::Collect(Node* node, const Rect& clip, bool front, std::vector<Target>& out,
@@ -555,6 +529,31 @@ void GameExerciser::Rest() {
     Frames(6);
 }
 
+void GameExerciser::CheckDrag(const Event& e, NUiScrollView* list, const Vec2& start) {
+    // A list longer than its view on the axis of the drag follows the finger.
+    const Vec2 moved = list->getContentOffset() - start;
+    const engine::Size view = list->getViewSize();
+    const engine::Size content = list->getContainerSize();
+    const float scale = list->getContainer() ? list->getContainer()->getScale() : 1.0f;
+    const bool across = std::abs(e.b.x - e.a.x) > std::abs(e.b.y - e.a.y);
+    const bool longer =
+        across ? content.width * scale > view.width + 2 : content.height * scale > view.height + 2;
+    // Without bounce a list already at its end in the drag's direction stays.
+    const float pull = across ? e.b.x - e.a.x : e.b.y - e.a.y;
+    const float at = across ? start.x : start.y;
+    const float low = across ? list->minContainerOffset().x : list->minContainerOffset().y;
+    const float high = across ? list->maxContainerOffset().x : list->maxContainerOffset().y;
+    const bool room = list->m_bBounce || (pull > 0 ? at < high - 1 : at > low + 1);
+    if (!longer || !room || std::abs(across ? moved.x : moved.y) >= 1 || Tutorial() || Moving(list)) return;
+    const bool taken = list->getTrackedTouchCount() > 0;
+    m_StillFault = std::make_unique<Fault>(Fault{
+        Fault::StillList, Where(),
+        e.what + " (view " + Num(view.width) + " x " + Num(view.height) + ", content " +
+            Num(content.width * scale) + " x " + Num(content.height * scale) +
+            ") did not move under the finger; " +
+            (taken ? "it took the touch" : "it did not take the touch; under the finger:" + Under(e.a))});
+}
+
 void GameExerciser::Play(Event& e) {
     const std::string line = e.Line();
     if (!m_Expected.empty() && size_t(m_Index) >= m_ExpectedFrom &&
@@ -571,52 +570,17 @@ void GameExerciser::Play(Event& e) {
     m_StillFault.reset();
     switch (e.kind) {
         case Event::Tap:
-            TouchDown(e.a);
-            Frames(1);
-            TouchUp(e.a);
+            finger.Tap(e.a);
             break;
         case Event::Press:
-            TouchDown(e.a);
-            Frames(45);
-            TouchUp(e.a);
+            finger.Hold(e.a, 45);
             break;
         case Event::Drag: {
             engine::RefPtr<NUiScrollView> list(m_DragList);
             const Vec2 start = list ? list->getContentOffset() : Vec2();
-            TouchDown(e.a);
-            const bool taken = list && list->getTrackedTouchCount() > 0;
-            Frames(1);
-            constexpr int kSteps = 8;
-            for (int i = 1; i <= kSteps; ++i) {
-                TouchMove(e.a + (e.b - e.a) * (float(i) / kSteps));
-                Frames(1);
-            }
-            if (list && list->getParent()) {
-                // A list longer than its view on the axis of the drag follows the finger.
-                const Vec2 moved = list->getContentOffset() - start;
-                const engine::Size view = list->getViewSize();
-                const engine::Size content = list->getContainerSize();
-                const float scale = list->getContainer() ? list->getContainer()->getScale() : 1.0f;
-                const bool across = std::abs(e.b.x - e.a.x) > std::abs(e.b.y - e.a.y);
-                const bool longer = across ? content.width * scale > view.width + 2
-                                           : content.height * scale > view.height + 2;
-                // Without bounce a list already at its end in the drag's direction stays.
-                const float pull = across ? e.b.x - e.a.x : e.b.y - e.a.y;
-                const float at = across ? start.x : start.y;
-                const float low = across ? list->minContainerOffset().x : list->minContainerOffset().y;
-                const float high = across ? list->maxContainerOffset().x : list->maxContainerOffset().y;
-                const bool room = list->m_bBounce || (pull > 0 ? at < high - 1 : at > low + 1);
-                if (longer && room && std::abs(across ? moved.x : moved.y) < 1 && !Tutorial() &&
-                    !Moving(list.get()))
-                    m_StillFault = std::make_unique<Fault>(
-                        Fault{Fault::StillList, Where(),
-                              e.what + " (view " + Num(view.width) + " x " + Num(view.height) + ", content " +
-                                  Num(content.width * scale) + " x " + Num(content.height * scale) +
-                                  ") did not move under the finger; " +
-                                  (taken ? "it took the touch"
-                                         : "it did not take the touch; under the finger:" + Under(e.a))});
-            }
-            TouchUp(e.b);
+            finger.Slide(e.a, e.b, 8, [&] {
+                if (list && list->getParent()) CheckDrag(e, list.get(), start);
+            });
             break;
         }
         case Event::Back:

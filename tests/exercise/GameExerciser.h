@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "support/Finger.h"
 #include "support/LiveGame.h"
 
 namespace engine {
@@ -107,9 +108,8 @@ private:
     void Rest();
     bool HostAsks() const;
     void Frames(int count);
-    void TouchDown(const engine::Vec2& p);
-    void TouchMove(const engine::Vec2& p);
-    void TouchUp(const engine::Vec2& p);
+    // The list a drag was aimed at, with the finger still down at the end of the drag.
+    void CheckDrag(const Event& e, NUiScrollView* list, const engine::Vec2& start);
     std::string Signature();
     std::string Where();
     // After an event: every invariant. False at an unknown fault.
@@ -124,6 +124,7 @@ private:
     int Below(int n) { return n > 0 ? int(rng() % uint64_t(n)) : 0; }
     uint64_t rng();
 
+    testsupport::Finger finger{[this] { Frames(1); }};
     RunSetup m_Setup;
     uint64_t m_State = 0;
     std::vector<Target> m_Targets;
