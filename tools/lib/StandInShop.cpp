@@ -280,17 +280,18 @@ void Banner(W&, const NJson::Value&, NJson::Value& a) {
 }  // namespace
 
 // Gem packs are bought in the store (price in cents); stamina and box slots cost gems; the two free rows
-// are rewarded videos. The shop's pages are runs of kinds, so the first page's rows stay together. Every
+// are rewarded videos. "nResID" is the motion of the shop's icon animation: 0 to 2 gems, 3 gold, 4 stamina,
+// 5 box slots. The shop's pages are runs of kinds, so the first page's rows stay together. Every
 // article gem-paid here is one whose answer tells the player what came (stamina, box slots).
 const std::vector<StandInArticle>& StandInShop() {
     static const std::vector<StandInArticle> shop = {
         {1, 1, 0, 0, 99, 0, 10, "Gem Pouch", "qb.gems.10"},
         {2, 1, 5, 0, 499, 1, 50, "Gem Sack", "qb.gems.50"},
         {3, 1, 30, 0, 1999, 2, 200, "Gem Chest", "qb.gems.200"},
-        {7, 201, 0, 3, 0, 4, 2, "Free Gems", "0"},
-        {8, 202, 0, 3, 0, 5, 500, "Free Gold", "0"},
-        {4, 4, 0, 1, 10, 3, 1, "Stamina Refill", "0"},
-        {5, 7, 0, 1, 10, 4, 5, "Box +5", "0"},
+        {7, 201, 0, 3, 0, 0, 2, "Free Gems", "0"},
+        {8, 202, 0, 3, 0, 3, 500, "Free Gold", "0"},
+        {4, 4, 0, 1, 10, 4, 1, "Stamina Refill", "0"},
+        {5, 7, 0, 1, 10, 5, 5, "Box +5", "0"},
     };
     return shop;
 }
