@@ -187,15 +187,8 @@ std::string AnsiToUtf8(std::string text) {
     return text;
 }
 
+// Hex digits only, so the name never leaves the photo folder.
 std::string GetFileNameFromPhotoUrl(char const* url) {
-    if (!url || !*url) return "";
-    const char* slash = std::strrchr(url, '/');
-    return slash ? std::string(slash + 1) : std::string(url);
-}
-
-// Named from the whole address: many photo services end every address in the same segment
-// (".../100/picture", ".../200/picture"). The name is hex digits, so it never leaves the photo folder.
-std::string GetPhotoCacheName(char const* url) {
     if (!url || !*url) return "";
     uint64_t hash = 14695981039346656037ull;  // FNV-1a, stable from run to run
     for (const char* c = url; *c; ++c) {

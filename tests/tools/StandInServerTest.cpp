@@ -18,9 +18,11 @@
 #include "support/RecordingScreens.h"
 #include "support/TestDirs.h"
 #include "tools/lib/StandInGameServer.h"
+#include "tools/lib/StoreReceipt.h"
 
 namespace {
 
+using testsupport::SignStoreReceipt;
 using testsupport::StandInGameServer;
 using testsupport::StandInWorld;
 
@@ -277,7 +279,8 @@ TEST_F(StandInServer, PurchasesAndTheGuildGoThroughTheClient) {
     Start();
     FirstLogIn();
     int gems = g_pNMyInfo->m_Cash;
-    g_Http->SendGoogleInappReq(2, "receipt-1");
+    m_Server->withWorld([](StandInWorld& w) { w.SetReceiptKey("store-key"); });
+    g_Http->SendGoogleInappReq(2, SignStoreReceipt("store-key", {"order-1", "qb.gems.50", 0}).c_str());
     ASSERT_TRUE(Frames([&] { return SawRequest(eHttp_GoogleInapp) && g_pNIndicator->GetCount() == 0; }));
     EXPECT_EQ(g_pNMyInfo->m_Cash, gems + 55);
 
@@ -428,13 +431,37 @@ TEST_F(StandInFamilies, MailAndMissionRewardsAreTakenOnce) {
     EXPECT_EQ(Ask(server, eHttp_MailList)["REWARD"].size(), 2u);
 }
 
+// Purchase data counts only when the store signed it with the server's key, for the article bought, and
+// once per order.
 TEST_F(StandInFamilies, AStoreReceiptAddsGemsOnce) {
+    server.withWorld([](StandInWorld& w) { w.SetReceiptKey("store-key"); });
     int gems = I(Profile(), "Cash");
-    NJson::Value buy = Obj({{"nID", "1"}, {"data", "order-7"}});
-    EXPECT_EQ(I(Ask(server, eHttp_GoogleInapp, buy), "Cash"), gems + 10);
-    EXPECT_EQ(I(Ask(server, eHttp_GoogleInapp, buy), "Result"), -3);
-    EXPECT_EQ(I(Ask(server, eHttp_GoogleInapp, Obj({{"nID", "1"}, {"data", ""}})), "Result"), -1);
+    const std::string signed_ = SignStoreReceipt("store-key", {"order-7", "qb.gems.10", 1});
+    EXPECT_EQ(I(Ask(server, eHttp_GoogleInapp, Obj({{"nID", "1"}, {"data", signed_}})), "Cash"), gems + 10);
+    std::string forged = signed_;
+    forged.replace(forged.find("qb.gems.10"), 10, "qb.gems.99");
+    struct Case {
+        const char* id;
+        std::string data;
+        int result;
+    };
+    for (const Case& c :
+         {Case{"1", signed_, -2}, Case{"1", SignStoreReceipt("store-key", {"order-7", "qb.gems.10", 2}), -2},
+          Case{"1", "", -1}, Case{"1", "order-8", -1}, Case{"1", forged, -1},
+          Case{"1", SignStoreReceipt("other-key", {"order-8", "qb.gems.10", 1}), -1},
+          Case{"3", SignStoreReceipt("store-key", {"order-9", "qb.gems.10", 1}), -1},
+          Case{"5", SignStoreReceipt("store-key", {"order-10", "0", 1}), -1}})
+        EXPECT_EQ(I(Ask(server, eHttp_GoogleInapp, Obj({{"nID", c.id}, {"data", c.data}})), "Result"),
+                  c.result)
+            << c.id << " " << c.data;
     EXPECT_EQ(I(Profile(), "Cash"), gems + 10);
+    // Without a key of its own the server takes no purchase data at all.
+    server.withWorld([](StandInWorld& w) { w.SetReceiptKey(""); });
+    EXPECT_EQ(
+        I(Ask(server, eHttp_GoogleInapp,
+              Obj({{"nID", "1"}, {"data", SignStoreReceipt("store-key", {"order-11", "qb.gems.10", 1})}})),
+          "Result"),
+        -1);
     // Gem articles cost gems and do what they say.
     NJson::Value slot = Ask(server, eHttp_BuyShopItem, Obj({{"nID", "5"}}));
     EXPECT_EQ(I(slot, "MaxCharSlot"), 35);

@@ -8,6 +8,8 @@ namespace testsupport {
 
 namespace {
 constexpr int kPointMailText = 9040;
+// A gift's text is a string row filled with the goods: "A gift for you: %s".
+constexpr int kGiftMailText = 1740;
 
 using W = StandInWorld;
 
@@ -53,6 +55,7 @@ void MailList(W& w, const NJson::Value&, NJson::Value& a) {
             o["StageID"] = 0;
             rewards.append(o);
         } else {
+            o["msgID"] = kGiftMailText;
             o["from_nID"] = 0;
             o["invite"] = 0;
             o["from_name"] = m["from"];

@@ -101,6 +101,10 @@ public:
     // The resource version the version answer names (the download server's newest patch); 0: no patch.
     void SetResourceVersion(int version) { m_ResVersion = version; }
     int resourceVersion() const { return m_ResVersion; }
+    // The key that store purchase data must be signed with (shared with the test store); empty: no
+    // purchase data is taken.
+    void SetReceiptKey(std::string key) { m_ReceiptKey = std::move(key); }
+    const std::string& receiptKey() const { return m_ReceiptKey; }
     const std::string& chatIp() const { return m_ChatIp; }
     int chatPort() const { return m_ChatPort; }
 
@@ -145,6 +149,7 @@ private:
     std::string m_ChatIp = "127.0.0.1";
     int m_ChatPort = 18090;
     int m_ResVersion = 0;
+    std::string m_ReceiptKey;
 };
 
 // Every scalar of an answer crosses the wire as a string.
