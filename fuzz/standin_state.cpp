@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     static const testsupport::StandInTables tables = [] {
         testsupport::StandInTables t;
-        if (!t.Load(std::string(QB_SOURCE_DIR) + "/data/tables")) std::abort();
+        if (!t.Load(std::string(QB_BINARY_DIR) + "/Res")) std::abort();
         return t;
     }();
     testsupport::StandInWorld world(tables, path);

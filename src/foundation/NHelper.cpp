@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "foundation/NFormat.h"
+#include "foundation/NPrice.h"
 #include "foundation/NTbl.h"
 #include "model/NAccountRecord.h"
 #include "model/NGameConfig.h"
@@ -340,30 +341,24 @@ int GetLevelOffence(int tableId, int level) {
 
 int GetSellPrice(int tableId, int level) {
     const TblChar* row = CharRow(tableId);
-    return row ? row->nSellPrice + (level - 1) * row->nSellPricePerLevel : 0;
+    return row ? NPrice::SellPrice(row->nSellPrice, row->nSellPricePerLevel, level) : 0;
 }
 
 int GetEnhanceNeedPrice(int tableId, int enhanceLevel) {
     const TblChar* row = CharRow(tableId);
-    return row ? row->nEnhancePrice + enhanceLevel * row->nEnhancePricePer : 0;
+    return row ? NPrice::EnhancePrice(row->nEnhancePrice, row->nEnhancePricePer, enhanceLevel) : 0;
 }
 
 int GetEvolutionNeedPrice(int tableId) {
-    static const int kPrice[] = {7800, 9300, 11100, 13350, 16050, 19200};
     const TblChar* row = CharRow(tableId);
-    if (!row || row->nGrade > 5) return 0;
-    return kPrice[row->nGrade];
+    return row ? NPrice::EvolutionPriceOfGrade(row->nGrade) : 0;
 }
 
 int GetEnhanceSuccessPer(int baseTableId, int materialTableId) {
-    static const int kPer[] = {100, 50, 25, 10, 5, 1};
     const TblChar* base = CharRow(baseTableId);
     const TblChar* material = CharRow(materialTableId);
     if (!base || !material) return 0;
-    int d = static_cast<int>(base->nGrade) - static_cast<int>(material->nGrade);
-    if (d < 0) return 100;
-    if (d > 5) return 0;
-    return kPer[d];
+    return NPrice::EnhanceSuccessPerOfGrades(base->nGrade, material->nGrade);
 }
 
 int GetMobCapsuleID(int tableId) {
@@ -375,7 +370,7 @@ int GetMobCapsuleID(int tableId) {
 }
 
 int GetGotchCashPrice() {
-    return 20;
+    return NPrice::kGotchaCash;
 }
 
 void UpdateEnhanceStat(stPlayerInfo* info) {

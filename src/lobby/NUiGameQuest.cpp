@@ -9,6 +9,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "foundation/NFormat.h"
 #include "foundation/NHelper.h"
+#include "foundation/NPrice.h"
 #include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
 #include "model/NGuildInfo.h"
@@ -187,7 +188,7 @@ bool NUiGameQuest::Init() {
                   {502, 1654}, {503, 1655}, {504, 1055}, {509, 1170}};
     for (const Label& l : labels)
         if (NUiText* t = Text(l.tag)) t->SetTextTable(l.id);
-    if (NUiText* t = Text(317)) t->SetText(NFormat::Str("-%d", 2).c_str());
+    if (NUiText* t = Text(317)) t->SetText(NFormat::Str("-%d", NPrice::kPvPStamina).c_str());
     for (int tag : {161, 314})
         if (NUiText* t = Text(tag)) t->SetTextTable(1084);
     if (NUiText* t = Text(311)) t->SetTextTable(1072);

@@ -7,12 +7,14 @@
 #include "app/bridge/NNative.h"
 #include "app/bridge/NSocialBase.h"
 #include "app/bridge/NUnityAds.h"
+#include "app/shell/NGameApp.h"
 #include "app/shell/NTitleScene.h"
 #include "app/shell/NUiGameLang.h"
 #include "battle/NStage.h"
 #include "engine/render/LabelTTF.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "foundation/NPrice.h"
 #include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
@@ -134,7 +136,17 @@ void NUiGamePopUp::SetContentsText(const char* text) {
 
 void NUiGamePopUp::UpdateCustomizeByType() {
     if (!m_UiTextContents || !m_UiPaneMainBg || !m_UiPaneSubBg) return;
-    engine::Size text = m_UiTextContents->GetTextBoundingBox().size;
+    engine::Rect box = m_UiTextContents->GetTextBoundingBox();
+    // A text wider than the frame allows wraps, so that the window grows downwards and stays on the frame
+    // (and inside the design width, wherever a wider frame puts the design area).
+    const float room =
+        std::min(engine::Director::getInstance()->getVisibleSize().width, NGameApp::kDesignWidth);
+    const float widest = std::max(kMinWidth, room - kFrameMargin - kOuterExtraW) - kTextMargin;
+    if (box.size.width > widest) {
+        m_UiTextContents->SetMaxLineWidth(widest);
+        box = m_UiTextContents->GetTextBoundingBox();
+    }
+    engine::Size text = box.size;
     // Only a text of more lines than the frame holds is scaled down, to the height that still fits.
     if (engine::LabelTTF* label = m_UiTextContents->getTextLabel(); label && text.height > kMaxTextHeight) {
         const float scale = kMaxTextHeight / text.height;
@@ -236,7 +248,7 @@ void NUiGamePopUp::OnRightBtn(engine::Ref* sender, unsigned event) {
             ShowShopPage(2);
             break;
         case 12:
-            if (g_pNMyInfo->m_Cash >= 10)
+            if (g_pNMyInfo->m_Cash >= NPrice::kResurrectionCash)
                 g_Http->SendResurrectionReq();
             else
                 g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_RESURRECTION_CASH_LOW, 1268);

@@ -14,6 +14,8 @@ class NUiGamePopUp : public NUiGamePopUpBase {
 public:
     static constexpr const char* kNgui = "gui_popup_msg.ngui";
     static constexpr float kMinWidth = 480, kMinHeight = 220;
+    // The least room left beside the window on the frame.
+    static constexpr float kFrameMargin = 20;
     // The outer box is the inner box and this much more; the inner box is the text and a margin.
     static constexpr float kOuterExtraW = 70, kOuterExtraH = 140, kTextMargin = 20;
     // The widest and tallest text that leaves both boxes on the 600 x 960 design frame.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -29,6 +30,7 @@
 #include "support/TestDirs.h"
 #include "tools/datagen/StringFormats.h"
 #include "ui/NUiGame.h"
+#include "ui/NUiScrollView.h"
 
 namespace fs = std::filesystem;
 
@@ -216,8 +218,12 @@ TEST_F(DataSetTest, SpeciesAndMonstersNameWhatExists) {
         if (m->nCapsuleCharID) {
             EXPECT_NE(g_pNTblChar->GetRecord(m->nCapsuleCharID), nullptr);
         }
+        // A material drops as an item of kind 12 to 22 (material id + 11): a smaller kind would drop as
+        // coins or as a capsule without a monster.
         if (m->nEvItemKind) {
-            EXPECT_NE(g_pNTblEvItem->GetRecord(m->nEvItemKind), nullptr);
+            EXPECT_GE(m->nEvItemKind, 12);
+            EXPECT_LE(m->nEvItemKind, 22);
+            EXPECT_NE(g_pNTblEvItem->GetRecord(m->nEvItemKind - 11), nullptr);
         }
         if (m->nDeathSound) {
             EXPECT_TRUE(InRes(Fmt("death%03d.ogg", m->nDeathSound)));
@@ -361,6 +367,32 @@ TEST_F(DataSetTest, EveryLayoutBuildsItsWidgetTree) {
         engine::RefPtr<NUiGame> layer(new NUiGame());  // the new layer sits in the pool
         ASSERT_TRUE(layer->Load(name.c_str()));
         EXPECT_GT(layer->getChildrenCount(), 0u);
+    }
+}
+
+// A scroll view takes a drag only with content, and only when nothing in that content claims the finger
+// first: the widgets inside it are offered the touch before the view, and a touch-enabled pane or text keeps
+// it (buttons and inner views pass it on).
+TEST_F(DataSetTest, EveryScrollViewHasContentThatLetsTheFingerThrough) {
+    for (const auto& e : fs::directory_iterator(ResDir())) {
+        if (e.path().extension() != ".ngui") continue;
+        const std::string name = e.path().filename().string();
+        engine::RefPtr<NUiGame> layer(new NUiGame());
+        ASSERT_TRUE(layer->Load(name.c_str())) << name;
+        std::function<void(engine::Node*, int)> walk = [&](engine::Node* node, int view) {
+            auto* pane = dynamic_cast<NUiPane*>(node);
+            const int type = pane ? pane->GetPaneType() : -1;
+            if (view >= 0 && pane && pane->isTouchEnabled() && type != eUI_PANE_TYPE_BUTTON &&
+                type != eUI_PANE_TYPE_SCROLL_VIEW)
+                ADD_FAILURE() << name << ": widget " << pane->getTag() << " keeps the touches of scroll view "
+                              << view;
+            if (auto* scroll = dynamic_cast<NUiScrollView*>(node)) {
+                EXPECT_NE(scroll->getContainer(), nullptr) << name << ": scroll view " << scroll->getTag();
+                view = scroll->getTag();
+            }
+            for (engine::Node* child : node->getChildren()) walk(child, view);
+        };
+        walk(layer.get(), -1);
     }
 }
 

@@ -203,7 +203,7 @@ protected:
             case 38:
                 return message(str(1296));
             case 42:
-                g_pNMyInfo->BuyItem(6);
+                g_pNMyInfo->BuyItem(5);
                 return last();  // the shop's buy step
             case 45:
                 return message(str(1268));

@@ -15,8 +15,6 @@ using W = StandInWorld;
 
 constexpr int kMailMinutes = 7 * 24 * 60;
 constexpr int kVideoCoolDownSeconds = 600;
-constexpr int kVideoCash = 2;
-constexpr int kVideoGold = 500;
 const char kCoupon[] = "STANDIN";
 
 int MinutesLeft(const W& w, const NJson::Value& m) {
@@ -238,11 +236,14 @@ void UnityAdsReward(W& w, const NJson::Value& rq, NJson::Value& a) {
         return;
     }
     s[key] = NJson::Int64(w.Now());
+    // What the shop's video row names.
+    const StandInArticle* row = StandInShopArticle(type);
+    const int count = row ? row->count : 0;
     if (type == 201) {
-        s["cash"] = s["cash"].asInt() + kVideoCash;
+        s["cash"] = s["cash"].asInt() + count;
         a["Cash"] = s["cash"];
     } else {
-        s["gold"] = s["gold"].asInt() + kVideoGold;
+        s["gold"] = s["gold"].asInt() + count;
         a["Gold"] = s["gold"];
     }
     a["Result"] = 1;
