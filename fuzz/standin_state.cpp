@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const testsupport::StandInTables tables = [] {
         testsupport::StandInTables t;
-        if (!t.Load(std::string(QB_SOURCE_DIR) + "/data/tables")) std::abort();
+        if (!t.Load(std::string(QB_BINARY_DIR) + "/Res")) std::abort();
         return t;
     }();
     static const NJson::Value fresh = [] {

@@ -53,9 +53,13 @@ bool HostOverlay::initOverlay(DesktopNative* host) {
     return true;
 }
 
-void HostOverlay::update(float) {
+void HostOverlay::update(float dt) {
     if (!m_host) return;
+    m_host->AdvanceBoxes(dt);
     ShowBox();
+    // A countdown's text changes while its box shows.
+    if (m_box && m_boxLabels.size() > 1 && m_boxLabels[1]->getString() != m_host->GetPendingBoxData().text)
+        m_boxLabels[1]->setString(m_host->GetPendingBoxData().text);
     bool busy = m_host->IsSpinnerShown();
     if (busy != m_spinner->isVisible()) {
         m_spinner->setVisible(busy);

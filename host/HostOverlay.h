@@ -12,8 +12,9 @@ class LabelTTF;
 class LayerColor;
 }  // namespace engine
 
-// Drawn over every scene: the host's busy spinner, its toasts and the message boxes the desktop cannot show
-// natively, all of which a phone draws natively.
+// Drawn over every scene: the host's busy spinner, its toasts, the message boxes the desktop cannot show
+// natively, all of which a phone draws natively, and the boxes of the host's own stand-in services (their
+// countdowns run on the frames' time).
 class HostOverlay : public engine::Node {
 public:
     static HostOverlay* create(DesktopNative* host);

@@ -148,9 +148,9 @@ public:
     // Dispatch by answer number. The connector does the common frame of every answer: a busy answer stops
     // the indicator once (also when its text does not parse or no handler takes it), then the text is parsed
     // and checked, and only a parsed result reaches the handler. The first form takes the busy mode from the
-    // table; a completion passes the busy flag of its request.
-    void parsing(int number, const std::string& answer);
-    void parsing(int number, const std::string& answer, bool busy);
+    // request being answered, or from the table for an answer handed in without one.
+    void parsing(int number, std::string_view answer);
+    void parsing(int number, std::string_view answer, bool busy);
 
     void SetWebInfo(const char* host);
     const std::string& GetWebHost() const { return m_WebHost; }
@@ -504,7 +504,7 @@ private:
     };
     std::deque<stPartyChange> m_PartyChangeList;
     void HandleAnswerBody(const std::vector<char>& body, bool busy);
-    // parsing from text that need not be a string of its own (an answer where it was unpacked).
+    // The common frame and the handler, on text that need not be a string of its own.
     void ParseAnswer(int number, std::string_view answer, bool busy);
 };
 

@@ -416,10 +416,6 @@ void NHttpConnector::RecvBuyShopItemAck(NJson::Value& root) {
     } else if (kind == 7) {
         g_pNLogMgr->LogSlotBuy(id, oldSlot, me->m_MaxCharSlot, oldCash, me->m_Cash);
         MessageText(Formatted(1289, me->m_MaxCharSlot - oldSlot, me->m_MaxCharSlot));
-    } else if (InScene(eSCENE_TYPE_LOBBY)) {
-        // Other goods (the gold bag) come as mail: without the new list the gems would seem spent for
-        // nothing.
-        SendMailListReq();
     }
 }
 

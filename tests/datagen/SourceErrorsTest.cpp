@@ -59,6 +59,41 @@ TEST_F(SourceErrorsTest, TableCellsAreCheckedByType) {
     EXPECT_FALSE(fs::exists(ctx.resDir + "/tb_Level.tbl"));
 }
 
+// The words a player reads: every language has its own text, a format carries what its callers pass and
+// nothing else does, and no Japanese or Chinese line begins with closing punctuation.
+TEST_F(SourceErrorsTest, StringTextsAreCheckedInEveryLanguage) {
+    Put("tables/tb_String.csv",
+        "nID,szString,szString_KR,szString_JP,szString_CHNTRD,szString_CHNSIM\n"
+        "22,Confirm,확인,確認,確認,确认\n"                           // line 2: good
+        "1706,Sell %d monsters for %d gold?,%d %s,%d%s,%d%s,%d%s\n"  // 3: English "dd"
+        "1113,%s for world %d,%s %d,%s%d,%s%d,%s%d\n"                // 4: Korean wants "dd"
+        "1707,Rare: %s,희귀,レア,稀有,稀有\n"                        // 5: no caller fills it
+        "1102,Price,,価格,價格,价格\n"                               // 6: empty Korean
+        "1103,Success,성공,成功,成功\n"                              // 7: missing Chinese cell
+        "1104,Bonus,보너스,ボーナス,\"加成\n。\",加成\n"             // 8-9: line 2 begins "。"
+        "1105,Done,완료,、完了,完成,完成\n");                        // 10: begins "、"
+    Put("tables/tb_Char.csv", "nID,szName,szName_KR\n1,Fire Pup,파이어 펍\n");
+    EXPECT_FALSE(datagen::Compile(ctx, {"tables"}));
+    const std::string s = "tables/tb_String.csv";
+    EXPECT_FALSE(Reported(s, 2, "")) << All();
+    EXPECT_TRUE(Reported(s, 3, "szString of 1706 has the conversions \"dd\" where its callers pass \"ds\""))
+        << All();
+    EXPECT_FALSE(Reported(s, 3, "szString_KR")) << All();
+    EXPECT_TRUE(
+        Reported(s, 4, "szString_KR of 1113 has the conversions \"sd\" where its callers pass \"dd\""))
+        << All();
+    EXPECT_FALSE(Reported(s, 4, "szString of")) << All();
+    EXPECT_TRUE(Reported(s, 5, "szString of 1707 carries conversions")) << All();
+    EXPECT_TRUE(Reported(s, 6, "szString_KR is empty")) << All();
+    EXPECT_TRUE(Reported(s, 7, "szString_CHNSIM is empty")) << All();
+    EXPECT_TRUE(Reported(s, 8, "szString_CHNTRD: line 2 begins with closing punctuation")) << All();
+    EXPECT_TRUE(Reported(s, 10, "szString_JP: line 1 begins with closing punctuation")) << All();
+    EXPECT_TRUE(Reported(s, 1, "string 1143 is filled as a format but is not in the table")) << All();
+    // A table that carries one language of a run carries them all.
+    EXPECT_TRUE(Reported("tables/tb_Char.csv", 1, "no column \"szName_JP\"")) << All();
+    EXPECT_FALSE(fs::exists(ctx.resDir + "/tb_String.tbl"));
+}
+
 TEST_F(SourceErrorsTest, JsonSourcesReportTheLineOfTheFault) {
     Put("tables/tb_Mob.csv", "nID,szName\n1001,Mob\n");
     Put("stages/good.json", "{\"rounds\": [[{\"mob\": 1001, \"x\": 100, \"y\": 500}]]}\n");

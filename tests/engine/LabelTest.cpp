@@ -142,6 +142,25 @@ TEST_F(LabelMeasure, WrapsToTheBoxAndKeepsItsSize) {
     EXPECT_EQ(breaks->getLines(), (std::vector<std::string>{"one", "two", "three"}));
 }
 
+// Wherever a Japanese or Chinese text wraps, no line begins with closing punctuation.
+TEST_F(LabelMeasure, NoWrappedLineBeginsWithClosingPunctuation) {
+    const char* closing[] = {"。", "、", "，", "！", "？", "」", "）"};
+    for (const char* text : {"モンスターボックスがいっぱいです。モンスターを売るか強化素材にしてください。",
+                             "怪獸箱已滿。請出售怪獸或用作強化素材來騰出空位。",
+                             "「冒険」をタップして、最初の冒険に出かけよう！準備はいい？"}) {
+        for (float width = 40; width <= 300; width += 7) {
+            LabelTTF* label = LabelTTF::create(text, "", 20, Size(width, 0));
+            std::string joined;
+            for (const std::string& line : label->getLines()) {
+                joined += line;
+                for (const char* c : closing)
+                    EXPECT_NE(line.rfind(c, 0), 0u) << "width " << width << ": line \"" << line << "\"";
+            }
+            EXPECT_EQ(joined, text) << "width " << width;
+        }
+    }
+}
+
 TEST_F(LabelMeasure, EmptyStrokeShadowAndBadBytes) {
     LabelTTF* empty = LabelTTF::create("", "", 20);
     EXPECT_EQ(empty->getContentSize(), Size());

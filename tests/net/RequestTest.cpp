@@ -270,8 +270,8 @@ TEST_F(Requests, PhotoIsSavedInThePhotoFolder) {
     Complete(sent[1].get(), Bytes("evil"));  // an address ending in ".." still names a file inside the folder
     // The waiting pane starts loading each saved file (both carry its id).
     EXPECT_EQ(engine::TextureCache::getInstance().getPendingLoadCount(), 2u);
-    const std::string first = NHelper::GetPhotoCacheName("http://127.0.0.1:1/pics/p1.jpg");
-    const std::string second = NHelper::GetPhotoCacheName("http://127.0.0.1:1/pics/..");
+    const std::string first = NHelper::GetFileNameFromPhotoUrl("http://127.0.0.1:1/pics/p1.jpg");
+    const std::string second = NHelper::GetFileNameFromPhotoUrl("http://127.0.0.1:1/pics/..");
     std::vector<uint8_t> data;
     ASSERT_TRUE(
         engine::FileUtils::getInstance().getFileData(NHelper::GetPhotoFilePath() + "/" + first, data));
