@@ -493,6 +493,17 @@ TEST_F(StandInFamilies, ARaidLosesBossHealthAndGuildBattlesHaveAnOpponent) {
     ASSERT_EQ(I(Ask(server, eHttp_GuildJoin, Obj({{"GuildID", "1"}})), "Result"), 1);
     NJson::Value mine = Ask(server, eHttp_GuildMyInfo);
     EXPECT_EQ(mine["LIST"].size(), 4u);
+    // The player's own member card: the current party and the account's level and score, not zeros.
+    NJson::Value me;
+    for (const NJson::Value& m : mine["LIST"])
+        if (m["NickName"].asString() == Profile()["NickName"].asString()) me = m;
+    ASSERT_TRUE(me.isObject());
+    NJson::Value card =
+        Ask(server, eHttp_GuildMemberParty, Obj({{"DestUID", me["UID"].asString()}, {"Type", "3"}}));
+    EXPECT_EQ(card["MONSTER"].size(), 3u);
+    EXPECT_GE(I(card, "UserLevel"), 1);
+    EXPECT_GE(I(card, "Rank"), 1);
+    EXPECT_EQ(I(card, "Score"), I(Ask(server, eHttp_PvPRank), "Score"));
     NJson::Value info = Ask(server, eHttp_GuildRaidInfo);
     EXPECT_EQ(I(info, "HPPer"), 100);
     EXPECT_EQ(I(info, "cnt"), 5);  // of 5

@@ -286,7 +286,8 @@ void Banner(W&, const NJson::Value&, NJson::Value& a) {
 }  // namespace
 
 // Gem packs are bought in the store (price in cents); stamina and box slots cost gems; the two free rows
-// are rewarded videos. The shop's pages are runs of kinds, so the first page's rows stay together. Every
+// are rewarded videos. "nResID" is the motion of the shop's icon animation. The shop's pages are runs of
+// kinds, so the first page's rows stay together. Every
 // article gem-paid here is one whose answer tells the player what came (stamina, box slots).
 const std::vector<StandInArticle>& StandInShop() {
     static const std::vector<StandInArticle> shop = {
