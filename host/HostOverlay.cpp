@@ -58,8 +58,11 @@ void HostOverlay::update(float dt) {
     m_host->AdvanceBoxes(dt);
     ShowBox();
     // A countdown's text changes while its box shows.
-    if (m_box && m_boxLabels.size() > 1 && m_boxLabels[1]->getString() != m_host->GetPendingBoxData().text)
-        m_boxLabels[1]->setString(m_host->GetPendingBoxData().text);
+    // Compared with the text the box was drawn from, not with the label, which may hold it cut.
+    if (m_box && m_boxLabels.size() > 1 && m_boxText != m_host->GetPendingBoxData().text) {
+        m_boxText = m_host->GetPendingBoxData().text;
+        m_boxLabels[1]->setString(m_boxText);
+    }
     bool busy = m_host->IsSpinnerShown();
     if (busy != m_spinner->isVisible()) {
         m_spinner->setVisible(busy);
@@ -93,6 +96,7 @@ void HostOverlay::ShowBox() {
     if (m_box) removeChild(m_box, true);
     m_box = nullptr;
     m_boxShown = shown;
+    m_boxText = box.text;
     m_buttonRects.clear();
     m_boxLabels.clear();
     if (shown == 0) return;
