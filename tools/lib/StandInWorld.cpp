@@ -49,9 +49,10 @@ bool StandInTables::Load(const std::string& folder) {
         s.maxEnhance = r.nMaxEnhance;
         s.enhancePrice = r.nEnhancePrice;
         s.enhancePricePer = r.nEnhancePricePer;
-        const std::pair<int, int> items[] = {{r.nEvItemID_1, r.nEvItemCount_1},
-                                             {r.nEvItemID_2, r.nEvItemCount_2},
-                                             {r.nEvItemID_3, r.nEvItemCount_3}};
+        // Copied out first: the row is packed, and a pair would bind its fields by reference.
+        const int id1 = r.nEvItemID_1, id2 = r.nEvItemID_2, id3 = r.nEvItemID_3;
+        const int n1 = r.nEvItemCount_1, n2 = r.nEvItemCount_2, n3 = r.nEvItemCount_3;
+        const std::pair<int, int> items[] = {{id1, n1}, {id2, n2}, {id3, n3}};
         for (const auto& [id, count] : items)
             if (id > 0 && count > 0) s.evItems.emplace_back(id, count);
         if (s.id > 0) species[s.id] = s;
