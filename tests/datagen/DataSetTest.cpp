@@ -221,8 +221,8 @@ TEST_F(DataSetTest, SpeciesAndMonstersNameWhatExists) {
         // A material drops as an item of kind 12 to 22 (material id + 11): a smaller kind would drop as
         // coins or as a capsule without a monster.
         if (m->nEvItemKind) {
-            EXPECT_GE(m->nEvItemKind, 12);
-            EXPECT_LE(m->nEvItemKind, 22);
+            EXPECT_GE(Val(m->nEvItemKind), 12);
+            EXPECT_LE(Val(m->nEvItemKind), 22);
             EXPECT_NE(g_pNTblEvItem->GetRecord(m->nEvItemKind - 11), nullptr);
         }
         if (m->nDeathSound) {
