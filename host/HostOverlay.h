@@ -35,6 +35,8 @@ public:
 private:
     bool initOverlay(DesktopNative* host);
     void ShowBox();
+    // Cuts the label's text after the lines that fit the height, ending it in "..."; its new height.
+    static float CutToHeight(engine::LabelTTF* label, float maxHeight);
     DesktopNative* m_host = nullptr;
     engine::LayerColor* m_spinner = nullptr;
     engine::LayerColor* m_toastBack = nullptr;

@@ -295,9 +295,10 @@ void LabelTTF::disableShadow() {
 }
 
 void LabelTTF::enableStroke(const Color3B& color, float size) {
-    m_stroke = size > 0;
+    // On with the values given, even a size of 0 (which draws no outline); a size that is no number is 0.
+    m_stroke = true;
     m_strokeColor = color;
-    m_strokeSize = m_stroke ? std::clamp(size, 0.0f, 32.0f) : 0.0f;
+    m_strokeSize = size > 0 ? std::clamp(size, 0.0f, 32.0f) : 0.0f;
     relayout();
 }
 

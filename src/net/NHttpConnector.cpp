@@ -238,6 +238,13 @@ void NHttpConnector::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRes
     const bool busy = request && request->getFlag() != 0;
     engine::RefPtr<engine::HttpRequest> hold(request);
     const int protocol = request ? static_cast<int>(reinterpret_cast<intptr_t>(request->getUserData())) : 0;
+    if (!response->isSucceed() && response->isTooLarge()) {
+        // An answer past the bound is dropped like one that does not unpack; a retry would only fetch it
+        // again, so it is not held for one.
+        if (busy) g_pNIndicator->StopIndicator();
+        EndRequest(request, protocol, false);
+        return;
+    }
     if (!response->isSucceed()) {
         if (busy) OnTransferFailed(request);
         EndRequest(request, protocol, busy);

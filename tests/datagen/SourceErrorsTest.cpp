@@ -203,7 +203,7 @@ TEST_F(SourceErrorsTest, AnUnchangedSourceIsNotWrittenAgain) {
 TEST_F(SourceErrorsTest, EveryButtonShowsALabel) {
     Put("sheets/ui_box.json",
         "{\"sprites\": [{\"w\": 40, \"h\": 40}, {\"w\": 40, \"h\": 40, \"label\": \"OK\"}, "
-        "{\"w\": 40, \"h\": 40, \"shape\": \"triangle\"}]}\n");
+        "{\"w\": 40, \"h\": 40, \"shape\": \"triangle\"}, {\"w\": 40, \"h\": 40, \"label\": \"{n}\"}]}\n");
     const std::string button = "{\"type\": \"button\", \"w\": 40, \"h\": 40, ";
     Put("layouts/screen.json",
         "{\"widgets\": [{\"tag\": 0, \"w\": 600, \"h\": 960, \"children\": [\n" +          //
@@ -214,8 +214,9 @@ TEST_F(SourceErrorsTest, EveryButtonShowsALabel) {
             button + "\"tag\": 7, \"x\": 100},\n" +                                        // beneath:
             "{\"type\": \"text\", \"tag\": 8, \"x\": 110, \"w\": 20, \"h\": 20},\n" +      // a text
             button + "\"tag\": 9, \"sheet\": \"ui_box.nspr\", \"frame\": 0, \"fill\": \"#ff0000\"},\n" +
-            button + "\"tag\": 10, \"x\": 300},\n" +
-            "{\"type\": \"button\", \"tag\": 11, \"w\": 600, \"h\": 960}\n" +  // a touch surface
+            button + "\"tag\": 10, \"x\": 300},\n" + button +
+            "\"tag\": 12, \"x\": 400, \"sheet\": \"ui_box.nspr\", \"frame\": 3},\n" +  // its number
+            "{\"type\": \"button\", \"tag\": 11, \"w\": 600, \"h\": 960}\n" +          // a touch surface
             "]}]}\n");
     Put("layouts/rows/row.json",
         "{\"screen\": \"screen\", \"widgets\": [" + button + "\"tag\": 20, \"y\": 500}]}\n");
@@ -225,7 +226,7 @@ TEST_F(SourceErrorsTest, EveryButtonShowsALabel) {
         if (size_t at = e.find("button ");
             at != std::string::npos && e.find("shows no label") != std::string::npos)
             named.insert(e.substr(at + 7, e.find(' ', at + 7) - at - 7));
-    EXPECT_EQ(named, (std::set<std::string>{"9", "10", "20"})) << All();
+    EXPECT_EQ(named, (std::set<std::string>{"9", "10", "12", "20"})) << All();
     EXPECT_FALSE(fs::exists(ctx.resDir + "/screen.ngui"));
 }
 

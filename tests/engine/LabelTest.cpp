@@ -171,6 +171,12 @@ TEST_F(LabelMeasure, EmptyStrokeShadowAndBadBytes) {
     label->enableStroke(Color3B(0, 0, 0), 3);
     EXPECT_EQ(label->getContentSize(), Size(base.width + 6, base.height + 6));
     label->disableStroke();
+    // A stroke of size 0 is on with its values, and draws no outline.
+    label->enableStroke(Color3B(9, 9, 9), 0);
+    EXPECT_TRUE(label->isStrokeEnabled());
+    EXPECT_EQ(label->getContentSize(), base);
+    label->disableStroke();
+    EXPECT_FALSE(label->isStrokeEnabled());
     label->enableShadow(Size(2, -2), 0.5f, 0);
     EXPECT_EQ(label->getContentSize(), Size(base.width + 2, base.height + 2));
     label->disableShadow();

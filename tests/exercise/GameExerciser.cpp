@@ -14,6 +14,7 @@
 #include <typeinfo>
 
 #include "app/bridge/NIndicator.h"
+#include "app/bridge/NMessageBox.h"
 #include "app/bridge/NNative.h"
 #include "app/shell/NGameApp.h"
 #include "app/shell/NTitleScene.h"
@@ -26,6 +27,7 @@
 #include "engine/scene/Transition.h"
 #include "engine/widgets/EditBox.h"
 #include "lobby/NLobby.h"
+#include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
 #include "model/NGameConfig.h"
 #include "net/NHttpConnector.h"
@@ -120,6 +122,18 @@ std::vector<NUiGamePopUpBase*> ShownPopUps() {
         if (auto* p = dynamic_cast<NUiGamePopUpBase*>(child); p && p->IsShow() && !p->IsClosing())
             out.push_back(p);
     return out;
+}
+
+// A lobby screen on its way in or out: the lobby takes no touches until it has arrived.
+bool ScreenSwitching() {
+    if (!testsupport::LiveSession::InLobby()) return false;
+    NUiGameLobby* lobby = g_pNLobby->GetUiGameLobbyMgr()->getUiGameLobby();
+    for (int id = 0; id < NUiGameLobby::kScreenCount; ++id)
+        if (NUiPane* host = lobby->GetScreenHost(id);
+            host &&
+            (host->getActionByTag(NUiGame::kOpenActionTag) || host->getActionByTag(NUiGame::kCloseActionTag)))
+            return true;
+    return false;
 }
 
 // A window on its way out: its veil still takes the touches until it is gone.
@@ -254,41 +268,14 @@ const char* Fault::KindName(Kind kind) {
             return "a list that does not move";
         case Ended:
             return "ended";
+        case Start:
+            return "no new start";
     }
     return "?";
 }
 
 const std::vector<KnownFault>& KnownFaults() {
-    auto at = [](const Fault& f, Fault::Kind kind, const char* where, const char* detail = "") {
-        return f.kind == kind && f.where.find(where) != std::string::npos &&
-               f.detail.find(detail) != std::string::npos;
-    };
-    // The lists whose rows take the finger from the list, by screen and list.
-    static const std::vector<std::pair<const char*, const char*>> stillLists = {
-        {"NUiGameMonster sub 9", "NUiScrollView 150 "},  // the monster book
-        {"NUiGameShop", "NUiScrollView 12 "},            // the shop's items
-        {"NUiGameQuest sub 5", "NUiScrollView 377 "},    // the PvP ranking
-        {"NUiGameQuest sub 4", "NUiScrollView 119 "},    // the helpers
-        {"NUiGameGuild sub 2", "NUiScrollView 95 "},     // the guild's list of sub-screen 2
-    };
-    static const std::vector<KnownFault> known = {
-        {"lists that do not scroll: their rows take the finger from the list",
-         "every list of the game: a finger drags it to its last row",
-         [at](const Fault& f) {
-             for (const auto& [where, list] : stillLists)
-                 if (at(f, Fault::StillList, where, list)) return true;
-             return false;
-         }},
-        {"the lobby's party carousel cannot be swiped: the full-screen host pane 225 takes the finger",
-         "a finger swipes the lobby's party carousel to the next party",
-         [at](const Fault& f) { return at(f, Fault::StillList, "NUiGameLobby ", "NUiScrollView 23 "); }},
-        {"the monster screen's party carousel cannot be swiped: its slots take the finger",
-         "the new player's session swipes the monster screen's party carousel",
-         [at](const Fault& f) { return at(f, Fault::StillList, "NUiGameMonster", "NUiScrollView 14 "); }},
-        {"tutorial step 22 locks the game: after a party change no slot takes the long press",
-         "the new player's session changes a party slot and passes step 22",
-         [at](const Fault& f) { return at(f, Fault::Locked, "NUiGameMonster", "tutorial step 22:"); }},
-    };
+    static const std::vector<KnownFault> known = {};
     return known;
 }
 
@@ -317,6 +304,10 @@ bool GameExerciser::Launch() {
         if (HasFatalFailure()) return false;
     }
     ++launches;
+    // What the host was asked before belongs to the program that ended.
+    host.Clear();
+    popups.asked.clear();
+    m_Answered = 0;
     NGameApp::ApplyFrameSize(float(m_Setup.width), float(m_Setup.height));
     if (!m_Setup.newPlayer)
         server->withWorld([](testsupport::StandInWorld& w) {
@@ -357,39 +348,19 @@ bool GameExerciser::Launch() {
     const Rect box = WorldBox(guest);
     const Vec2 at(box.getMidX(), box.getMidY());
     m_Recent.push_back("launch: the guest button");
-    TouchDown(at);
-    Frames(1);
-    TouchUp(at);
+    finger.Tap(at);
     Rest();
     return true;
 }
 
+bool GameExerciser::Restart() {
+    if (Launch()) return true;
+    return Report({Fault::Start, Where(),
+                   "the program does not start again (launch " + std::to_string(launches) + ")"});
+}
+
 void GameExerciser::Frames(int count) {
     session.Step(float(count) / 60.0f);
-}
-
-void GameExerciser::TouchDown(const Vec2& p) {
-    Director* d = Director::getInstance();
-    const Vec2 at = d->convertToUI(p);
-    int id = 1;
-    float x = at.x, y = at.y;
-    d->handleTouchesBegin(1, &id, &x, &y);
-}
-
-void GameExerciser::TouchMove(const Vec2& p) {
-    Director* d = Director::getInstance();
-    const Vec2 at = d->convertToUI(p);
-    int id = 1;
-    float x = at.x, y = at.y;
-    d->handleTouchesMove(1, &id, &x, &y);
-}
-
-void GameExerciser::TouchUp(const Vec2& p) {
-    Director* d = Director::getInstance();
-    const Vec2 at = d->convertToUI(p);
-    int id = 1;
-    float x = at.x, y = at.y;
-    d->handleTouchesEnd(1, &id, &x, &y);
 }
 
 void GameExerciser::Collect(Node* node, const Rect& clip, bool front, std::vector<Target>& out,
@@ -551,11 +522,36 @@ void GameExerciser::Rest() {
     Frames(6);
     // Until the game is idle, or the host waits on the player (a message box) or on its store.
     session.Step(kBusyLimit + 1, [this] {
-        return HostAsks() ||
-               (g_pNIndicator->GetCount() == 0 && g_Http->m_ReservList.empty() &&
-                engine::HttpClient::getInstance()->pendingTransfers() == 0 && !Fading() && !PopUpClosing());
+        return HostAsks() || (g_pNIndicator->GetCount() == 0 && g_Http->m_ReservList.empty() &&
+                              engine::HttpClient::getInstance()->pendingTransfers() == 0 && !Fading() &&
+                              !PopUpClosing() && !ScreenSwitching());
     });
     Frames(6);
+}
+
+void GameExerciser::CheckDrag(const Event& e, NUiScrollView* list, const Vec2& start) {
+    // A list longer than its view on the axis of the drag follows the finger.
+    const Vec2 moved = list->getContentOffset() - start;
+    const engine::Size view = list->getViewSize();
+    const engine::Size content = list->getContainerSize();
+    const float scale = list->getContainer() ? list->getContainer()->getScale() : 1.0f;
+    const bool across = std::abs(e.b.x - e.a.x) > std::abs(e.b.y - e.a.y);
+    const bool longer =
+        across ? content.width * scale > view.width + 2 : content.height * scale > view.height + 2;
+    // Without bounce a list already at its end in the drag's direction stays.
+    const float pull = across ? e.b.x - e.a.x : e.b.y - e.a.y;
+    const float at = across ? start.x : start.y;
+    const float low = across ? list->minContainerOffset().x : list->minContainerOffset().y;
+    const float high = across ? list->maxContainerOffset().x : list->maxContainerOffset().y;
+    const bool room = list->m_bBounce || (pull > 0 ? at < high - 1 : at > low + 1);
+    if (!longer || !room || std::abs(across ? moved.x : moved.y) >= 1 || Tutorial() || Moving(list)) return;
+    const bool taken = list->getTrackedTouchCount() > 0;
+    m_StillFault = std::make_unique<Fault>(Fault{
+        Fault::StillList, Where(),
+        e.what + " (view " + Num(view.width) + " x " + Num(view.height) + ", content " +
+            Num(content.width * scale) + " x " + Num(content.height * scale) +
+            ") did not move under the finger; " +
+            (taken ? "it took the touch" : "it did not take the touch; under the finger:" + Under(e.a))});
 }
 
 void GameExerciser::Play(Event& e) {
@@ -574,52 +570,17 @@ void GameExerciser::Play(Event& e) {
     m_StillFault.reset();
     switch (e.kind) {
         case Event::Tap:
-            TouchDown(e.a);
-            Frames(1);
-            TouchUp(e.a);
+            finger.Tap(e.a);
             break;
         case Event::Press:
-            TouchDown(e.a);
-            Frames(45);
-            TouchUp(e.a);
+            finger.Hold(e.a, 45);
             break;
         case Event::Drag: {
             engine::RefPtr<NUiScrollView> list(m_DragList);
             const Vec2 start = list ? list->getContentOffset() : Vec2();
-            TouchDown(e.a);
-            const bool taken = list && list->getTrackedTouchCount() > 0;
-            Frames(1);
-            constexpr int kSteps = 8;
-            for (int i = 1; i <= kSteps; ++i) {
-                TouchMove(e.a + (e.b - e.a) * (float(i) / kSteps));
-                Frames(1);
-            }
-            if (list && list->getParent()) {
-                // A list longer than its view on the axis of the drag follows the finger.
-                const Vec2 moved = list->getContentOffset() - start;
-                const engine::Size view = list->getViewSize();
-                const engine::Size content = list->getContainerSize();
-                const float scale = list->getContainer() ? list->getContainer()->getScale() : 1.0f;
-                const bool across = std::abs(e.b.x - e.a.x) > std::abs(e.b.y - e.a.y);
-                const bool longer = across ? content.width * scale > view.width + 2
-                                           : content.height * scale > view.height + 2;
-                // Without bounce a list already at its end in the drag's direction stays.
-                const float pull = across ? e.b.x - e.a.x : e.b.y - e.a.y;
-                const float at = across ? start.x : start.y;
-                const float low = across ? list->minContainerOffset().x : list->minContainerOffset().y;
-                const float high = across ? list->maxContainerOffset().x : list->maxContainerOffset().y;
-                const bool room = list->m_bBounce || (pull > 0 ? at < high - 1 : at > low + 1);
-                if (longer && room && std::abs(across ? moved.x : moved.y) < 1 && !Tutorial() &&
-                    !Moving(list.get()))
-                    m_StillFault = std::make_unique<Fault>(
-                        Fault{Fault::StillList, Where(),
-                              e.what + " (view " + Num(view.width) + " x " + Num(view.height) + ", content " +
-                                  Num(content.width * scale) + " x " + Num(content.height * scale) +
-                                  ") did not move under the finger; " +
-                                  (taken ? "it took the touch"
-                                         : "it did not take the touch; under the finger:" + Under(e.a))});
-            }
-            TouchUp(e.b);
+            finger.Slide(e.a, e.b, 8, [&] {
+                if (list && list->getParent()) CheckDrag(e, list.get(), start);
+            });
             break;
         }
         case Event::Back:
@@ -693,7 +654,7 @@ bool GameExerciser::Report(const Fault& f) {
             if (!counted) knownMet.emplace_back(k.name, 1);
             m_Recent.push_back(std::string("known fault: ") + k.name);
             // A locked game is left the only way a player can: a new start.
-            if (f.kind == Fault::Locked) return Launch();
+            if (f.kind == Fault::Locked) return Restart();
             return true;
         }
     WriteLog(f);
@@ -866,7 +827,9 @@ bool GameExerciser::Run(const RunSetup& setup) {
         const std::string place = Where();
         ++places[place.substr(0, place.find(" sub "))];
         const NUiGamePopUpBase* front = FrontPopUp();
-        const bool exitAsked = front && int(front->GetPopUpType()) == 2;
+        // The exit question is the lobby's window or, before the tables are loaded, the host's own box.
+        const bool exitAsked = (front && int(front->GetPopUpType()) == 2) ||
+                               (e.kind == Event::Box && e.arg == eMESSAGEBOX_TYPE_EXIT_GAME);
         Play(e);
         if (!m_Diverged.empty()) {
             ADD_FAILURE() << "the replay left the logged run: " << m_Diverged;
@@ -877,7 +840,7 @@ bool GameExerciser::Run(const RunSetup& setup) {
             if (!exitAsked && !Report({Fault::Ended, before, "the program ended without the exit question"}))
                 return false;
             m_Recent.push_back("the program ended; started again");
-            if (!Launch()) return false;
+            if (!Restart()) return false;
             ++m_Index;
             before = Signature();
             continue;
@@ -889,9 +852,7 @@ bool GameExerciser::Run(const RunSetup& setup) {
         if (m_Quiet >= kQuietLimit || m_Index % kProbeEvery == 0) {
             if (!LockProbe()) return false;
             m_Quiet = 0;
-            if (Director::getInstance()->isEnded()) {
-                if (!Launch()) return false;
-            }
+            if (Director::getInstance()->isEnded() && !Restart()) return false;
         }
         before = Signature();
     }

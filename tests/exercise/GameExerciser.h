@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "support/Finger.h"
 #include "support/LiveGame.h"
 
 namespace engine {
@@ -51,7 +52,7 @@ struct RunSetup {
 
 // A broken invariant.
 struct Fault {
-    enum Kind { Locked, Busy, OffFrame, StillList, Ended };
+    enum Kind { Locked, Busy, OffFrame, StillList, Ended, Start };
     Kind kind;
     std::string where;  // the screen and window in front
     std::string detail;
@@ -97,6 +98,8 @@ private:
     };
 
     bool Launch();
+    // Launch again after the program ended; a start that fails is a fault with its log.
+    bool Restart();
     void Collect(engine::Node* node, const engine::Rect& clip, bool front, std::vector<Target>& out,
                  std::vector<NUiScrollView*>& lists);
     void Gather();
@@ -105,9 +108,8 @@ private:
     void Rest();
     bool HostAsks() const;
     void Frames(int count);
-    void TouchDown(const engine::Vec2& p);
-    void TouchMove(const engine::Vec2& p);
-    void TouchUp(const engine::Vec2& p);
+    // The list a drag was aimed at, with the finger still down at the end of the drag.
+    void CheckDrag(const Event& e, NUiScrollView* list, const engine::Vec2& start);
     std::string Signature();
     std::string Where();
     // After an event: every invariant. False at an unknown fault.
@@ -122,6 +124,7 @@ private:
     int Below(int n) { return n > 0 ? int(rng() % uint64_t(n)) : 0; }
     uint64_t rng();
 
+    testsupport::Finger finger{[this] { Frames(1); }};
     RunSetup m_Setup;
     uint64_t m_State = 0;
     std::vector<Target> m_Targets;

@@ -13,6 +13,7 @@
 #include "model/NGameConfig.h"
 #include "popup/NUiGamePopUpPartyChange.h"
 #include "popup/NUiGamePopUpStageFriend.h"
+#include "support/Finger.h"
 #include "support/TestDirs.h"
 #include "tools/lib/TableWriter.h"
 #include "ui/NUiResizePane.h"
@@ -413,6 +414,46 @@ TEST_F(QuestScreen, HelperChoiceTakesTheFirstHelperATapTakesAnotherAndTheStartCa
     EXPECT_EQ(Last(19).Int("FID"), 502);
     EXPECT_EQ(Last(19).Int("Stage"), 101);
     EXPECT_EQ(Last(19).Int("bFriend"), 0);
+}
+
+// Six helpers in a window of four and a half rows: a finger drags the list until the sixth helper's row
+// stands wholly inside the window, and a tap there takes that helper.
+TEST_F(QuestScreen, AFingerDragsTheHelperListToItsSixthHelper) {
+    FillParty(0);
+    for (int i = 0; i < 6; ++i) {
+        stHelperInfo h(501 + i, 7, false, "H" + std::to_string(i),
+                       stPlayerInfo(1, 10, 0, 0, 0, 0, false, 0, 0, false));
+        g_pNMyInfo->AddHelperInfo(h);
+    }
+    OnStage();
+    quest->SetUiVisible(true);  // as the lobby shows it
+    quest->m_SelectRoundID = 101;
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_READY);
+    quest->OnGoFriendUp(nullptr, 0);
+    ASSERT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_HELPER);
+    Frames(60);
+    NUiScrollHelperList* list = quest->getUiScrollFriend();
+    const engine::Rect window = list->getUiScroll()->worldBoundingBox();
+    auto sixth = [&]() -> stUiHelperListItem* {
+        for (int r = 0; r < list->GetUiListCount(); ++r)
+            if (list->GetRow(r)->getUiPane()->isVisible() && list->GetRow(r)->m_nHelperUID == 506)
+                return list->GetRow(r);
+        return nullptr;
+    };
+    auto inside = [&] {
+        stUiHelperListItem* row = sixth();
+        if (!row) return false;
+        const engine::Rect box = row->getUiPane()->worldBoundingBox();
+        return box.getMinY() >= window.getMinY() - 0.5f && box.getMaxY() <= window.getMaxY() + 0.5f;
+    };
+    ASSERT_FALSE(inside());
+    testsupport::Finger finger([] { Frames(1); });
+    const engine::Vec2 from(window.getMidX(), window.getMinY() + 60);
+    finger.Slide(from, from + engine::Vec2(0, 400), 10);
+    Frames(120);
+    ASSERT_TRUE(inside()) << "the sixth helper cannot be reached";
+    finger.Tap(sixth()->getUiBtn());
+    EXPECT_EQ(g_pNMyInfo->GetSelectHelperInfo()->nUID, 506);
 }
 
 TEST_F(QuestScreen, StartChecksStopBeforeAnyRequest) {

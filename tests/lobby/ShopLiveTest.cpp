@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include "foundation/NFormat.h"
+#include "foundation/NHelper.h"
+#include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
 #include "lobby/NUiGameMail.h"
@@ -13,6 +16,7 @@
 #include "support/LiveGame.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiScrollShop.h"
+#include "ui/NUiText.h"
 
 namespace {
 
@@ -51,6 +55,16 @@ TEST_F(LiveShop, AMailRewardAndAMissionReward) {
     // A gift mail of gold is taken once.
     const int gold = g_pNMyInfo->m_Gold;
     ASSERT_TRUE(Show(eLOBBY_UI_MAIL)) << LastWords();
+    {
+        // The gift says what it brings, and its button what it does.
+        NUiGameMail* mail = Screens()->getUiGameMail();
+        Tap(mail->GetFindTagUi(35 + 6 * 2));
+        const std::string shown = mail->m_Items[0]->getUiTextMsg()->GetText();
+        EXPECT_EQ(shown, NFormat::Str(g_pNTblString->GetString(1740).c_str(),
+                                      NHelper::GetRewardItemNameCount(2, 0, 1000)));
+        EXPECT_EQ(std::string(dynamic_cast<NUiText*>(mail->GetFindTagUi(932))->GetText()),
+                  g_pNTblString->GetString(1741));
+    }
     TakeFirstMail(2);
     EXPECT_EQ(Requests(eHttp_MailGiftRecv).size(), 1u);
     EXPECT_GT(g_pNMyInfo->m_Gold, gold);

@@ -226,18 +226,23 @@ protected:
                 EXPECT_TRUE(Inside(FrameRect(button), frame)) << "button " << Describe(FrameRect(button));
 
         // The boxes are drawn at the size laid out: their colours reach into their corners and along their
-        // edges.
+        // edges, and the outer box's stretched middle keeps its colour up to its edge pieces.
         const Pixels shot = Draw();
-        for (const auto& [rect, r, g, b] :
-             {std::tuple{innerRect, 242, 228, 200}, std::tuple{outerRect, 74, 51, 32}}) {
-            const float left = rect.getMinX() + 5, right = rect.getMaxX() - 6, bottom = rect.getMinY() + 5,
-                        top = rect.getMaxY() - 6, midX = rect.getMidX(), midY = rect.getMidY();
-            for (const auto& [x, y] :
-                 {std::pair{left, bottom}, std::pair{left, top}, std::pair{right, bottom},
-                  std::pair{right, top}, std::pair{midX, bottom}, std::pair{midX, top}, std::pair{left, midY},
-                  std::pair{right, midY}})
-                EXPECT_PIXEL(shot, x, y, r, g, b);
-        }
+        auto edges = [](const Rect& r, float in) {
+            const float left = r.getMinX() + in, right = r.getMaxX() - in - 1, bottom = r.getMinY() + in,
+                        top = r.getMaxY() - in - 1;
+            return std::vector<Vec2>{{left, bottom},      {left, top},           {right, bottom},
+                                     {right, top},        {r.getMidX(), bottom}, {r.getMidX(), top},
+                                     {left, r.getMidY()}, {right, r.getMidY()}};
+        };
+        for (const Vec2& p : edges(innerRect, 5)) EXPECT_PIXEL(shot, p.x, p.y, 242, 228, 200);
+        for (const Vec2& p : edges(outerRect, 5)) EXPECT_PIXEL(shot, p.x, p.y, 74, 51, 32);
+        for (float in : {17.0f, 22.0f})
+            for (const Vec2& p : {Vec2(outerRect.getMinX() + in, outerRect.getMidY()),
+                                  Vec2(outerRect.getMaxX() - in - 1, outerRect.getMidY()),
+                                  Vec2(outerRect.getMinX() + in, outerRect.getMinY() + in),
+                                  Vec2(outerRect.getMaxX() - in - 1, outerRect.getMaxY() - in - 1)})
+                EXPECT_PIXEL(shot, p.x, p.y, 74, 51, 32);
 
         // The glyphs: what the text adds to the picture lies inside the inner box.
         label->setVisible(false);
