@@ -92,17 +92,18 @@ bool StandInTables::Load(const std::string& folder) {
     NTblChart<TblBattleItem> battleItems;
     if (ReadCompiledTable(path("tb_BattleItem.tbl"), battleItems))
         for (int i = 0; i < battleItems.GetCount(); ++i)
-            battleItemPrice[battleItems.GetRecordOrder(i)->nID] = battleItems.GetRecordOrder(i)->nPrice;
+            battleItemPrice[int(battleItems.GetRecordOrder(i)->nID)] = battleItems.GetRecordOrder(i)->nPrice;
     NTblChart<TblGuildSKill> skills;
     if (ReadCompiledTable(path("tb_Guildskill.tbl"), skills))
         for (int i = 0; i < skills.GetCount(); ++i) {
             const TblGuildSKill& r = *skills.GetRecordOrder(i);
-            guildSkills[r.nID] = {r.nPricePoint, r.nPriceCash};
+            guildSkills[int(r.nID)] = {r.nPricePoint, r.nPriceCash};
         }
     NTblChart<TblEvItem> materials;
     if (ReadCompiledTable(path("tb_EvItem.tbl"), materials))
         for (int i = 0; i < materials.GetCount(); ++i)
-            if (materials.GetRecordOrder(i)->nID > 0) evItems.push_back(materials.GetRecordOrder(i)->nID);
+            if (materials.GetRecordOrder(i)->nID > 0)
+                evItems.push_back(int(materials.GetRecordOrder(i)->nID));
     NTblChart<TblPlayerLevel> levels;
     if (ReadCompiledTable(path("tb_PlayerLevel.tbl"), levels))
         for (int i = 0; i < levels.GetCount(); ++i) levelExp.push_back(int(levels.GetRecordOrder(i)->nExp));
