@@ -204,6 +204,27 @@ TEST_F(MonsterScreen, PartySlotsSwapAndTheBoxFillsAChosenSlot) {
     EXPECT_TRUE(BoxSlot(12)->getUiPaneTeam()->isVisible());
 }
 
+// The members no button reaches still do what they are for.
+TEST_F(MonsterScreen, UnboundPartyMembersResetAPartyAndReturnToThePartyPage) {
+    Own({Mon(10, 1), Mon(11, 2)});
+    g_pNMyInfo->SetParyPlayerServerIdxFromServer(0, 0, 10);
+    g_pNMyInfo->SetParyPlayerServerIdxFromServer(0, 1, 11);
+    Make();
+    screen->OnPartySlotResetUp(nullptr, 0);
+    EXPECT_EQ(g_pNMyInfo->GetPartyServerIdx(0, 0), 0);
+    EXPECT_EQ(g_pNMyInfo->GetPartyServerIdx(0, 1), 0);
+    EXPECT_EQ(http.Count(15), 1);
+
+    screen->m_PartyJoinSID = 11;
+    screen->SetSubUiType(2);
+    screen->OnPartyChangeFromPopup();
+    EXPECT_EQ(screen->m_PartyJoinSID, -1);
+    EXPECT_EQ(screen->m_SubUiType, 0);
+    screen->m_SelectPartySlot = 2;
+    screen->OnPartySlotUp(nullptr, 0);
+    EXPECT_EQ(screen->m_SelectPartySlot, -1);
+}
+
 TEST_F(MonsterScreen, RefusedPartyChangeIsUndoneOnTheScreen) {
     Own({Mon(10, 1), Mon(11, 2)});
     g_pNMyInfo->SetParyPlayerServerIdxFromServer(0, 0, 10);
@@ -573,6 +594,7 @@ protected:
             s.sold = w.AddMonster(10, 1)["SID"].asInt();
             w.AddItem(1, 2);
             w.AddItem(6, 1);
+            w.state()["gold"] = 20000;  // an evolution costs more than a new account has
         });
         return s;
     }

@@ -1077,3 +1077,39 @@ TEST_F(QuestScreen, ReplacementMarksAndThePvPWinPlayOnlyWhileTheyMatter) {
     EXPECT_TRUE(winPlays(eGAME_MODE_GUILD_PVP));
     EXPECT_FALSE(winPlays(eGAME_MODE_GUILD_RAID));
 }
+
+namespace {
+
+// A special-world list the title's chain filled is on the map as soon as the screen is made.
+TEST_F(QuestScreen, TheSpecialWorldsKnownBeforeTheScreenIsMadeAreOnItsMapAtOnce) {
+    stSpecialStageInfo gold{500, 90};
+    g_pNMyInfo->AddSpecialStageInfo(gold);
+    engine::RefPtr<NUiGameQuest> fresh(new NUiGameQuest());  // screen roots autorelease themselves
+    ASSERT_TRUE(fresh->Init());
+    ASSERT_EQ(fresh->GetSpecialWorlds().size(), 1u);
+    EXPECT_EQ(fresh->GetSpecialWorlds()[0].id, 500);
+}
+
+// The members no flow reaches: the stage header taps find no button, and a sub-screen's layout pane is
+// shown and hidden by the table of sub-screens.
+TEST_F(QuestScreen, UnboundStageTapsDoNothingAndSubScreenPanesFollowTheirTable) {
+    EXPECT_EQ(quest->GetNormalStageBtnIdx(nullptr), -1);
+    EXPECT_EQ(quest->GetSpecialStageBtnIdx(nullptr), -1);
+    const int sub = quest->m_SubUiType;
+    quest->OnNormalStageUp(nullptr, 0);
+    quest->OnSpecialStageUp(nullptr, 0);
+    EXPECT_EQ(quest->m_SubUiType, sub);
+    const int layoutOf[] = {0, 1, 2, 4, 3, 5, 5, 6, 6, 7, 8, 8};
+    const int layoutTags[] = {520, 1, 17, 116, 166, 374, 424, 28, 474};
+    for (int s = 0; s < 12; ++s) {
+        EXPECT_EQ(NUiGameQuest::GetConvertSubToLayout(char(s)), layoutOf[s]) << s;
+        quest->ShowSubUi(char(s));
+        EXPECT_TRUE(Shown(layoutTags[layoutOf[s]])) << s;
+        quest->CloseSubUi(char(s));
+        EXPECT_FALSE(Shown(layoutTags[layoutOf[s]])) << s;
+    }
+    EXPECT_EQ(NUiGameQuest::GetConvertSubToLayout(char(12)), -1);
+    EXPECT_EQ(NUiGameQuest::GetConvertSubToLayout(char(-1)), -1);
+}
+
+}  // namespace

@@ -20,10 +20,13 @@ public:
         const engine::Size size = node->getContentSize();
         return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
     }
-    // Down at `from`, over to `to` in `steps` even moves, lifted there.
-    void Slide(const engine::Vec2& from, const engine::Vec2& to, int steps) {
+    // Down at `from`, over to `to` in `steps` even moves, lifted there; `beforeLift` sees the game with
+    // the finger still down at the end of the slide.
+    void Slide(const engine::Vec2& from, const engine::Vec2& to, int steps,
+               const std::function<void()>& beforeLift = {}) {
         Report(kDown, from);
         for (int step = 1; step <= steps; ++step) Report(kMove, from + (to - from) * (float(step) / steps));
+        if (beforeLift) beforeLift();
         Report(kUp, to);
     }
     void Tap(const engine::Vec2& at) { Slide(at, at, 0); }
