@@ -19,6 +19,7 @@
 #include "popup/NUiGamePopUpMgr.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiHelper.h"
+#include "ui/NUiNode.h"
 #include "ui/NUiPane.h"
 #include "ui/NUiProgressBar.h"
 #include "ui/NUiScrollView.h"
@@ -117,7 +118,11 @@ bool NUiGameLobby::Init() {
     m_UiTip.setUiBg(dynamic_cast<NUiResizePane*>(GetFindTagUi(228)));
     m_UiTip.setUiText(Text(229));
     if (NUiPane* tip = m_UiTip.getUiPane()) tip->setVisible(false);
-    if ((m_UiMenuBar.pane = GetFindTagUi(202))) m_UiMenuBar.home = m_UiMenuBar.pane->getPosition();
+    if ((m_UiMenuBar.pane = GetFindTagUi(202))) {
+        // On a frame taller than the design the bar stands on the window's bottom edge, not above the band.
+        m_UiMenuBar.pane->setPositionY(m_UiMenuBar.pane->getPositionY() - NUiNode::FrameBands().height);
+        m_UiMenuBar.home = m_UiMenuBar.pane->getPosition();
+    }
     InitPartyPages();
 
     NMyInfo* me = g_pNMyInfo;

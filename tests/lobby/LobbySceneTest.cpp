@@ -5,6 +5,7 @@
 #include "LobbyScreenTest.h"
 #include "anim/NSpriteTexture.h"
 #include "app/bridge/NIndicator.h"
+#include "app/shell/NGameApp.h"
 #include "app/shell/NLobbyScene.h"
 #include "battle/NParticle.h"
 #include "engine/base/Clock.h"
@@ -481,6 +482,25 @@ TEST_F(LobbyScene, GuildButtonsThatCannotStartShowTheLobbyTipAboveThemselves) {
         EXPECT_FALSE(tip->isVisible());
     }
     EXPECT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_GUILD_PVP_RANK);
+}
+
+}  // namespace
+
+namespace {
+
+// On a frame taller than the design the lobby's screens are centred between two bands; the menu bar stands
+// on the window's bottom edge, as on the design's own frame, with its buttons on the frame.
+TEST_F(LobbyScene, OnATallerFrameTheMenuBarStandsOnTheWindowsBottomEdge) {
+    NGameApp::ApplyFrameSize(540, 1080);
+    Start();
+    Frames(60);
+    NUiPane* bar = lobby->GetFindTagUi(202);
+    ASSERT_NE(bar, nullptr);
+    const engine::Director* d = engine::Director::getInstance();
+    EXPECT_NEAR(bar->worldBoundingBox().getMinY(), d->getVisibleOrigin().y, 0.5f);
+    for (int tag : {203, 222})
+        EXPECT_GE(lobby->GetFindTagUi(tag)->worldBoundingBox().getMinY(), d->getVisibleOrigin().y) << tag;
+    NGameApp::ApplyFrameSize(600, 960);
 }
 
 }  // namespace
