@@ -57,9 +57,12 @@ void HostOverlay::update(float dt) {
     if (!m_host) return;
     m_host->AdvanceBoxes(dt);
     ShowBox();
-    // A countdown's text changes while its box shows.
-    if (m_box && m_boxLabels.size() > 1 && m_boxLabels[1]->getString() != m_host->GetPendingBoxData().text)
-        m_boxLabels[1]->setString(m_host->GetPendingBoxData().text);
+    // A countdown's text changes while its box shows (compared with the text given, not the one shown,
+    // which may be cut).
+    if (m_box && m_boxLabels.size() > 1 && m_boxText != m_host->GetPendingBoxData().text) {
+        m_boxText = m_host->GetPendingBoxData().text;
+        m_boxLabels[1]->setString(m_boxText);
+    }
     bool busy = m_host->IsSpinnerShown();
     if (busy != m_spinner->isVisible()) {
         m_spinner->setVisible(busy);
@@ -102,6 +105,7 @@ void HostOverlay::ShowBox() {
     addChild(dim, 10);
     m_box = dim;
     const float w = std::min(win.width - 40, 520.0f), x0 = (win.width - w) / 2;
+    m_boxText = box.text;
     auto* text = LabelTTF::create(box.text, "", 24, Size(w - 40, 0), TextHAlignment::CENTER);
     float textH = text->getContentSize().height;
     // Title, gaps and buttons take the rest: a longer text is cut after the lines that fit, with "...".
