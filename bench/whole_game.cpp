@@ -32,6 +32,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/widgets/ParticleSystem.h"
 #include "foundation/NTbl.h"
 #include "model/NAccountRecord.h"
 #include "model/NGameConfig.h"
@@ -342,6 +343,7 @@ void BattleFrames(benchmark::State& state, int particles, int skills, const char
     int64_t battles = 1, afterResult = 0;
     FrameCounts counts;
     int64_t frames = 0;
+    unsigned particlesMax = 0;
     size_t liveParticles = 0, liveSkills = 0;
     for (auto _ : state) {
         if (particles || skills) {
@@ -353,6 +355,7 @@ void BattleFrames(benchmark::State& state, int particles, int skills, const char
         }
         DrawnFrame();
         counts.Add();
+        particlesMax = std::max(particlesMax, engine::ParticleSystem::getLiveParticleTotal());
         if (++frames == 120) {
             // Two seconds into the play measured, outside the timing.
             state.PauseTiming();
@@ -374,6 +377,7 @@ void BattleFrames(benchmark::State& state, int particles, int skills, const char
     state.counters["battles"] = static_cast<double>(battles);
     state.counters["frames_after_result"] = static_cast<double>(afterResult);
     counts.Report(state);
+    state.counters["particles_alive_max"] = particlesMax;
     if (particles || skills) {
         state.counters["particle_effects"] = static_cast<double>(liveParticles);
         state.counters["skill_effects"] = static_cast<double>(liveSkills);
