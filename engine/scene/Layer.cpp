@@ -28,14 +28,16 @@ Layer::~Layer() {
     }
 }
 
+// Switched off while running, the layer is held in its place rather than unregistered: registering it
+// again would put it in front of everything registered since, its own children included, and a view
+// switched off and on would then take every touch meant for the widgets inside it.
 void Layer::setTouchEnabled(bool on) {
     if (m_touchEnabled == on) return;
     m_touchEnabled = on;
     if (!m_running) return;
-    if (on)
-        registerWithTouchDispatcher();
-    else
-        unregisterWithTouchDispatcher();
+    TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
+    if (dispatcher->setDelegateHeld(this, !on)) return;
+    if (on) registerWithTouchDispatcher();
 }
 
 void Layer::setTouchPriority(int priority) {
@@ -67,7 +69,8 @@ void Layer::onEnter() {
 }
 
 void Layer::onExit() {
-    if (m_touchEnabled) unregisterWithTouchDispatcher();
+    // Also a layer held in its place while switched off.
+    unregisterWithTouchDispatcher();
     if (m_keypadEnabled) Director::getInstance()->getKeyDispatcher()->removeDelegate(this);
     Node::onExit();
 }

@@ -40,9 +40,25 @@ void TouchDispatcher::removeAllDelegates() {
     m_entries.clear();
 }
 
+bool TouchDispatcher::setDelegateHeld(TouchDelegate* delegate, bool held) {
+    for (auto& entry : m_entries)
+        if (entry->delegate == delegate) {
+            entry->held = held;
+            return true;
+        }
+    return false;
+}
+
 bool TouchDispatcher::isRegistered(const TouchDelegate* delegate) const {
-    return std::any_of(m_entries.begin(), m_entries.end(),
-                       [delegate](const std::shared_ptr<Entry>& e) { return e->delegate == delegate; });
+    return std::any_of(m_entries.begin(), m_entries.end(), [delegate](const std::shared_ptr<Entry>& e) {
+        return e->delegate == delegate && !e->held;
+    });
+}
+
+bool TouchDispatcher::isHeld(const TouchDelegate* delegate) const {
+    return std::any_of(m_entries.begin(), m_entries.end(), [delegate](const std::shared_ptr<Entry>& e) {
+        return e->delegate == delegate && e->held;
+    });
 }
 
 void TouchDispatcher::handleTouches(Phase phase, int count, const int ids[], const Vec2 points[],
@@ -73,7 +89,7 @@ void TouchDispatcher::handleTouches(Phase phase, int count, const int ids[], con
     std::vector<std::shared_ptr<Entry>> receivers = m_entries;
     for (auto& entry : receivers) {
         if (set.empty()) break;
-        if (!entry->alive) continue;
+        if (!entry->alive || entry->held) continue;
         TouchDelegate* d = entry->delegate;
         switch (phase) {
             case Phase::Began:

@@ -32,7 +32,13 @@ public:
     void addDelegate(TouchDelegate* delegate, int priority = 0);
     void removeDelegate(TouchDelegate* delegate);
     void removeAllDelegates();
+    // A held receiver keeps its place but is offered nothing until it is let go again; false for one that
+    // is not registered. Switching a receiver off and on this way never moves it in front of receivers
+    // registered after it (the widgets inside a view stay in front of the view).
+    bool setDelegateHeld(TouchDelegate* delegate, bool held);
+    // Registered and not held.
     bool isRegistered(const TouchDelegate* delegate) const;
+    bool isHeld(const TouchDelegate* delegate) const;
     size_t delegateCount() const { return m_entries.size(); }
 
     // While off, events are dropped (the touches are still tracked).
@@ -50,6 +56,7 @@ private:
         TouchDelegate* delegate;
         int priority;
         bool alive = true;
+        bool held = false;
     };
     std::vector<std::shared_ptr<Entry>> m_entries;
     std::map<int, RefPtr<Touch>> m_touches;

@@ -242,6 +242,10 @@ void NHttpConnector::RecvLoginAccountAck(NJson::Value& root) {
     }
     if (result != 1) {
         g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(1), 1284);
+        // A refused stored account left the title with no way in: the log-in window comes back, so the
+        // player can try again or choose another way (the stored account is kept).
+        if (NTitleScene* title = NTitleScene::GetRunningTitle())
+            title->SetTitleState(NTitleScene::eTITLE_STATE_LOGIN_SELECT);
         return;
     }
     NMyInfo* me = g_pNMyInfo;

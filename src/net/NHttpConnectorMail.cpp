@@ -341,6 +341,8 @@ void NHttpConnector::RecvCouponAck(NJson::Value& root) {
             SendMailListReq();
             if (g_pNPopUpMgr->GetPopUp(PopUp(kCouponPopUp)) && !m_CouponCode.empty())
                 g_pNLogMgr->LogCouponUse(m_CouponCode.c_str());
+            // A used code is spent: the window would only offer it again to be told it is used.
+            g_pNPopUpMgr->ClosePopUp(PopUp(kCouponPopUp));
             break;
         case -1:
             Message(1562);
@@ -379,6 +381,7 @@ void NHttpConnector::RecvVorlaCouponAck(NJson::Value& root) {
         Message(1561);
         SendMailListReq();
         RefreshMailBadge();
+        g_pNPopUpMgr->ClosePopUp(PopUp(kCouponPopUp));
     } else {
         Message(code == 3100 ? 1563 : 1562);
     }

@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kTopTag = 63;
+constexpr int kBackTag = 64;
 constexpr int kPageTags[NUiGamePopUpCharSelect::kPageCount] = {1, 16, 39};
 constexpr float kMinDrag = 10.0f;
 constexpr float kStep = 0.2f;
@@ -111,7 +112,7 @@ void NUiGamePopUpCharSelect::CustomizeByType() {
         m_EditNick->setPosition(300, 480);
     }
 
-    bind(64, &NUiGamePopUpCharSelect::OnBackUp);
+    bind(kBackTag, &NUiGamePopUpCharSelect::OnBackUp);
     bind(12, &NUiGamePopUpCharSelect::OnNickKeyBoardBtnUp);
     bind(8, &NUiGamePopUpCharSelect::OnNickDoneBtnUp);
     bind(24, &NUiGamePopUpCharSelect::OnSelectBtnUp);
@@ -199,6 +200,8 @@ void NUiGamePopUpCharSelect::OnGoWelcome() {
     if (m_UiPaneConfirmMsgLayout) m_UiPaneConfirmMsgLayout->setVisible(false);
     if (m_UiPaneWelcomeMsgLayout) m_UiPaneWelcomeMsgLayout->setVisible(true);
     if (m_UiPaneTopLayout) m_UiPaneTopLayout->setVisible(false);
+    // The starter is taken: no way back to the pages that chose it.
+    if (NUiPane* back = GetFindTagUi(kBackTag)) back->setVisible(false);
 }
 
 // The field's hint (tag 14) shows only while nothing is typed, so the name is never drawn over it.

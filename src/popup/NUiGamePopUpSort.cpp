@@ -1,5 +1,6 @@
 #include "popup/NUiGamePopUpSort.h"
 
+#include "engine/scene/Director.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameFriend.h"
 #include "lobby/NUiGameLobbyMgr.h"
@@ -63,6 +64,19 @@ void NUiGamePopUpSort::PlaceAt(NUiPane* box, NUiButton* opener) {
     engine::Vec2 world = opener->getParent()->convertToWorldSpace(opener->getPosition());
     world.y += opener->getContentSize().height * opener->getAnchorPoint().y;
     box->setPosition(box->getParent()->convertToNodeSpace(world));
+    // An opener near an edge of the frame: the picker moves in so that every option stays on the frame.
+    const engine::Director* d = engine::Director::getInstance();
+    const engine::Rect frame(d->getVisibleOrigin(), d->getVisibleSize());
+    const engine::Rect placed = box->worldBoundingBox();
+    auto inward = [](float low, float high, float frameLow, float frameHigh) {
+        if (high - low > frameHigh - frameLow) return frameHigh - high;  // taller than the frame: top first
+        if (high > frameHigh) return frameHigh - high;
+        if (low < frameLow) return frameLow - low;
+        return 0.0f;
+    };
+    const engine::Vec2 shift(inward(placed.getMinX(), placed.getMaxX(), frame.getMinX(), frame.getMaxX()),
+                             inward(placed.getMinY(), placed.getMaxY(), frame.getMinY(), frame.getMaxY()));
+    if (shift != engine::Vec2()) box->setPosition(box->getParent()->convertToNodeSpace(world + shift));
 }
 
 bool NUiGamePopUpSort::Init(eUI_POPUP_TYPE type) {

@@ -375,8 +375,10 @@ void NUiPane::SetEatTouch(bool on) {
 
 void NUiPane::SetResetTouch() {
     if (isTouchEnabled()) {
+        // The switch drops what the widget tracked; the new registration brings it to the front.
         setTouchEnabled(false);
         setTouchEnabled(true);
+        if (isRunning()) registerWithTouchDispatcher();
     }
     for (engine::Node* child : std::vector<engine::Node*>(getChildren())) {
         if (child->getTag() < 0) {

@@ -22,7 +22,10 @@
 #include "foundation/NTbl.h"
 #include "net/NHttpConnector.h"
 #include "net/NJsonText.h"
+#include "popup/NUiGamePopUpBase.h"
+#include "popup/NUiGamePopUpMgr.h"
 #include "support/AimedShot.h"
+#include "support/Finger.h"
 #include "support/SampleBattle.h"
 #include "tools/lib/AnswerWriter.h"
 #include "ui/NUiButton.h"
@@ -338,6 +341,31 @@ TEST_F(SampleBattlePlayTest, DuelOpponentsStandClearOfTheHeaderAndTheirBar) {
         EXPECT_FALSE(box.intersectsRect(header)) << i;
         EXPECT_FALSE(box.intersectsRect(bar)) << i;
     }
+}
+
+// A duel has no pause window: the back key asks the game's exit question, and its words say that the
+// confirm ends the game (the battle then counts as lost).
+TEST_F(SampleBattlePlayTest, TheDuelsBackKeyAsksToExitTheGameAndItsConfirmEndsIt) {
+    Party({1, 4, 7});
+    Frames(1);
+    NJson::Value answer = testsupport::AnswerWriter::Result(
+        {"Result", "1", "GameKey", "pvp-key", "FID", "77", "NickName", "Rival", "Score", "12"});
+    NJson::Value monsters(NJson::arrayValue);
+    for (const char* species : {"2", "5", "8"})
+        monsters.append(testsupport::AnswerWriter::Result({"nID", species, "Lev", "5"}));
+    answer["MONSTER"] = monsters;
+    g_Http->parsing(eHttp_PvPStart + 1, NJsonWriteStyled(answer), false);
+    ASSERT_TRUE(UntilAim()) << "state " << State();
+    engine::Director::getInstance()->handleKeyBack();
+    Frames(30);
+    auto* question = g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(2));
+    ASSERT_NE(question, nullptr);
+    const std::string words = Text(question, 5);
+    EXPECT_EQ(words, g_pNTblString->GetString(1703));
+    EXPECT_NE(words.find("Exit the game"), std::string::npos) << words;
+    testsupport::Finger finger([this] { Frames(1); });
+    finger.Tap(question->GetFindTagUi(6));
+    EXPECT_TRUE(engine::Director::getInstance()->isEnded());
 }
 
 TEST_F(SampleBattlePlayTest, ALongPressOnASlotShowsTheUnitsSkills) {

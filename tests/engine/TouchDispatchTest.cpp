@@ -151,34 +151,75 @@ TEST_F(TouchDispatchTest, DispatchOffDropsEventsButKeepsTracking) {
     EXPECT_EQ(log, (std::vector<std::string>{"r:1"}));
 }
 
-TEST_F(TouchDispatchTest, ChildLayersAreOfferedTouchesBeforeTheirParents) {
-    struct ClaimLayer : Layer {
-        std::string name;
-        std::vector<std::string>* log;
-        void touchesBegan(TouchSet& touches) override {
-            log->push_back(name);
-            touches.removeObject(touches.anyObject());
-        }
-    };
-    Director* d = Director::getInstance();
-    auto make = [&](const char* name) {
+namespace {
+
+// A layer that logs its name for each touch-down it is offered and claims the touch.
+struct ClaimLayer : Layer {
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    void touchesBegan(TouchSet& touches) override {
+        log->push_back(name);
+        touches.removeObject(touches.anyObject());
+    }
+    static ClaimLayer* make(const char* name, std::vector<std::string>* log) {
         auto* l = new ClaimLayer();
         l->init();
         l->autorelease();
         l->name = name;
-        l->log = &log;
+        l->log = log;
         l->setTouchEnabled(true);
         return l;
-    };
-    Scene* scene = Scene::create();
-    ClaimLayer* parent = make("parent");
-    ClaimLayer* child = make("child");
-    parent->addChild(child);
-    scene->addChild(parent);
-    d->runWithScene(scene);
-    d->mainLoop(0.016f);
-    int ids[2] = {1, 2};
-    float xs[2] = {5, 6}, ys[2] = {5, 6};
-    d->handleTouchesBegin(2, ids, xs, ys);
+    }
+};
+
+// Runs a scene of a parent layer with a child layer; a touch-down is offered to both in turn.
+struct ParentAndChild {
+    ClaimLayer* parent;
+    ClaimLayer* child;
+    explicit ParentAndChild(std::vector<std::string>* log)
+        : parent(ClaimLayer::make("parent", log)), child(ClaimLayer::make("child", log)) {
+        parent->addChild(child);
+        Scene* scene = Scene::create();
+        scene->addChild(parent);
+        Director::getInstance()->runWithScene(scene);
+        Director::getInstance()->mainLoop(0.016f);
+    }
+    // Two fingers down at once: each layer claims one.
+    static void TwoFingers() {
+        int ids[2] = {1, 2};
+        float xs[2] = {5, 6}, ys[2] = {5, 6};
+        Director::getInstance()->handleTouchesBegin(2, ids, xs, ys);
+        Director::getInstance()->handleTouchesEnd(2, ids, xs, ys);
+    }
+};
+
+}  // namespace
+
+TEST_F(TouchDispatchTest, ChildLayersAreOfferedTouchesBeforeTheirParents) {
+    ParentAndChild layers(&log);
+    ParentAndChild::TwoFingers();
     EXPECT_EQ(log, (std::vector<std::string>{"child", "parent"}));
+}
+
+// A view switched off and on again (the monster screen's party pages while a slot is chosen) must not come
+// in front of the widgets inside it, nor of what opened after it.
+TEST_F(TouchDispatchTest, ALayerSwitchedOffAndOnKeepsItsPlaceBehindItsChildren) {
+    ParentAndChild layers(&log);
+    TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
+    layers.parent->setTouchEnabled(false);
+    EXPECT_FALSE(dispatcher->isRegistered(layers.parent));
+    ParentAndChild::TwoFingers();
+    EXPECT_EQ(log, (std::vector<std::string>{"child"})) << "a switched-off layer is offered nothing";
+
+    log.clear();
+    layers.parent->setTouchEnabled(true);
+    EXPECT_TRUE(dispatcher->isRegistered(layers.parent));
+    ParentAndChild::TwoFingers();
+    EXPECT_EQ(log, (std::vector<std::string>{"child", "parent"}));
+
+    // Leaving the scene while switched off leaves nothing registered behind.
+    layers.parent->setTouchEnabled(false);
+    layers.parent->removeFromParent();
+    EXPECT_FALSE(dispatcher->isHeld(layers.parent));
+    EXPECT_FALSE(dispatcher->isRegistered(layers.child));
 }

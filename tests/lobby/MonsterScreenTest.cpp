@@ -7,10 +7,17 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
+#include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
 #include "lobby/NUiGameMonster.h"
+#include "popup/NUiGamePopUpBase.h"
 #include "popup/NUiGamePopUpInfo.h"
+#include "popup/NUiGamePopUpMgr.h"
+#include "popup/NUiGamePopUpTutorial.h"
+#include "support/Finger.h"
 #include "support/LiveGame.h"
+#include "ui/NUiResizePane.h"
+#include "ui/NUiScrollView.h"
 #include "ui/NUiText.h"
 
 namespace {
@@ -195,6 +202,27 @@ TEST_F(MonsterScreen, PartySlotsSwapAndTheBoxFillsAChosenSlot) {
     TapParty(0);
     EXPECT_EQ(BoxSlot(12)->m_CharSlotUi.getUiPane()->getColor(), (engine::Color3B{122, 122, 122}));
     EXPECT_TRUE(BoxSlot(12)->getUiPaneTeam()->isVisible());
+}
+
+// The members no button reaches still do what they are for.
+TEST_F(MonsterScreen, UnboundPartyMembersResetAPartyAndReturnToThePartyPage) {
+    Own({Mon(10, 1), Mon(11, 2)});
+    g_pNMyInfo->SetParyPlayerServerIdxFromServer(0, 0, 10);
+    g_pNMyInfo->SetParyPlayerServerIdxFromServer(0, 1, 11);
+    Make();
+    screen->OnPartySlotResetUp(nullptr, 0);
+    EXPECT_EQ(g_pNMyInfo->GetPartyServerIdx(0, 0), 0);
+    EXPECT_EQ(g_pNMyInfo->GetPartyServerIdx(0, 1), 0);
+    EXPECT_EQ(http.Count(15), 1);
+
+    screen->m_PartyJoinSID = 11;
+    screen->SetSubUiType(2);
+    screen->OnPartyChangeFromPopup();
+    EXPECT_EQ(screen->m_PartyJoinSID, -1);
+    EXPECT_EQ(screen->m_SubUiType, 0);
+    screen->m_SelectPartySlot = 2;
+    screen->OnPartySlotUp(nullptr, 0);
+    EXPECT_EQ(screen->m_SelectPartySlot, -1);
 }
 
 TEST_F(MonsterScreen, RefusedPartyChangeIsUndoneOnTheScreen) {
@@ -566,6 +594,7 @@ protected:
             s.sold = w.AddMonster(10, 1)["SID"].asInt();
             w.AddItem(1, 2);
             w.AddItem(6, 1);
+            w.state()["gold"] = 20000;  // an evolution costs more than a new account has
         });
         return s;
     }
@@ -686,6 +715,134 @@ TEST_F(LiveMonster, PartyEnhanceEvolveAndSellAgreeWithTheServer) {
         EXPECT_GT(g_pNMyInfo->m_Gold, before);
         EXPECT_EQ(g_pNMyInfo->m_Gold, ServerState()["gold"].asInt());
         EXPECT_EQ(BoxButton(sid.sold), nullptr);
+    }
+}
+
+// The party slots and pages as a finger meets them: after a slot is changed from the box the slots still
+// answer taps and long presses (the pages' view, switched off while a slot is chosen, must not come back
+// in front of them), the leader step that follows is passed by its long press, and a drag turns the pages.
+TEST_F(LiveMonster, AFingerChangesASlotPassesTheLeaderStepAndTurnsThePages) {
+    const Sids sid = Prepare();
+    server->withWorld([](testsupport::StandInWorld& w) {
+        SeeEveryTutorial(w);
+        NJson::Value seen(NJson::arrayValue);
+        for (const NJson::Value& step : w.state()["tutorials"])
+            if (step.asInt() != 22) seen.append(step);
+        w.state()["tutorials"] = seen;
+    });
+    ASSERT_TRUE(EnterLobby());
+    g_pNLobby->GetUiGameLobbyMgr()->SetLobbyUiVisible(eLOBBY_UI_MONSTER, false);
+    ASSERT_TRUE(Step(3, [] { return Screen() && Screen()->isVisible(); })) << LastWords();
+    ASSERT_TRUE(Settle());
+    testsupport::Finger finger([this] { Step(1.0f / 60); });
+    auto slot = [](int s) { return testsupport::Finger::Centre(Screen()->GetSelectPartyCharBtn(s)); };
+    auto tutorial = [] {
+        auto* t = dynamic_cast<NUiGamePopUpTutorial*>(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(43)));
+        return t && t->IsShow() && !t->IsClosing() ? t : nullptr;
+    };
+
+    finger.Tap(slot(0));
+    ASSERT_EQ(Screen()->m_SubUiType, 1) << "the first slot did not take the tap";
+    NUiButton* member = BoxButton(sid.member);
+    ASSERT_NE(member, nullptr);
+    finger.Tap(member);
+    ASSERT_TRUE(Step(3, [&] { return tutorial() != nullptr; })) << "no leader step" << LastWords();
+    EXPECT_EQ(Screen()->m_SubUiType, 0);
+    EXPECT_EQ(g_pNMyInfo->GetPartyServerIdx(0, 0), sid.member);
+    ASSERT_EQ(int(tutorial()->GetTutorialType()), 22);
+
+    // The step waits for the leader's long press through its hole; nothing else closes it.
+    const engine::Rect hole = tutorial()->GetHole();
+    const engine::Vec2 inHole = tutorial()->convertToWorldSpace(
+        hole.origin + engine::Vec2(hole.size.width / 2, hole.size.height / 2));
+    finger.Tap(inHole);
+    EXPECT_NE(tutorial(), nullptr) << "a tap closed the long-press step";
+    finger.Hold(inHole, 60);
+    ASSERT_TRUE(Step(2, [&] { return tutorial() == nullptr; }))
+        << "the long press did not pass" << LastWords();
+    ASSERT_NE(Card(), nullptr) << "the long press opened no card";
+    EXPECT_EQ(Card()->GetInfo().nServerIdx, sid.member);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(g_pNMyInfo->AlreadyTutorial(22));
+    EXPECT_EQ(RequestCount(eHttp_AlreadyTutorial), 1u) << "the step was not reported done";
+    finger.Tap(Card()->GetFindTagUi(12));
+    // Until its close has played, the card takes every touch.
+    auto cardGone = [] {
+        for (engine::Node* child : g_pNPopUpMgr->getChildren())
+            if (auto* p = dynamic_cast<NUiGamePopUpBase*>(child); p && int(p->GetPopUpType()) == 6)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(Step(2, cardGone)) << "the card did not close" << LastWords();
+
+    // The slots keep answering after the change.
+    finger.Tap(slot(1));
+    EXPECT_EQ(Screen()->m_SubUiType, 1) << "the slots went dead after the change";
+    finger.Tap(slot(1));
+    EXPECT_EQ(Screen()->m_SubUiType, 0);
+
+    // A drag to the left turns to the second party, one to the right back to the first.
+    NUiScrollView* pages = Screen()->getUiScrollParty();
+    const engine::Vec2 middle = testsupport::Finger::Centre(pages);
+    const size_t selects = RequestCount(eHttp_SelectParty);
+    finger.Slide(middle, middle - engine::Vec2(270, 0), 10);
+    ASSERT_TRUE(Step(2, [] { return g_pNMyInfo->GetSelectPartyIdx() == 1; }))
+        << "the drag did not turn the page";
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(RequestCount(eHttp_SelectParty), selects + 1);
+    EXPECT_EQ(ServerState()["party"].asInt(), 1);
+    finger.Slide(middle, middle + engine::Vec2(270, 0), 10);
+    EXPECT_TRUE(Step(2, [] { return g_pNMyInfo->GetSelectPartyIdx() == 0; })) << "the page did not turn back";
+}
+
+}  // namespace
+
+namespace {
+
+// The book of every species, opened from the lobby's book button and dragged by a finger to its end: the
+// last species comes into the list's window, and every row drawn lies on the list's background.
+TEST_F(LiveMonster, AFingerDragsTheBookToItsLastSpeciesOverItsBackground) {
+    server->withWorld([](testsupport::StandInWorld& w) {
+        SeeEveryTutorial(w);
+        FillFirstParty(w);
+    });
+    ASSERT_TRUE(EnterLobby());
+    ASSERT_TRUE(Settle());
+    testsupport::Finger finger([this] { Step(1.0f / 60); });
+    if (NUiGamePopUpBase* days = g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(39)))
+        finger.Tap(days->GetFindTagUi(4));
+    ASSERT_TRUE(Settle());
+    finger.Tap(g_pNLobby->GetUiGameLobbyMgr()->getUiGameLobby()->GetFindTagUi(5));
+    ASSERT_TRUE(Step(3, [] { return Screen() && Screen()->isVisible() && Screen()->m_SubUiType == 9; }))
+        << LastWords();
+    ASSERT_TRUE(Settle());
+    NUiScrollView* view = Screen()->getUiScrollBox();
+    const engine::Rect window = view->worldBoundingBox();
+    const engine::Rect ground = Screen()->getUiResizeBoxBg()->worldBoundingBox();
+    const int last = g_pNTblChar->GetRecordOrder(g_pNTblChar->GetCount() - 1)->nID;
+    auto lastShown = [&] {
+        for (int r = 0; r < NUiGameMonster::kBoxRowCount; ++r)
+            for (int c = 0; c < stBoxItem::kSlotCount; ++c)
+                if (Screen()->GetBoxSlotIdx(r, c) == last) {
+                    const engine::Rect box =
+                        Screen()->GetBoxItem(r)->m_Slot[c].m_CharSlotUi.getUiPane()->worldBoundingBox();
+                    return window.containsPoint(engine::Vec2(box.getMidX(), box.getMidY()));
+                }
+        return false;
+    };
+    ASSERT_FALSE(lastShown());
+    const engine::Vec2 from(window.getMidX(), window.getMinY() + 40);
+    for (int k = 0; k < 6 && !lastShown(); ++k) {
+        finger.Slide(from, from + engine::Vec2(0, 400), 10);
+        Step(2);
+    }
+    EXPECT_TRUE(lastShown()) << "the book did not move to its last species";
+    for (int r = 0; r < NUiGameMonster::kBoxRowCount; ++r) {
+        NUiPane* row = Screen()->GetBoxItem(r)->getUiPane();
+        const engine::Rect box = row->worldBoundingBox();
+        if (!row->isVisible() || !box.intersectsRect(window)) continue;
+        const float top = std::min(box.getMaxY(), window.getMaxY());
+        EXPECT_LE(top, ground.getMaxY()) << "row " << r << " is drawn above the list's background";
     }
 }
 

@@ -319,6 +319,47 @@ TEST_F(GuildScreenTest, GuildLifeThroughTheAnswers) {
     EXPECT_TRUE(Shown(screen->getUiPaneRankTip()));
 }
 
+// A finger on a button that lies on a list row acts once: the row's own button under it stays up.
+TEST_F(GuildScreenTest, AFingerOnARowsButtonSendsOnlyThatButtonsRequest) {
+    JoinAs(Role::Master);
+    Waiting(300);
+    NUiGameGuild* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    Frames(30);
+    Tap(screen->GetFindTagUi(149));
+    Frames(30);
+    auto* applicant = screen->getScrollApproval()->GetRow(0);
+    ASSERT_NE(applicant, nullptr);
+    struct Case {
+        const char* what;
+        NUiPane* button;
+        std::vector<int> sent;
+    } cases[] = {
+        {"accept", applicant->getUiBtnYes(), {163}},
+        {"refuse", applicant->getUiBtnNo(), {163}},
+        {"applicant's row", applicant->getUiBtn(), {155}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        http.requests.clear();
+        Slide(c.button, 0, 0, 0);
+        Frames(2);
+        EXPECT_EQ(Sent(), c.sent);
+        // An answer that changes nothing lets the next tap through the busy indicator.
+        if (!c.sent.empty()) http.AnswerLast(c.sent.back(), Obj({"Result", "0"}));
+        Frames(2);
+    }
+    http.requests.clear();
+    Tap(screen->GetFindTagUi(141));  // my guild with its members
+    Frames(30);
+    auto* member = screen->getScrollMember()->GetRow(1);
+    ASSERT_NE(member, nullptr);
+    http.requests.clear();
+    Slide(member->getUiBtnInfo(), 0, 0, 0);
+    Frames(2);
+    EXPECT_EQ(Sent(), std::vector<int>{155});
+}
+
 TEST_F(GuildScreenTest, NamesAndNoticesAreBoundedAndMaskedBeforeTheyGo) {
     testsupport::TblFixture<TblProhibit> words(2);
     TblProhibit& w = words.Add();

@@ -1,14 +1,21 @@
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "LobbyScreenTest.h"
 #include "app/bridge/NWebView.h"
+#include "engine/widgets/EditBox.h"
 #include "lobby/NLobby.h"
+#include "lobby/NUiGameLobby.h"
+#include "lobby/NUiGameLobbyMgr.h"
 #include "lobby/NUiGameOption.h"
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"
 #include "net/NHttpTransport.h"
 #include "popup/NUiGamePopUpBase.h"
+#include "popup/NUiGamePopUpMgr.h"
+#include "support/Finger.h"
+#include "support/LiveGame.h"
 #include "ui/NUiResizePane.h"
 #include "ui/NUiScrollView.h"
 
@@ -262,6 +269,70 @@ TEST_F(OptionTest, NoticesStackUpwardAndAreLaidOutAgainWhenTheListChanges) {
     EXPECT_EQ(container->getChildren().size(), 1u);
     EXPECT_EQ(Text(screen->GetFindTagUi(25)), "only");
     EXPECT_EQ(Text(screen->GetFindTagUi(26)), "one left");
+}
+
+}  // namespace
+
+namespace {
+
+// The option screen in the running lobby against the stand-in server, touched by a finger on the frame.
+class LiveOption : public testsupport::LiveGame {
+protected:
+    static engine::Rect WorldBox(engine::Node* n) {
+        const engine::Vec2 a = n->convertToWorldSpace(engine::Vec2(0, 0));
+        const engine::Vec2 b =
+            n->convertToWorldSpace(engine::Vec2(n->getContentSize().width, n->getContentSize().height));
+        return engine::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+    }
+    testsupport::Finger finger{[this] { Step(1.0f / 60); }};
+};
+
+// The banner lies above the lobby's menu bar, which stays over the option screen; a used coupon closes its
+// window, so the spent code cannot be confirmed again.
+TEST_F(LiveOption, TheCouponBannerTakesAFingerAndAUsedCodeClosesItsWindow) {
+    server->withWorld([](testsupport::StandInWorld& w) {
+        SeeEveryTutorial(w);
+        FillFirstParty(w);
+    });
+    ASSERT_TRUE(EnterLobby());
+    ASSERT_TRUE(Settle());
+    // The day's login calendar greets the player first.
+    if (NUiGamePopUpBase* days = g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(39)))
+        finger.Tap(days->GetFindTagUi(4));
+    ASSERT_TRUE(Settle());
+    NUiGameLobbyMgr* mgr = g_pNLobby->GetUiGameLobbyMgr();
+    finger.Tap(mgr->getUiGameLobby()->GetFindTagUi(7));
+    ASSERT_TRUE(Step(3, [&] { return mgr->getUiGameOption() && mgr->getUiGameOption()->isVisible(); }))
+        << LastWords();
+    ASSERT_TRUE(Settle()) << LastWords();
+    // The menu bar stays over this screen: no control of it may lie under the bar.
+    NUiPane* bar = mgr->getUiGameLobby()->GetFindTagUi(202);
+    ASSERT_TRUE(bar && bar->isVisible());
+    const engine::Rect barBox = WorldBox(bar);
+    std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
+        if (!n->isVisible()) return;
+        if (auto* button = dynamic_cast<NUiButton*>(n))
+            EXPECT_FALSE(WorldBox(button).intersectsRect(barBox)) << "button " << button->getTag();
+        for (engine::Node* child : n->getChildren()) walk(child);
+    };
+    walk(mgr->getUiGameOption());
+    auto coupon = [] { return g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(53)); };
+    finger.Tap(mgr->getUiGameOption()->GetFindTagUi(21));
+    ASSERT_TRUE(Step(2, [&] { return coupon() != nullptr; })) << "the banner did not take the finger";
+    ASSERT_TRUE(Settle());
+
+    finger.Tap(coupon()->GetFindTagUi(13));
+    engine::EditBox* box = engine::EditBox::getActive();
+    ASSERT_NE(box, nullptr) << "the code field opened no keyboard";
+    box->insertText("STANDIN");
+    box->returnKey();
+    finger.Tap(coupon()->GetFindTagUi(4));
+    ASSERT_TRUE(Settle()) << LastWords();
+    ASSERT_FALSE(popups.asked.empty());
+    EXPECT_EQ(popups.asked.back().contentsId, 1561);
+    EXPECT_EQ(ServerState()["coupons"].size(), 1u);
+    ASSERT_TRUE(Step(2, [&] { return coupon() == nullptr || !coupon()->isVisible(); }))
+        << "the coupon window stayed open with the spent code";
 }
 
 }  // namespace

@@ -117,6 +117,14 @@ TEST_F(TitleChain, LogInAnswers) {
     EXPECT_EQ(popups.asked[0].type, 1);
     EXPECT_EQ(m_Title->GetTitleState(), NTitleScene::eTITLE_STATE_LOGO);
 
+    // Refused (an account the server no longer knows): the message, and the log-in window again so the
+    // player is not left on the title with no way in.
+    g_Http->SendLoginGameAccountReq();
+    EXPECT_EQ(AnswerLast(R"({"Result":"0"})"), -1);
+    EXPECT_EQ(popups.asked.back().contentsId, 1284);
+    EXPECT_EQ(m_Title->GetTitleState(), NTitleScene::eTITLE_STATE_LOGIN_SELECT);
+    EXPECT_EQ(m_Title->enterCount[NTitleScene::eTITLE_STATE_LOGIN_SELECT], 1);
+
     g_Http->SendCreateGuestAccountReq();
     EXPECT_EQ(AnswerLast(R"({"gid":""})"), -1);
     EXPECT_EQ(popups.asked.back().contentsId, 1279);

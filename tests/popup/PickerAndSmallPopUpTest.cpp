@@ -91,6 +91,38 @@ TEST_F(PickerTest, BoxSortRefreshesTheMonsterScreenAndItsSubScreen) {
     g_pNLobby->GetUiGameLobbyMgr()->setUiGameMonster(nullptr);
 }
 
+// The party change window's sort button sits high on the frame: the picker opened above it put its first
+// options past the top of the frame, out of a finger's reach.
+TEST_F(PickerTest, APickerOpenedNearAnEdgeKeepsEveryOptionOnTheFrame) {
+    const engine::Vec2 openers[] = {{300, 900}, {300, 20}, {590, 480}, {10, 480}};
+    const engine::Rect frame(0, 0, 600, 960);
+    for (const engine::Vec2& at : openers) {
+        SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
+        auto* opener = NUiButton::createNUi();
+        opener->setContentSize(engine::Size(80, 40));
+        opener->setPosition(at);
+        scene->addChild(opener, 0);
+        auto* sort = dynamic_cast<NUiGamePopUpSort*>(Add(40, nullptr, nullptr));
+        ASSERT_NE(sort, nullptr);
+        sort->SetInfo(opener, NUiGamePopUpSort::eSORT_UI_TYPE_HELPER);
+        Settle();
+        for (int k = 0; k < 6; ++k) {
+            const engine::Rect option = Tagged(sort, 7 + 3 * k)->worldBoundingBox();
+            EXPECT_TRUE(
+                frame.containsPoint(option.origin) &&
+                frame.containsPoint(option.origin + engine::Vec2(option.size.width, option.size.height)))
+                << "option " << k << " at " << option.origin.x << ", " << option.origin.y;
+        }
+        // The option a finger reaches picks its key.
+        g_pNMyInfo->m_HelperSortType = 0;
+        const engine::Rect third = Tagged(sort, 13)->worldBoundingBox();
+        Tap(engine::Vec2(third.getMidX(), third.getMidY()));
+        EXPECT_EQ(g_pNMyInfo->m_HelperSortType, 2);
+        Settle();
+        opener->removeFromParentAndCleanup(true);
+    }
+}
+
 // The helper and guild-member keys redraw the quest screen's list of that kind and its key label.
 TEST_F(PickerTest, HelperAndGuildMemberSortsRedrawTheQuestList) {
     testsupport::RecordingUiGameQuest* quest = testsupport::RecordingUiGameQuest::create();

@@ -6,6 +6,7 @@
 
 #include "PopUpTestUtil.h"
 #include "app/bridge/NInApp.h"
+#include "app/shell/NGameApp.h"
 #include "engine/scene/Scene.h"
 #include "lobby/NLobby.h"
 #include "model/NMyInfo.h"
@@ -250,6 +251,43 @@ TEST_F(PopUpTest, MessagePopUpButtonsAndBoxesFollowTheType) {
     auto* titled = dynamic_cast<NUiGamePopUp*>(Add(1, "Notice", "Text"));
     EXPECT_TRUE(titled->getUiTextTitle()->isVisible());
     EXPECT_STREQ(titled->getUiTextTitle()->GetText(), "Notice");
+    EXPECT_TRUE(titled->GetFindTagUi(12)->isVisible());
+    // An empty title, as the battle's exit question has, is no title: no empty plate over the window.
+    auto* untitled = dynamic_cast<NUiGamePopUp*>(Add(2, "", "Do you want to exit the game?"));
+    EXPECT_FALSE(untitled->getUiTextTitle()->isVisible());
+    EXPECT_FALSE(untitled->GetFindTagUi(12)->isVisible());
+}
+
+// The shop's buy question is one long line: the window grew past both sides of the frame and its cancel
+// button could not be touched.
+TEST_F(PopUpTest, AMessageTooLongForOneLineWrapsAndItsWindowStaysOnTheFrame) {
+    const engine::Size frames[] = {{600, 960}, {540, 1080}, {768, 1024}};
+    for (const engine::Size& frame : frames) {
+        SCOPED_TRACE(frame.width);
+        NGameApp::ApplyFrameSize(frame.width, frame.height);
+        engine::Director* d = engine::Director::getInstance();
+        const engine::Rect visible(d->getVisibleOrigin(), d->getVisibleSize());
+        auto* popup = dynamic_cast<NUiGamePopUp*>(
+            Add(42, nullptr,
+                "Buy Stamina Refill for Quirbo Gem 10? Your stamina fills up at once, and the rest carries "
+                "over."));
+        ASSERT_NE(popup, nullptr);
+        Settle();
+        for (engine::Node* node : {static_cast<engine::Node*>(popup->getUiPaneMainBg()),
+                                   static_cast<engine::Node*>(popup->getUiBtnLeft()),
+                                   static_cast<engine::Node*>(popup->getUiBtnRight())}) {
+            const engine::Rect box = node->boundingBox();
+            const engine::Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
+            EXPECT_GE(low.x, visible.getMinX()) << node->getTag();
+            EXPECT_LE(low.x + box.size.width, visible.getMaxX()) << node->getTag();
+        }
+        // The text wraps inside its box.
+        EXPECT_LE(popup->getUiTextContents()->GetTextBoundingBox().size.width,
+                  popup->getUiPaneSubBg()->getContentSize().width);
+        Tap(WorldOf(popup->getUiBtnLeft()));
+        EXPECT_TRUE(popup->IsClosing()) << "the cancel button is out of reach";
+        Settle();
+    }
 }
 
 TEST_F(PopUpTest, TheFrontPopUpTakesTouchesFromTheScreenBeneath) {

@@ -47,14 +47,22 @@
 #include "net/NAnswerRead.h"
 #include "net/NHttpConnector.h"
 #include "popup/NUiGamePopUpBase.h"
+#include "popup/NUiGamePopUpCharSelect.h"
 #include "popup/NUiGamePopUpMgr.h"
 #include "popup/NUiGamePopUpTutorial.h"
+#include "support/Finger.h"
 #include "support/LiveGame.h"
+#include "support/ReadableUi.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiGame.h"
 #include "ui/NUiText.h"
 
 namespace {
+
+using testsupport::Labelled;
+using testsupport::Shown;
+using testsupport::ShowsLabel;
+using testsupport::WorldBox;
 
 using engine::Director;
 using engine::Node;
@@ -155,16 +163,6 @@ protected:
         if (context.writePNG(gallery + "/" + file)) shots.emplace_back(file, title + " (" + stem + ")");
     }
 
-    // The design rectangle of a node as drawn.
-    static Rect WorldBox(Node* node) {
-        const Rect box = node->boundingBox();
-        Node* parent = node->getParent();
-        const Vec2 a = parent ? parent->convertToWorldSpace(box.origin) : box.origin;
-        const Vec2 b = parent
-                           ? parent->convertToWorldSpace(box.origin + Vec2(box.size.width, box.size.height))
-                           : box.origin + Vec2(box.size.width, box.size.height);
-        return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-    }
     static Rect Visible() {
         Director* d = Director::getInstance();
         return Rect(d->getVisibleOrigin(), d->getVisibleSize());
@@ -174,68 +172,17 @@ protected:
         return r.getMinX() >= v.getMinX() - 1 && r.getMinY() >= v.getMinY() - 1 &&
                r.getMaxX() <= v.getMaxX() + 1 && r.getMaxY() <= v.getMaxY() + 1;
     }
-    static bool Shown(Node* node) {
-        for (Node* n = node; n; n = n->getParent())
-            if (!n->isVisible()) return false;
-        return node != nullptr;
-    }
-    // A text with words, or a picture from a sheet, on the control or laid over it.
-    static bool ShowsLabel(Node* node) {
-        if (auto* text = dynamic_cast<NUiText*>(node);
-            text && text->isVisible() && text->GetText() && *text->GetText())
-            return true;
-        if (auto* pane = dynamic_cast<NUiPane*>(node); pane && pane->isVisible() && pane->getPaneSprite() &&
-                                                       pane->getPaneSprite()->getTexture() &&
-                                                       pane->GetSprIdx() >= 0)
-            return true;
-        if (auto* button = dynamic_cast<NUiButton*>(node); button && button->getLabelSprite()) return true;
-        for (Node* child : node->getChildren())
-            if (child->isVisible() && ShowsLabel(child)) return true;
-        return false;
-    }
-    static bool Labelled(Node* control) {
-        if (ShowsLabel(control)) return true;
-        Node* parent = control->getParent();
-        if (!parent) return false;
-        const Rect box = WorldBox(control);
-        for (Node* sibling : parent->getChildren())
-            if (sibling != control && sibling->isVisible() && !dynamic_cast<NUiButton*>(sibling) &&
-                ShowsLabel(sibling) && WorldBox(sibling).intersectsRect(box))
-                return true;
-        return false;
-    }
-
-    // A touch down and up at a design point, through the director as the host sends it.
+    // A touch down and up at a design point, through the director as the host sends it (a slide when the
+    // release lies elsewhere).
     void Touch(const Vec2& point, const Vec2& release) {
-        Director* d = Director::getInstance();
-        const Vec2 down = d->convertToUI(point), up = d->convertToUI(release);
-        int id = 1;
-        float x = down.x, y = down.y;
-        d->handleTouchesBegin(1, &id, &x, &y);
-        Frame();
-        if (release != point) {
-            const Vec2 mid = d->convertToUI((point + release) * 0.5f);
-            x = mid.x, y = mid.y;
-            d->handleTouchesMove(1, &id, &x, &y);
-            Frame();
-            x = up.x, y = up.y;
-            d->handleTouchesMove(1, &id, &x, &y);
-            Frame();
-        }
-        x = up.x, y = up.y;
-        d->handleTouchesEnd(1, &id, &x, &y);
-        Frame();
+        finger.Slide(point, release, release != point ? 2 : 0);
     }
     // A finger held down for a second, then lifted.
-    void LongPress(const Vec2& point) {
-        Director* d = Director::getInstance();
-        const Vec2 at = d->convertToUI(point);
-        int id = 1;
-        float x = at.x, y = at.y;
-        d->handleTouchesBegin(1, &id, &x, &y);
-        Frames(60);
-        d->handleTouchesEnd(1, &id, &x, &y);
-        Frame();
+    void LongPress(const Vec2& point) { finger.Hold(point, 61); }
+    // A drag from the middle of a view by (dx, 0) in even steps, as a player swipes a carousel.
+    void Swipe(Node* view, float dx) {
+        const Vec2 middle = testsupport::Finger::Centre(view);
+        finger.Slide(middle, middle + Vec2(dx, 0), 10);
     }
     // The player taps the control where it is drawn: it must be shown, on the frame, say what it does, and
     // the touch must reach it (nothing in front takes it).
@@ -358,6 +305,14 @@ protected:
                 front = p;
         return front;
     }
+    // The box's button that shows a monster, or null.
+    static NUiButton* BoxButton(NUiGameMonster* screen, int sid) {
+        for (int r = 0; r < NUiGameMonster::kBoxRowCount; ++r)
+            for (int c = 0; c < stBoxItem::kSlotCount; ++c)
+                if (screen->GetBoxSlotIdx(r, c) == sid)
+                    return screen->GetBoxItem(r)->m_Slot[c].m_CharSlotUi.getUiBtn();
+        return nullptr;
+    }
     static NUiGameResult* FindResult(Node* node) {
         if (!node) return nullptr;
         if (auto* result = dynamic_cast<NUiGameResult*>(node)) return result;
@@ -434,6 +389,7 @@ protected:
 
     DesktopNative desktop;
     HostOverlay* overlay = nullptr;
+    testsupport::Finger finger{[this] { Frame(); }};
     std::set<int> steps;
     bool unanswered = false;
     int blocked = 0, longestBlock = 0, frames = 0, aimed = 0;
@@ -489,11 +445,22 @@ TEST_P(NewPlayerSession, FirstHourFromAnEmptyDataFolder) {
     ASSERT_TRUE(TapTag(setup(), 8, "the nickname done button"));
     Check("the nickname", Frames(60 * 5, [&] { return setup()->GetFindTagUi(16)->isVisible(); }));
     Shot("starter", "New account: starter");
+    // A swipe to the left turns the carousel one place: the second starter comes to the front.
+    auto* starters = dynamic_cast<NUiGamePopUpCharSelect*>(setup());
+    ASSERT_NE(starters, nullptr);
+    EXPECT_TRUE(ShowsLabel(starters->GetFindTagUi(21))) << "no attribute icon on the starter page";
+    Swipe(starters->GetFindTagUi(37), -150);
+    Check("the carousel's turn", Frames(60, [&] { return starters->GetSelectIdx() == 1; }));
     ASSERT_TRUE(TapTag(setup(), 24, "the starter choice"));
     Check("the starter page", Frames(60 * 2, [&] { return Shown(setup()->GetFindTagUi(47)); }));
+    EXPECT_TRUE(ShowsLabel(starters->GetFindTagUi(44))) << "no attribute icon on the confirm page";
     ASSERT_TRUE(TapTag(setup(), 47, "the starter confirm"));
     Check("the welcome",
           Frames(60 * 5, [&] { return setup()->GetFindTagUi(53) && Shown(setup()->GetFindTagUi(58)); }));
+    ASSERT_FALSE(Requests(eHttp_CharSelect).empty());
+    EXPECT_EQ(Requests(eHttp_CharSelect).back()["nID"].asString(),
+              std::to_string(starters->GetStarterCharID(1)));
+    EXPECT_FALSE(Shown(starters->GetFindTagUi(64))) << "the welcome page shows the back button";
     Shot("welcome", "New account: welcome");
     ASSERT_TRUE(TapTag(setup(), 58, "the welcome done button"));
 
@@ -542,6 +509,7 @@ TEST_P(NewPlayerSession, FirstHourFromAnEmptyDataFolder) {
     EXPECT_NE(g_pNMyInfo->GetSelectHelperInfo(), nullptr);
 
     // The battle, by aiming and releasing shots.
+    const auto boxBefore = ServerState()["monsters"].size();
     Check("the battle starts", Frames(60 * 15, [] { return InBattle(); }) && Frames(60));
     Shot("battle", "The first battle");
     ExpectOnFrame(Director::getInstance()->getRunningScene(), "the battle");
@@ -549,6 +517,27 @@ TEST_P(NewPlayerSession, FirstHourFromAnEmptyDataFolder) {
     Check("the battle", PlayBattle());
     EXPECT_GT(aimed, 0);
     EXPECT_GE(ServerState()["stages"].size(), 1u) << "the first round was not won";
+    // Every capsule the battle counted holds a monster, and each reaches the box and the usage log.
+    std::vector<int> capsules;
+    for (int i = 0; i < g_pNStage->GetCapItemCount(); ++i)
+        capsules.push_back(g_pNStage->GetCapItemAtIndex(i)->nID);
+    ASSERT_FALSE(capsules.empty()) << "this run of the first round drops a capsule";
+    for (int id : capsules) EXPECT_NE(g_pNTblChar->GetRecord(id), nullptr) << "a capsule of monster " << id;
+    EXPECT_EQ(ServerState()["monsters"].size(), boxBefore + capsules.size());
+    auto logged = [&](int id) {
+        for (const std::string& line : session.LogLines()) {
+            NJson::Value envelope, record;
+            if (!NJsonParse(line, envelope) || envelope["protocol"].asString() != "29" ||
+                !NJsonParse(envelope["Log"].asString(), record))
+                continue;
+            for (const std::string& key : record.getMemberNames())
+                if (key.rfind("GetMobID", 0) == 0 && record[key].asString() == std::to_string(id))
+                    return true;
+        }
+        return false;
+    };
+    for (int id : capsules)
+        EXPECT_TRUE(Frames(60, [&] { return logged(id); })) << "no monster-obtained record of " << id;
     // The result counts its rewards up before its end buttons show; a capsule holding a monster the
     // player has never had opens its reveal window, which the player closes with its end button. The
     // result's buttons may already show under that window: the player closes the window first.
@@ -655,6 +644,34 @@ TEST_P(NewPlayerSession, FirstHourFromAnEmptyDataFolder) {
             break;
         Frames(60);
     }
+    // The slot the tutorial chose takes the drawn monster from the box; the leader step that follows is
+    // passed by a long press on the leader, which opens the leader's card.
+    NUiGameMonster* monsters = mgr->getUiGameMonster();
+    ASSERT_EQ(monsters->m_SubUiType, 1) << "the tutorial's slot tap chose no slot" << LastWords();
+    const int drawn = ServerState()["monsters"][3]["SID"].asInt();
+    const int replaced = g_pNMyInfo->GetPartyServerIdx(0, monsters->m_SelectPartySlot);
+    ASSERT_TRUE(Tap(BoxButton(monsters, drawn), "the drawn monster in the box"));
+    Check("the leader step", Frames(60 * 3, [] { return Tutorial() != nullptr; }));
+    ASSERT_NE(Tutorial(), nullptr) << LastWords();
+    EXPECT_EQ(ServerState()["parties"][0][monsters->m_SelectPartySlot].asInt(), drawn);
+    ASSERT_TRUE(PassTutorial("the leader step"));
+    Check("the leader's card",
+          Frames(60, [] { return g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(6)) != nullptr; }));
+    EXPECT_EQ(Tutorial(), nullptr) << "the leader step stayed";
+    Shot("leader_card", "Monsters: the leader's card after the change");
+    ASSERT_TRUE(TapTag(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(6)), 12, "the card's close button"));
+    Check("the card closed", Frames(60, [] { return g_pNPopUpMgr->getChildrenCount() == 0; }));
+    // A swipe turns the parties to the second one, another back to the first.
+    const size_t selects = Requests(eHttp_SelectParty).size();
+    Swipe(monsters->getUiScrollParty(), -270);
+    // The page is taken once its select request is answered.
+    Check("the second party", Frames(60, [] { return g_pNMyInfo->GetSelectPartyIdx() == 1; }) && Frames(30));
+    Shot("party_2", "Monsters: the second party");
+    Swipe(monsters->getUiScrollParty(), 270);
+    Check("the first party again", Frames(60, [] { return g_pNMyInfo->GetSelectPartyIdx() == 0; }));
+    Frames(30);
+    EXPECT_EQ(Requests(eHttp_SelectParty).size(), selects + 2);
+
     NUiGamePopUpBase* card = g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(6));
     if (!card) {
         LongPress(WorldBox(mgr->getUiGameMonster()->GetSelectPartyCharBtn(0)).origin + Vec2(20, 20));
@@ -667,13 +684,9 @@ TEST_P(NewPlayerSession, FirstHourFromAnEmptyDataFolder) {
     Check("the enhancement page", Frames(60 * 2, [&] {
               return mgr->getUiGameMonster()->m_SubUiType == 4 && g_pNPopUpMgr->getChildrenCount() == 0;
           }));
-    NUiButton* material = nullptr;
-    const int drawn = ServerState()["monsters"][3]["SID"].asInt();
-    for (int r = 0; r < NUiGameMonster::kBoxRowCount && !material; ++r)
-        for (int c = 0; c < stBoxItem::kSlotCount; ++c)
-            if (mgr->getUiGameMonster()->GetBoxSlotIdx(r, c) == drawn)
-                material = mgr->getUiGameMonster()->GetBoxItem(r)->m_Slot[c].m_CharSlotUi.getUiBtn();
-    ASSERT_NE(material, nullptr) << "the drawn monster is not in the box";
+    // The monster the drawn one replaced is back in the box: it is the material.
+    NUiButton* material = BoxButton(monsters, replaced);
+    ASSERT_NE(material, nullptr) << "the replaced monster is not in the box";
     ASSERT_TRUE(Tap(material, "the material in the box"));
     Check("the material",
           Frames(60 * 2, [] { return g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(44)) == nullptr; }));
@@ -687,7 +700,7 @@ TEST_P(NewPlayerSession, FirstHourFromAnEmptyDataFolder) {
     EXPECT_EQ(desktop.GetPendingBox(), -1) << "a box nobody answered";
     ReportMissing();
     // The tutorial's steps of the first hour: lobby, quest, ready screen, battle, friends, draw, monsters.
-    for (int step : {0, 1, 2, 3, 4, 5, 6, 8, 9, 17, 19, 20, 23, 29})
+    for (int step : {0, 1, 2, 3, 4, 5, 6, 8, 9, 17, 19, 20, 21, 22, 23, 29})
         EXPECT_TRUE(steps.count(step)) << "tutorial step " << step << " never came";
 }
 

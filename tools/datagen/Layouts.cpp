@@ -101,10 +101,11 @@ void Pair(JsonReader& r, const NJson::Value& obj, const char* key, float& a, flo
 
 // `origin` is where the parent's lower left corner lands on the design screen: fill rectangles are given in
 // screen space.
-// A widget inside a button is the button's face: its touch is off unless its source says otherwise, since a
-// touch-enabled pane keeps every touch inside it from the button behind it.
+// A widget inside a button is the button's face, and one inside a scroll view is the view's content: its
+// touch is off unless its source says otherwise, since a touch-enabled pane keeps every touch inside it
+// from the button or the view behind it (buttons and views inside a view keep theirs: they pass a drag on).
 bool ReadWidget(Context& ctx, JsonReader& r, const NJson::Value& w, testsupport::NguiWidget& out, int depth,
-                std::array<float, 2> origin, bool inButton = false) {
+                std::array<float, 2> origin, bool inButton = false, bool inScroll = false) {
     if (!w.isObject()) {
         r.Error(w, "a widget is an object");
         return false;
@@ -122,7 +123,7 @@ bool ReadWidget(Context& ctx, JsonReader& r, const NJson::Value& w, testsupport:
     out.type = it->second;
     out.tag = static_cast<int32_t>(r.Int(w, "tag", 0, INT32_MIN, INT32_MAX));
     out.visible = B(w, "visible", true);
-    out.touch = B(w, "touch", !inButton || it->second == 1 || it->second == 5);
+    out.touch = B(w, "touch", !(inButton || inScroll) || it->second == 1 || it->second == 5);
     out.flipX = B(w, "flipX", false);
     out.scissor = B(w, "scissor", false);
     out.x = F(r, w, "x", 0);
@@ -211,7 +212,8 @@ bool ReadWidget(Context& ctx, JsonReader& r, const NJson::Value& w, testsupport:
         testsupport::NguiWidget child;
         const std::array<float, 2> here = {origin[0] + out.x - out.anchorX * out.width * out.scaleX,
                                            origin[1] + out.y - out.anchorY * out.height * out.scaleY};
-        if (ReadWidget(ctx, r, c, child, depth + 1, here, inButton || out.type == 1))
+        if (ReadWidget(ctx, r, c, child, depth + 1, here, inButton || out.type == 1,
+                       inScroll || out.type == 5))
             out.children.push_back(std::move(child));
     }
     return true;
@@ -295,8 +297,9 @@ bool PlaceBlocks(Context& ctx, const std::string& screen, testsupport::NguiLayou
     return ok;
 }
 
-// What a player can read on a sheet's frames: a frame with a label, or an arrow (a triangle). A sheet with
-// no source of its own is drawn from the tables (portraits, marks): its frames are pictures.
+// What a player can read on a sheet's frames: a frame with a label (not its own number), or an arrow (a
+// triangle). A sheet with no source of its own is drawn from the tables (portraits, marks): its frames are
+// pictures.
 class SheetLabels {
 public:
     explicit SheetLabels(Context& ctx) : m_ctx(ctx) {}
@@ -320,8 +323,10 @@ private:
         Diagnostics quiet;  // the sheet's own compile reports its faults
         if (!ReadJson(path, file, quiet)) return frames;
         for (const NJson::Value& v : file.root["sprites"]) {
-            const bool readable = (v["label"].isString() && !v["label"].asString().empty()) ||
-                                  (v["shape"].isString() && v["shape"].asString() == "triangle");
+            // A frame that shows only its own number ("{n}") is a placeholder, not a label.
+            const bool readable =
+                (v["label"].isString() && !v["label"].asString().empty() && v["label"].asString() != "{n}") ||
+                (v["shape"].isString() && v["shape"].asString() == "triangle");
             const int repeat = v["repeat"].isInt() ? std::clamp(v["repeat"].asInt(), 1, 1000) : 1;
             frames->insert(frames->end(), repeat, readable);
         }
