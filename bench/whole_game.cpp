@@ -98,7 +98,7 @@ bool OpenLobby(benchmark::State& state, engine::OffscreenContext& context, tests
         return false;
     };
     if (!late && !surface()) return false;
-    if (!session.Open(QB_RES_DIR, QB_TABLES_DIR, scratch, error)) {
+    if (!session.Open(QB_RES_DIR, scratch, error)) {
         state.SkipWithError(error.c_str());
         return false;
     }
@@ -181,7 +181,7 @@ void BM_StartUpToLobby(benchmark::State& state) {
         state.PauseTiming();
         const std::string scratch = Scratch("start", n++);
         testsupport::LiveSession session;
-        const bool open = session.OpenWhole(QB_RES_DIR, QB_TABLES_DIR, QB_CDN_DIR, scratch, error);
+        const bool open = session.OpenWhole(QB_RES_DIR, QB_CDN_DIR, scratch, error);
         state.ResumeTiming();
         if (!open || !session.LaunchIntoLobby(error, [&] { host.Answer(); })) {
             state.SkipWithError(error.c_str());

@@ -10,8 +10,8 @@
 #include "app/bridge/NIndicator.h"
 #include "battle/NStage.h"
 #include "engine/base/Ref.h"
-#include "engine/scene/Director.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/scene/Director.h"
 #include "net/NHttpConnector.h"
 #include "net/NHttpTransport.h"
 #include "net/NPacketCodec.h"
@@ -19,6 +19,12 @@
 
 namespace {
 int g_busySent = 0;
+}
+
+// A fuzzed server-list answer starts host-name look-ups on threads of their own; what the system resolver
+// keeps for a look-up still running when the process ends is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:getaddrinfo\nleak:CMyTCP::LookUp\n";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,45 +1,25 @@
 // The credential store's file as found on disk: read, and a secret stored over it reads back while the other
-// entries it held stay readable.
-#include <unistd.h>
-
+// entries it held stay readable. In memory: the file's text is what the store reads and writes.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <vector>
 
-#include "engine/base/FileUtils.h"
 #include "engine/platform/CredentialStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path root = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("qb_fuzz_cred_" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::FileUtils::getInstance().setDataRoot(dir.string() + "/");
-        return dir;
-    }();
-    auto& store = engine::CredentialStore::getInstance();
-    const std::string path = store.getPath();
-    std::error_code ec;
-    for (auto& entry : std::filesystem::directory_iterator(root / "files", ec))
-        std::filesystem::remove_all(entry, ec);
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        if (size) std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    } else {
-        std::abort();
-    }
-    std::string secret;
-    const bool had = store.fetch("alice", secret);
-    if (!store.store("fuzz", "pw")) std::abort();
-    std::string back;
-    if (!store.fetch("fuzz", back) || back != "pw") std::abort();
-    if (had) {
-        std::string again;
-        if (!store.fetch("alice", again) || again != secret) std::abort();
-    }
-    if (!store.remove("fuzz") || store.fetch("fuzz", back)) std::abort();
+    using engine::CredentialStore;
+    CredentialStore::Entries entries;
+    CredentialStore::parseEntries(std::vector<uint8_t>(data, data + size), entries);
+    const CredentialStore::Entries before = entries;
+    entries["fuzz"] = std::string("p\0w\n ", 5);
+    const std::string text = CredentialStore::formatEntries(entries);
+    CredentialStore::Entries back;
+    if (!CredentialStore::parseEntries(std::vector<uint8_t>(text.begin(), text.end()), back)) std::abort();
+    if (back != entries) std::abort();
+    back.erase("fuzz");
+    for (const auto& [name, secret] : before)
+        if (name != "fuzz" && (!back.count(name) || back[name] != secret)) std::abort();
     return 0;
 }

@@ -53,9 +53,13 @@ bool HostOverlay::initOverlay(DesktopNative* host) {
     return true;
 }
 
-void HostOverlay::update(float) {
+void HostOverlay::update(float dt) {
     if (!m_host) return;
+    m_host->AdvanceBoxes(dt);
     ShowBox();
+    // A countdown's text changes while its box shows.
+    if (m_box && m_boxLabels.size() > 1 && m_boxLabels[1]->getString() != m_host->GetPendingBoxData().text)
+        m_boxLabels[1]->setString(m_host->GetPendingBoxData().text);
     bool busy = m_host->IsSpinnerShown();
     if (busy != m_spinner->isVisible()) {
         m_spinner->setVisible(busy);
@@ -99,7 +103,13 @@ void HostOverlay::ShowBox() {
     m_box = dim;
     const float w = std::min(win.width - 40, 520.0f), x0 = (win.width - w) / 2;
     auto* text = LabelTTF::create(box.text, "", 24, Size(w - 40, 0), TextHAlignment::CENTER);
-    const float textH = text->getContentSize().height;
+    float textH = text->getContentSize().height;
+    // Title, gaps and buttons take the rest: a longer text is cut after the lines that fit, with "...".
+    const float chrome = 60 + 30 + 64 + 24;
+    const float maxTextH = std::max(30.0f, win.height - 20 - chrome);
+    if (textH > maxTextH) {
+        textH = CutToHeight(text, maxTextH);
+    }
     const float h = 60 + textH + 30 + 64 + 24;
     const float y0 = (win.height - h) / 2;
     auto* panel = LayerColor::create(Color4B(245, 245, 245, 255), w, h);
@@ -130,6 +140,23 @@ void HostOverlay::ShowBox() {
         m_boxLabels.push_back(label);
         m_buttonRects.emplace_back(x0 + bx, y0 + 24, bw, bh);
     }
+}
+
+float HostOverlay::CutToHeight(LabelTTF* label, float maxHeight) {
+    const std::vector<std::string> lines = label->getLines();
+    const float lineH = label->getContentSize().height / float(std::max<size_t>(1, lines.size()));
+    const size_t keep = std::max<size_t>(1, size_t(maxHeight / std::max(1.0f, lineH)));
+    std::string cut;
+    for (size_t i = 0; i < keep && i < lines.size(); ++i) cut += (i ? "\n" : "") + lines[i];
+    // The dots may need room on the last line: characters go from its end until they fit.
+    for (;;) {
+        label->setString(cut + "...");
+        if (label->getContentSize().height <= maxHeight || cut.empty()) break;
+        size_t n = cut.size() - 1;
+        while (n > 0 && (static_cast<unsigned char>(cut[n]) & 0xC0) == 0x80) --n;
+        cut.resize(n);
+    }
+    return label->getContentSize().height;
 }
 
 bool HostOverlay::HandleBoxKey(BoxKey key) {

@@ -12,8 +12,9 @@ class LabelTTF;
 class LayerColor;
 }  // namespace engine
 
-// Drawn over every scene: the host's busy spinner, its toasts and the message boxes the desktop cannot show
-// natively, all of which a phone draws natively.
+// Drawn over every scene: the host's busy spinner, its toasts, the message boxes the desktop cannot show
+// natively, all of which a phone draws natively, and the boxes of the host's own stand-in services (their
+// countdowns run on the frames' time).
 class HostOverlay : public engine::Node {
 public:
     static HostOverlay* create(DesktopNative* host);
@@ -34,6 +35,8 @@ public:
 private:
     bool initOverlay(DesktopNative* host);
     void ShowBox();
+    // Cuts the label's text after the lines that fit the height, ending it in "..."; its new height.
+    static float CutToHeight(engine::LabelTTF* label, float maxHeight);
     DesktopNative* m_host = nullptr;
     engine::LayerColor* m_spinner = nullptr;
     engine::LayerColor* m_toastBack = nullptr;

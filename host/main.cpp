@@ -34,18 +34,30 @@ struct Options {
     std::string script, shotDir;
     // The compiled sample data of this build unless told otherwise.
     std::string res = QB_DEFAULT_RES_DIR;
+    // The desktop's stand-ins for the phone's services answer as succeeding ones unless told to fail.
+    DesktopNative::Services services = [] {
+        DesktopNative::Services s;
+        s.store = s.video = s.login = s.pages = true;
+        return s;
+    }();
 };
 
 void usage() {
     std::printf(
         "usage: quirbos [--size WxH] [--res DIR] [--screenshot out.png [--frames N]]\n"
-        "               [--script FILE [--shot-dir DIR]]\n"
+        "               [--script FILE [--shot-dir DIR]] [--store-key KEY] [--store-pending]\n"
+        "               [--fail SERVICE[,SERVICE...]]\n"
         "  --size WxH        window (or off-screen) size in pixels, 600x960 by default\n"
         "  --screenshot PNG  render N frames off screen and write the last one to PNG\n"
         "  --frames N        frames to render for a screenshot (3 by default)\n"
         "  --res DIR         resource folder (the build's compiled sample data by default)\n"
         "  --script FILE     off screen, play a scripted start (see host/StartScript.h)\n"
-        "  --shot-dir DIR    folder of the script's screenshots (the current one by default)\n");
+        "  --shot-dir DIR    folder of the script's screenshots (the current one by default)\n"
+        "  --store-key KEY   the key the test store signs its purchase data with (the stand-in game\n"
+        "                    server's --receipt-key); without one every purchase fails\n"
+        "  --store-pending   every test-store payment is pending until settled in its box\n"
+        "  --fail LIST       these stand-in services answer through their failure paths: store, video,\n"
+        "                    login (games service and social), pages (no opener: the address is shown)\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -74,6 +86,32 @@ bool parse(int argc, char** argv, Options& o) {
             const char* v = value(a.c_str());
             if (!v || !*v) return false;
             (a == "--script" ? o.script : o.shotDir) = v;
+        } else if (a == "--store-key") {
+            const char* v = value("--store-key");
+            if (!v || !*v) return false;
+            o.services.storeKey = v;
+        } else if (a == "--store-pending") {
+            o.services.storePending = true;
+        } else if (a == "--fail") {
+            const char* v = value("--fail");
+            if (!v) return false;
+            std::string list = std::string(v) + ",";
+            for (size_t at = 0, comma; (comma = list.find(',', at)) != std::string::npos; at = comma + 1) {
+                const std::string name = list.substr(at, comma - at);
+                if (name == "store")
+                    o.services.store = false;
+                else if (name == "video")
+                    o.services.video = false;
+                else if (name == "login")
+                    o.services.login = false;
+                else if (name == "pages")
+                    o.services.pages = false;
+                else if (!name.empty()) {
+                    std::fprintf(stderr, "quirbos: --fail knows store, video, login and pages, not %s\n",
+                                 name.c_str());
+                    return false;
+                }
+            }
         } else if (a == "--res") {
             const char* v = value("--res");
             if (!v || !*v) return false;
@@ -110,6 +148,7 @@ int runScreenshot(const Options& o) {
     }
     applyFrameSize(o.width, o.height);
     DesktopNative& host = installDesktopNative();
+    host.SetServices(o.services);
     Director* d = Director::getInstance();
     d->onSurfaceCreated();
     d->setNotificationNode(HostOverlay::create(&host));
@@ -200,6 +239,7 @@ int runWindow(const Options& o) {
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     applyFrameSize(dw, dh);
     DesktopNative& host = installDesktopNative(window);
+    host.SetServices(o.services);
     // Typed text goes to the edit box that holds the keyboard; SDL only sends it while text input is on.
     SDL_StopTextInput();
     EditBox::setKeyboardListener([](EditBox*, bool open) {
@@ -210,6 +250,8 @@ int runWindow(const Options& o) {
     });
     Director* d = Director::getInstance();
     d->onSurfaceCreated();
+    // The window keeps its last picture: an idle screen costs no software rendering.
+    d->setSkipUnchangedFrames(true);
     HostOverlay* overlay = HostOverlay::create(&host);
     d->setNotificationNode(overlay);
 
@@ -236,6 +278,8 @@ int runWindow(const Options& o) {
                     d->end();
                     break;
                 case SDL_WINDOWEVENT:
+                    // Whatever happened to the window, its picture is drawn again.
+                    d->setNeedsRedraw();
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                         SDL_GL_GetDrawableSize(window, &dw, &dh);
                         applyFrameSize(dw, dh);

@@ -1,7 +1,7 @@
 // The stand-in game server on 127.0.0.1 (a free port, printed and optionally written to a file).
 //   stand_in_game_server [--port <n>] [--state <file>] [--tables <folder>] [--player <name>]
 //                        [--chat-port <n>] [--answers <folder>] [--key <packet key>] [--log-file <file>]
-//                        [--port-file <file>] [--res-version <n>]
+//                        [--port-file <file>] [--res-version <n>] [--receipt-key <key>]
 // With --state the player's account lives in that file between runs and every request is answered from it;
 // <folder>/<answer number>.json (the "result" object) still wins where such a file exists. Without a state a
 // missing file answers "{}". With --log-file it also takes the usage log on the same port.
@@ -19,12 +19,14 @@ const char kUsage[] =
     "  --port N       listen on 127.0.0.1:N (default 18080, the game's default host; 0 picks a free port)\n"
     "  --state FILE   keep the player's account in FILE and answer every request from it (a damaged\n"
     "                 file is kept aside as FILE.damaged and a fresh account is made)\n"
-    "  --tables DIR   the table sources the account is built from (default data/tables)\n"
+    "  --tables DIR   the compiled tables the account is built from, the game's own (default build/Res)\n"
     "  --player NAME  a fresh account starts as a ready player of that name with its starter monsters\n"
     "  --chat-port N  the chat server the server-list answer names on 127.0.0.1 (default 18090)\n"
     "  --answers DIR  fixed answers as DIR/<answer number>.json holding the result object\n"
     "  --log-file F   also take the usage log, one line per record into F\n"
-    "  --res-version N  the resource version the version answer names (the newest patch; default 0)\n";
+    "  --res-version N  the resource version the version answer names (the newest patch; default 0)\n"
+    "  --receipt-key K  the key store purchase data is signed with (the desktop's test store has the same);\n"
+    "                 without one no purchase data is taken\n";
 }
 
 int main(int argc, char** argv) {
@@ -39,10 +41,11 @@ int main(int argc, char** argv) {
     std::string logFile = standin::Option(argc, argv, "--log-file", "");
     std::string portFile = standin::Option(argc, argv, "--port-file", "");
     std::string state = standin::Option(argc, argv, "--state", "");
-    std::string tables = standin::Option(argc, argv, "--tables", "data/tables");
+    std::string tables = standin::Option(argc, argv, "--tables", "build/Res");
     std::string player = standin::Option(argc, argv, "--player", "");
     int chatPort = standin::PortOption(argc, argv, "--chat-port", 18090);
     const int resVersion = standin::PortOption(argc, argv, "--res-version", 0);
+    const std::string receiptKey = standin::Option(argc, argv, "--receipt-key", "");
     if (chatPort < 0 || resVersion < 0) {
         std::fprintf(stderr, "%s", kUsage);
         return 2;
@@ -60,6 +63,7 @@ int main(int argc, char** argv) {
         server.withWorld([&](testsupport::StandInWorld& w) {
             w.SetChatServer("127.0.0.1", chatPort);
             w.SetResourceVersion(resVersion);
+            w.SetReceiptKey(receiptKey);
             // A scripted start cannot type a nickname: the player is made ready, as the new-account popup
             // would.
             if (!player.empty() && w.state()["nick"].asString().empty()) {

@@ -30,7 +30,7 @@ std::string Read(const std::string& path) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s DATA_TABLES_FOLDER FUZZ_CORPUS_FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s COMPILED_TABLES_FOLDER FUZZ_CORPUS_FOLDER\n", argv[0]);
         return 2;
     }
     const std::filesystem::path corpus = argv[2];

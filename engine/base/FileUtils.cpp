@@ -183,18 +183,55 @@ bool FileUtils::getFileData(const std::string& path, FileData& out) const {
     return ok;
 }
 
-bool FileUtils::writeFileAtomic(const std::string& path, const void* data, size_t size, unsigned mode) const {
+int FileUtils::takeLock(const std::string& path) const {
     // Writers of one file (two windows on one data folder) take turns on its lock file; a writer that
     // cannot take the lock does not write.
     const int lockFd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lockFd < 0) return -1;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(std::max(0.0, m_lockTimeout)));
+    for (;;) {
+        if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return lockFd;
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) break;
+        ::usleep(1000);
+    }
+    ::close(lockFd);
+    return -1;
+}
+
+bool FileUtils::writeFileAtomic(const std::string& path, const void* data, size_t size, unsigned mode) const {
+    const int lockFd = takeLock(path);
     if (lockFd < 0) return false;
-    while (::flock(lockFd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            ::close(lockFd);
-            return false;
+    const bool ok = writeLocked(path, data, size, mode);
+    ::close(lockFd);
+    return ok;
+}
+
+bool FileUtils::updateFileAtomic(
+    const std::string& path,
+    const std::function<Update(const std::vector<uint8_t>* current, std::string& next)>& change,
+    unsigned mode) const {
+    const int lockFd = takeLock(path);
+    if (lockFd < 0) return false;
+    bool ok = true;
+    std::vector<uint8_t> current;
+    struct stat st {};
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    if (exists) ok = getFileData(path, current);
+    if (ok) {
+        std::string next;
+        switch (change(exists ? &current : nullptr, next)) {
+            case Update::Write:
+                ok = writeLocked(path, next.data(), next.size(), mode);
+                break;
+            case Update::Remove:
+                ok = ::unlink(path.c_str()) == 0 || errno == ENOENT;
+                break;
+            case Update::Keep:
+                break;
         }
     }
-    const bool ok = writeLocked(path, data, size, mode);
     ::close(lockFd);
     return ok;
 }

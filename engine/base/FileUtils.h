@@ -42,7 +42,21 @@ public:
     // of one file take turns on "<path>.lock" and each writes a temporary name of its own, so two processes
     // saving one file never remove each other's: the last rename wins and a reader sees one whole file or
     // the other.
+    // A writer waits for the lock at most getLockTimeout() seconds (a holder that was stopped never lets go)
+    // and then fails, so the caller keeps its data and saves again later.
     bool writeFileAtomic(const std::string& path, const void* data, size_t size, unsigned mode = 0644) const;
+    // What an update does with the file once it has seen it.
+    enum class Update { Write, Remove, Keep };
+    // Reads, changes and writes one file under its lock, so two processes changing it never lose each
+    // other's change. `change` gets the current bytes (null when there is no file), fills `next` and says
+    // what to do; it may keep a damaged file aside (keepAside) before it is written over. False when the
+    // lock, the read or the write failed: the file is then as it was.
+    bool updateFileAtomic(
+        const std::string& path,
+        const std::function<Update(const std::vector<uint8_t>* current, std::string& next)>& change,
+        unsigned mode = 0644) const;
+    void setLockTimeout(double seconds) { m_lockTimeout = seconds; }
+    double getLockTimeout() const { return m_lockTimeout; }
     // Moves a damaged file out of the way under a name of its own ("<path>.damaged", then ".damaged-2" ...),
     // never over an earlier copy. The name used, or "" when it could not be moved.
     std::string keepAside(const std::string& path) const;
@@ -73,10 +87,15 @@ public:
 
 private:
     bool writeLocked(const std::string& path, const void* data, size_t size, unsigned mode) const;
+    // The lock file's descriptor, held; -1 when it cannot be opened or taken in time.
+    int takeLock(const std::string& path) const;
     FileUtils();
     std::vector<std::string> m_searchPaths;
     std::string m_root;
     std::function<void(const std::string&)> m_missing;
+    // Long enough for any live writer (a save takes milliseconds), short enough that a stopped one costs
+    // the drawing thread one stall, not the game.
+    double m_lockTimeout = 2.0;
 };
 
 }  // namespace engine

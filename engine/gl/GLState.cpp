@@ -1,5 +1,7 @@
 #include "engine/gl/GLState.h"
 
+#include <cstring>
+
 #include "engine/render/GLContext.h"
 
 namespace engine::gl {
@@ -29,6 +31,8 @@ bool live() {
 }
 
 void (*s_beforeChange)() = nullptr;
+bool s_probing = false;
+uint64_t s_probeSum = 0;
 bool s_blendKnown = false;    // whether GL holds state().blendFunc
 bool s_blendOnKnown = false;  // whether GL holds state().blend
 
@@ -140,6 +144,11 @@ void clearStencil(GLint value) {
 
 void clear(GLbitfield buffers) {
     before();
+    if (isProbing()) {
+        probeAdd(buffers);
+        probeAddState();
+        return;
+    }
     if (live()) glClear(buffers);
 }
 
@@ -220,6 +229,53 @@ void resetState() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glUseProgram(0);
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void beginProbe() {
+    s_probing = true;
+    s_probeSum = 0x243f6a8885a308d3ull;
+}
+
+uint64_t endProbe() {
+    s_probing = false;
+    return s_probeSum;
+}
+
+bool isProbing() {
+    return s_probing;
+}
+
+void probeAdd(uint64_t value) {
+    // A multiply-and-fold mix: order matters, so a quad drawn in another place or turn changes the sum.
+    uint64_t h = (s_probeSum ^ value) * 0x9e3779b97f4a7c15ull;
+    s_probeSum = h ^ (h >> 29);
+}
+
+void probeAdd(const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (; bytes >= 8; p += 8, bytes -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        probeAdd(w);
+    }
+    uint64_t tail = bytes;
+    for (size_t i = 0; i < bytes; ++i) tail = tail << 8 | p[i];
+    probeAdd(tail);
+}
+
+void probeAddState() {
+    const State& s = state();
+    const StencilValues& st = s.stencil;
+    probeAdd(static_cast<uint64_t>(s.blend) | uint64_t{s.blendFunc.src} << 8 |
+             uint64_t{s.blendFunc.dst} << 32);
+    probeAdd(static_cast<uint64_t>(st.testEnabled) | uint64_t{st.writeMask} << 8);
+    probeAdd(uint64_t{st.func} | uint64_t{static_cast<uint32_t>(st.ref)} << 32);
+    probeAdd(uint64_t{st.valueMask} | uint64_t{static_cast<uint32_t>(st.clearValue)} << 32);
+    probeAdd(uint64_t{st.fail} | uint64_t{st.depthFail} << 20 | uint64_t{st.pass} << 40);
+    probeAdd(uint64_t{s.colorMask[0]} | uint64_t{s.colorMask[1]} << 1 | uint64_t{s.colorMask[2]} << 2 |
+             uint64_t{s.colorMask[3]} << 3 | uint64_t{s.depthMask} << 4 | uint64_t{s.scissor} << 5);
+    if (s.scissor) probeAdd(s.scissorBox, sizeof s.scissorBox);
+    probeAdd(s.clearColor, sizeof s.clearColor);
 }
 
 }  // namespace engine::gl

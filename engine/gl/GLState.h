@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/gl/GL.h"
@@ -72,5 +73,16 @@ const StencilValues& getStencilValues();
 
 // After a new surface: forget what GL held and set the engine's defaults again.
 void resetState();
+
+// A probe of a frame: while it runs, clears reach no buffer and the renderer's draws reach no GL either;
+// each only adds to one sum what it would change, with the state it would do it under. Two frames with
+// equal sums give equal pixels.
+void beginProbe();
+uint64_t endProbe();
+bool isProbing();
+void probeAdd(const void* data, size_t bytes);
+void probeAdd(uint64_t value);
+// The state that decides what a draw or a clear writes: blending, stencil, masks, scissor, clear values.
+void probeAddState();
 
 }  // namespace engine::gl

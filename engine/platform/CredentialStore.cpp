@@ -1,6 +1,7 @@
 #include "engine/platform/CredentialStore.h"
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -9,7 +10,6 @@
 namespace engine {
 namespace {
 
-// One entry per line: the name and the secret, each in hex, separated by a space.
 std::string toHex(const std::string& s) {
     static const char digits[] = "0123456789abcdef";
     std::string out;
@@ -39,18 +39,12 @@ bool fromHex(const std::string& s, std::string& out) {
     return true;
 }
 
-using Entries = std::map<std::string, std::string>;
+using Entries = CredentialStore::Entries;
 
-// Lines that do not parse are dropped. False when the file exists but cannot be read, so that a rewrite
-// never drops the other entries. `damaged` tells of a file that is there but gave no entry at all (empty, or
-// nothing but lines that do not parse): it may once have held a secret and is kept aside before a rewrite.
-bool readEntries(const std::string& path, Entries& entries, bool* damaged = nullptr) {
+}  // namespace
+
+bool CredentialStore::parseEntries(const std::vector<uint8_t>& data, Entries& entries) {
     entries.clear();
-    if (damaged) *damaged = false;
-    auto& fu = FileUtils::getInstance();
-    if (!fu.isFileExist(path)) return true;
-    std::vector<uint8_t> data;
-    if (!fu.getFileData(path, data)) return false;
     std::string text(data.begin(), data.end());
     size_t pos = 0;
     while (pos < text.size()) {
@@ -64,32 +58,55 @@ bool readEntries(const std::string& path, Entries& entries, bool* damaged = null
             fromHex(line.substr(sp + 1), secret))
             entries[name] = secret;
     }
-    if (damaged) *damaged = entries.empty();
-    return true;
+    return !entries.empty();
 }
 
-// Through the shared atomic write, its temporary file created with mode 0600 from the start, so the secrets
-// are never readable by others and two writers never tear the file.
-bool writeEntries(const std::string& path, const Entries& entries) {
-    if (entries.empty()) {
-        std::remove(path.c_str());
-        return !FileUtils::getInstance().isFileExist(path);
-    }
+std::string CredentialStore::formatEntries(const Entries& entries) {
     std::string text;
     for (const auto& [name, secret] : entries) text += toHex(name) + " " + toHex(secret) + "\n";
-    return FileUtils::getInstance().writeFileAtomic(path, text.data(), text.size(), 0600);
+    return text;
 }
 
-// Reads the entries for a rewrite: a file that gave none is moved aside first, never overwritten.
-bool readForRewrite(const std::string& path, Entries& entries) {
-    bool damaged = false;
-    if (!readEntries(path, entries, &damaged)) return false;
-    if (damaged) {
-        std::string aside = FileUtils::getInstance().keepAside(path);
-        if (aside.empty()) return false;
-        std::fprintf(stderr, "CredentialStore: %s holds no entry; kept as %s\n", path.c_str(), aside.c_str());
-    }
+namespace {
+
+// False when the file exists but cannot be read.
+bool readEntries(const std::string& path, Entries& entries) {
+    entries.clear();
+    auto& fu = FileUtils::getInstance();
+    if (!fu.isFileExist(path)) return true;
+    std::vector<uint8_t> data;
+    if (!fu.getFileData(path, data)) return false;
+    CredentialStore::parseEntries(data, entries);
     return true;
+}
+
+// Reads, changes and writes the entries under the file's lock, so that two processes storing different
+// names keep both. A file that gave no entry is moved aside first, never overwritten; the temporary file is
+// made with mode 0600 from the start, so the secrets are never readable by others.
+bool rewriteEntries(const std::string& path, const std::function<bool(Entries&)>& change) {
+    auto& fu = FileUtils::getInstance();
+    bool keptAside = true;
+    const bool ok = fu.updateFileAtomic(
+        path,
+        [&](const std::vector<uint8_t>* current, std::string& next) {
+            Entries entries;
+            // A file that gave no entry may once have held a secret.
+            if (current && !CredentialStore::parseEntries(*current, entries)) {
+                std::string aside = fu.keepAside(path);
+                if (aside.empty()) {
+                    keptAside = false;
+                    return FileUtils::Update::Keep;
+                }
+                std::fprintf(stderr, "CredentialStore: %s holds no entry; kept as %s\n", path.c_str(),
+                             aside.c_str());
+            }
+            if (!change(entries)) return FileUtils::Update::Keep;
+            if (entries.empty()) return FileUtils::Update::Remove;
+            next = CredentialStore::formatEntries(entries);
+            return FileUtils::Update::Write;
+        },
+        0600);
+    return ok && keptAside;
 }
 
 }  // namespace
@@ -104,11 +121,10 @@ std::string CredentialStore::getPath() const {
 }
 
 bool CredentialStore::store(const std::string& name, const std::string& secret) {
-    std::string path = getPath();
-    Entries entries;
-    if (!readForRewrite(path, entries)) return false;
-    entries[name] = secret;
-    return writeEntries(path, entries);
+    return rewriteEntries(getPath(), [&](Entries& entries) {
+        entries[name] = secret;
+        return true;
+    });
 }
 
 bool CredentialStore::fetch(const std::string& name, std::string& secret) const {
@@ -122,11 +138,7 @@ bool CredentialStore::fetch(const std::string& name, std::string& secret) const 
 }
 
 bool CredentialStore::remove(const std::string& name) {
-    std::string path = getPath();
-    Entries entries;
-    if (!readForRewrite(path, entries)) return false;
-    if (entries.erase(name) == 0) return true;
-    return writeEntries(path, entries);
+    return rewriteEntries(getPath(), [&](Entries& entries) { return entries.erase(name) > 0; });
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -19,6 +22,12 @@ public:
 
     // The store's file (in the current writable folder).
     std::string getPath() const;
+
+    // The file's text: one entry a line, the name and the secret each in hex, separated by a space. Lines
+    // that do not parse are dropped; true when at least one entry was read.
+    using Entries = std::map<std::string, std::string>;
+    static bool parseEntries(const std::vector<uint8_t>& data, Entries& entries);
+    static std::string formatEntries(const Entries& entries);
 
 private:
     CredentialStore() = default;

@@ -1,10 +1,13 @@
 #include "engine/platform/HttpClient.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -52,10 +55,13 @@ struct Job {
     long readTimeout = kDefaultReadTimeout;
     long totalTimeout = kDefaultTotalTimeout;
     size_t maxResponseSize = kDefaultMaxResponseSize;
+    std::string responseFile;
+    bool cutAtMax = false;
 };
 
 struct Result {
     bool succeed = false;
+    bool tooLarge = false;
     long code = 0;
     std::vector<char> body;
     std::string error;
@@ -65,16 +71,38 @@ struct Sink {
     std::vector<char>* body;
     size_t max;
     bool overflow = false;
+    int fd = -1;  // the response file, when the body goes to one
+    size_t size = 0;
+    bool writeFailed = false;
+    bool cutAtMax = false;  // keeps what fits and ends the transfer
 };
 
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
     size_t n = size * count;
-    if (n > sink->max - std::min(sink->max, sink->body->size())) {
+    if (n > sink->max - std::min(sink->max, sink->size)) {
         sink->overflow = true;
-        return 0;  // aborts the transfer
+        if (!sink->cutAtMax) return 0;  // aborts the transfer
+        n = sink->max - std::min(sink->max, sink->size);
+        if (n > 0 && sink->fd < 0) sink->body->insert(sink->body->end(), data, data + n);
+        if (n > 0 && sink->fd >= 0 && ::write(sink->fd, data, n) != ssize_t(n)) sink->writeFailed = true;
+        sink->size += n;
+        return 0;  // ends the transfer with what fits
     }
-    sink->body->insert(sink->body->end(), data, data + n);
+    if (sink->fd >= 0) {
+        for (size_t done = 0; done < n;) {
+            ssize_t w = ::write(sink->fd, data + done, n - done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                sink->writeFailed = true;
+                return 0;
+            }
+            done += size_t(w);
+        }
+    } else {
+        sink->body->insert(sink->body->end(), data, data + n);
+    }
+    sink->size += n;
     return n;
 }
 
@@ -100,8 +128,15 @@ struct HttpClient::Impl {
         curl_slist* headers = nullptr;
         char errorBuffer[CURL_ERROR_SIZE] = {0};
         size_t maxResponseSize = 0;
+        std::string responseFile;
         Result result;
         Sink sink{nullptr, 0};
+        // A transfer abandoned or failed leaves no part of its file.
+        ~Active() {
+            if (sink.fd < 0) return;
+            ::close(sink.fd);
+            ::unlink(responseFile.c_str());
+        }
     };
 
     explicit Impl(HttpClient* client) : owner(client) {
@@ -248,6 +283,18 @@ bool HttpClient::Impl::begin(const Job& job, Active& a, Result& failed) {
     a.easy = easy;
     a.maxResponseSize = job.maxResponseSize;
     a.sink = Sink{&a.result.body, job.maxResponseSize};
+    a.sink.cutAtMax = job.cutAtMax;
+    if (!job.responseFile.empty()) {
+        a.sink.fd =
+            ::open(job.responseFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (a.sink.fd < 0) {
+            curl_easy_cleanup(easy);
+            a.easy = nullptr;
+            failed.error = "cannot write " + job.responseFile;
+            return false;
+        }
+        a.responseFile = job.responseFile;
+    }
     curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, a.errorBuffer);
@@ -291,7 +338,23 @@ void HttpClient::Impl::finish(Active& a, CURLcode code) {
     curl_easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &result.code);
     // 226 is FTP's "transfer complete"; any 2xx counts for both.
     result.succeed = code == CURLE_OK && result.code >= 200 && result.code < 300;
-    if (a.sink.overflow) {
+    // A body cut at its bound is what was asked for, whatever the server would have sent after it (an FTP
+    // transfer stopped there still says 150, "opening data connection"); an error page is no body.
+    if (a.sink.overflow && a.sink.cutAtMax) result.succeed = result.code >= 100 && result.code < 400;
+    if (a.sink.fd >= 0) {
+        const bool closed = ::close(a.sink.fd) == 0;
+        a.sink.fd = -1;
+        if (!closed) a.sink.writeFailed = true;
+        if (a.sink.writeFailed) result.succeed = false;
+        if (!result.succeed) ::unlink(a.responseFile.c_str());
+    }
+    if (a.sink.writeFailed) {
+        result.error = "cannot write " + a.responseFile;
+    } else if (a.sink.overflow && a.sink.cutAtMax) {
+        result.error.clear();
+    } else if (a.sink.overflow) {
+        result.succeed = false;
+        result.tooLarge = true;
         result.error = "response larger than " + std::to_string(a.maxResponseSize) + " bytes";
     } else if (code != CURLE_OK) {
         result.error = a.errorBuffer[0] ? a.errorBuffer : curl_easy_strerror(code);
@@ -312,6 +375,7 @@ void HttpClient::Impl::deliver(uint64_t id, Result& result) {
     response->setResponseCode(result.code);
     response->setResponseData(std::move(result.body));
     response->setErrorBuffer(result.error);
+    response->setTooLarge(result.tooLarge);
     if (entry.target && entry.selector) (entry.target.get()->*entry.selector)(owner, response);
     response->release();
 }
@@ -359,6 +423,8 @@ void HttpClient::send(HttpRequest* request) {
     job.readTimeout = impl.readTimeout;
     job.totalTimeout = impl.totalTimeout;
     job.maxResponseSize = impl.maxResponseSize;
+    job.responseFile = request->getResponseFile();
+    job.cutAtMax = request->getCutAtMaxResponseSize();
     // A request may only narrow the client's bounds.
     if (request->getTimeoutForTransfer() > 0)
         job.totalTimeout = std::min<long>(job.totalTimeout, request->getTimeoutForTransfer());

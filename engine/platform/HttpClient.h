@@ -49,6 +49,14 @@ public:
     size_t getMaxResponseSize() const { return m_maxResponseSize; }
     void setTimeoutForTransfer(int seconds) { m_totalTimeout = seconds; }
     int getTimeoutForTransfer() const { return m_totalTimeout; }
+    // A body for a file: the worker writes it to this new file as it arrives (the response's body stays
+    // empty), and removes the file when the transfer does not succeed.
+    void setResponseFile(const std::string& path) { m_responseFile = path; }
+    const std::string& getResponseFile() const { return m_responseFile; }
+    // A body past the size bound is cut there and the transfer ends as a success with what came, instead
+    // of failing.
+    void setCutAtMaxResponseSize(bool cut) { m_cutAtMax = cut; }
+    bool getCutAtMaxResponseSize() const { return m_cutAtMax; }
 
 private:
     Type m_type = Type::UNKNOWN;
@@ -62,6 +70,8 @@ private:
     uint8_t m_flag = 0;
     size_t m_maxResponseSize = 0;
     int m_totalTimeout = 0;
+    std::string m_responseFile;
+    bool m_cutAtMax = false;
 };
 
 class HttpResponse : public Ref {
@@ -80,10 +90,14 @@ public:
     void setResponseData(std::vector<char> body) { m_body = std::move(body); }
     const std::string& getErrorBuffer() const { return m_error; }
     void setErrorBuffer(const std::string& e) { m_error = e; }
+    // The transfer stopped because the body passed its size bound (it is not succeeded).
+    bool isTooLarge() const { return m_tooLarge; }
+    void setTooLarge(bool tooLarge) { m_tooLarge = tooLarge; }
 
 private:
     HttpRequest* m_request;  // retained
     bool m_succeed = false;
+    bool m_tooLarge = false;
     long m_code = 0;
     std::vector<char> m_body;
     std::string m_error;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/base/FileUtils.h"
@@ -120,6 +121,13 @@ void appendUtf8(std::string& out, char32_t c) {
 // Ideographs and kana break anywhere.
 bool breaksAnywhere(char32_t c) {
     return c >= 0x2E80 && c < 0xFF00;
+}
+
+// Closing punctuation of Japanese and Chinese stays at the end of the line before it: a line never begins
+// with it.
+bool closesLine(char32_t c) {
+    static constexpr std::u32string_view kClosing = U"。、，．！？：；」』）】〕〉》］｝・ーッっゃゅょ";
+    return kClosing.find(c) != std::u32string_view::npos;
 }
 
 // A character the label's font lacks is drawn from the fallback font, then from the CJK font, so that
@@ -244,6 +252,13 @@ void LabelTTF::setDimensions(const Size& dimensions) {
     relayout();
 }
 
+void LabelTTF::setMaxLineWidth(float width) {
+    width = std::max(0.0f, width);
+    if (width == m_maxLineWidth) return;
+    m_maxLineWidth = width;
+    relayout();
+}
+
 void LabelTTF::setHorizontalAlignment(TextHAlignment a) {
     if (a == m_hAlign) return;
     m_hAlign = a;
@@ -280,9 +295,10 @@ void LabelTTF::disableShadow() {
 }
 
 void LabelTTF::enableStroke(const Color3B& color, float size) {
-    m_stroke = size > 0;
+    // On with the values given, even a size of 0 (which draws no outline); a size that is no number is 0.
+    m_stroke = true;
     m_strokeColor = color;
-    m_strokeSize = m_stroke ? std::clamp(size, 0.0f, 32.0f) : 0.0f;
+    m_strokeSize = size > 0 ? std::clamp(size, 0.0f, 32.0f) : 0.0f;
     relayout();
 }
 
@@ -308,7 +324,9 @@ void LabelTTF::relayout() {
     m_lineHeight = std::ceil(static_cast<float>(metricsFace->size->metrics.height) / 64.0f);
     m_ascender = std::ceil(static_cast<float>(metricsFace->size->metrics.ascender) / 64.0f);
     m_pad = m_stroke ? static_cast<int>(std::ceil(m_strokeSize)) : 0;
-    float maxWidth = m_dimensions.width > 0 ? m_dimensions.width - 2 * m_pad : 0;
+    float maxWidth = m_dimensions.width > 0 ? m_dimensions.width : 0;
+    if (m_maxLineWidth > 0 && (maxWidth <= 0 || m_maxLineWidth < maxWidth)) maxWidth = m_maxLineWidth;
+    if (maxWidth > 0) maxWidth -= 2 * m_pad;
 
     // Tokens: a word, a space, a character that breaks anywhere, or a line break.
     struct Token {
@@ -323,8 +341,9 @@ void LabelTTF::relayout() {
             if (c == '\r') continue;
             if (c == '\t') c = ' ';
             bool space = c == ' ', newline = c == '\n';
-            bool glue = !space && !newline && !breaksAnywhere(c) && !tokens.empty() && !tokens.back().space &&
-                        !tokens.back().newline && !breaksAnywhere(tokens.back().glyphs.back().code);
+            bool glue =
+                !space && !newline && !tokens.empty() && !tokens.back().space && !tokens.back().newline &&
+                (closesLine(c) || (!breaksAnywhere(c) && !breaksAnywhere(tokens.back().glyphs.back().code)));
             if (!glue) tokens.push_back(Token{{}, 0, space, newline});
             if (newline) continue;
             float adv = advanceOf(faces, c);
@@ -366,7 +385,8 @@ void LabelTTF::relayout() {
         for (size_t i = 0; i < t.glyphs.size(); ++i) {
             float adv = (i + 1 < t.glyphs.size() ? t.glyphs[i + 1].x : t.width) - t.glyphs[i].x;
             // A word wider than the box breaks between characters.
-            if (maxWidth > 0 && x > 0 && x + adv > maxWidth && !t.space) endLine();
+            if (maxWidth > 0 && x > 0 && x + adv > maxWidth && !t.space && !closesLine(t.glyphs[i].code))
+                endLine();
             if (t.space && x == 0 && line > 0 && maxWidth > 0) continue;
             place(t.glyphs[i], adv);
         }

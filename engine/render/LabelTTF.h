@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/gl/GLState.h"
 #include "engine/render/ColorMarkup.h"
 #include "engine/scene/Node.h"
-#include "engine/gl/GLState.h"
 
 namespace engine {
 
@@ -45,6 +45,11 @@ public:
     // The wrapping box: a width above 0 wraps lines; a height above 0 fixes the height. (0, 0) fits the text.
     void setDimensions(const Size& dimensions);
     const Size& getDimensions() const { return m_dimensions; }
+    // Lines wider than this (above 0) wrap, at spaces or between CJK characters, while the label keeps the
+    // size of its text: a text that would run past the width it may take grows in height instead. A wrapping
+    // box of its own (dimensions) wraps at the narrower of the two.
+    void setMaxLineWidth(float width);
+    float getMaxLineWidth() const { return m_maxLineWidth; }
     void setHorizontalAlignment(TextHAlignment a);
     TextHAlignment getHorizontalAlignment() const { return m_hAlign; }
     void setVerticalAlignment(TextVAlignment a);
@@ -84,6 +89,7 @@ private:
     std::string m_string, m_fontName, m_fontPath;
     float m_fontSize = 12;
     Size m_dimensions;
+    float m_maxLineWidth = 0;
     TextHAlignment m_hAlign = TextHAlignment::LEFT;
     TextVAlignment m_vAlign = TextVAlignment::TOP;
     Color3B m_fillColor;

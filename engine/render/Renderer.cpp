@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/gl/GLState.h"
 #include "engine/render/GLContext.h"
@@ -198,6 +199,51 @@ void flushBatch() {
 
 bool s_hookInit = (gl::setBeforeChange(&flushBatch), true);
 
+// What a draw adds to a frame's probe: the program and blend it asks for, the state it would meet, and
+// then its vertices.
+void probeDraw(GLProgram* program, const gl::BlendFunc& blend) {
+    gl::probeAdd(reinterpret_cast<uintptr_t>(program));
+    float alpha = program->getAlphaValue();
+    uint32_t alphaBits;
+    std::memcpy(&alphaBits, &alpha, sizeof alphaBits);
+    gl::probeAdd(uint64_t{alphaBits} | uint64_t{blend.src} << 32);
+    gl::probeAdd(blend.dst);
+    gl::probeAddState();
+}
+
+// Quads wholly outside the projected area change no pixel (particles that drifted off the screen): they
+// are left out of the sum, so that they do not keep an unchanged screen drawing.
+void probeQuads(const V2F_C4B_T2F_Quad* quads, size_t count) {
+    const Rect& area = rs().area;
+    const float l = area.getMinX(), r = area.getMaxX(), b = area.getMinY(), t = area.getMaxY();
+    for (size_t i = 0; i < count; ++i) {
+        const V2F_C4B_T2F_Quad& q = quads[i];
+        const float x0 = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}),
+                    x1 = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
+        const float y0 = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}),
+                    y1 = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+        if (x1 <= l || x0 >= r || y1 <= b || y0 >= t) continue;
+        gl::probeAdd(&q, sizeof q);
+    }
+}
+
+// The state every frame starts from, and its clear (a probe only adds the clear to its sum).
+void startFrame(const Color4F& clearColor) {
+    if (!GLContext::isAvailable()) return;
+    gl::forgetBlendFunc();
+    gl::blendFunc(gl::kBlendPremultiplied);
+    Renderer::setViewport(rs().viewport);
+    gl::enableScissorTest(false);
+    gl::enableStencilTest(false);
+    gl::colorMask(true, true, true, true);
+    gl::depthMask(true);
+    gl::stencilMask(~0u);
+    gl::clearStencil(0);
+    gl::clearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    gl::clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    gl::enableBlend(true);
+}
+
 }  // namespace
 
 void Renderer::flush() {
@@ -247,18 +293,7 @@ Rect Renderer::pixelsToPoints(const Rect& pixels) {
 void Renderer::beginFrame(const Color4F& clearColor) {
     flushBatch();
     rs().drawCalls = 0;
-    if (!GLContext::isAvailable()) return;
-    gl::forgetBlendFunc();
-    setViewport(rs().viewport);
-    gl::enableScissorTest(false);
-    gl::enableStencilTest(false);
-    gl::colorMask(true, true, true, true);
-    gl::depthMask(true);
-    gl::stencilMask(~0u);
-    gl::clearStencil(0);
-    gl::clearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    gl::clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    gl::enableBlend(true);
+    startFrame(clearColor);
 }
 
 void Renderer::endFrame() {
@@ -279,6 +314,13 @@ void Renderer::drawQuads(const V2F_C4B_T2F_Quad* quads, size_t count, Texture2D*
     if (!GLContext::isAvailable() || !quads || count == 0 || !texture || !texture->getName()) return;
     if (!program) program = ShaderCache::getInstance().getProgram(kShader_PositionTextureColor);
     if (!program || !program->prepare()) return;
+    if (gl::isProbing()) {
+        probeDraw(program, blend);
+        probeQuads(quads, count);
+        gl::probeAdd(texture->getName());
+        gl::probeAdd(texture->getContentStamp());
+        return;
+    }
     addToBatch(quads, count, texture->getName(), program, blend);
 }
 
@@ -286,6 +328,11 @@ void Renderer::drawFilledQuads(const V2F_C4B_T2F_Quad* quads, size_t count, cons
     if (!GLContext::isAvailable() || !quads || count == 0) return;
     GLProgram* program = ShaderCache::getInstance().getProgram(kShader_PositionTextureColor);
     if (!program || !program->prepare()) return;
+    if (gl::isProbing()) {
+        probeDraw(program, blend);
+        probeQuads(quads, count);
+        return;
+    }
     addToBatch(quads, count, 0, program, blend);
 }
 
@@ -294,6 +341,12 @@ void Renderer::drawColored(GLenum mode, const V2F_C4B* vertices, size_t count, G
     flushBatch();
     if (!program) program = ShaderCache::getInstance().getProgram(kShader_PositionColor);
     if (!program) return;
+    if (gl::isProbing()) {
+        gl::probeAdd(mode);
+        probeDraw(program, gl::getBlendFunc());
+        gl::probeAdd(vertices, count * sizeof(V2F_C4B));
+        return;
+    }
     program->use(getProjectionMatrix());
     if (!program->isLinked()) return;
     bindStreamBuffer(vertices, count * sizeof(V2F_C4B));
@@ -334,6 +387,22 @@ void Renderer::onSurfaceCreated() {
     ShaderCache::getInstance().reloadDefaultShaders();
     TextureCache::getInstance().reloadAllTextures();
     NotificationCenter::getInstance()->postNotification(kEventComeToForeground);
+}
+
+void Renderer::beginProbe(const Color4F& clearColor) {
+    flushBatch();
+    gl::beginProbe();
+    auto& s = rs();
+    gl::probeAdd(s.matrix, sizeof s.matrix);
+    const float vp[4] = {s.viewport.origin.x, s.viewport.origin.y, s.viewport.size.width,
+                         s.viewport.size.height};
+    gl::probeAdd(vp, sizeof vp);
+    // From the state a drawn frame starts from, whatever the last frame left behind.
+    startFrame(clearColor);
+}
+
+uint64_t Renderer::endProbe() {
+    return gl::endProbe();
 }
 
 unsigned Renderer::getDrawCalls() {

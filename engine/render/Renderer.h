@@ -71,6 +71,11 @@ public:
     // texture are made again, and the come-to-foreground notification is posted.
     static void onSurfaceCreated();
 
+    // A visit between these draws nothing: it sums up what it would draw (vertices, textures and their
+    // content, programs, blending, clipping, clears, the projection). Equal sums, equal pixels.
+    static void beginProbe(const Color4F& clearColor = Color4F(0, 0, 0, 1));
+    static uint64_t endProbe();
+
     // Draw calls since the last beginFrame (for tests and statistics); gathered quads are drawn first.
     static unsigned getDrawCalls();
 };

@@ -2,13 +2,15 @@
 
 #include <unordered_set>
 
+#include "engine/gl/GLState.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
-#include "engine/gl/GLState.h"
 
 namespace engine {
 
 namespace {
+uint64_t s_lastStamp = 0;
+
 std::unordered_set<Texture2D*>& liveTextures() {
     static std::unordered_set<Texture2D*> set;
     return set;
@@ -79,6 +81,7 @@ void Texture2D::upload(const uint8_t* rgba) {
 void Texture2D::applyFilter() {
     if (!GLContext::isAvailable() || !m_name) return;
     gl::bindTexture2D(m_name);
+    m_stamp = ++s_lastStamp;
     GLint filter = m_antiAlias ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

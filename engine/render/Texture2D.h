@@ -38,6 +38,9 @@ public:
     bool hasPremultipliedAlpha() const { return m_premultiplied; }
     bool isLoaded() const { return m_pixelsWide > 0 && m_pixelsHigh > 0; }
     GLuint getName() const { return m_name; }
+    // Changes with every upload and filter change, so that a frame that draws new pixels from the same
+    // texture object is not taken for the last one.
+    uint64_t getContentStamp() const { return m_stamp; }
     const std::string& getPath() const { return m_path; }
 
     // Linear filtering (the default) or nearest-texel sampling.
@@ -55,6 +58,7 @@ private:
     void applyFilter();
 
     GLuint m_name = 0;
+    uint64_t m_stamp = 0;
     int m_pixelsWide = 0, m_pixelsHigh = 0;
     bool m_premultiplied = true;
     bool m_antiAlias = true;

@@ -4,14 +4,15 @@
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
-#include "engine/scene/KeyDispatcher.h"
 #include "engine/base/MainQueue.h"
-#include "engine/scene/NotificationCenter.h"
 #include "engine/base/Ref.h"
+#include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Scissor.h"
+#include "engine/scene/KeyDispatcher.h"
+#include "engine/scene/NotificationCenter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
-#include "engine/render/Scissor.h"
 #include "engine/scene/TouchDispatcher.h"
 #include "engine/scene/Transition.h"
 
@@ -73,9 +74,28 @@ void Director::mainLoop(float dt) {
     AutoreleasePool::getInstance().clear();
 }
 
+void Director::setSkipUnchangedFrames(bool on) {
+    m_skipUnchanged = on;
+    m_redrawNeeded = true;
+}
+
 void Director::drawScene() {
     Renderer::setProjection(Rect(0, 0, m_designSize.width, m_designSize.height));
     Renderer::setViewport(getViewportRect());
+    if (m_skipUnchanged && GLContext::isAvailable()) {
+        Renderer::beginProbe();
+        Scissor::reset();
+        if (m_runningScene) m_runningScene->visit();
+        if (m_notificationNode) m_notificationNode->visit();
+        const uint64_t sum = Renderer::endProbe();
+        if (!m_redrawNeeded && sum == m_lastFrameSum) {
+            m_lastFrameDrawn = false;
+            return;
+        }
+        m_lastFrameSum = sum;
+        m_redrawNeeded = false;
+    }
+    m_lastFrameDrawn = true;
     Renderer::beginFrame();
     Scissor::reset();
     if (m_runningScene) m_runningScene->visit();
@@ -96,6 +116,7 @@ void Director::setNotificationNode(Node* node) {
 }
 
 void Director::onSurfaceCreated() {
+    m_redrawNeeded = true;
     Renderer::setProjection(Rect(0, 0, m_designSize.width, m_designSize.height));
     Renderer::setViewport(getViewportRect());
     Renderer::onSurfaceCreated();
@@ -327,6 +348,8 @@ void Director::resetForTests() {
     m_animating = true;
     m_sendCleanupToScene = false;
     m_animationInterval = 1.0 / 60.0;
+    m_skipUnchanged = false;
+    m_redrawNeeded = true;
     m_frameSize = Size(600, 960);
     m_requestedDesignSize = m_frameSize;
     m_policy = ResolutionPolicy::UNKNOWN;

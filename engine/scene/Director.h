@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/base/Geometry.h"
@@ -50,6 +51,14 @@ public:
     // The host's drawing surface was (re-)created: GL state, shaders and textures are made again, and the
     // come-to-foreground notification is posted.
     void onSurfaceCreated();
+    // A window keeps showing its last frame: with this on, a frame that would draw exactly what the last
+    // drawn one did (checked by a probe of the scene, Renderer::beginProbe) is neither drawn nor presented.
+    // Off by default, so that tests, benchmarks and pictures draw every frame.
+    void setSkipUnchangedFrames(bool on);
+    // The next frame is drawn whatever it shows (the window was exposed, resized or made again).
+    void setNeedsRedraw() { m_redrawNeeded = true; }
+    // Whether the last frame was drawn and presented.
+    bool wasLastFrameDrawn() const { return m_lastFrameDrawn; }
     double getAnimationInterval() const { return m_animationInterval; }
     void setAnimationInterval(double interval);
 
@@ -136,6 +145,10 @@ private:
     bool m_animating = true;
     bool m_purgePending = false;
     double m_animationInterval = 1.0 / 60.0;
+    bool m_skipUnchanged = false;
+    bool m_redrawNeeded = true;
+    bool m_lastFrameDrawn = false;
+    uint64_t m_lastFrameSum = 0;
 
     Size m_frameSize{600, 960};
     Size m_requestedDesignSize{600, 960};

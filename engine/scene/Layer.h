@@ -7,8 +7,9 @@
 namespace engine {
 
 // A node of the design size that can receive whole touch sets and the back and menu keys. It is registered
-// with the dispatchers only while it runs and the switch is on; it registers before its children enter, so
-// that children are offered touches first.
+// with the dispatchers only while it runs and the switch is on (switched off while it runs, it keeps its
+// place in the touch dispatcher's order unoffered); it registers before its children enter, so that
+// children are offered touches first.
 class Layer : public Node, public TouchDelegate, public KeypadDelegate {
 public:
     static Layer* create();  // autoreleased

@@ -16,6 +16,7 @@
 #include "battle/NUiGameBuff.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Random.h"
+#include "foundation/NMath.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ void NBattleAttribute::SyncBodyToObj() {
     engine::Vec2 before = pObject->getPosition();
     engine::Vec2 now = GetObjPosByBody();
     pObject->setPosition(now);
-    fMovedDist += before.distance(now);
+    fMovedDist += NMath::DistPosToPos(before, now);
     if (fMovedDist > 0.1f) pObject->SyncShadowPosition();
 
     b2Vec2 v = pBody->GetLinearVelocity();

@@ -17,6 +17,7 @@
 #include "engine/base/Random.h"
 #include "engine/render/Sprite.h"
 #include "foundation/NHelper.h"
+#include "foundation/NMath.h"
 #include "foundation/NTbl.h"
 #include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
@@ -142,7 +143,7 @@ NObject_Monster* NMonsterMgr::GetNearMonster(const engine::Vec2& point) const {
     NObject_Monster* best = nullptr;
     float bestDist = 0;
     ForEachMonster(GetMonsterLayer(), true, [&](NObject_Monster* mob) {
-        float d = mob->GetCircleCentre().distance(point);
+        float d = NMath::DistPosToPos(mob->GetCircleCentre(), point);
         if (d == 0) return;
         if (!best || d < bestDist) {
             best = mob;

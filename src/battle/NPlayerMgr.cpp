@@ -283,7 +283,7 @@ NObject_Player* NPlayerMgr::GetNearPlayer(const engine::Vec2& point) const {
     NObject_Player* best = nullptr;
     float bestDist = 0;
     ForEachLiveUnit(GetPlayerLayer(), [&](NObject_Player* unit) {
-        float d = unit->GetCircleCentre().distance(point);
+        float d = NMath::DistPosToPos(unit->GetCircleCentre(), point);
         if (d == 0) return;
         if (!best || d < bestDist) {
             best = unit;
@@ -444,7 +444,7 @@ void NPlayerMgr::AiModeProc() {
     // A lone unit with nothing live on the field (a raid party of one in the reward phase) would wait
     // for a target for ever: it shoots at the middle of the field instead.
     engine::Vec2 aim = target ? target->GetCircleCentre() : kFieldCentre;
-    if (!target && aim.distance(unit->GetCircleCentre()) < 1.0f) return;
+    if (!target && NMath::DistPosToPos(aim, unit->GetCircleCentre()) < 1.0f) return;
     unit->StartReadyShake();
     ShowAllPlayerFriendSkillIcon(true);
     engine::RefPtr<NObject> held(target);

@@ -145,6 +145,7 @@ void NStage::Update(float dt) {
     GetMonsterMgr()->Update(dt);
     GetItemMgr()->Update(dt);
     GetEffectMgr()->Update(dt);
+    if (NUiGameBattleMgr* ui = GetUiBattleMgr()) ui->Update(dt);
 }
 
 void NStage::StageStateProc(float dt) {

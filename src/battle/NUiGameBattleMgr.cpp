@@ -38,6 +38,8 @@ void NUiGameBattleMgr::Clear() {
     if (engine::Node* display = g_pNStage->getChildByTag(2)) display->removeAllChildrenWithCleanup(true);
 }
 
+void NUiGameBattleMgr::Update(float) {}
+
 void NUiGameBattleMgr::HideDisplay() {
     if (getUiGameBasic()) getUiGameBasic()->SetUiVisible(false);
 }

@@ -20,7 +20,8 @@ public:
 
     bool Init();
     void Clear();
-    void Update(float) {}
+    // The display layers run on their own schedules; nothing is stepped here.
+    void Update(float dt);
 
     virtual void SetVisibleNormalResult();
     virtual void SetVisibleBattleResult(bool won, int gold, int score, int winScore, int totalScore);

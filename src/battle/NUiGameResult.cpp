@@ -849,8 +849,9 @@ void NUiGameResult::OnResultRaidActionEnd(engine::Node*) {
         case 0:
             break;  // the title
         case 1:
+            // The guild model holds the tries left ("cnt"), so "%d left" shows them as they are.
             if (NUiText* t = getUiTextRaidCount())
-                t->SetText(NFormat::Str(Str(1605).c_str(), 5 - g_pNGuildInfo->m_RaidCount).c_str());
+                t->SetText(NFormat::Str(Str(1605).c_str(), g_pNGuildInfo->m_RaidCount).c_str());
             Reveal(getUiTextRaidCount(), r);
             break;
         case 2:

@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "foundation/NFormat.h"
+#include "foundation/NPrice.h"
 #include "foundation/NTbl.h"
 #include "model/NAccountRecord.h"
 #include "model/NGameConfig.h"
@@ -186,15 +187,8 @@ std::string AnsiToUtf8(std::string text) {
     return text;
 }
 
+// Hex digits only, so the name never leaves the photo folder.
 std::string GetFileNameFromPhotoUrl(char const* url) {
-    if (!url || !*url) return "";
-    const char* slash = std::strrchr(url, '/');
-    return slash ? std::string(slash + 1) : std::string(url);
-}
-
-// Named from the whole address: many photo services end every address in the same segment
-// (".../100/picture", ".../200/picture"). The name is hex digits, so it never leaves the photo folder.
-std::string GetPhotoCacheName(char const* url) {
     if (!url || !*url) return "";
     uint64_t hash = 14695981039346656037ull;  // FNV-1a, stable from run to run
     for (const char* c = url; *c; ++c) {
@@ -347,30 +341,24 @@ int GetLevelOffence(int tableId, int level) {
 
 int GetSellPrice(int tableId, int level) {
     const TblChar* row = CharRow(tableId);
-    return row ? row->nSellPrice + (level - 1) * row->nSellPricePerLevel : 0;
+    return row ? NPrice::SellPrice(row->nSellPrice, row->nSellPricePerLevel, level) : 0;
 }
 
 int GetEnhanceNeedPrice(int tableId, int enhanceLevel) {
     const TblChar* row = CharRow(tableId);
-    return row ? row->nEnhancePrice + enhanceLevel * row->nEnhancePricePer : 0;
+    return row ? NPrice::EnhancePrice(row->nEnhancePrice, row->nEnhancePricePer, enhanceLevel) : 0;
 }
 
 int GetEvolutionNeedPrice(int tableId) {
-    static const int kPrice[] = {7800, 9300, 11100, 13350, 16050, 19200};
     const TblChar* row = CharRow(tableId);
-    if (!row || row->nGrade > 5) return 0;
-    return kPrice[row->nGrade];
+    return row ? NPrice::EvolutionPriceOfGrade(row->nGrade) : 0;
 }
 
 int GetEnhanceSuccessPer(int baseTableId, int materialTableId) {
-    static const int kPer[] = {100, 50, 25, 10, 5, 1};
     const TblChar* base = CharRow(baseTableId);
     const TblChar* material = CharRow(materialTableId);
     if (!base || !material) return 0;
-    int d = static_cast<int>(base->nGrade) - static_cast<int>(material->nGrade);
-    if (d < 0) return 100;
-    if (d > 5) return 0;
-    return kPer[d];
+    return NPrice::EnhanceSuccessPerOfGrades(base->nGrade, material->nGrade);
 }
 
 int GetMobCapsuleID(int tableId) {
@@ -382,7 +370,7 @@ int GetMobCapsuleID(int tableId) {
 }
 
 int GetGotchCashPrice() {
-    return 20;
+    return NPrice::kGotchaCash;
 }
 
 void UpdateEnhanceStat(stPlayerInfo* info) {

@@ -32,10 +32,9 @@ int GetUtf8Count(char const* text);
 size_t Utf8CutLength(char const* text, size_t length, size_t limit);
 int GetLineBreakCount(char const* text);
 std::string AnsiToUtf8(std::string text);
+// The name a friend's photo is cached under in the photo folder, made from the whole URL ("" for none):
+// photo services end many addresses in the same part, and a URL's part could name a file outside the folder.
 std::string GetFileNameFromPhotoUrl(char const* url);
-// The name a photo is cached under in the photo folder: the URL's last part, or "" when that could name
-// anything but a plain file of the folder ("", ".", "..", a backslash).
-std::string GetPhotoCacheName(char const* url);
 
 // --- folders, created on the first call and kept for the process
 std::string GetPatchFilePath();

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+float NMath::DistPosToPos(const engine::Vec2& a, const engine::Vec2& b) {
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 engine::Vec2 NMath::DirVector(const engine::Vec2& from, const engine::Vec2& to) {
     double dx = static_cast<double>(to.x) - from.x, dy = static_cast<double>(to.y) - from.y;
     double len = std::sqrt(dx * dx + dy * dy);

@@ -2,9 +2,10 @@
 
 #include "engine/base/Geometry.h"
 
-// Directions and angles between points of the battle arena (distances are engine::Vec2::distance).
+// Distances, directions and angles between points of the battle arena.
 class NMath {
 public:
+    static float DistPosToPos(const engine::Vec2& a, const engine::Vec2& b);
     // The unit vector from a to b; (0, 0) when the points are the same.
     static engine::Vec2 DirVector(const engine::Vec2& from, const engine::Vec2& to);
     // The angle in degrees from one vector to the other, 0 to 360; 0 when either is the zero vector.

@@ -64,6 +64,8 @@ public:
     int GetDayCount() const { return Group(0).count; }
     int GetWeekCount() const { return Group(1).count; }
     int GetSumCount() const { return Group(2).count; }
+    // The position of the first row of a kind (0, 1, 2); 0 for another kind or one without rows.
+    int GetStartIdx(int kind) const { return kind >= 0 && kind <= 2 ? Group(kind).first : 0; }
     TblMission* GetRecordDay(int kind, int type) const { return Find(0, kind, type); }
     TblMission* GetRecordWeek(int kind, int type) const { return Find(1, kind, type); }
     TblMission* GetRecordSum(int kind, int type) const { return Find(2, kind, type); }

@@ -219,15 +219,6 @@ bool NTblHasMarker(const uint8_t* data, size_t size) {
     return std::strcmp(block, NTblSettings::kMarker) == 0;
 }
 
-bool NTblReadFile(const char* name, std::vector<uint8_t>& out) {
-    out.clear();
-    if (!name || !*name) return false;
-    auto& fu = engine::FileUtils::getInstance();
-    std::string path = fu.fullPathForFilename(name);
-    if (path.empty() || !fu.getFileData(path, out)) return false;
-    return !out.empty();
-}
-
 bool NTblOpenFile(const char* name, NTblFileView& out) {
     if (!name || !*name) return false;
     auto& fu = engine::FileUtils::getInstance();

@@ -81,8 +81,6 @@ bool NTblOpenFile(const char* name, NTblFileView& out);
 // Where the body of a table file starts (past the marker block of a scrambled file, else 0) and the key
 // its bytes are still combined with.
 size_t NTblBodyStart(const uint8_t* data, size_t size, uint8_t& key);
-// Reads a table file through the resource search path.
-bool NTblReadFile(const char* name, std::vector<uint8_t>& out);
 // Frees the text cells at `offsets` of `count` rows in one pass over the pool.
 void NTblFreeRowTexts(unsigned char* rows, size_t count, size_t rowSize, const uint16_t* offsets,
                       size_t offsetCount);
@@ -150,12 +148,12 @@ public:
     // Writes the unscrambled temporary copy of a scrambled table file; false without data or marker, or
     // when the copy cannot be written.
     bool DecryptFile(const char* name) {
-        std::vector<uint8_t> data;
-        if (!name || !NTblReadFile(name, data)) return false;
+        NTblFileView file;
+        if (!name || !*name || !NTblOpenFile(name, file) || file.size() == 0) return false;
         uint8_t key = 0;
-        const size_t start = NTblBodyStart(data.data(), data.size(), key);
+        const size_t start = NTblBodyStart(file.data(), file.size(), key);
         if (start == 0) return false;
-        return NTblAfterLoad(name, true, false, data.data() + start, data.size() - start, key);
+        return NTblAfterLoad(name, true, false, file.data() + start, file.size() - start, key);
     }
     static int CryptDecrypt(char* text, int length) { return NTblCryptDecrypt(text, length); }
 

@@ -280,48 +280,10 @@ void NLobby::TickUpdateInitUiGame(float) {
     NUiGameLobby* lobby = mgr.getUiGameLobby();
     if (next >= 1 && next <= 10) {
         if (!mgr.GetScreen(next)) {
-            if (!mgr.CreateScreen(next)) {
-                // Only the screen that failed goes; the lobby stays usable and input comes back.
-                std::fprintf(stderr, "lobby screen %d failed to start\n", next);
-                engine::Node* failed = mgr.GetScreen(next);
-                if (failed) failed->removeFromParent();
-                switch (next) {
-                    case 1:
-                        mgr.setUiGameQuest(nullptr);
-                        break;
-                    case 2:
-                        mgr.setUiGameMonster(nullptr);
-                        break;
-                    case 3:
-                        mgr.setUiGameShop(nullptr);
-                        break;
-                    case 4:
-                        mgr.setUiGameGotcha(nullptr);
-                        break;
-                    case 5:
-                        mgr.setUiGameFriend(nullptr);
-                        break;
-                    case 6:
-                        mgr.setUiGameMail(nullptr);
-                        break;
-                    case 7:
-                        mgr.setUiGameMission(nullptr);
-                        break;
-                    case 8:
-                        mgr.setUiGameGuild(nullptr);
-                        break;
-                    case 9:
-                        mgr.setUiGameOption(nullptr);
-                        break;
-                    case 10:
-                        mgr.setUiGameChat(nullptr);
-                        break;
-                }
+            if (!MakeLobbyScreen(next)) {
                 finish();
                 return;
             }
-            if (lobby)
-                if (engine::Node* host = lobby->GetScreenHost(next)) host->addChild(mgr.GetScreen(next));
         } else if (next == eLOBBY_UI_MONSTER) {
             mgr.getUiGameMonster()->SetSubUiType(0);
         }
@@ -335,6 +297,53 @@ void NLobby::TickUpdateInitUiGame(float) {
     if (next == eLOBBY_UI_MONSTER && mgr.m_bOpenBook) mgr.getUiGameMonster()->SetSubUiType(9);
     if (next == eLOBBY_UI_OPTION) g_Http->SendNoticeReq();
     finish();
+}
+
+bool NLobby::MakeLobbyScreen(int id) {
+    NUiGameLobbyMgr& mgr = m_UiGameLobbyMgr;
+    if (mgr.GetScreen(id)) return true;
+    if (!mgr.CreateScreen(id)) {
+        // Only the screen that failed goes; the lobby stays usable and input comes back.
+        std::fprintf(stderr, "lobby screen %d failed to start\n", id);
+        engine::Node* failed = mgr.GetScreen(id);
+        if (failed) failed->removeFromParent();
+        switch (id) {
+            case 1:
+                mgr.setUiGameQuest(nullptr);
+                break;
+            case 2:
+                mgr.setUiGameMonster(nullptr);
+                break;
+            case 3:
+                mgr.setUiGameShop(nullptr);
+                break;
+            case 4:
+                mgr.setUiGameGotcha(nullptr);
+                break;
+            case 5:
+                mgr.setUiGameFriend(nullptr);
+                break;
+            case 6:
+                mgr.setUiGameMail(nullptr);
+                break;
+            case 7:
+                mgr.setUiGameMission(nullptr);
+                break;
+            case 8:
+                mgr.setUiGameGuild(nullptr);
+                break;
+            case 9:
+                mgr.setUiGameOption(nullptr);
+                break;
+            case 10:
+                mgr.setUiGameChat(nullptr);
+                break;
+        }
+        return false;
+    }
+    if (NUiGameLobby* lobby = mgr.getUiGameLobby())
+        if (engine::Node* host = lobby->GetScreenHost(id)) host->addChild(mgr.GetScreen(id));
+    return true;
 }
 
 void NLobby::CreateUpdateSpecialStageTick() {

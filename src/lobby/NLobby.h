@@ -53,6 +53,9 @@ public:
 
     void StartUpdateInitUIGame(char id);
     void TickUpdateInitUiGame(float dt);
+    // Makes lobby screen `id` (1 to 10) when it is not there and puts it into its host pane; false when it
+    // failed to start (it is gone again).
+    bool MakeLobbyScreen(int id);
     // (Re)schedules the hourly special-stage refresh for the next full hour.
     virtual void CreateUpdateSpecialStageTick();
     void SetLobbyTooltip(const char* text, NUiButton* button, int placement, float seconds);

@@ -2,6 +2,7 @@
 
 #include "anim/NKoAniAction.h"
 #include "engine/base/Geometry.h"
+#include "foundation/NPrice.h"
 #include "ui/NUiGame.h"
 #include "ui/NUiHolder.h"
 #include "ui/NUiScrollView.h"
@@ -11,8 +12,8 @@
 class NUiGameGotcha : public NUiGame {
 public:
     static constexpr const char* kLayoutName = "gui_qb_gotcha.ngui";
-    static constexpr int kFriendDrawPoints = 100;
-    static constexpr int kSpecialDrawCash = 10;
+    static constexpr int kFriendDrawPoints = NPrice::kGotchaFriendPoints;
+    static constexpr int kSpecialDrawCash = NPrice::kSpecialGotchaCash;
 
     NUI_HOLD(NUiText, UiTextBack)
     NUI_HOLD(NUiPane, UiPanePointAble)

@@ -421,3 +421,13 @@ void NUiGameLobby::OnGuildArenaUp(engine::Ref* sender, unsigned) {
     }
     SetLobbyTooltip(g_pNTblString->GetString(1649).c_str(), dynamic_cast<NUiButton*>(sender), 4, 3.0f);
 }
+
+void NUiGameLobby::OnEventShopUp(engine::Ref*, unsigned) {
+    g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_EVENT_SHOP, nullptr, nullptr);
+}
+
+void NUiGameLobby::OnNoticeUp(engine::Ref*, unsigned) {}
+
+void NUiGameLobby::OnToolTipEnd(engine::Node* node) {
+    if (node) node->setVisible(false);
+}

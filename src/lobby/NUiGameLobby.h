@@ -79,6 +79,10 @@ public:
     const stUiTip& GetUiTip() const { return m_UiTip; }
     void OnPvPUp(engine::Ref* sender, unsigned event);
     void OnGuildArenaUp(engine::Ref* sender, unsigned event);
+    // Members no button or action is bound to: the event shop is not opened from this screen.
+    void OnEventShopUp(engine::Ref* sender, unsigned event);
+    void OnNoticeUp(engine::Ref* sender, unsigned event);
+    void OnToolTipEnd(engine::Node* node);
 
     // The texts the account bar shows (for a screen that has none of the widgets they are empty).
     static std::string StaminaText(int cur, int max, int minutes, int seconds);

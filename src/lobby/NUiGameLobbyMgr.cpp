@@ -111,6 +111,12 @@ void NUiGameLobbyMgr::SetLobbyUiVisible(char id, bool book) {
     g_pNLobby->StartUpdateInitUIGame(id);
 }
 
+void NUiGameLobbyMgr::ShowShopPage(char page) {
+    if (!m_UiGameShop) g_pNLobby->MakeLobbyScreen(eLOBBY_UI_SHOP);
+    SetLobbyUiVisible(eLOBBY_UI_SHOP, false);
+    if (m_UiGameShop) m_UiGameShop->SetSubUiType(page);
+}
+
 void NUiGameLobbyMgr::Clear() {
     setUiGameLobby(nullptr);
     setUiGameQuest(nullptr);

@@ -25,6 +25,9 @@ public:
     bool Init();
     // The one way to change the visible screen: the switch runs on the next frame, input blocked until then.
     void SetLobbyUiVisible(char id, bool book);
+    // Switches to the shop on one of its pages (0 gems, 1 box slots, 2 stamina), making the shop first when
+    // it is not there yet, so that it does not open on its first page instead.
+    void ShowShopPage(char page);
     // Releases every screen and empties the driver's screen node.
     void Clear();
     void SetResetTouch();

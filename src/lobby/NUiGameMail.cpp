@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kTabButton = 35, kTabStep = 6;
 constexpr int kRowPane = 19;
+// The caption on a row's take button.
+constexpr int kTakeText = 932, kTakeLabel = 1741;
 
 const engine::Color3B kSelectedFill{0, 0, 0}, kSelectedStroke{176, 217, 54};
 const engine::Color3B kIdleFill{163, 178, 33}, kIdleStroke{13, 38, 0};
@@ -238,6 +240,7 @@ void NUiGameMail::AddListItem() {
     row->m_CharUi.setUiPaneCharBg(find(22));
     row->m_CharUi.setUiPaneCharImg(find(23));
     row->m_CharUi.setUiPaneCharEdge(find(24));
+    if (auto* take = dynamic_cast<NUiText*>(find(kTakeText))) take->SetTextTable(kTakeLabel);
     if (NUiButton* get = row->getUiBtnGet())
         get->addTargetWithActionForControlEvents(this, cccontrol_selector(NUiGameMail::OnListGetBtnUp),
                                                  eUI_EVENT_TOUCH_UP_INSIDE);

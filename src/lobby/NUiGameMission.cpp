@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kTabButton = 28, kTabStep = 6;
 constexpr int kRowPane = 14;
+// The caption on a row's take button.
+constexpr int kTakeText = 916, kTakeLabel = 1741;
 
 const engine::Color3B kSelectedFill{0, 0, 0}, kSelectedStroke{176, 217, 54};
 const engine::Color3B kIdleFill{163, 178, 33}, kIdleStroke{13, 38, 0};
@@ -88,6 +90,10 @@ NUiRingList NUiGameMission::Ring() {
 
 int NUiGameMission::GetCurMaxTableCount() const {
     return g_pNMyInfo->GetMissionInfoCount(m_SubUiType);
+}
+
+int NUiGameMission::GetCurTableStartIdX() const {
+    return g_pNTblMission->GetStartIdx(m_SubUiType);
 }
 
 bool NUiGameMission::Init() {
@@ -214,6 +220,7 @@ void NUiGameMission::AddListItem() {
     row->setUiPaneRewardIcon(find(23));
     row->setUiTextRewardCount(dynamic_cast<NUiText*>(find(24)));
     if (NUiText* done = row->getUiTextComplete()) done->SetTextTable(1183);
+    if (auto* take = dynamic_cast<NUiText*>(find(kTakeText))) take->SetTextTable(kTakeLabel);
     if (NUiButton* get = row->getUiBtn())
         get->addTargetWithActionForControlEvents(this, cccontrol_selector(NUiGameMission::OnGetBtnUp),
                                                  eUI_EVENT_TOUCH_UP_INSIDE);

@@ -76,6 +76,8 @@ public:
     void OnListScrollMove(engine::Node* node, void* offsetChange);
     void SetListItemInfo(stUiMissionItem* row, int position);
     int GetCurMaxTableCount() const;
+    // The table position of the first mission row of the current kind; no flow asks for it.
+    int GetCurTableStartIdX() const;
     void CloseSubUi(char) {}
     void ShowSubUi(char) {}
 

@@ -329,6 +329,9 @@ void NUiGameMonster::SetSubUiType(char type) {
         case 0:
             UpdateParty();
             break;
+        case 1:
+            UpdatePartyChangeDirect();
+            break;
         case 2:
             SetSelectChangePartyIdx(-1, true);
             break;
@@ -598,6 +601,28 @@ void NUiGameMonster::OnPartyCharSlotUp(engine::Ref* sender, unsigned) {
             break;
     }
     if (NUiScrollView* view = getUiScrollParty()) view->ClearTouchObject();
+}
+
+void NUiGameMonster::UpdatePartyChangeDirect() {}
+
+void NUiGameMonster::OnPartyChangeFromPopup() {
+    m_PartyJoinSID = -1;
+    SetSubUiType(0);
+}
+
+void NUiGameMonster::OnPartySlotResetUp(engine::Ref*, unsigned) {
+    g_pNMyInfo->ClearParty(g_pNMyInfo->GetSelectPartyIdx());
+    InitPartyItem();
+}
+
+void NUiGameMonster::OnPartySlotUp(engine::Ref*, unsigned) {
+    m_SelectPartySlot = -1;
+}
+
+void NUiGameMonster::UpdatePartyChangePopup() {}
+
+void NUiGameMonster::UpdatePartyBox() {
+    UpdateBox();
 }
 
 void NUiGameMonster::OnPartyChangeDirectUp(engine::Ref* sender, unsigned) {
@@ -1014,8 +1039,7 @@ void NUiGameMonster::UpdateSort() {
 }
 
 void NUiGameMonster::OnBoxAddBtnUp(engine::Ref*, unsigned) {
-    Screens()->SetLobbyUiVisible(eLOBBY_UI_SHOP, false);
-    if (NUiGameShop* shop = Screens()->getUiGameShop()) shop->SetSubUiType(1);
+    Screens()->ShowShopPage(1);
 }
 
 // --- sell mode

@@ -111,6 +111,14 @@ public:
     void OnPartyCharDownTimer(engine::Ref* sender, unsigned event);
     void OnPartyChangeDirectUp(engine::Ref* sender, unsigned event);
     void SetSelectChangePartyIdx(int slot, bool all);
+    // The entry update of sub-screen 1.
+    void UpdatePartyChangeDirect();
+    // Members that no button or flow reaches.
+    void OnPartyChangeFromPopup();
+    void OnPartySlotResetUp(engine::Ref* sender, unsigned event);
+    void OnPartySlotUp(engine::Ref* sender, unsigned event);
+    void UpdatePartyChangePopup();
+    void UpdatePartyBox();
     // The slot-move animation has ended (or there was none): back to the party page.
     void OnSlotMoveEnd(int moveType);
 

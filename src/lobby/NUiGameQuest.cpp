@@ -9,6 +9,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "foundation/NFormat.h"
 #include "foundation/NHelper.h"
+#include "foundation/NPrice.h"
 #include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
 #include "model/NGuildInfo.h"
@@ -27,7 +28,7 @@
 namespace {
 
 // Layout pane of each sub-screen.
-constexpr int kSubToLayout[12] = {0, 1, 2, 4, 3, 5, 5, 6, 6, 7, 8, 8};
+constexpr int kSubToLayout[NUiGameQuest::kSubUiCount] = {0, 1, 2, 4, 3, 5, 5, 6, 6, 7, 8, 8};
 constexpr int kLayoutTags[9] = {520, 1, 17, 116, 166, 374, 424, 28, 474};
 constexpr int kFrameCleared = 62;
 constexpr int kFrameOpen = 61;
@@ -91,7 +92,9 @@ void NUiGameQuest::Bind(int tag, void (NUiGameQuest::*handler)(engine::Ref*, uns
 
 // A copy of a template beside it, its tags raised past every tag the layout uses.
 NUiPane* NUiGameQuest::Copy(NUiPane* source, int& offset) {
-    offset = 10000 * ++m_CopyCount;
+    // Each copy's widgets are looked up inside that copy, so copies need not differ from each other in
+    // their tags.
+    offset = 10000 + GetChildCount(GetFindTagUi(0));
     NUiPane* copy = NUiPane::createCopyNUi(source, offset);
     if (copy && source->getParent()) source->getParent()->addChild(copy);
     return copy;
@@ -185,7 +188,7 @@ bool NUiGameQuest::Init() {
                   {502, 1654}, {503, 1655}, {504, 1055}, {509, 1170}};
     for (const Label& l : labels)
         if (NUiText* t = Text(l.tag)) t->SetTextTable(l.id);
-    if (NUiText* t = Text(317)) t->SetText(NFormat::Str("-%d", 2).c_str());
+    if (NUiText* t = Text(317)) t->SetText(NFormat::Str("-%d", NPrice::kPvPStamina).c_str());
     for (int tag : {161, 314})
         if (NUiText* t = Text(tag)) t->SetTextTable(1084);
     if (NUiText* t = Text(311)) t->SetTextTable(1072);
@@ -193,6 +196,7 @@ bool NUiGameQuest::Init() {
     // The special world template shows only with an entry to fill it.
     if (NUiPane* t = GetFindTagUi(536)) t->setVisible(false);
     UpdateWorldNormal();
+    InitWorldSpeacial();
     // What the stage template holds before rounds are added to it: copies keep only these.
     if (NUiPane* stage = GetFindTagUi(4))
         for (engine::Node* c : stage->getChildren())
@@ -687,6 +691,10 @@ void NUiGameQuest::onExit() {
 }
 
 void NUiGameQuest::UpdateWorldSpecial() {
+    InitWorldSpeacial();
+}
+
+void NUiGameQuest::InitWorldSpeacial() {
     NUiPane* templ = GetFindTagUi(536);
     NMyInfo* me = g_pNMyInfo;
     const int n = me->GetSpecialStageInfoCount();
@@ -1483,4 +1491,35 @@ void NUiGameQuest::GoRaidGame() {
 
 void NUiGameQuest::GoGuildPvPGame() {
     g_Http->SendGuildPvPStartReq();
+}
+
+void NUiGameQuest::OnNormalStageUp(engine::Ref* sender, unsigned) {
+    if (GetNormalStageBtnIdx(dynamic_cast<NUiButton*>(sender)) < 0) return;
+}
+
+void NUiGameQuest::OnSpecialStageUp(engine::Ref* sender, unsigned) {
+    if (GetSpecialStageBtnIdx(dynamic_cast<NUiButton*>(sender)) < 0) return;
+}
+
+int NUiGameQuest::GetNormalStageBtnIdx(NUiButton*) const {
+    return -1;
+}
+
+int NUiGameQuest::GetSpecialStageBtnIdx(NUiButton*) const {
+    return -1;
+}
+
+int NUiGameQuest::GetConvertSubToLayout(char sub) {
+    const int i = static_cast<unsigned char>(sub);
+    return i < kSubUiCount ? kSubToLayout[i] : -1;
+}
+
+void NUiGameQuest::ShowSubUi(char sub) {
+    const int layout = GetConvertSubToLayout(sub);
+    if (layout >= 0 && m_LayoutPane[layout]) m_LayoutPane[layout]->setVisible(true);
+}
+
+void NUiGameQuest::CloseSubUi(char sub) {
+    const int layout = GetConvertSubToLayout(sub);
+    if (layout >= 0 && m_LayoutPane[layout]) m_LayoutPane[layout]->setVisible(false);
 }

@@ -158,6 +158,7 @@ public:
         void FillRow(int row, int index) override;
     };
     static constexpr int kMoveUiCount = 11;
+    static constexpr int kSubUiCount = 12;
 
     NUiGameQuest();
 
@@ -179,6 +180,7 @@ public:
 
     virtual void UpdateWorldNormal();
     virtual void UpdateWorldSpecial();
+    void InitWorldSpeacial();
     // Only the leader mark, on the world of the newest playable round.
     void UpdateWorldLeader();
     virtual void ReUpdateWorldSpecial();
@@ -229,6 +231,16 @@ public:
     void GoGuildPvPGame();
     void SetSelectBattleItem(int index);
     void ClearBattleItem();
+    // Stage header taps: nothing registers these, and their lookups find no button, so no flow reaches
+    // them; nor the showing and hiding of a sub-screen's layout pane on its own.
+    void OnNormalStageUp(engine::Ref* sender, unsigned event);
+    void OnSpecialStageUp(engine::Ref* sender, unsigned event);
+    int GetNormalStageBtnIdx(NUiButton* button) const;
+    int GetSpecialStageBtnIdx(NUiButton* button) const;
+    void ShowSubUi(char sub);
+    void CloseSubUi(char sub);
+    // The layout pane of a sub-screen, -1 for none.
+    static int GetConvertSubToLayout(char sub);
 
     void UpdateReadyParty();
     // The guild modes show one leader page per party in place of the ready pages.
@@ -354,7 +366,6 @@ private:
     engine::RefPtr<NKoAniAction> m_AniReadyBattle;
     std::vector<engine::RefPtr<NKoAniAction>> m_Decorations;  // the back mark, trophies and battle items
     engine::Vec2 m_NormalPlayerImgPos;
-    int m_CopyCount = 0;
     bool m_bUnlockHold = false;  // the unlock holds the busy indicator
     NUiScrollView* m_UiScrollReady = nullptr;
     float m_ReadyPageWidth = 0.0f;

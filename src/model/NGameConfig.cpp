@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,8 @@
 #include "battle/NStage.h"
 #include "engine/base/FileUtils.h"
 #include "engine/platform/CredentialStore.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 #include "foundation/FileMem.h"
 
 NGameConfig* g_pNGameConfig = NGameConfig::GetInstance();
@@ -214,10 +217,33 @@ void NGameConfig::SaveConfig() {
     if (engine::FileUtils::getInstance().writeFileAtomic(GetConfigPath(), image.data(), image.size())) {
         m_bOldFileHasPassword = false;
         m_nFileVersion = kVersion;
+        m_RetryDelay = 0.5f;
+        if (m_bChanged) ScheduleSaveRetry();
         return;
     }
-    std::fprintf(stderr, "NGameConfig: %s cannot be written\n", GetConfigPath().c_str());
+    std::fprintf(stderr, "NGameConfig: %s cannot be written; tried again later\n", GetConfigPath().c_str());
+    m_bChanged = true;
+    // Each failure waits twice as long before the next try, so a lock that stays held costs few stalls.
+    m_RetryDelay = std::min(m_RetryDelay * 2, 32.0f);
+    ScheduleSaveRetry();
     if (m_bOldFileHasPassword) ClearPasswordInOldFile();
+}
+
+void NGameConfig::ScheduleSaveRetry() {
+    if (!m_SaveRetry) {
+        auto* target = new engine::Ref();
+        m_SaveRetry = target;
+        target->release();
+    }
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    if (scheduler->isScheduled("save", m_SaveRetry.get())) return;
+    // The timer may outlive this object (a reset in tests): it then does nothing.
+    std::weak_ptr<int> alive = m_Alive;
+    scheduler->schedule(
+        [this, alive](float) {
+            if (!alive.expired()) SaveConfig();
+        },
+        m_SaveRetry.get(), 0.0f, 0, m_RetryDelay, false, "save");
 }
 
 // The rewrite failed: at least the clear-text password must not stay on disk. The file keeps its other

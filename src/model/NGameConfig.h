@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "engine/base/Ref.h"
 #include "foundation/NSingleton.h"
 
 enum eLANGUAGE_TYPE {
@@ -76,6 +78,12 @@ public:
 
 private:
     void ClearPasswordInOldFile();
+    // A save whose file could not be written (its lock held by a stopped process, a full disk) keeps its
+    // values in memory and is tried again after m_RetryDelay seconds.
+    void ScheduleSaveRetry();
+    engine::RefPtr<engine::Ref> m_SaveRetry;
+    std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
+    float m_RetryDelay = 0.5f;
 
     bool m_bChanged = false;
     char m_szAccount[kTextSize] = {};

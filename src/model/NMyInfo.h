@@ -209,7 +209,6 @@ public:
     void ClearMissionInfo();
     // The games-service achievement unlocked when a mission id of the achievement set (1010, 1510 .. 6510)
     // reaches its reward; a deployment setting.
-    static void SetMissionAchievementID(int missionId, const std::string& achievementId);
     static std::string GetMissionAchievementID(int missionId);
 
     // --- PvP ranking and notices

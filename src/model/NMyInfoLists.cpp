@@ -395,11 +395,6 @@ void NMyInfo::ClearMissionInfo() {
     for (auto& list : m_MissionList) list.clear();
 }
 
-void NMyInfo::SetMissionAchievementID(int missionId, const std::string& achievementId) {
-    auto it = AchievementIds().find(missionId);
-    if (it != AchievementIds().end()) it->second = achievementId;
-}
-
 std::string NMyInfo::GetMissionAchievementID(int missionId) {
     auto it = AchievementIds().find(missionId);
     return it == AchievementIds().end() ? std::string() : it->second;

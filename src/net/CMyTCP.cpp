@@ -468,6 +468,9 @@ void CMyTCP::ConsumeFrames() {
 
 void CMyTCP::Send(const char* bytes, int length) {
     if (!m_bConnected || m_Socket < 0 || !bytes || length <= 0) return;
+    // What a blocked socket leaves of a packet must fit the send buffer, or the server would see half a
+    // packet: a larger one is refused whole.
+    if (length > kSendBufferLimit) return;
     if (m_SendLen > 0) {
         // Behind a packet that is still going out: queued whole, or dropped whole when there is no room.
         if (length <= kSendBufferLimit - m_SendLen) {

@@ -198,7 +198,7 @@ engine::HttpRequest* NHttpConnector::MakeRequest(enHttpProtocol number, NJson::V
     try {
         SetJsonInt(object, "protocol", number);
         SetJsonString(object, "OTP", m_OTP.c_str());
-        text = NJsonWriteStyled(object);
+        text = NHelper::AnsiToUtf8(NJsonWriteStyled(object));
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -209,7 +209,10 @@ engine::HttpRequest* NHttpConnector::MakeRequest(enHttpProtocol number, NJson::V
     request->setUrl("http://" + m_WebHost + "/Main.aspx");
     request->setRequestType(engine::HttpRequest::Type::POST);
     request->setResponseCallback(this, httpresponse_selector(NHttpConnector::onHttpRequestCompleted));
-    std::string body = NPacketCodec::EncodeRequestBody(text, GetPacketKey());
+    const std::string scrambled = Encrypt(text);
+    const std::string body =
+        "param=" +
+        GetBase64Encoding(reinterpret_cast<const unsigned char*>(scrambled.data()), scrambled.size());
     request->setRequestData(body.data(), body.size());
     request->setTag("POST");
     // The request's number, for the end of a request whose answer never names it.
@@ -235,6 +238,13 @@ void NHttpConnector::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRes
     const bool busy = request && request->getFlag() != 0;
     engine::RefPtr<engine::HttpRequest> hold(request);
     const int protocol = request ? static_cast<int>(reinterpret_cast<intptr_t>(request->getUserData())) : 0;
+    if (!response->isSucceed() && response->isTooLarge()) {
+        // An answer past the bound is dropped like one that does not unpack; a retry would only fetch it
+        // again, so it is not held for one.
+        if (busy) g_pNIndicator->StopIndicator();
+        EndRequest(request, protocol, false);
+        return;
+    }
     if (!response->isSucceed()) {
         if (busy) OnTransferFailed(request);
         EndRequest(request, protocol, busy);
@@ -253,7 +263,7 @@ void NHttpConnector::HandleAnswerBody(const std::vector<char>& body, bool busy) 
     std::string_view result;
     switch (NPacketCodec::UnpackAnswerInPlace(body.data(), body.size(), number, result)) {
         case NPacketCodec::eUnpack::Ok:
-            ParseAnswer(number, result, busy);
+            parsing(number, result);
             return;
         case NPacketCodec::eUnpack::DuplicateLogin:
             if (busy) g_pNIndicator->StopIndicator();
@@ -271,14 +281,19 @@ void NHttpConnector::HandleAnswerBody(const std::vector<char>& body, bool busy) 
     }
 }
 
-void NHttpConnector::parsing(int number, const std::string& answer) {
+void NHttpConnector::parsing(int number, std::string_view answer) {
     const stProtocolInfo* info = GetAnswerInfo(number);
-    parsing(number, answer, info && info->busy);
+    const bool busy = m_pAnswerRequest ? m_pAnswerRequest->getFlag() != 0 : info && info->busy;
+    parsing(number, answer, busy);
 }
 
-void NHttpConnector::parsing(int number, const std::string& answer, bool busy) {
+void NHttpConnector::parsing(int number, std::string_view answer, bool busy) {
+    // The handler may hand the request over for a retry, so whether one is being answered is read first.
+    const bool withRequest = m_pAnswerRequest != nullptr;
     ParseAnswer(number, answer, busy);
-    // An answer handed in without its request ends the request its number belongs to.
+    // An answer handed in without its request ends the request its number belongs to; a completed
+    // transfer ends its own.
+    if (withRequest) return;
     if (const stProtocolInfo* info = GetAnswerInfo(number)) EndRequest(nullptr, info->request, false);
 }
 
@@ -423,8 +438,7 @@ void NHttpConnector::RecvPhoto(engine::HttpClient*, engine::HttpResponse* respon
     long long id = std::strtoll(request->getTag().c_str(), nullptr, 10);
     std::string folder = NHelper::GetPhotoFilePath();
     if (folder.empty()) return;
-    // The name comes from a URL: never let it leave the photo folder.
-    std::string name = NHelper::GetPhotoCacheName(request->getUrl().c_str());
+    std::string name = NHelper::GetFileNameFromPhotoUrl(request->getUrl().c_str());
     if (name.empty()) return;
     std::string path = folder + "/" + name;
     FILE* file = std::fopen(path.c_str(), "wb");

@@ -2,7 +2,9 @@
 
 #include <json/json.h>
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <list>
 #include <string>
 #include <string_view>
@@ -146,9 +148,9 @@ public:
     // Dispatch by answer number. The connector does the common frame of every answer: a busy answer stops
     // the indicator once (also when its text does not parse or no handler takes it), then the text is parsed
     // and checked, and only a parsed result reaches the handler. The first form takes the busy mode from the
-    // table; a completion passes the busy flag of its request.
-    void parsing(int number, const std::string& answer);
-    void parsing(int number, const std::string& answer, bool busy);
+    // request being answered, or from the table for an answer handed in without one.
+    void parsing(int number, std::string_view answer);
+    void parsing(int number, std::string_view answer, bool busy);
 
     void SetWebInfo(const char* host);
     const std::string& GetWebHost() const { return m_WebHost; }
@@ -446,12 +448,15 @@ public:
     bool m_MailRecvPending[3] = {false, false, false};
     std::vector<int> m_MissionRewardPending;
     // Store receipts the server has not confirmed, kept in a file until it has: a purchase the store took
-    // is credited after a lost answer, and one the game closed on is sent again at the next start.
+    // is credited after a lost answer, and one the game closed on is sent again at the next start, under
+    // the account that bought it only.
     struct stHeldReceipt {
-        int protocol;
-        int shopId;
+        int protocol = 0;
+        int shopId = 0;
         std::string data;
-        bool tried;  // sent in this run already
+        int uid = 0;          // the account that bought it (0: not known yet)
+        bool tried = false;   // sent in this run already
+        bool bought = false;  // bought in this run: its answer is shown as it comes
     };
     std::vector<stHeldReceipt> m_HeldReceipts;
     bool m_bHeldReceiptsLoaded = false;
@@ -459,12 +464,21 @@ public:
     std::string m_PendingReceipt, m_PendingEventReceipt;
     // Store requests on their way with their receipts; a retried request keeps its place.
     std::vector<std::pair<engine::RefPtr<engine::HttpRequest>, std::string>> m_ReceiptRequests;
-    // Sends each held receipt not sent in this run, one confirmation of each kind at a time.
+    // What the receipts held from an earlier run brought, told in one batch once they are through.
+    int m_HeldGems = 0;
+    std::vector<int> m_HeldNotices;
+    // Sends each held receipt of the current account not sent in this run, one confirmation of each kind
+    // at a time.
     void SendHeldReceipts();
     // The receipt the store answer being handled belongs to ("" when nothing waits for it), and its end.
     std::string TakeAnsweredReceipt(bool eventShop);
     void ConfirmReceipt(const std::string& receipt);
+    // A receipt held from an earlier run, whose answer is settled off the player's way.
+    bool IsQuietReceipt(const std::string& receipt) const;
     static std::string HeldReceiptsPath();
+    // The held receipts file: a list of {protocol, nID, data, UID}; false when it is not a list.
+    static bool ParseHeldReceipts(const std::vector<uint8_t>& bytes, std::vector<stHeldReceipt>& out);
+    static std::string WriteHeldReceipts(const std::vector<stHeldReceipt>& receipts);
     std::string m_CouponCode;  // the code last sent, for the usage record of its answer
     // The request whose answer is being handled, while it is.
     engine::HttpRequest* m_pAnswerRequest = nullptr;
@@ -474,8 +488,10 @@ private:
     // A failed request is held for the retry and keeps its receipt.
     void EndRequest(engine::HttpRequest* request, int protocol, bool retryable);
     void SendStoreReceipt(enHttpProtocol protocol, int shopId, const char* data);
+    void SendHeldReceipt(stHeldReceipt& held);
     void LoadHeldReceipts();
-    void SaveHeldReceipts() const;
+    bool UpdateHeldReceipts(const std::function<void(std::vector<stHeldReceipt>&)>& change);
+    void ShowHeldReceiptResults();
     // The request object as Send posts it; null when the object cannot be written.
     engine::HttpRequest* MakeRequest(enHttpProtocol number, NJson::Value& object, bool busy);
     // Keeps a request for the retry of the no-response box or popup and shows it.
@@ -488,7 +504,7 @@ private:
     };
     std::deque<stPartyChange> m_PartyChangeList;
     void HandleAnswerBody(const std::vector<char>& body, bool busy);
-    // parsing from text that need not be a string of its own (an answer where it was unpacked).
+    // The common frame and the handler, on text that need not be a string of its own.
     void ParseAnswer(int number, std::string_view answer, bool busy);
 };
 

@@ -109,12 +109,28 @@ void NHttpConnector::SendAlreadyTutorialReq(int type) {
 
 namespace {
 
+// Told when a purchase cannot be held on this device: it is not sent, so nothing is credited without its
+// receipt kept.
+constexpr int kReceiptNotSaved = 9041;
+constexpr int kGotGems = 1288;
+
 bool IsEventShop(int protocol) {
     return protocol == eHttp_AppleEventShopBuyInApp || protocol == eHttp_GoogleEventShopBuyInApp;
 }
 
+bool IsStoreProtocol(int protocol) {
+    return protocol == eHttp_AppleInapp || protocol == eHttp_GoogleInapp || IsEventShop(protocol);
+}
+
 size_t ReceiptHash(const std::string& receipt) {
     return std::hash<std::string>{}(receipt);
+}
+
+bool SameRecords(const std::vector<NHttpConnector::stHeldReceipt>& a,
+                 const std::vector<NHttpConnector::stHeldReceipt>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.protocol == y.protocol && x.shopId == y.shopId && x.data == y.data && x.uid == y.uid;
+    });
 }
 
 }  // namespace
@@ -123,76 +139,138 @@ std::string NHttpConnector::HeldReceiptsPath() {
     return engine::FileUtils::getInstance().getWritablePath() + "receipts.json";
 }
 
-void NHttpConnector::LoadHeldReceipts() {
-    if (m_bHeldReceiptsLoaded) return;
-    m_bHeldReceiptsLoaded = true;
-    std::ifstream in(HeldReceiptsPath(), std::ios::binary);
-    if (!in) return;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+bool NHttpConnector::ParseHeldReceipts(const std::vector<uint8_t>& bytes, std::vector<stHeldReceipt>& out) {
+    out.clear();
     NJson::Value list;
-    if (!NJsonParse(text, list) || !list.isArray()) return;
+    const char* text = reinterpret_cast<const char*>(bytes.data());
+    if (!NJsonParse(text, text + bytes.size(), list) || !list.isArray()) return false;
     for (const NJson::Value& r : list) {
         if (!r.isObject() || !r["data"].isString() || !r["protocol"].isInt() || !r["nID"].isInt()) continue;
         const int protocol = r["protocol"].asInt();
-        if (protocol != eHttp_AppleInapp && protocol != eHttp_GoogleInapp && !IsEventShop(protocol)) continue;
-        m_HeldReceipts.push_back({protocol, r["nID"].asInt(), r["data"].asString(), false});
+        if (!IsStoreProtocol(protocol)) continue;
+        // A receipt saved before receipts named their account belongs to none yet (0).
+        const int uid = r["UID"].isInt() ? r["UID"].asInt() : 0;
+        out.push_back({protocol, r["nID"].asInt(), r["data"].asString(), uid});
     }
+    return true;
 }
 
-void NHttpConnector::SaveHeldReceipts() const {
-    const std::string path = HeldReceiptsPath();
-    if (m_HeldReceipts.empty()) {
-        std::remove(path.c_str());
-        return;
-    }
+std::string NHttpConnector::WriteHeldReceipts(const std::vector<stHeldReceipt>& receipts) {
     NJson::Value list(NJson::arrayValue);
-    for (const stHeldReceipt& r : m_HeldReceipts) {
+    for (const stHeldReceipt& r : receipts) {
         NJson::Value o(NJson::objectValue);
         o["protocol"] = r.protocol;
         o["nID"] = r.shopId;
         o["data"] = r.data;
+        o["UID"] = r.uid;
         list.append(o);
     }
-    // Written aside and moved over, so a cut write never loses the receipts held before.
-    const std::string aside = path + ".new";
-    {
-        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        out << NJsonWriteStyled(list);
-        if (!out.flush()) return;
-    }
-    std::rename(aside.c_str(), path.c_str());
+    return NJsonWriteStyled(list);
 }
 
-// One confirmation of each kind is on its way at a time; a receipt the server answered for is not sent
-// again. Every receipt is held on disk before it goes out.
+// The file is read, changed and written under its lock, so that two game processes never lose each
+// other's receipts; one that is not a list is kept aside under a name of its own, never written over. The
+// list in memory follows the file; false (and the list as it was) when the file could not be changed.
+bool NHttpConnector::UpdateHeldReceipts(const std::function<void(std::vector<stHeldReceipt>&)>& change) {
+    auto& fu = engine::FileUtils::getInstance();
+    const std::string path = HeldReceiptsPath();
+    std::vector<stHeldReceipt> list;
+    bool usable = true;
+    const bool written = fu.updateFileAtomic(
+        path,
+        [&](const std::vector<uint8_t>* current, std::string& next) {
+            list.clear();
+            if (current && !ParseHeldReceipts(*current, list)) {
+                const std::string aside = fu.keepAside(path);
+                if (aside.empty()) {
+                    usable = false;
+                    return engine::FileUtils::Update::Keep;
+                }
+                std::fprintf(stderr, "NHttpConnector: %s cannot be read; kept as %s\n", path.c_str(),
+                             aside.c_str());
+                current = nullptr;
+            }
+            const std::vector<stHeldReceipt> read = list;
+            change(list);
+            if (current && SameRecords(read, list)) return engine::FileUtils::Update::Keep;
+            if (list.empty())
+                return current ? engine::FileUtils::Update::Remove : engine::FileUtils::Update::Keep;
+            next = WriteHeldReceipts(list);
+            return engine::FileUtils::Update::Write;
+        },
+        0600);
+    if (!written || !usable) {
+        std::fprintf(stderr, "NHttpConnector: %s cannot be written\n", path.c_str());
+        return false;
+    }
+    // What this run did with each receipt stays with it.
+    for (stHeldReceipt& r : list) {
+        auto old = std::find_if(m_HeldReceipts.begin(), m_HeldReceipts.end(),
+                                [&](const stHeldReceipt& o) { return o.data == r.data; });
+        if (old == m_HeldReceipts.end()) continue;
+        r.tried = old->tried;
+        r.bought = old->bought;
+    }
+    m_HeldReceipts = std::move(list);
+    return true;
+}
+
+void NHttpConnector::LoadHeldReceipts() {
+    if (m_bHeldReceiptsLoaded) return;
+    const int uid = g_pNMyInfo->GetUID();
+    // A receipt of no account yet is taken by the first account that loads it.
+    m_bHeldReceiptsLoaded = UpdateHeldReceipts([uid](std::vector<stHeldReceipt>& list) {
+        if (uid > 0)
+            for (stHeldReceipt& r : list)
+                if (r.uid == 0) r.uid = uid;
+    });
+}
+
+// A purchase the store reports: held on disk before it goes out, and not sent at all when it cannot be held
+// (the player is told; the store reports it again). One confirmation of each kind is on its way at a time; a
+// receipt the server answered for is not sent again.
 void NHttpConnector::SendStoreReceipt(enHttpProtocol protocol, int shopId, const char* data) {
     const std::string receipt = data ? data : "";
-    const size_t hash = ReceiptHash(receipt);
-    if (std::find(m_ConfirmedReceipts.begin(), m_ConfirmedReceipts.end(), hash) != m_ConfirmedReceipts.end())
+    if (std::find(m_ConfirmedReceipts.begin(), m_ConfirmedReceipts.end(), ReceiptHash(receipt)) !=
+        m_ConfirmedReceipts.end())
         return;
-    LoadHeldReceipts();
-    auto held = std::find_if(m_HeldReceipts.begin(), m_HeldReceipts.end(),
-                             [&](const stHeldReceipt& r) { return r.data == receipt; });
-    if (held == m_HeldReceipts.end()) {
-        m_HeldReceipts.push_back({protocol, shopId, receipt, false});
-        SaveHeldReceipts();
-        held = m_HeldReceipts.end() - 1;
+    const int uid = g_pNMyInfo->GetUID();
+    const bool held = UpdateHeldReceipts([&](std::vector<stHeldReceipt>& list) {
+        if (std::none_of(list.begin(), list.end(), [&](const stHeldReceipt& r) { return r.data == receipt; }))
+            list.push_back({protocol, shopId, receipt, uid});
+    });
+    if (!held) {
+        Message(kReceiptNotSaved);
+        return;
     }
-    const bool event = IsEventShop(protocol);
+    auto it = std::find_if(m_HeldReceipts.begin(), m_HeldReceipts.end(),
+                           [&](const stHeldReceipt& r) { return r.data == receipt; });
+    if (it == m_HeldReceipts.end()) return;
+    it->bought = true;
+    SendHeldReceipt(*it);
+}
+
+void NHttpConnector::SendHeldReceipt(stHeldReceipt& held) {
+    const bool event = IsEventShop(held.protocol);
     int& pending = event ? m_PendingEventShopID : m_PendingInappShopID;
     if (pending >= 0) return;  // goes out when the confirmation on its way ends
-    held->tried = true;
+    // Only under the account that bought it.
+    if (held.uid != g_pNMyInfo->GetUID()) return;
+    held.tried = true;
+    // A receipt held from an earlier run is settled off the player's way: no busy indicator, no retry box,
+    // and its windows come together once the held receipts are through.
+    const bool busy = held.bought;
+    const std::string receipt = held.data;
     NJson::Value v(NJson::objectValue);
-    SetJsonInt(v, "UID", g_pNMyInfo->GetUID());
-    SetJsonInt(v, "nID", held->shopId);
+    SetJsonInt(v, "UID", held.uid);
+    SetJsonInt(v, "nID", held.shopId);
     SetJsonString(v, "data", receipt.c_str());
-    engine::HttpRequest* request = MakeRequest(static_cast<enHttpProtocol>(held->protocol), v, true);
+    engine::HttpRequest* request = MakeRequest(static_cast<enHttpProtocol>(held.protocol), v, busy);
     if (!request) return;
-    pending = held->shopId;
+    pending = held.shopId;
     (event ? m_PendingEventReceipt : m_PendingReceipt) = receipt;
     m_ReceiptRequests.emplace_back(request, receipt);
-    g_pNIndicator->StartIndicator(true);
+    if (busy) g_pNIndicator->StartIndicator(true);
     NHttpTransportSend(request);
     request->release();
 }
@@ -201,13 +279,26 @@ void NHttpConnector::SendHeldReceipts() {
     LoadHeldReceipts();
     for (const bool event : {false, true}) {
         if ((event ? m_PendingEventShopID : m_PendingInappShopID) >= 0) continue;
-        for (const stHeldReceipt& r : m_HeldReceipts) {
-            if (r.tried || IsEventShop(r.protocol) != event) continue;
-            const stHeldReceipt copy = r;
-            SendStoreReceipt(static_cast<enHttpProtocol>(copy.protocol), copy.shopId, copy.data.c_str());
+        for (stHeldReceipt& r : m_HeldReceipts) {
+            if (r.tried || IsEventShop(r.protocol) != event || r.uid != g_pNMyInfo->GetUID()) continue;
+            SendHeldReceipt(r);
             break;
         }
     }
+    if (m_PendingInappShopID < 0 && m_PendingEventShopID < 0) ShowHeldReceiptResults();
+}
+
+bool NHttpConnector::IsQuietReceipt(const std::string& receipt) const {
+    auto it = std::find_if(m_HeldReceipts.begin(), m_HeldReceipts.end(),
+                           [&](const stHeldReceipt& r) { return r.data == receipt; });
+    return it != m_HeldReceipts.end() && !it->bought;
+}
+
+void NHttpConnector::ShowHeldReceiptResults() {
+    if (m_HeldGems > 0) MessageText(Formatted(kGotGems, m_HeldGems));
+    m_HeldGems = 0;
+    for (int id : m_HeldNotices) Message(id);
+    m_HeldNotices.clear();
 }
 
 std::string NHttpConnector::TakeAnsweredReceipt(bool eventShop) {
@@ -231,12 +322,13 @@ std::string NHttpConnector::TakeAnsweredReceipt(bool eventShop) {
 
 void NHttpConnector::ConfirmReceipt(const std::string& receipt) {
     m_ConfirmedReceipts.push_back(ReceiptHash(receipt));
-    LoadHeldReceipts();
-    auto it = std::remove_if(m_HeldReceipts.begin(), m_HeldReceipts.end(),
-                             [&](const stHeldReceipt& r) { return r.data == receipt; });
-    if (it == m_HeldReceipts.end()) return;
-    m_HeldReceipts.erase(it, m_HeldReceipts.end());
-    SaveHeldReceipts();
+    // Not sent again in this run even when the file cannot be changed now; the next start's copy is
+    // answered as used.
+    UpdateHeldReceipts([&](std::vector<stHeldReceipt>& list) {
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const stHeldReceipt& r) { return r.data == receipt; }),
+                   list.end());
+    });
 }
 
 void NHttpConnector::SendGoogleInappReq(int shopId, const char* data) {
@@ -324,10 +416,6 @@ void NHttpConnector::RecvBuyShopItemAck(NJson::Value& root) {
     } else if (kind == 7) {
         g_pNLogMgr->LogSlotBuy(id, oldSlot, me->m_MaxCharSlot, oldCash, me->m_Cash);
         MessageText(Formatted(1289, me->m_MaxCharSlot - oldSlot, me->m_MaxCharSlot));
-    } else if (InScene(eSCENE_TYPE_LOBBY)) {
-        // Other goods (the gold bag) come as mail: without the new list the gems would seem spent for
-        // nothing.
-        SendMailListReq();
     }
 }
 
@@ -423,38 +511,53 @@ bool Settles(int result) {
 }
 
 // Store answers 124 and 126: applied for the receipt they answer, also when it arrives late (after a retry);
-// a copy with no receipt waiting for it changes nothing.
+// a copy with no receipt waiting for it changes nothing. What a receipt held from an earlier run brings is
+// told once its batch is through.
 void RecvInapp(NHttpConnector* http, const NJson::Value& root, bool apple) {
     const std::string receipt = http->TakeAnsweredReceipt(false);
     http->m_PendingInappShopID = -1;
     http->m_PendingReceipt.clear();
     if (receipt.empty()) return;
+    const bool quiet = http->IsQuietReceipt(receipt);
+    auto tell = [&](int id) {
+        if (!quiet)
+            Message(id);
+        else if (std::find(http->m_HeldNotices.begin(), http->m_HeldNotices.end(), id) ==
+                 http->m_HeldNotices.end())
+            http->m_HeldNotices.push_back(id);
+    };
     int result = NHttpConnector::GetJsonInt(root, "Result", "0");
     if (Settles(result)) http->ConfirmReceipt(receipt);
     if (result != 1) {
-        if (result == -1) Message(1292);
-        if (result == -2) Message(1293);
-        if (result == -3) Message(1294);
+        if (result == -1) tell(1292);
+        if (result == -2) tell(1293);
+        if (result == -3) tell(1294);
         return;
     }
     NMyInfo* me = g_pNMyInfo;
     int oldCash = me->m_Cash;
     if (Has(root, "Cash")) me->SetCash(NHttpConnector::GetJsonInt(root, "Cash", "0"));
+    auto tellGems = [&] {
+        if (quiet)
+            http->m_HeldGems += me->m_Cash - oldCash;
+        else
+            MessageText(Formatted(kGotGems, me->m_Cash - oldCash));
+    };
     int id = NHttpConnector::GetJsonInt(root, "nID", "0");
     const TblShop* row = g_pNTblShop->GetRecord(id);
     int kind = row ? row->eType : -1;
     if (kind == 1) {
         me->m_bBuyCash = true;
-        MessageText(Formatted(1288, me->m_Cash - oldCash));
+        tellGems();
     } else if (kind == 11) {
-        MessageText(Formatted(1288, me->m_Cash - oldCash));
+        tellGems();
         me->m_EventShopTime = 0;
     } else if (kind == 10) {
         me->m_bVIP = true;
         me->m_VIPDay = 1;
         http->SendMailListReq();
         if (!apple || me->m_bVIPCash) {
-            Message(1680);
+            tell(1680);
         } else {
             g_pNTblShop->DeleteTable(id);
             g_pNTblShop->initCashIdxAndMaxCn();
@@ -469,11 +572,18 @@ void RecvEventShopBuy(NHttpConnector* http, const NJson::Value& root) {
     http->m_PendingEventShopID = -1;
     http->m_PendingEventReceipt.clear();
     if (receipt.empty()) return;
+    const bool quiet = http->IsQuietReceipt(receipt);
     const int result = NHttpConnector::GetJsonInt(root, "Result", "0");
     if (Settles(result)) http->ConfirmReceipt(receipt);
     if (result != 1) return;
     g_pNMyInfo->m_LastEventShopID = NHttpConnector::GetJsonInt(root, "nID", "0");
     if (InScene(eSCENE_TYPE_LOBBY)) http->SendMailListReq();
+    if (quiet) {
+        if (std::find(http->m_HeldNotices.begin(), http->m_HeldNotices.end(), 1696) ==
+            http->m_HeldNotices.end())
+            http->m_HeldNotices.push_back(1696);
+        return;
+    }
     ClosePopUp(kEventShopPopUp);
     Message(1696);
 }

@@ -123,12 +123,6 @@ bool NPacketCodec::Base64DecodeStrict(const std::string& text, std::string& out)
     return true;
 }
 
-std::string NPacketCodec::EncodeRequestBody(const std::string& text, const std::string& key) {
-    std::string scrambled = Scramble(text, key);
-    return "param=" +
-           Base64Encode(reinterpret_cast<const unsigned char*>(scrambled.data()), scrambled.size());
-}
-
 bool NPacketCodec::DecodeRequestBody(const std::string& body, const std::string& key, std::string& text) {
     static const char kPrefix[] = "param=";
     if (body.compare(0, sizeof(kPrefix) - 1, kPrefix) != 0) return false;

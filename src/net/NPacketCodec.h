@@ -26,9 +26,8 @@ public:
     static bool Base64DecodeStrict(const std::string& text, std::string& out);
     static bool IsBase64(char c);
 
-    // "param=" + base64 of the scrambled text.
-    static std::string EncodeRequestBody(const std::string& text, const std::string& key);
-    // The request text back from a body, or false when it is not "param=" + base64.
+    // The request text back from a body ("param=" + base64 of the scrambled text), or false when it is not
+    // "param=" + base64.
     static bool DecodeRequestBody(const std::string& body, const std::string& key, std::string& text);
 
     // The envelope {"protocol": "<n>", "result": "<result text>"} written, packed and framed.

@@ -11,8 +11,10 @@
 #include "app/shell/NTitleScene.h"
 #include "app/shell/NUiGameLang.h"
 #include "battle/NStage.h"
+#include "engine/render/LabelTTF.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "foundation/NPrice.h"
 #include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
@@ -93,8 +95,12 @@ void NUiGamePopUp::CustomizeByType() {
     m_UiResizeTitle = dynamic_cast<NUiResizePane*>(GetFindTagUi(12));
     m_UiTextTitle = dynamic_cast<NUiText*>(GetFindTagUi(13));
 
-    // Long texts grow the boxes rather than shrink.
-    if (m_UiTextContents) m_UiTextContents->m_bFitToPane = false;
+    // Long texts grow the boxes rather than shrink; a line that would take the boxes past the frame's
+    // width wraps, so they grow in height instead.
+    if (m_UiTextContents) {
+        m_UiTextContents->m_bFitToPane = false;
+        m_UiTextContents->SetMaxLineWidth(kMaxTextWidth);
+    }
 
     m_MoveUiFade.Set(GetFindTagUi(1));
     m_MoveUiSlide.Set(GetFindTagUi(2));
@@ -115,11 +121,13 @@ void NUiGamePopUp::CustomizeByType() {
 }
 
 void NUiGamePopUp::SetTitleText(const char* title) {
+    // An empty title is no title: its plate would stand empty over the window.
+    const bool shown = title && *title;
     if (m_UiTextTitle) {
-        if (title) m_UiTextTitle->SetText(title);
-        m_UiTextTitle->setVisible(title != nullptr);
+        if (shown) m_UiTextTitle->SetText(title);
+        m_UiTextTitle->setVisible(shown);
     }
-    if (m_UiResizeTitle) m_UiResizeTitle->setVisible(title != nullptr);
+    if (m_UiResizeTitle) m_UiResizeTitle->setVisible(shown);
 }
 
 void NUiGamePopUp::SetContentsText(const char* text) {
@@ -133,15 +141,22 @@ void NUiGamePopUp::UpdateCustomizeByType() {
     // (and inside the design width, wherever a wider frame puts the design area).
     const float room =
         std::min(engine::Director::getInstance()->getVisibleSize().width, NGameApp::kDesignWidth);
-    const float widest = std::max(kMinWidth, room - kFrameMargin - 70) - 20;
+    const float widest = std::max(kMinWidth, room - kFrameMargin - kOuterExtraW) - kTextMargin;
     if (box.size.width > widest) {
-        m_UiTextContents->SetDimensions(engine::Size(widest, 0));
+        m_UiTextContents->SetMaxLineWidth(widest);
         box = m_UiTextContents->GetTextBoundingBox();
     }
-    const float w = std::max(box.size.width + 20, kMinWidth);
-    const float h = std::max(box.size.height + 20, kMinHeight);
+    engine::Size text = box.size;
+    // Only a text of more lines than the frame holds is scaled down, to the height that still fits.
+    if (engine::LabelTTF* label = m_UiTextContents->getTextLabel(); label && text.height > kMaxTextHeight) {
+        const float scale = kMaxTextHeight / text.height;
+        label->setScale(scale);
+        text = engine::Size(text.width * scale, text.height * scale);
+    }
+    const float w = std::max(text.width + kTextMargin, kMinWidth);
+    const float h = std::max(text.height + kTextMargin, kMinHeight);
     m_UiPaneSubBg->setContentSize(engine::Size(w, h));
-    m_UiPaneMainBg->setContentSize(engine::Size(w + 70, h + 140));
+    m_UiPaneMainBg->setContentSize(engine::Size(w + kOuterExtraW, h + kOuterExtraH));
 
     const engine::Vec2 at = m_UiPaneSubBg->getPosition();
     if (m_UiBtnLeft && m_UiBtnRight) {
@@ -198,9 +213,7 @@ void NUiGamePopUp::OnEndUiClose(engine::Node* node) {
 void NUiGamePopUp::ShowShopPage(int page) {
     NUiGameLobbyMgr* screens = g_pNLobby ? g_pNLobby->GetUiGameLobbyMgr() : nullptr;
     if (!screens) return;
-    screens->SetLobbyUiVisible(eLOBBY_UI_SHOP, false);
-    // A shop made by this switch opens on its first page.
-    if (NUiGameShop* shop = screens->getUiGameShop()) shop->SetSubUiType(static_cast<char>(page));
+    screens->ShowShopPage(static_cast<char>(page));
 }
 
 void NUiGamePopUp::OnLeftBtn(engine::Ref* sender, unsigned event) {
@@ -235,7 +248,7 @@ void NUiGamePopUp::OnRightBtn(engine::Ref* sender, unsigned event) {
             ShowShopPage(2);
             break;
         case 12:
-            if (g_pNMyInfo->m_Cash >= 10)
+            if (g_pNMyInfo->m_Cash >= NPrice::kResurrectionCash)
                 g_Http->SendResurrectionReq();
             else
                 g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE_RESURRECTION_CASH_LOW, 1268);

@@ -16,6 +16,11 @@ public:
     static constexpr float kMinWidth = 480, kMinHeight = 220;
     // The least room left beside the window on the frame.
     static constexpr float kFrameMargin = 20;
+    // The outer box is the inner box and this much more; the inner box is the text and a margin.
+    static constexpr float kOuterExtraW = 70, kOuterExtraH = 140, kTextMargin = 20;
+    // The widest and tallest text that leaves both boxes on the 600 x 960 design frame.
+    static constexpr float kMaxTextWidth = 600 - kOuterExtraW - kTextMargin;
+    static constexpr float kMaxTextHeight = 960 - kOuterExtraH - kTextMargin;
 
     // The button label string ids of a type; a cancel id of 0 or below means no cancel button.
     static int CancelLabelOf(int type);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/widgets/EditBox.h"
+#include "foundation/NPrice.h"
 #include "popup/NUiGamePopUpBase.h"
 #include "ui/NUiHolder.h"
 
@@ -29,7 +30,7 @@ public:
     static constexpr int kMaxNoticeLineBreaks = 2;
     static constexpr int kMaxCutLevel = 50;
     static constexpr int kStatusCount = 3;
-    static constexpr int kCreateCash = 50;
+    static constexpr int kCreateCash = NPrice::kGuildCreateCash;
     static constexpr int kMarksPerRow = 5;
 
     struct stUiGuildMarkSlot {

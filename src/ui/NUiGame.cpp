@@ -60,9 +60,9 @@ bool NUiGame::Load(const char* name) {
 bool NUiGame::LoadFromData(const uint8_t* data, size_t size) {
     if (!data || size == 0) return false;
     FileMem file(data, size);
+    // A file that ends inside its version or count reads the count as 0: an empty layout.
     uint16_t version = 0, count = 0;
-    if (file.Read(&version, 2) != 2) return false;
-    file.Read(&count, 2);
+    if (file.Read(&version, 2) == 2) file.Read(&count, 2);
     // Higher versions are read like the highest known one.
     short v = static_cast<short>(version > 10 ? 10 : version);
 

@@ -80,6 +80,7 @@ int NUiText::CopyUi(NUiPane* source, int tagOffset) {
         if (text->m_bShadow)
             SetEnableShadow(text->m_ShadowOffset, text->m_fShadowOpacity, text->m_fShadowBlur);
         if (text->m_bStroke) SetEnableStorke(text->m_StrokeColor, text->m_fStrokeSize);
+        if (text->m_pLabel) SetMaxLineWidth(text->m_pLabel->getMaxLineWidth());
     }
     CopyUiChild(source, tagOffset);
     return 1;
@@ -191,6 +192,12 @@ void NUiText::SetEnableStorke(const engine::Color3B& color, float size) {
 void NUiText::SetDimensions(const engine::Size& size) {
     if (!m_pLabel) return;
     m_pLabel->setDimensions(size);
+    PlaceLabel();
+}
+
+void NUiText::SetMaxLineWidth(float width) {
+    if (!m_pLabel) return;
+    m_pLabel->setMaxLineWidth(width);
     PlaceLabel();
 }
 

@@ -51,6 +51,9 @@ public:
     void SetEnableStorke(const engine::Color3B& color, float size);
     float GetStrokeSize() const { return m_fStrokeSize; }
     void SetDimensions(const engine::Size& size);
+    // A text wider than this wraps at word (or CJK character) boundaries and grows in height; the label
+    // keeps the size of its text. 0 lets a line run as long as it is.
+    void SetMaxLineWidth(float width);
     void SetGoalNumber(int from, int to, float seconds, eTEXT_GOAL_NUMBER_TYPE format);
     bool IsCounting() const { return m_bCounting; }
     void SetFontColorAni(float interval, const engine::Color3B& a, const engine::Color3B& b);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <thread>
@@ -90,6 +92,12 @@ protected:
     }
     std::string Res(const std::string& name) { return NHelper::GetResFilePath() + "/" + name; }
     int PatchBoxes() const { return host.Count("CreateMessageBox"); }
+    // The type of the last box shown: 2 offers a retry, 8 (a refused patch) only ends the game.
+    int LastBoxType() const {
+        for (auto it = host.calls.rbegin(); it != host.calls.rend(); ++it)
+            if (it->rfind("CreateMessageBox(", 0) == 0) return std::atoi(it->c_str() + 17);
+        return -1;
+    }
 
     std::string m_Root;
 };
@@ -178,15 +186,16 @@ TEST_F(Patch, BadArchivesKeepTheOldFilesAndTheVersion) {
         g_pNPatch->StartDownListFile();
         Deliver(testsupport::PatchListBytes({int32_t(c.zip.size())}));
         Deliver(c.zip);
+        // Refused for its content: every retry would fail the same way, so the box only ends the game.
         EXPECT_EQ(PatchBoxes(), 1);
         EXPECT_EQ(host.calls.back(),
-                  "CreateMessageBox(2|1|Failed to download|Failed to download resource files.\n Try "
-                  "again?|Retry|End)");
+                  "CreateMessageBox(8|0|Failed to download|Failed to download resource files.\n Please start "
+                  "the game again later.|End|)");
         EXPECT_EQ(ReadText(Res("tb_String.tbl")), "old");
         EXPECT_FALSE(std::filesystem::exists(m_Root + "escaped.txt"));
         EXPECT_FALSE(std::filesystem::exists("/tmp/qb_patch_absolute.txt"));
         EXPECT_EQ(g_pNGameConfig->GetResVersion(), 0);
-        // Retry fetches the same archive again.
+        // A retry (the next start's run) fetches the same archive again.
         g_pNPatch->OnRetry();
         EXPECT_EQ(sent.back()->getTag(), "patch_1_0.zip");
     }
@@ -231,6 +240,7 @@ TEST_F(Patch, ARefusedEntryLeavesTheOldFilesAndVersionExactlyAsTheyWere) {
         EXPECT_TRUE(g_pNPatch->IsUnpacking());
         Settle();
         EXPECT_EQ(PatchBoxes(), 1);
+        EXPECT_EQ(LastBoxType(), 8) << "refused for its content: no retry in a loop";
         EXPECT_EQ(Tree(NHelper::GetResFilePath()), before);
         EXPECT_TRUE(std::filesystem::is_empty(outside));
         EXPECT_EQ(g_pNGameConfig->GetResVersion(), 0);
@@ -307,14 +317,95 @@ TEST_F(Patch, AnInterruptedInstallFinishesOrRollsBackOnTheNextStart) {
     EXPECT_TRUE(engine::FileUtils::getInstance().listFolder(NHelper::GetPatchFilePath()).empty());
 }
 
+// The journal is read with a bound and its line checked: a huge file, a number that does not parse or
+// overflows, or a journal naming no archive is refused, cleared with what it would have moved, and the
+// version is fetched again. What a cut write of the journal left at a temporary name goes too.
+TEST_F(Patch, AHugeOrHostileJournalIsClearedAndTheVersionFetchedAgain) {
+    const std::string res = NHelper::GetResFilePath();
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> write;
+    } cases[] = {
+        {"3 GiB",
+         [](const std::string& p) {
+             std::ofstream(p) << "3 1\n";
+             std::filesystem::resize_file(p, 3ull << 30);  // sparse: no disk taken
+         }},
+        {"overflowing version", [](const std::string& p) { std::ofstream(p) << "99999999999 1\n"; }},
+        {"no archive", [](const std::string& p) { std::ofstream(p) << "9999 0\n"; }},
+        {"too many archives", [](const std::string& p) { std::ofstream(p) << "3 1001\n"; }},
+        {"negative", [](const std::string& p) { std::ofstream(p) << "-3 1\n"; }},
+        {"trailing words", [](const std::string& p) { std::ofstream(p) << "3 1 and more\n"; }},
+        {"empty", [](const std::string& p) { std::ofstream{p}; }},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directories(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NSingleton<NGameConfig>::ResetInstance();
+        g_pNGameConfig->SetResVersion(2);
+        std::filesystem::create_directories(res + "/:stage/0");
+        std::ofstream(res + "/:stage/0/new.txt") << "staged";
+        std::ofstream(res + "/:journal.tmp-0123456789abcdef") << "3 1\n";
+        c.write(res + "/:journal");
+        EXPECT_TRUE(g_pNPatch->GetNeedPatch(3));
+        EXPECT_EQ(g_pNGameConfig->GetResVersion(), 2);
+        EXPECT_EQ(Tree(res), (std::map<std::string, std::string>{})) << "nothing moved, nothing left";
+        NSingleton<NPatch>::ResetInstance();
+    }
+    // A good line without its line end still counts.
+    std::filesystem::create_directories(res + "/:stage/0");
+    std::ofstream(res + "/:stage/0/new.txt") << "staged";
+    std::ofstream(res + "/:journal") << "3 1";
+    EXPECT_FALSE(g_pNPatch->GetNeedPatch(3));
+    EXPECT_EQ(ReadText(Res("new.txt")), "staged");
+    EXPECT_EQ(g_pNGameConfig->GetResVersion(), 3);
+}
+
+TEST(PatchJournal, OnlyItsOwnLineIsRead) {
+    struct Case {
+        std::string text;
+        bool ok;
+        int version;
+        unsigned long count;
+    } cases[] = {{"3 1\n", true, 3, 1},
+                 {"2147483647 1000", true, 2147483647, 1000},
+                 {"2147483648 1\n", false, -1, 0},
+                 {"99999999999 1\n", false, -1, 0},
+                 {"9999 0\n", false, -1, 0},
+                 {"3 1\n\n", false, -1, 0},
+                 {"3  1\n", false, -1, 0},
+                 {" 3 1\n", false, -1, 0},
+                 {"3 1x", false, -1, 0},
+                 {"3", false, -1, 0},
+                 {std::string(NPatch::kMaxJournalSize + 1, '1'), false, -1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int version = 7;
+        unsigned long count = 7;
+        EXPECT_EQ(NPatch::ReadJournal(reinterpret_cast<const uint8_t*>(c.text.data()), c.text.size(), version,
+                                      count),
+                  c.ok);
+        EXPECT_EQ(version, c.version);
+        EXPECT_EQ(count, c.count);
+    }
+}
+
 // Each transfer is capped at what its kind can hold, and only the engine's success counts: a 226 after a
 // cut transfer is not a whole file.
 TEST_F(Patch, TransfersAreCappedByKindAndACutTransferIsNoSuccess) {
     ASSERT_TRUE(g_pNPatch->GetNeedPatch(1));
     g_pNPatch->StartDownListFile();
     EXPECT_EQ(sent.back()->getMaxResponseSize(), NPatch::kMaxListSize);
-    Deliver(testsupport::PatchListBytes({1234}));
+    // The count fixes the list's length: a longer one is cut at the bound, never refused.
+    EXPECT_TRUE(sent.back()->getCutAtMaxResponseSize());
+    std::vector<uint8_t> list = testsupport::PatchListBytes({1234});
+    list.resize(NPatch::kMaxListSize, 0xEE);
+    Deliver(list);
+    EXPECT_EQ(PatchBoxes(), 0);
     EXPECT_EQ(sent.back()->getMaxResponseSize(), 1234u);
+    // An archive goes to its file as it arrives, capped there.
+    EXPECT_FALSE(sent.back()->getCutAtMaxResponseSize());
+    EXPECT_EQ(sent.back()->getResponseFile(), NHelper::GetPatchFilePath() + "/patch_1_0.zip");
     auto* response = new engine::HttpResponse(sent.back().get());
     response->setSucceed(false);
     response->setResponseCode(226);

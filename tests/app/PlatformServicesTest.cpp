@@ -333,8 +333,8 @@ TEST_F(Photos, CachedFilesLoadAndMissingOnesAreDownloadedForEveryWaitingPane) {
     EXPECT_EQ(engine::TextureCache::getInstance().getPendingLoadCount(), 2u);
 
     // A cached file is loaded without a download.
-    std::string path =
-        NHelper::GetPhotoFilePath() + "/" + NHelper::GetPhotoCacheName("http://127.0.0.1:1/p/cached.png");
+    std::string path = NHelper::GetPhotoFilePath() + "/" +
+                       NHelper::GetFileNameFromPhotoUrl("http://127.0.0.1:1/p/cached.png");
     ASSERT_TRUE(Write(path));
     sent.clear();
     g_pNPhotoMgr->SetPhotoImg(c.get(), id, "http://127.0.0.1:1/p/cached.png");
@@ -346,7 +346,7 @@ TEST_F(Photos, CachedFilesLoadAndMissingOnesAreDownloadedForEveryWaitingPane) {
 // and no address names a file outside the photo folder.
 TEST_F(Photos, EachAddressHasItsOwnCacheFileInsideThePhotoFolder) {
     const std::string folder = NHelper::GetPhotoFilePath();
-    ASSERT_TRUE(Write(folder + "/" + NHelper::GetPhotoCacheName("http://127.0.0.1:1/100/picture")));
+    ASSERT_TRUE(Write(folder + "/" + NHelper::GetFileNameFromPhotoUrl("http://127.0.0.1:1/100/picture")));
     engine::RefPtr<NUiPane> first(NUiPane::createNUi()), second(NUiPane::createNUi());
     long long one = 100, two = 200;
     g_pNPhotoMgr->SetPhotoImg(first.get(), one, "http://127.0.0.1:1/100/picture");
@@ -355,12 +355,12 @@ TEST_F(Photos, EachAddressHasItsOwnCacheFileInsideThePhotoFolder) {
     EXPECT_EQ(sent.size(), 1u);  // not the first friend's file
     ASSERT_NE(g_pNPhotoMgr->GetPhotoInfo(second.get()), nullptr);
     for (const char* url : {"http://127.0.0.1:1/p/..", "http://h/a\\..\\b", "../../x", "/"}) {
-        const std::string name = NHelper::GetPhotoCacheName(url);
+        const std::string name = NHelper::GetFileNameFromPhotoUrl(url);
         EXPECT_FALSE(name.empty()) << url;
         EXPECT_EQ(name.find_first_not_of("0123456789abcdef"), std::string::npos) << url;
     }
-    EXPECT_NE(NHelper::GetPhotoCacheName("http://h/100/picture"),
-              NHelper::GetPhotoCacheName("http://h/200/picture"));
+    EXPECT_NE(NHelper::GetFileNameFromPhotoUrl("http://h/100/picture"),
+              NHelper::GetFileNameFromPhotoUrl("http://h/200/picture"));
 }
 
 TEST_F(Photos, APaneFreedWhileWaitingIsForgotten) {

@@ -225,7 +225,7 @@ TEST_F(ResultTest, RaidAnswerOpensTheRaidResult) {
     ASSERT_TRUE(ui->isVisible());
     EXPECT_TRUE(Shown(ui, 177));
     ASSERT_TRUE(RunUntil([&] { return Shown(ui, 209); }));
-    EXPECT_EQ(Text(ui, 183), NFormat::Str(g_pNTblString->GetString(1605).c_str(), 3));
+    EXPECT_EQ(Text(ui, 183), NFormat::Str(g_pNTblString->GetString(1605).c_str(), 2));  // the tries left
     EXPECT_EQ(Text(ui, 201), "250");
     EXPECT_TRUE(Shown(ui, 199));
     EXPECT_TRUE(Shown(ui, 202));

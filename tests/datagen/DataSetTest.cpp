@@ -23,10 +23,12 @@
 #include "engine/render/BlendFunc.h"
 #include "engine/render/Image.h"
 #include "engine/widgets/ParticleSystem.h"
+#include "foundation/NFormat.h"
 #include "foundation/NTbl.h"
 #include "model/NGameConfig.h"
 #include "support/PackedField.h"
 #include "support/TestDirs.h"
+#include "tools/datagen/StringFormats.h"
 #include "ui/NUiGame.h"
 #include "ui/NUiScrollView.h"
 
@@ -129,6 +131,33 @@ TEST_F(DataSetTest, EveryTableLoadsInEveryLanguageWithItsOwnTexts) {
     }
 }
 
+// Every text the game fills as a format takes, in every language, the values its callers pass.
+TEST_F(DataSetTest, EveryFormatTextTakesItsCallersValuesInEveryLanguage) {
+    for (int language : {eLANGUAGE_TYPE_EN, eLANGUAGE_TYPE_KR, eLANGUAGE_TYPE_JP, eLANGUAGE_TYPE_CHNTRD,
+                         eLANGUAGE_TYPE_CHNSIM}) {
+        ASSERT_TRUE(LoadAll(language));
+        for (const datagen::StringFormat& f : datagen::StringFormats()) {
+            const std::string kinds = language == eLANGUAGE_TYPE_KR && f.korean ? f.korean : f.args;
+            std::vector<NFormat::Arg> args;
+            for (char k : kinds)
+                args.push_back(k == 'd'   ? NFormat::Arg{NFormat::Arg::Int, 7}
+                               : k == 'f' ? NFormat::Arg{NFormat::Arg::Float, 0, 2.5}
+                                          : NFormat::Arg{NFormat::Arg::Text, 0, 0, "Quirbo"});
+            ASSERT_NE(g_pNTblString->GetRecord(f.id), nullptr) << "string " << f.id;
+            const std::string format = g_pNTblString->GetString(f.id);
+            std::string out;
+            EXPECT_TRUE(NFormat::FormatArgs(out, format.c_str(), args.data(), args.size()))
+                << "string " << f.id << " in language " << language << ": \"" << format << "\"";
+            if (kinds.find('s') != std::string::npos) {
+                EXPECT_NE(out.find("Quirbo"), std::string::npos) << out;
+            }
+            if (kinds.find('d') != std::string::npos) {
+                EXPECT_NE(out.find('7'), std::string::npos) << out;
+            }
+        }
+    }
+}
+
 TEST_F(DataSetTest, TablesHoldAPlayableSession) {
     ASSERT_TRUE(LoadAll(eLANGUAGE_TYPE_EN));
     EXPECT_GE(g_pNTblChar->GetCount(), 30);
@@ -189,8 +218,12 @@ TEST_F(DataSetTest, SpeciesAndMonstersNameWhatExists) {
         if (m->nCapsuleCharID) {
             EXPECT_NE(g_pNTblChar->GetRecord(m->nCapsuleCharID), nullptr);
         }
+        // A material drops as an item of kind 12 to 22 (material id + 11): a smaller kind would drop as
+        // coins or as a capsule without a monster.
         if (m->nEvItemKind) {
-            EXPECT_NE(g_pNTblEvItem->GetRecord(m->nEvItemKind), nullptr);
+            EXPECT_GE(m->nEvItemKind, 12);
+            EXPECT_LE(m->nEvItemKind, 22);
+            EXPECT_NE(g_pNTblEvItem->GetRecord(m->nEvItemKind - 11), nullptr);
         }
         if (m->nDeathSound) {
             EXPECT_TRUE(InRes(Fmt("death%03d.ogg", m->nDeathSound)));

@@ -59,6 +59,41 @@ TEST_F(SourceErrorsTest, TableCellsAreCheckedByType) {
     EXPECT_FALSE(fs::exists(ctx.resDir + "/tb_Level.tbl"));
 }
 
+// The words a player reads: every language has its own text, a format carries what its callers pass and
+// nothing else does, and no Japanese or Chinese line begins with closing punctuation.
+TEST_F(SourceErrorsTest, StringTextsAreCheckedInEveryLanguage) {
+    Put("tables/tb_String.csv",
+        "nID,szString,szString_KR,szString_JP,szString_CHNTRD,szString_CHNSIM\n"
+        "22,Confirm,확인,確認,確認,确认\n"                           // line 2: good
+        "1706,Sell %d monsters for %d gold?,%d %s,%d%s,%d%s,%d%s\n"  // 3: English "dd"
+        "1113,%s for world %d,%s %d,%s%d,%s%d,%s%d\n"                // 4: Korean wants "dd"
+        "1707,Rare: %s,희귀,レア,稀有,稀有\n"                        // 5: no caller fills it
+        "1102,Price,,価格,價格,价格\n"                               // 6: empty Korean
+        "1103,Success,성공,成功,成功\n"                              // 7: missing Chinese cell
+        "1104,Bonus,보너스,ボーナス,\"加成\n。\",加成\n"             // 8-9: line 2 begins "。"
+        "1105,Done,완료,、完了,完成,完成\n");                        // 10: begins "、"
+    Put("tables/tb_Char.csv", "nID,szName,szName_KR\n1,Fire Pup,파이어 펍\n");
+    EXPECT_FALSE(datagen::Compile(ctx, {"tables"}));
+    const std::string s = "tables/tb_String.csv";
+    EXPECT_FALSE(Reported(s, 2, "")) << All();
+    EXPECT_TRUE(Reported(s, 3, "szString of 1706 has the conversions \"dd\" where its callers pass \"ds\""))
+        << All();
+    EXPECT_FALSE(Reported(s, 3, "szString_KR")) << All();
+    EXPECT_TRUE(
+        Reported(s, 4, "szString_KR of 1113 has the conversions \"sd\" where its callers pass \"dd\""))
+        << All();
+    EXPECT_FALSE(Reported(s, 4, "szString of")) << All();
+    EXPECT_TRUE(Reported(s, 5, "szString of 1707 carries conversions")) << All();
+    EXPECT_TRUE(Reported(s, 6, "szString_KR is empty")) << All();
+    EXPECT_TRUE(Reported(s, 7, "szString_CHNSIM is empty")) << All();
+    EXPECT_TRUE(Reported(s, 8, "szString_CHNTRD: line 2 begins with closing punctuation")) << All();
+    EXPECT_TRUE(Reported(s, 10, "szString_JP: line 1 begins with closing punctuation")) << All();
+    EXPECT_TRUE(Reported(s, 1, "string 1143 is filled as a format but is not in the table")) << All();
+    // A table that carries one language of a run carries them all.
+    EXPECT_TRUE(Reported("tables/tb_Char.csv", 1, "no column \"szName_JP\"")) << All();
+    EXPECT_FALSE(fs::exists(ctx.resDir + "/tb_String.tbl"));
+}
+
 TEST_F(SourceErrorsTest, JsonSourcesReportTheLineOfTheFault) {
     Put("tables/tb_Mob.csv", "nID,szName\n1001,Mob\n");
     Put("stages/good.json", "{\"rounds\": [[{\"mob\": 1001, \"x\": 100, \"y\": 500}]]}\n");
@@ -168,7 +203,7 @@ TEST_F(SourceErrorsTest, AnUnchangedSourceIsNotWrittenAgain) {
 TEST_F(SourceErrorsTest, EveryButtonShowsALabel) {
     Put("sheets/ui_box.json",
         "{\"sprites\": [{\"w\": 40, \"h\": 40}, {\"w\": 40, \"h\": 40, \"label\": \"OK\"}, "
-        "{\"w\": 40, \"h\": 40, \"shape\": \"triangle\"}]}\n");
+        "{\"w\": 40, \"h\": 40, \"shape\": \"triangle\"}, {\"w\": 40, \"h\": 40, \"label\": \"{n}\"}]}\n");
     const std::string button = "{\"type\": \"button\", \"w\": 40, \"h\": 40, ";
     Put("layouts/screen.json",
         "{\"widgets\": [{\"tag\": 0, \"w\": 600, \"h\": 960, \"children\": [\n" +          //
@@ -179,8 +214,9 @@ TEST_F(SourceErrorsTest, EveryButtonShowsALabel) {
             button + "\"tag\": 7, \"x\": 100},\n" +                                        // beneath:
             "{\"type\": \"text\", \"tag\": 8, \"x\": 110, \"w\": 20, \"h\": 20},\n" +      // a text
             button + "\"tag\": 9, \"sheet\": \"ui_box.nspr\", \"frame\": 0, \"fill\": \"#ff0000\"},\n" +
-            button + "\"tag\": 10, \"x\": 300},\n" +
-            "{\"type\": \"button\", \"tag\": 11, \"w\": 600, \"h\": 960}\n" +  // a touch surface
+            button + "\"tag\": 10, \"x\": 300},\n" + button +
+            "\"tag\": 12, \"x\": 400, \"sheet\": \"ui_box.nspr\", \"frame\": 3},\n" +  // its number
+            "{\"type\": \"button\", \"tag\": 11, \"w\": 600, \"h\": 960}\n" +          // a touch surface
             "]}]}\n");
     Put("layouts/rows/row.json",
         "{\"screen\": \"screen\", \"widgets\": [" + button + "\"tag\": 20, \"y\": 500}]}\n");
@@ -190,7 +226,7 @@ TEST_F(SourceErrorsTest, EveryButtonShowsALabel) {
         if (size_t at = e.find("button ");
             at != std::string::npos && e.find("shows no label") != std::string::npos)
             named.insert(e.substr(at + 7, e.find(' ', at + 7) - at - 7));
-    EXPECT_EQ(named, (std::set<std::string>{"9", "10", "20"})) << All();
+    EXPECT_EQ(named, (std::set<std::string>{"9", "10", "12", "20"})) << All();
     EXPECT_FALSE(fs::exists(ctx.resDir + "/screen.ngui"));
 }
 

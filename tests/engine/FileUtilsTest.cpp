@@ -1,10 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -202,6 +205,86 @@ TEST(FileUtils, TwoWritersInTwoProcessesNeverTearTheFile) {
     EXPECT_EQ(failedWrites, 0);
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(fu.listFolder(dir), (std::vector<std::string>{"shared.cfg", "shared.cfg.lock"}));
+}
+
+// A lock held by a process that was stopped: the save gives up after the time-out instead of waiting for
+// ever, and the file is as it was; once the holder goes the next save writes.
+TEST(FileUtils, ASaveGivesUpOnALockHeldByAStoppedProcess) {
+    auto& fu = FileUtils::getInstance();
+    std::string dir = tempRoot("stopped") + "/";
+    ASSERT_TRUE(fu.createDirectory(dir));
+    const std::string path = dir + "GameConfig.cfg";
+    ASSERT_TRUE(fu.writeFileAtomic(path, "old", 3));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        int fd = ::open((path + ".lock").c_str(), O_RDWR);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+        (void)!::write(ready[1], "x", 1);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_FALSE(fu.writeFileAtomic(path, "new", 3));
+    bool changed = false;
+    EXPECT_FALSE(fu.updateFileAtomic(path, [&](const std::vector<uint8_t>*, std::string&) {
+        changed = true;
+        return FileUtils::Update::Remove;
+    }));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(fu.getFileData(path), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    ::kill(holder, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_TRUE(fu.writeFileAtomic(path, "new", 3));
+    EXPECT_EQ(fu.getFileData(path), (std::vector<uint8_t>{'n', 'e', 'w'}));
+}
+
+// Two processes each adding their own lines to one file through read-change-write: none is lost.
+TEST(FileUtils, UpdatesInTwoProcessesKeepEachOthersChanges) {
+    auto& fu = FileUtils::getInstance();
+    std::string dir = tempRoot("updates") + "/";
+    ASSERT_TRUE(fu.createDirectory(dir));
+    const std::string path = dir + "list.txt";
+    auto add = [&](const std::string& line) {
+        return fu.updateFileAtomic(
+            path,
+            [&](const std::vector<uint8_t>* current, std::string& next) {
+                if (current) next.assign(current->begin(), current->end());
+                next += line + "\n";
+                return FileUtils::Update::Write;
+            },
+            0600);
+    };
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int failed = 0;
+        for (int i = 0; i < 300; ++i) failed += add("child " + std::to_string(i)) ? 0 : 1;
+        ::_exit(failed == 0 ? 0 : 1);
+    }
+    int failed = 0;
+    for (int i = 0; i < 300; ++i) failed += add("parent " + std::to_string(i)) ? 0 : 1;
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(failed, 0);
+    std::vector<uint8_t> got = fu.getFileData(path);
+    EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 600);
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // Remove takes the file away; Keep leaves it alone.
+    EXPECT_TRUE(fu.updateFileAtomic(
+        path, [](const std::vector<uint8_t>*, std::string&) { return FileUtils::Update::Keep; }));
+    EXPECT_TRUE(fu.isFileExist(path));
+    EXPECT_TRUE(fu.updateFileAtomic(
+        path, [](const std::vector<uint8_t>*, std::string&) { return FileUtils::Update::Remove; }));
+    EXPECT_FALSE(fu.isFileExist(path));
 }
 
 TEST(FileUtils, ADamagedFileIsKeptAsideNeverOverAnEarlierCopy) {

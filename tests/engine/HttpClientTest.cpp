@@ -35,6 +35,7 @@ struct Got {
     std::string error;
     std::string tag;
     uint8_t flag = 0;
+    bool tooLarge = false;
     HttpRequest* request = nullptr;
     std::thread::id thread;
 };
@@ -52,6 +53,7 @@ public:
         g.code = response->getResponseCode();
         g.body.assign(response->getResponseBody().begin(), response->getResponseBody().end());
         g.error = response->getErrorBuffer();
+        g.tooLarge = response->isTooLarge();
         g.request = response->getHttpRequest();
         g.tag = g.request->getTag();
         g.flag = g.request->getFlag();
@@ -331,6 +333,61 @@ TEST_F(HttpClientTest, OversizedBodyFails) {
     rec->release();
 }
 
+// A body past the bound: it fails and says so by default; a request that asks for a cut gets the first
+// bytes as a success, also from a server that never stops; a body for a file goes there as it arrives.
+TEST_F(HttpClientTest, ABodyPastItsBoundFailsIsCutOrGoesToItsFile) {
+    server.setHandler("/big", [](const auto&) {
+        return LoopbackHttpServer::Response{200, std::string(300 * 1024, 'x')};
+    });
+    testsupport::EndlessServer endless;
+    auto* rec = new Recorder();
+    const std::string file = testsupport::FreshTestDir("qb_http_file_") + "body.bin";
+    struct Case {
+        const char* tag;
+        std::string url;
+        bool cut;
+        std::string file;
+    } cases[] = {{"capped", server.url("/big"), false, ""},
+                 {"cut", server.url("/big"), true, ""},
+                 {"endless cut", endless.url(), true, ""},
+                 {"to a file", server.url("/big"), false, file}};
+    for (const Case& c : cases) {
+        HttpRequest* r = makeRequest(HttpRequest::Type::GET, c.url, rec, c.tag);
+        r->setMaxResponseSize(c.file.empty() ? 65535 : 1024 * 1024);
+        r->setCutAtMaxResponseSize(c.cut);
+        r->setResponseFile(c.file);
+        HttpClient::getInstance()->send(r);
+        r->release();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return rec->got.size() == 4; }, 10000));
+    for (const Got& g : rec->got) {
+        SCOPED_TRACE(g.tag);
+        if (g.tag == "capped") {
+            EXPECT_FALSE(g.ok);
+            EXPECT_TRUE(g.tooLarge);
+        } else if (g.tag == "to a file") {
+            EXPECT_TRUE(g.ok);
+            EXPECT_TRUE(g.body.empty());
+            EXPECT_EQ(std::filesystem::file_size(file), 300u * 1024);
+        } else {
+            EXPECT_TRUE(g.ok);
+            EXPECT_FALSE(g.tooLarge);
+            EXPECT_EQ(g.body.size(), 65535u);
+        }
+    }
+    // A file download that fails leaves no file.
+    std::filesystem::remove(file);
+    HttpRequest* r = makeRequest(HttpRequest::Type::GET, server.url("/big"), rec, "file capped");
+    r->setMaxResponseSize(1000);
+    r->setResponseFile(file);
+    HttpClient::getInstance()->send(r);
+    r->release();
+    ASSERT_TRUE(pumpUntil([&] { return rec->got.size() == 5; }));
+    EXPECT_FALSE(rec->got[4].ok);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    rec->release();
+}
+
 // A request's own bounds, for what its kind may hold or take: an endless body stops at its cap as the bytes
 // arrive, a trickle at its own total time-out; a request may narrow the client's bounds, never widen them.
 TEST_F(HttpClientTest, ARequestsOwnCapAndTimeOutEndItsTransfer) {
@@ -481,6 +538,16 @@ TEST_F(FtpTest, DownloadsAFileAndFailsOnAMissingOne) {
     EXPECT_TRUE(rec->got[1].body.empty());
     EXPECT_FALSE(rec->got[1].error.empty());
     EXPECT_EQ(rec->got[1].tag, "/patch_3/Zip/patch_3_9.zip");
+
+    // Over FTP a body cut at its bound is a success with its first bytes (the information file's read).
+    HttpRequest* cut = makeRequest(HttpRequest::Type::GET, ftp.url("/patch_3/Zip/patch_3_0.zip"), rec, "cut");
+    cut->setMaxResponseSize(65535);
+    cut->setCutAtMaxResponseSize(true);
+    HttpClient::getInstance()->send(cut);
+    cut->release();
+    ASSERT_TRUE(pumpUntil([&] { return rec->got.size() == 3; }));
+    EXPECT_TRUE(rec->got[2].ok) << rec->got[2].error;
+    EXPECT_EQ(rec->got[2].body, payload.substr(0, 65535));
     rec->release();
 }
 

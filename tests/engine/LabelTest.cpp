@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/render/ColorMarkup.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/LabelTTF.h"
-#include "engine/base/Ref.h"
 #include "engine/render/Texture2D.h"
 
 using namespace engine;
@@ -142,6 +142,25 @@ TEST_F(LabelMeasure, WrapsToTheBoxAndKeepsItsSize) {
     EXPECT_EQ(breaks->getLines(), (std::vector<std::string>{"one", "two", "three"}));
 }
 
+// Wherever a Japanese or Chinese text wraps, no line begins with closing punctuation.
+TEST_F(LabelMeasure, NoWrappedLineBeginsWithClosingPunctuation) {
+    const char* closing[] = {"。", "、", "，", "！", "？", "」", "）"};
+    for (const char* text : {"モンスターボックスがいっぱいです。モンスターを売るか強化素材にしてください。",
+                             "怪獸箱已滿。請出售怪獸或用作強化素材來騰出空位。",
+                             "「冒険」をタップして、最初の冒険に出かけよう！準備はいい？"}) {
+        for (float width = 40; width <= 300; width += 7) {
+            LabelTTF* label = LabelTTF::create(text, "", 20, Size(width, 0));
+            std::string joined;
+            for (const std::string& line : label->getLines()) {
+                joined += line;
+                for (const char* c : closing)
+                    EXPECT_NE(line.rfind(c, 0), 0u) << "width " << width << ": line \"" << line << "\"";
+            }
+            EXPECT_EQ(joined, text) << "width " << width;
+        }
+    }
+}
+
 TEST_F(LabelMeasure, EmptyStrokeShadowAndBadBytes) {
     LabelTTF* empty = LabelTTF::create("", "", 20);
     EXPECT_EQ(empty->getContentSize(), Size());
@@ -152,6 +171,12 @@ TEST_F(LabelMeasure, EmptyStrokeShadowAndBadBytes) {
     label->enableStroke(Color3B(0, 0, 0), 3);
     EXPECT_EQ(label->getContentSize(), Size(base.width + 6, base.height + 6));
     label->disableStroke();
+    // A stroke of size 0 is on with its values, and draws no outline.
+    label->enableStroke(Color3B(9, 9, 9), 0);
+    EXPECT_TRUE(label->isStrokeEnabled());
+    EXPECT_EQ(label->getContentSize(), base);
+    label->disableStroke();
+    EXPECT_FALSE(label->isStrokeEnabled());
     label->enableShadow(Size(2, -2), 0.5f, 0);
     EXPECT_EQ(label->getContentSize(), Size(base.width + 2, base.height + 2));
     label->disableShadow();

@@ -117,9 +117,11 @@ TEST_F(NHelperTest, SmallTextHelpers) {
     EXPECT_EQ(NHelper::GetLineBreakCount(nullptr), 0);
     EXPECT_EQ(NHelper::GetLineBreakCount(""), 0);
     EXPECT_EQ(NHelper::GetLineBreakCount("a\nb\n\n"), 3);
-    EXPECT_EQ(NHelper::GetFileNameFromPhotoUrl("http://host/a/b/photo.jpg"), "photo.jpg");
-    EXPECT_EQ(NHelper::GetFileNameFromPhotoUrl("photo.jpg"), "photo.jpg");
-    EXPECT_EQ(NHelper::GetFileNameFromPhotoUrl("http://host/"), "");
+    // Cache names: one per address, the same from run to run, none for no address.
+    EXPECT_EQ(NHelper::GetFileNameFromPhotoUrl("http://host/a/b/photo.jpg"), "3083eb9ce2a6b17a");
+    EXPECT_NE(NHelper::GetFileNameFromPhotoUrl("http://host/a/photo.jpg"),
+              NHelper::GetFileNameFromPhotoUrl("http://host/b/photo.jpg"));
+    EXPECT_EQ(NHelper::GetFileNameFromPhotoUrl(""), "");
     EXPECT_EQ(NHelper::GetFileNameFromPhotoUrl(nullptr), "");
     EXPECT_EQ(NHelper::GetFriendSkillIconSprIdx(2, 3), 8);
     EXPECT_EQ(NHelper::GetGotchCashPrice(), 20);

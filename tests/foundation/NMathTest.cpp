@@ -5,6 +5,9 @@
 #include "foundation/NMath.h"
 
 TEST(NMathTest, Directions) {
+    EXPECT_FLOAT_EQ(NMath::DistPosToPos({1, 1}, {4, 5}), 5.0f);
+    EXPECT_FLOAT_EQ(NMath::DistPosToPos({4, 5}, {1, 1}), 5.0f);
+    EXPECT_FLOAT_EQ(NMath::DistPosToPos({2, 2}, {2, 2}), 0.0f);
     engine::Vec2 d = NMath::DirVector({1, 1}, {4, 5});
     EXPECT_FLOAT_EQ(d.x, 0.6f);
     EXPECT_FLOAT_EQ(d.y, 0.8f);

@@ -108,6 +108,11 @@ TEST_F(NTblGroupTest, MissionGroupsNeedNotStartAtTheFront) {
     EXPECT_EQ(g_pNTblMission->GetDayCount(), 3);
     EXPECT_EQ(Val(g_pNTblMission->GetRecordDay(0, 2)->nID), 4);
     EXPECT_EQ(Val(g_pNTblMission->GetRecordDay(0, 1)->nID), 6);
+    // Where each group starts; another kind starts nowhere.
+    EXPECT_EQ(g_pNTblMission->GetStartIdx(0), 3);
+    EXPECT_EQ(g_pNTblMission->GetStartIdx(1), 1);
+    EXPECT_EQ(g_pNTblMission->GetStartIdx(2), 0);
+    EXPECT_EQ(g_pNTblMission->GetStartIdx(3), 0);
 }
 
 TEST_F(NTblGroupTest, ShopGroupsFindStartsAndRuns) {

@@ -107,6 +107,31 @@ TEST_F(HostMessageBox, OneButtonBoxesAnswerTheirButtonByEitherKeyAndWaitInTurn) 
     EXPECT_FALSE(overlay->IsBoxShown());
 }
 
+// A notice far taller than the window (the information file may carry 64 KiB): its text is cut with "..."
+// so that the whole panel, title and buttons stay on the frame, and the button still answers a touch.
+TEST_F(HostMessageBox, ALongNoticeIsCutSoTheBoxAndItsButtonsStayOnTheFrame) {
+    std::string notice;
+    for (int i = 0; notice.size() < 65000; ++i)
+        notice += "Line " + std::to_string(i) + " of the notice, in words.\n";
+    NMessageBox(eMESSAGEBOX_TYPE_EXIT_GAME, eMESSAGEBOX_BTN_FLAG_TWO, "Notice", notice.c_str(), "OK",
+                "Later");
+    overlay->update(0);
+    ASSERT_TRUE(overlay->IsBoxShown());
+    const engine::Size win = Director::getInstance()->getWinSize();
+    ASSERT_EQ(overlay->GetBoxButtons().size(), 2u);
+    for (const engine::Rect& r : overlay->GetBoxButtons()) {
+        EXPECT_GE(r.origin.y, 0);
+        EXPECT_LE(r.origin.y + r.size.height, win.height);
+    }
+    const std::string shown = overlay->GetBoxTexts()[1];
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+    EXPECT_EQ(notice.compare(0, 7, shown, 0, 7), 0);
+    EXPECT_LT(shown.size(), notice.size());
+    EXPECT_TRUE(overlay->HandleBoxTouch(Centre(overlay->GetBoxButtons()[0]), true));
+    EXPECT_TRUE(AnsweredFirst());
+}
+
 // A native box that shows answers by itself; closing it without a button reports nothing.
 TEST_F(HostMessageBox, ANativeBoxAnswersDirectly) {
     int press = 0;

@@ -1,5 +1,6 @@
 #include <ctime>
 #include <string>
+#include <tuple>
 
 #include "LobbyScreenTest.h"
 #include "anim/NSpriteTexture.h"
@@ -13,9 +14,12 @@
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameMonster.h"
 #include "lobby/NUiGameQuest.h"
+#include "lobby/NUiGameShop.h"
 #include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"
+#include "popup/NUiGamePopUp.h"
+#include "popup/NUiGamePopUpMgr.h"
 #include "support/ModelFixtures.h"
 #include "ui/NUiScrollView.h"
 
@@ -53,6 +57,11 @@ protected:
         http.Clear();
     }
     NUiGameLobbyMgr* Mgr() { return g_pNLobby->GetUiGameLobbyMgr(); }
+    // A finger on the middle of the control, through the director's dispatch; then the switch it asked for.
+    static void Press(NUiPane* control) {
+        Slide(control, 0, 0, 1);
+        Frames(30);
+    }
     static std::string SheetOf(const NUiPane* pane) {
         return pane && pane->GetPaneSheet() ? pane->GetPaneSheet()->GetSheetPath() : "";
     }
@@ -282,6 +291,55 @@ TEST_F(LobbyScene, BackKeyTakesEachScreensOwnWayBack) {
     Back();
     EXPECT_EQ(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(2)), nullptr);
     EXPECT_EQ(popups.asked.size(), asked);
+}
+
+// Agreeing to buy stamina or box slots opens the shop on that page, also when it was never made before.
+class ShopDetour : public LobbyScene, public ::testing::WithParamInterface<std::tuple<int, bool, int>> {};
+
+TEST_P(ShopDetour, OpensTheShopOnThePageItAsksFor) {
+    const auto [type, cancel, page] = GetParam();
+    Start();
+    ASSERT_EQ(Mgr()->getUiGameShop(), nullptr);
+    auto* popup = dynamic_cast<NUiGamePopUp*>(g_pNPopUpMgr->AddPopUp(eUI_POPUP_TYPE(type), 171));
+    ASSERT_NE(popup, nullptr);
+    Frames(30);
+    Press(cancel ? popup->getUiBtnLeft() : popup->getUiBtnRight());
+    ASSERT_EQ(Mgr()->m_CurUiType, eLOBBY_UI_SHOP);
+    ASSERT_NE(Mgr()->getUiGameShop(), nullptr);
+    EXPECT_TRUE(Mgr()->getUiGameShop()->isVisible());
+    EXPECT_EQ(Mgr()->getUiGameShop()->m_SubUiType, page);
+}
+
+INSTANTIATE_TEST_SUITE_P(StaminaAndBoxSlots, ShopDetour,
+                         ::testing::Values(std::tuple{7, false, 2}, std::tuple{24, false, 2},
+                                           std::tuple{14, false, 1}, std::tuple{25, true, 1}));
+
+// The members no button or action is bound to.
+TEST_F(LobbyScene, UnboundLobbyMembersOpenTheEventShopAndHideWhatTheyAreGiven) {
+    Start();
+    lobby->OnEventShopUp(nullptr, 0);
+    ASSERT_FALSE(popups.asked.empty());
+    EXPECT_EQ(popups.asked.back().type, eUI_POPUP_TYPE_EVENT_SHOP);
+    const size_t asked = popups.asked.size();
+    lobby->OnNoticeUp(nullptr, 0);
+    EXPECT_EQ(popups.asked.size(), asked);
+    NUiPane* tip = lobby->GetFindTagUi(227);
+    ASSERT_NE(tip, nullptr);
+    tip->setVisible(true);
+    lobby->OnToolTipEnd(tip);
+    EXPECT_FALSE(tip->isVisible());
+    lobby->OnToolTipEnd(nullptr);
+}
+
+TEST_F(LobbyScene, TheBoxSlotsButtonOpensANewShopOnItsBoxSlotsPage) {
+    Start();
+    Press(lobby->GetFindTagUi(207));
+    ASSERT_NE(Mgr()->getUiGameMonster(), nullptr);
+    ASSERT_EQ(Mgr()->getUiGameShop(), nullptr);
+    Press(Mgr()->getUiGameMonster()->GetFindTagUi(259));
+    ASSERT_EQ(Mgr()->m_CurUiType, eLOBBY_UI_SHOP);
+    ASSERT_NE(Mgr()->getUiGameShop(), nullptr);
+    EXPECT_EQ(Mgr()->getUiGameShop()->m_SubUiType, 1);
 }
 
 TEST_F(LobbyScene, AShopLeftByTheBackKeyForgetsWhereItWasOpenedFrom) {

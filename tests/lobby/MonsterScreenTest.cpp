@@ -7,6 +7,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
+#include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
 #include "lobby/NUiGameMonster.h"
 #include "popup/NUiGamePopUpBase.h"
@@ -15,6 +16,8 @@
 #include "popup/NUiGamePopUpTutorial.h"
 #include "support/Finger.h"
 #include "support/LiveGame.h"
+#include "ui/NUiResizePane.h"
+#include "ui/NUiScrollView.h"
 #include "ui/NUiText.h"
 
 namespace {
@@ -199,6 +202,27 @@ TEST_F(MonsterScreen, PartySlotsSwapAndTheBoxFillsAChosenSlot) {
     TapParty(0);
     EXPECT_EQ(BoxSlot(12)->m_CharSlotUi.getUiPane()->getColor(), (engine::Color3B{122, 122, 122}));
     EXPECT_TRUE(BoxSlot(12)->getUiPaneTeam()->isVisible());
+}
+
+// The members no button reaches still do what they are for.
+TEST_F(MonsterScreen, UnboundPartyMembersResetAPartyAndReturnToThePartyPage) {
+    Own({Mon(10, 1), Mon(11, 2)});
+    g_pNMyInfo->SetParyPlayerServerIdxFromServer(0, 0, 10);
+    g_pNMyInfo->SetParyPlayerServerIdxFromServer(0, 1, 11);
+    Make();
+    screen->OnPartySlotResetUp(nullptr, 0);
+    EXPECT_EQ(g_pNMyInfo->GetPartyServerIdx(0, 0), 0);
+    EXPECT_EQ(g_pNMyInfo->GetPartyServerIdx(0, 1), 0);
+    EXPECT_EQ(http.Count(15), 1);
+
+    screen->m_PartyJoinSID = 11;
+    screen->SetSubUiType(2);
+    screen->OnPartyChangeFromPopup();
+    EXPECT_EQ(screen->m_PartyJoinSID, -1);
+    EXPECT_EQ(screen->m_SubUiType, 0);
+    screen->m_SelectPartySlot = 2;
+    screen->OnPartySlotUp(nullptr, 0);
+    EXPECT_EQ(screen->m_SelectPartySlot, -1);
 }
 
 TEST_F(MonsterScreen, RefusedPartyChangeIsUndoneOnTheScreen) {
@@ -570,6 +594,7 @@ protected:
             s.sold = w.AddMonster(10, 1)["SID"].asInt();
             w.AddItem(1, 2);
             w.AddItem(6, 1);
+            w.state()["gold"] = 20000;  // an evolution costs more than a new account has
         });
         return s;
     }
@@ -768,6 +793,57 @@ TEST_F(LiveMonster, AFingerChangesASlotPassesTheLeaderStepAndTurnsThePages) {
     EXPECT_EQ(ServerState()["party"].asInt(), 1);
     finger.Slide(middle, middle + engine::Vec2(270, 0), 10);
     EXPECT_TRUE(Step(2, [] { return g_pNMyInfo->GetSelectPartyIdx() == 0; })) << "the page did not turn back";
+}
+
+}  // namespace
+
+namespace {
+
+// The book of every species, opened from the lobby's book button and dragged by a finger to its end: the
+// last species comes into the list's window, and every row drawn lies on the list's background.
+TEST_F(LiveMonster, AFingerDragsTheBookToItsLastSpeciesOverItsBackground) {
+    server->withWorld([](testsupport::StandInWorld& w) {
+        SeeEveryTutorial(w);
+        FillFirstParty(w);
+    });
+    ASSERT_TRUE(EnterLobby());
+    ASSERT_TRUE(Settle());
+    testsupport::Finger finger([this] { Step(1.0f / 60); });
+    if (NUiGamePopUpBase* days = g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(39)))
+        finger.Tap(days->GetFindTagUi(4));
+    ASSERT_TRUE(Settle());
+    finger.Tap(g_pNLobby->GetUiGameLobbyMgr()->getUiGameLobby()->GetFindTagUi(5));
+    ASSERT_TRUE(Step(3, [] { return Screen() && Screen()->isVisible() && Screen()->m_SubUiType == 9; }))
+        << LastWords();
+    ASSERT_TRUE(Settle());
+    NUiScrollView* view = Screen()->getUiScrollBox();
+    const engine::Rect window = view->worldBoundingBox();
+    const engine::Rect ground = Screen()->getUiResizeBoxBg()->worldBoundingBox();
+    const int last = g_pNTblChar->GetRecordOrder(g_pNTblChar->GetCount() - 1)->nID;
+    auto lastShown = [&] {
+        for (int r = 0; r < NUiGameMonster::kBoxRowCount; ++r)
+            for (int c = 0; c < stBoxItem::kSlotCount; ++c)
+                if (Screen()->GetBoxSlotIdx(r, c) == last) {
+                    const engine::Rect box =
+                        Screen()->GetBoxItem(r)->m_Slot[c].m_CharSlotUi.getUiPane()->worldBoundingBox();
+                    return window.containsPoint(engine::Vec2(box.getMidX(), box.getMidY()));
+                }
+        return false;
+    };
+    ASSERT_FALSE(lastShown());
+    const engine::Vec2 from(window.getMidX(), window.getMinY() + 40);
+    for (int k = 0; k < 6 && !lastShown(); ++k) {
+        finger.Slide(from, from + engine::Vec2(0, 400), 10);
+        Step(2);
+    }
+    EXPECT_TRUE(lastShown()) << "the book did not move to its last species";
+    for (int r = 0; r < NUiGameMonster::kBoxRowCount; ++r) {
+        NUiPane* row = Screen()->GetBoxItem(r)->getUiPane();
+        const engine::Rect box = row->worldBoundingBox();
+        if (!row->isVisible() || !box.intersectsRect(window)) continue;
+        const float top = std::min(box.getMaxY(), window.getMaxY());
+        EXPECT_LE(top, ground.getMaxY()) << "row " << r << " is drawn above the list's background";
+    }
 }
 
 }  // namespace

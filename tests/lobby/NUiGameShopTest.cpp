@@ -77,9 +77,11 @@ TEST_F(ShopScreenTest, EachPageShowsItsRowsAndPrices) {
 
     // Store rows in dollars, game-currency rows in gems, the videos by their cool-down.
     const std::vector<std::pair<std::string, std::string>> page0 = {
-        {"Buy Gem Pouch", "$0.99"},  {"Buy Gem Sack", "$4.99"},
-        {"Buy Gem Chest", "$19.99"}, {"Buy Gold Bag", "30"},
-        {"Buy Free Gems", "FREE"},   {"Buy Free Gold", NHelper::GetConvertSecToTime(125, false)},
+        {"Buy Gem Pouch", "$0.99"},
+        {"Buy Gem Sack", "$4.99"},
+        {"Buy Gem Chest", "$19.99"},
+        {"Buy Free Gems", "FREE"},
+        {"Buy Free Gold", NHelper::GetConvertSecToTime(125, false)},
     };
     std::vector<Shown> rows = Rows(shop);
     ASSERT_EQ(rows.size(), page0.size());
@@ -177,7 +179,7 @@ TEST_F(ShopScreenTest, InABattleTheShopWindowHostsTheScreenAndItsBackClosesIt) {
     EXPECT_EQ(window->m_OpenType, NUiGame::eUI_OPEN_NONE);
     EXPECT_EQ(Text(shop->getUiTextBack()), Str(1078));
     // The list reads the page of the hosted screen.
-    EXPECT_EQ(Rows(shop).size(), 6u);
+    EXPECT_EQ(Rows(shop).size(), 5u);
     shop->SetSubUiType(2);
     EXPECT_EQ(Rows(shop)[0].name, "Buy Stamina Refill");
     Tap(shop->GetFindTagUi(2));
@@ -275,14 +277,15 @@ TEST_F(ShopPurchaseTest, AGemRowIsBoughtFromTheServerWhenTheGemsSuffice) {
     NUiGameShop* shop = Make();
     ASSERT_NE(shop, nullptr);
     shop->SetUiVisible(true);
-    g_pNMyInfo->m_Cash = 29;
-    BuyThroughTheList(shop, 6);
+    shop->SetSubUiType(1);  // the box slots, 10 gems
+    g_pNMyInfo->m_Cash = 9;
+    BuyThroughTheList(shop, 5);
     EXPECT_EQ(http.Count(eHttp_BuyShopItem), 0);
     EXPECT_EQ(popups.asked.back().type, 15);
-    g_pNMyInfo->m_Cash = 30;
-    BuyThroughTheList(shop, 6);
+    g_pNMyInfo->m_Cash = 10;
+    BuyThroughTheList(shop, 5);
     ASSERT_EQ(http.Count(eHttp_BuyShopItem), 1);
-    EXPECT_EQ(http.Of(eHttp_BuyShopItem)[0].Int("nID"), 6);
+    EXPECT_EQ(http.Of(eHttp_BuyShopItem)[0].Int("nID"), 5);
     EXPECT_EQ(host.Count("InAppPurchase"), 0);
 }
 

@@ -13,6 +13,7 @@
 #include "model/NGameConfig.h"
 #include "popup/NUiGamePopUpPartyChange.h"
 #include "popup/NUiGamePopUpStageFriend.h"
+#include "support/Finger.h"
 #include "support/TestDirs.h"
 #include "tools/lib/TableWriter.h"
 #include "ui/NUiResizePane.h"
@@ -413,6 +414,46 @@ TEST_F(QuestScreen, HelperChoiceTakesTheFirstHelperATapTakesAnotherAndTheStartCa
     EXPECT_EQ(Last(19).Int("FID"), 502);
     EXPECT_EQ(Last(19).Int("Stage"), 101);
     EXPECT_EQ(Last(19).Int("bFriend"), 0);
+}
+
+// Six helpers in a window of four and a half rows: a finger drags the list until the sixth helper's row
+// stands wholly inside the window, and a tap there takes that helper.
+TEST_F(QuestScreen, AFingerDragsTheHelperListToItsSixthHelper) {
+    FillParty(0);
+    for (int i = 0; i < 6; ++i) {
+        stHelperInfo h(501 + i, 7, false, "H" + std::to_string(i),
+                       stPlayerInfo(1, 10, 0, 0, 0, 0, false, 0, 0, false));
+        g_pNMyInfo->AddHelperInfo(h);
+    }
+    OnStage();
+    quest->SetUiVisible(true);  // as the lobby shows it
+    quest->m_SelectRoundID = 101;
+    quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_READY);
+    quest->OnGoFriendUp(nullptr, 0);
+    ASSERT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_HELPER);
+    Frames(60);
+    NUiScrollHelperList* list = quest->getUiScrollFriend();
+    const engine::Rect window = list->getUiScroll()->worldBoundingBox();
+    auto sixth = [&]() -> stUiHelperListItem* {
+        for (int r = 0; r < list->GetUiListCount(); ++r)
+            if (list->GetRow(r)->getUiPane()->isVisible() && list->GetRow(r)->m_nHelperUID == 506)
+                return list->GetRow(r);
+        return nullptr;
+    };
+    auto inside = [&] {
+        stUiHelperListItem* row = sixth();
+        if (!row) return false;
+        const engine::Rect box = row->getUiPane()->worldBoundingBox();
+        return box.getMinY() >= window.getMinY() - 0.5f && box.getMaxY() <= window.getMaxY() + 0.5f;
+    };
+    ASSERT_FALSE(inside());
+    testsupport::Finger finger([] { Frames(1); });
+    const engine::Vec2 from(window.getMidX(), window.getMinY() + 60);
+    finger.Slide(from, from + engine::Vec2(0, 400), 10);
+    Frames(120);
+    ASSERT_TRUE(inside()) << "the sixth helper cannot be reached";
+    finger.Tap(sixth()->getUiBtn());
+    EXPECT_EQ(g_pNMyInfo->GetSelectHelperInfo()->nUID, 506);
 }
 
 TEST_F(QuestScreen, StartChecksStopBeforeAnyRequest) {
@@ -1036,3 +1077,39 @@ TEST_F(QuestScreen, ReplacementMarksAndThePvPWinPlayOnlyWhileTheyMatter) {
     EXPECT_TRUE(winPlays(eGAME_MODE_GUILD_PVP));
     EXPECT_FALSE(winPlays(eGAME_MODE_GUILD_RAID));
 }
+
+namespace {
+
+// A special-world list the title's chain filled is on the map as soon as the screen is made.
+TEST_F(QuestScreen, TheSpecialWorldsKnownBeforeTheScreenIsMadeAreOnItsMapAtOnce) {
+    stSpecialStageInfo gold{500, 90};
+    g_pNMyInfo->AddSpecialStageInfo(gold);
+    engine::RefPtr<NUiGameQuest> fresh(new NUiGameQuest());  // screen roots autorelease themselves
+    ASSERT_TRUE(fresh->Init());
+    ASSERT_EQ(fresh->GetSpecialWorlds().size(), 1u);
+    EXPECT_EQ(fresh->GetSpecialWorlds()[0].id, 500);
+}
+
+// The members no flow reaches: the stage header taps find no button, and a sub-screen's layout pane is
+// shown and hidden by the table of sub-screens.
+TEST_F(QuestScreen, UnboundStageTapsDoNothingAndSubScreenPanesFollowTheirTable) {
+    EXPECT_EQ(quest->GetNormalStageBtnIdx(nullptr), -1);
+    EXPECT_EQ(quest->GetSpecialStageBtnIdx(nullptr), -1);
+    const int sub = quest->m_SubUiType;
+    quest->OnNormalStageUp(nullptr, 0);
+    quest->OnSpecialStageUp(nullptr, 0);
+    EXPECT_EQ(quest->m_SubUiType, sub);
+    const int layoutOf[] = {0, 1, 2, 4, 3, 5, 5, 6, 6, 7, 8, 8};
+    const int layoutTags[] = {520, 1, 17, 116, 166, 374, 424, 28, 474};
+    for (int s = 0; s < 12; ++s) {
+        EXPECT_EQ(NUiGameQuest::GetConvertSubToLayout(char(s)), layoutOf[s]) << s;
+        quest->ShowSubUi(char(s));
+        EXPECT_TRUE(Shown(layoutTags[layoutOf[s]])) << s;
+        quest->CloseSubUi(char(s));
+        EXPECT_FALSE(Shown(layoutTags[layoutOf[s]])) << s;
+    }
+    EXPECT_EQ(NUiGameQuest::GetConvertSubToLayout(char(12)), -1);
+    EXPECT_EQ(NUiGameQuest::GetConvertSubToLayout(char(-1)), -1);
+}
+
+}  // namespace

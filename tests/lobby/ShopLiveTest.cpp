@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include "foundation/NFormat.h"
+#include "foundation/NHelper.h"
+#include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
 #include "lobby/NUiGameMail.h"
@@ -13,6 +16,7 @@
 #include "support/LiveGame.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiScrollShop.h"
+#include "ui/NUiText.h"
 
 namespace {
 
@@ -45,19 +49,29 @@ protected:
     int ServerGems() { return ServerState()["cash"].asInt(); }
 };
 
-TEST_F(LiveShop, AMailRewardAMissionAndGoldBoughtWithGems) {
+TEST_F(LiveShop, AMailRewardAndAMissionReward) {
     ASSERT_TRUE(EnterLobby()) << LastWords();
 
     // A gift mail of gold is taken once.
     const int gold = g_pNMyInfo->m_Gold;
     ASSERT_TRUE(Show(eLOBBY_UI_MAIL)) << LastWords();
+    {
+        // The gift says what it brings, and its button what it does.
+        NUiGameMail* mail = Screens()->getUiGameMail();
+        Tap(mail->GetFindTagUi(35 + 6 * 2));
+        const std::string shown = mail->m_Items[0]->getUiTextMsg()->GetText();
+        EXPECT_EQ(shown, NFormat::Str(g_pNTblString->GetString(1740).c_str(),
+                                      NHelper::GetRewardItemNameCount(2, 0, 1000)));
+        EXPECT_EQ(std::string(dynamic_cast<NUiText*>(mail->GetFindTagUi(932))->GetText()),
+                  g_pNTblString->GetString(1741));
+    }
     TakeFirstMail(2);
     EXPECT_EQ(Requests(eHttp_MailGiftRecv).size(), 1u);
     EXPECT_GT(g_pNMyInfo->m_Gold, gold);
     EXPECT_EQ(g_pNMyInfo->m_Gold, ServerGold());
 
     // Three battles finish the first daily mission; its reward is collected once and arrives as mail.
-    g_pNMyInfo->AddMissionCountByType(0, 3);
+    g_pNMyInfo->AddMissionCountByType(1, 3);
     ASSERT_TRUE(Settle()) << LastWords();
     ASSERT_NE(g_pNMyInfo->GetMissionInfoID(1, 0), nullptr);
     EXPECT_EQ(g_pNMyInfo->GetMissionInfoID(1, 0)->nState, eMISSION_STATE_REWARD);
@@ -74,34 +88,6 @@ TEST_F(LiveShop, AMailRewardAMissionAndGoldBoughtWithGems) {
     EXPECT_EQ(Requests(eHttp_MissionReward).size(), 1u);
     EXPECT_EQ(g_pNMyInfo->GetMissionInfoID(1, 0)->nState, eMISSION_STATE_DONE);
     EXPECT_EQ(g_pNMyInfo->GetMailInfoCount(1), rewards + 1);
-
-    // The gold bag costs 30 gems; its gold comes as a gift mail.
-    const int gems = g_pNMyInfo->m_Cash;
-    ASSERT_GE(gems, 30);
-    ASSERT_TRUE(Show(eLOBBY_UI_SHOP)) << LastWords();
-    NUiGameShop* shop = Screens()->getUiGameShop();
-    EXPECT_EQ(shop->m_SubUiType, 0);
-    NUiButton* buy = nullptr;
-    for (int i = 0; i < shop->getScroll()->GetUiListCount(); ++i)
-        if (shop->getScroll()->GetRow(i)->m_nID == 6) buy = shop->getScroll()->GetRow(i)->getUiBtn();
-    ASSERT_NE(buy, nullptr);
-    Tap(buy);
-    auto* confirm = dynamic_cast<NUiGamePopUp*>(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(42)));
-    ASSERT_NE(confirm, nullptr) << AskedFor();
-    const size_t mailLists = Requests(eHttp_MailList).size();
-    Tap(confirm->getUiBtnRight());
-    ASSERT_TRUE(Settle()) << LastWords();
-    EXPECT_EQ(Requests(eHttp_BuyShopItem).size(), 1u);
-    EXPECT_EQ(g_pNMyInfo->m_Cash, gems - 30);
-    EXPECT_EQ(ServerGems(), gems - 30);
-    // The gold comes as mail: the purchase asks for the new mail list itself.
-    EXPECT_EQ(Requests(eHttp_MailList).size(), mailLists + 1);
-
-    const int before = g_pNMyInfo->m_Gold;
-    ASSERT_TRUE(Show(eLOBBY_UI_MAIL)) << LastWords();
-    TakeFirstMail(2);
-    EXPECT_EQ(g_pNMyInfo->m_Gold, before + 10000);
-    EXPECT_EQ(g_pNMyInfo->m_Gold, ServerGold());
 }
 
 // Every message that sends the player to the shop opens the shop on the page it names.

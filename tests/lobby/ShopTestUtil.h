@@ -21,11 +21,17 @@ inline std::string SourceDir() {
                   : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
 }
 
+// The compiled data set, whose tables the stand-in builds its account from.
+inline std::string CompiledDir() {
+    const char* build = std::getenv("QB_BINARY_DIR");
+    return std::string(build ? build : ".") + "/Res";
+}
+
 // The stand-in's account, answered in memory without a socket: the shop rows the client gets at log-in.
 class StandInShop {
 public:
     StandInShop() : server("", GetPacketKey()) {
-        EXPECT_TRUE(server.openState("", SourceDir() + "/data/tables"));
+        EXPECT_TRUE(server.openState("", CompiledDir()));
         // A guest account that is logged in: answers need its token.
         NJson::Value login(NJson::objectValue);
         login["Account"] = Ask(eHttp_CreateGuestAccount)["gid"].asString();
@@ -34,12 +40,14 @@ public:
     }
     NJson::Value Ask(int protocol, NJson::Value request = NJson::Value(NJson::objectValue)) {
         request["protocol"] = std::to_string(protocol);
-        server.withWorld([&](testsupport::StandInWorld& w) { request["OTP"] = w.state()["token"].asString(); });
+        server.withWorld(
+            [&](testsupport::StandInWorld& w) { request["OTP"] = w.state()["token"].asString(); });
         std::vector<char> body;
         EXPECT_TRUE(server.Answer(request, body));
         int number = 0;
         std::string result;
-        EXPECT_EQ(NPacketCodec::UnpackAnswer(body.data(), body.size(), number, result), NPacketCodec::eUnpack::Ok);
+        EXPECT_EQ(NPacketCodec::UnpackAnswer(body.data(), body.size(), number, result),
+                  NPacketCodec::eUnpack::Ok);
         NJson::Value out;
         EXPECT_TRUE(NJsonParse(result, out));
         return out;

@@ -1,7 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +16,8 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/MainQueue.h"
 #include "engine/platform/CredentialStore.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 #include "model/NGameConfig.h"
 #include "support/TestDirs.h"
 
@@ -227,6 +233,64 @@ TEST_F(NGameConfigTest, APasswordIsNeverDroppedBeforeTheStoreHasIt) {
     g_pNGameConfig->SetFirst(false);
     EXPECT_EQ(Secret("erin"), "pw-erin");
     EXPECT_EQ(Secret("alice"), "");
+}
+
+// Two processes storing different names at once: both names are there at the end.
+TEST_F(NGameConfigTest, TwoProcessesStoringDifferentNamesKeepBoth) {
+    auto& store = engine::CredentialStore::getInstance();
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int failed = 0;
+        for (int i = 0; i < 200; ++i) failed += store.store("child" + std::to_string(i), "c") ? 0 : 1;
+        ::_exit(failed == 0 ? 0 : 1);
+    }
+    int failed = 0;
+    for (int i = 0; i < 200; ++i) failed += store.store("parent" + std::to_string(i), "p") ? 0 : 1;
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(failed, 0);
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(Secret("child" + std::to_string(i)), "c") << i;
+        ASSERT_EQ(Secret("parent" + std::to_string(i)), "p") << i;
+    }
+}
+
+// A save whose lock is held by a stopped process gives up after its time-out: the settings stay in memory
+// and are written by a later frame once the lock is free.
+TEST_F(NGameConfigTest, ASaveBlockedByAStoppedLockHolderIsWrittenByALaterFrame) {
+    engine::Director::getInstance()->resetForTests();
+    g_pNGameConfig->Init();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        int fd = ::open((Path() + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+        (void)!::write(ready[1], "x", 1);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    const std::vector<uint8_t> before = File();
+    g_pNGameConfig->SetNewFacebook(true);
+    EXPECT_EQ(File(), before);
+    EXPECT_TRUE(g_pNGameConfig->IsChanged());
+    EXPECT_TRUE(g_pNGameConfig->GetNewFacebook());
+    ::kill(holder, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    for (int frame = 0; frame < 120 && g_pNGameConfig->IsChanged(); ++frame)
+        engine::Director::getInstance()->getScheduler()->update(1.0f / 60);
+    EXPECT_FALSE(g_pNGameConfig->IsChanged());
+    Restart();
+    EXPECT_TRUE(g_pNGameConfig->GetNewFacebook());
+    engine::Director::getInstance()->resetForTests();
 }
 
 // A credential store that is there but holds no entry (emptied by a crash of an older build) is kept aside

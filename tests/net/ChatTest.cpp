@@ -556,6 +556,28 @@ TEST_F(Chat, TheSendBufferHoldsUpTo65534BytesAndKeepsWhatASendLeft) {
         ASSERT_EQ(server.in[i], pattern[i % pattern.size()]) << i;
 }
 
+// A packet larger than the send buffer to a peer that does not read: refused whole, never written past the
+// buffer nor sent in half; packets that fit still go out whole afterwards.
+TEST_F(Chat, APacketLargerThanTheSendBufferIsRefusedWhole) {
+    Peer server;
+    ConnectTo(server);
+    std::string huge(size_t(CMyTCP::kSendBufferLimit) * 4, 'h');
+    for (int i = 0; i < 8; ++i) g_Tcp->Send(huge.data(), int(huge.size()));
+    EXPECT_EQ(g_Tcp->GetSendBufferLength(), 0);
+    server.Read(20);
+    EXPECT_TRUE(server.in.empty());
+    g_Tcp->SendChat(1, "after");
+    std::vector<std::string> frames;
+    for (int i = 0; i < 50 && frames.empty(); ++i) {
+        g_Tcp->Update(0.0f);
+        server.Read(2);
+        ASSERT_TRUE(server.Frames(frames));
+    }
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(ChatFieldText(frames[0].data() + 16), "after");
+    EXPECT_TRUE(g_Tcp->IsConnected());
+}
+
 TEST_F(Chat, LogInFrameAndPackedBytes) {
     Peer server;
     ConnectTo(server);

@@ -82,8 +82,11 @@ TEST(PacketCodec, StrictDecoderRejectsMalformedText) {
 
 TEST(PacketCodec, RequestBodyRoundTrip) {
     std::string text = "{\n   \"OTP\" : \"\",\n   \"protocol\" : \"129\"\n}\n";
-    std::string body = NPacketCodec::EncodeRequestBody(text, kKey);
-    ASSERT_EQ(body.compare(0, 6, "param="), 0);
+    // The connector's two steps: scramble, then base64 behind "param=".
+    const std::string scrambled = NPacketCodec::Scramble(text, kKey);
+    std::string body =
+        "param=" + NPacketCodec::Base64Encode(reinterpret_cast<const unsigned char*>(scrambled.data()),
+                                              scrambled.size());
     std::string back;
     ASSERT_TRUE(NPacketCodec::DecodeRequestBody(body, kKey, back));
     EXPECT_EQ(back, text);

@@ -130,6 +130,28 @@ TEST_F(Requests, BusyFailuresAreRetriedOldestFirst) {
     EXPECT_EQ(g_pNIndicator->GetCount(), 2);
 }
 
+// An answer past the client's bound is dropped like one that does not unpack: the busy indicator lets go,
+// nothing is held for a retry (it would fetch the same answer), and the requests held before it are the
+// ones a retry sends.
+TEST_F(Requests, ACappedAnswerIsDroppedAndLeavesTheRetriesAsTheyWere) {
+    g_Http->SendNormalStageEventListReq();
+    g_Http->SendGuildRaidInfoReq();
+    engine::HttpRequest* failed = sent[0].get();
+    Fail(failed);
+    ASSERT_EQ(g_Http->m_FailList.size(), 1u);
+    const size_t windows = popups.asked.size();
+    CapAnswer(sent[1].get());
+    EXPECT_EQ(g_pNIndicator->GetCount(), 0);
+    EXPECT_TRUE(InputOn());
+    EXPECT_EQ(popups.asked.size(), windows);
+    ASSERT_EQ(g_Http->m_FailList.size(), 1u);
+    g_Http->SendAgain();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[2].get(), failed);
+    g_Http->SendAgain();
+    EXPECT_EQ(sent.size(), 3u);
+}
+
 TEST_F(Requests, BoxOrPopupByTitleState) {
     struct Case {
         bool title;
@@ -248,8 +270,8 @@ TEST_F(Requests, PhotoIsSavedInThePhotoFolder) {
     Complete(sent[1].get(), Bytes("evil"));  // an address ending in ".." still names a file inside the folder
     // The waiting pane starts loading each saved file (both carry its id).
     EXPECT_EQ(engine::TextureCache::getInstance().getPendingLoadCount(), 2u);
-    const std::string first = NHelper::GetPhotoCacheName("http://127.0.0.1:1/pics/p1.jpg");
-    const std::string second = NHelper::GetPhotoCacheName("http://127.0.0.1:1/pics/..");
+    const std::string first = NHelper::GetFileNameFromPhotoUrl("http://127.0.0.1:1/pics/p1.jpg");
+    const std::string second = NHelper::GetFileNameFromPhotoUrl("http://127.0.0.1:1/pics/..");
     std::vector<uint8_t> data;
     ASSERT_TRUE(
         engine::FileUtils::getInstance().getFileData(NHelper::GetPhotoFilePath() + "/" + first, data));

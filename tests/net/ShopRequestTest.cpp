@@ -1,4 +1,13 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 
 #include "FamilyTestBase.h"
 #include "engine/base/FileUtils.h"
@@ -204,6 +213,136 @@ TEST_F(ShopRequests, AStoreReceiptIsKeptUntilTheServerAnsweredForIt) {
     g_Http->SendHeldReceipts();
     EXPECT_EQ(http.Count(125), 0);
     EXPECT_FALSE(engine::FileUtils::getInstance().isFileExist(NHttpConnector::HeldReceiptsPath()));
+}
+
+// The held receipts as the file has them.
+std::vector<NHttpConnector::stHeldReceipt> FileReceipts() {
+    std::vector<NHttpConnector::stHeldReceipt> list;
+    std::vector<uint8_t> bytes =
+        engine::FileUtils::getInstance().getFileData(NHttpConnector::HeldReceiptsPath());
+    NHttpConnector::ParseHeldReceipts(bytes, list);
+    return list;
+}
+
+// Two game processes buying at once on one data folder: every receipt of both is held at the end.
+TEST_F(ShopRequests, TwoProcessesHoldingReceiptsKeepEachOthers) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int i = 0; i < 150; ++i) g_Http->SendGoogleInappReq(5, ("child-" + std::to_string(i)).c_str());
+        ::_exit(0);
+    }
+    for (int i = 0; i < 150; ++i) g_Http->SendGoogleInappReq(5, ("parent-" + std::to_string(i)).c_str());
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    std::set<std::string> held;
+    for (const auto& r : FileReceipts()) {
+        held.insert(r.data);
+        EXPECT_EQ(r.uid, kMyUID);
+    }
+    EXPECT_EQ(held.size(), 300u);
+    EXPECT_EQ(std::filesystem::status(NHttpConnector::HeldReceiptsPath()).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A receipts file that cannot be read is kept aside under a name of its own, never written over; the new
+// purchase is held in a new file.
+TEST_F(ShopRequests, ADamagedReceiptsFileIsKeptAside) {
+    const std::string path = NHttpConnector::HeldReceiptsPath();
+    for (const char* damaged : {"[{\"data\": \"lost-1\", \"protocol\"", "{\"not\": \"a list\"}"}) {
+        SCOPED_TRACE(damaged);
+        std::ofstream(path, std::ios::trunc) << damaged;
+        g_Http->SendGoogleInappReq(5, damaged);
+        const std::vector<NHttpConnector::stHeldReceipt> list = FileReceipts();
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].data, damaged);
+        CSingleton<NHttpConnector>::ResetInstance();
+    }
+    auto& fu = engine::FileUtils::getInstance();
+    EXPECT_EQ(fu.getFileData(path + ".damaged").size(), std::strlen("[{\"data\": \"lost-1\", \"protocol\""));
+    EXPECT_EQ(fu.getFileData(path + ".damaged-2").size(), std::strlen("{\"not\": \"a list\"}"));
+}
+
+// A purchase whose receipt cannot be written (a full disk) is not sent: the player is told, and nothing is
+// left that a later start would send in its place.
+TEST_F(ShopRequests, APurchaseWhoseReceiptCannotBeSavedIsNotSent) {
+    g_Http->SendGoogleInappReq(5, "receipt-old");
+    http.AnswerLast(125, Obj({"Result", "0"}));  // no word on it: still held
+    ASSERT_EQ(FileReceipts().size(), 1u);
+    const size_t requests = http.requests.size();
+    struct rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = saved;
+    tiny.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    g_Http->SendGoogleInappReq(5, "receipt-new");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(http.requests.size(), requests);
+    EXPECT_EQ(popups.asked.back().contentsId, 9041);
+    EXPECT_EQ(g_pNIndicator->GetCount(), 0);
+    const std::vector<NHttpConnector::stHeldReceipt> list = FileReceipts();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].data, "receipt-old");
+    for (const std::string& name :
+         engine::FileUtils::getInstance().listFolder(engine::FileUtils::getInstance().getWritablePath()))
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
+// A held receipt goes out again only under the account that bought it; one saved before receipts named
+// their account is taken by the first account that loads it.
+TEST_F(ShopRequests, AHeldReceiptIsSentOnlyUnderItsAccount) {
+    std::ofstream(NHttpConnector::HeldReceiptsPath())
+        << R"([{"protocol": 125, "nID": 5, "data": "of-7", "UID": 7},
+               {"protocol": 125, "nID": 5, "data": "of-none"}])";
+    g_Http->SendHeldReceipts();
+    ASSERT_EQ(http.Count(125), 1);
+    EXPECT_EQ(Last(125).body["data"].asString(), "of-none");
+    EXPECT_EQ(Last(125).Int("UID"), kMyUID);
+    http.AnswerLast(125, Obj({"Result", "-3"}));
+    EXPECT_EQ(http.Count(125), 1);  // the other account's receipt stays held
+
+    CSingleton<NHttpConnector>::ResetInstance();
+    g_pNMyInfo->m_UID = 7;
+    g_Http->SendHeldReceipts();
+    ASSERT_EQ(http.Count(125), 2);
+    EXPECT_EQ(Last(125).body["data"].asString(), "of-7");
+    EXPECT_EQ(Last(125).Int("UID"), 7);
+}
+
+// Many receipts held from an earlier run are settled off the player's way: no busy indicator, and one
+// window for all the gems they brought instead of one each.
+TEST_F(ShopRequests, HeldReceiptsAreSettledInOneBatchOfWindows) {
+    testsupport::LoadStringTable({{1288, "Got %d gems"}});
+    AddShopRow(5, 1);
+    std::vector<NHttpConnector::stHeldReceipt> held;
+    for (int i = 0; i < 40; ++i) held.push_back({125, 5, "held-" + std::to_string(i), kMyUID});
+    held.push_back({125, 5, "used", kMyUID});
+    const std::string text = NHttpConnector::WriteHeldReceipts(held);
+    std::ofstream(NHttpConnector::HeldReceiptsPath()) << text;
+    g_pNMyInfo->m_Cash = 0;
+    const size_t windows = popups.asked.size();
+    g_Http->SendHeldReceipts();
+    for (int i = 0; i < 41; ++i) {
+        ASSERT_EQ(http.Count(125), i + 1);
+        EXPECT_EQ(g_pNIndicator->GetCount(), 0);
+        const bool used = Last(125).body["data"].asString() == "used";
+        http.AnswerLast(125, used ? Obj({"Result", "-3"})
+                                  : Obj({"Result", "1", "nID", "5", "Cash", std::to_string(10 * (i + 1))}));
+        if (i < 40) EXPECT_EQ(popups.asked.size(), windows);
+    }
+    ASSERT_EQ(popups.asked.size(), windows + 2);
+    EXPECT_EQ(popups.asked[windows].contents, "Got 400 gems");
+    EXPECT_EQ(popups.asked[windows + 1].contentsId, 1294);
+    EXPECT_EQ(g_pNMyInfo->m_Cash, 400);
+    EXPECT_FALSE(engine::FileUtils::getInstance().isFileExist(NHttpConnector::HeldReceiptsPath()));
+    // A purchase of this run still shows its own window at once, behind the busy indicator.
+    g_Http->SendGoogleInappReq(5, "fresh");
+    EXPECT_EQ(g_pNIndicator->GetCount(), 1);
+    http.AnswerLast(125, Obj({"Result", "1", "nID", "5", "Cash", "410"}));
+    EXPECT_EQ(popups.asked.back().contents, "Got 10 gems");
 }
 
 TEST_F(ShopRequests, VipPackByStore) {

@@ -196,6 +196,7 @@ TEST_F(CharSelectTest, ConfirmSendsTheStarterAndWelcomeAsksForTheAccountAgain) {
     popup->OnGoWelcome();
     EXPECT_FALSE(popup->getUiPaneConfirmMsgLayout()->isVisible());
     EXPECT_TRUE(popup->getUiPaneWelcomeMsgLayout()->isVisible());
+    EXPECT_FALSE(popup->GetFindTagUi(64)->isVisible()) << "the starter is taken: no way back";
     EXPECT_EQ(popup->GetOldSubUiType(), 2);
 
     http.Clear();

@@ -251,6 +251,11 @@ TEST_F(PopUpTest, MessagePopUpButtonsAndBoxesFollowTheType) {
     auto* titled = dynamic_cast<NUiGamePopUp*>(Add(1, "Notice", "Text"));
     EXPECT_TRUE(titled->getUiTextTitle()->isVisible());
     EXPECT_STREQ(titled->getUiTextTitle()->GetText(), "Notice");
+    EXPECT_TRUE(titled->GetFindTagUi(12)->isVisible());
+    // An empty title, as the battle's exit question has, is no title: no empty plate over the window.
+    auto* untitled = dynamic_cast<NUiGamePopUp*>(Add(2, "", "Do you want to exit the game?"));
+    EXPECT_FALSE(untitled->getUiTextTitle()->isVisible());
+    EXPECT_FALSE(untitled->GetFindTagUi(12)->isVisible());
 }
 
 // The shop's buy question is one long line: the window grew past both sides of the frame and its cancel

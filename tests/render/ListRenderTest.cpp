@@ -1,8 +1,11 @@
-// The quest screen's helper list from the sample data set, drawn off screen: rows in their places, the
-// selected helper framed, the element colours of the slots, nothing below the last helper.
+// Lists from the sample data set drawn off screen: the quest screen's helpers (rows in their places, the
+// selected helper framed, the element colours of the slots, nothing below the last helper) and the book.
 #include "RenderTestUtil.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "foundation/NTbl.h"
+#include "lobby/NUiGameMonster.h"
 #include "model/NGameConfig.h"
 #include "model/NMyInfo.h"
 #include "support/ModelFixtures.h"
@@ -89,6 +92,36 @@ TEST_F(ListRender, HelperListFromTheDataSet) {
     }
     // Below the third helper the row views are hidden: nothing is drawn there.
     EXPECT_PIXEL(shot, 300, rowTop(3) - 60, 0, 0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The monster book stretches the box over the whole page; its background follows, so no row of species is
+// drawn on the page beside it.
+TEST_F(ListRender, TheBookDrawsEveryRowOnItsBackground) {
+    g_pNMyInfo->m_MaxCharSlot = 60;
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    RefPtr<NUiGameMonster> screen(new NUiGameMonster());
+    ASSERT_TRUE(screen->Init());
+    scene->addChild(screen.get());
+    screen->SetUiVisible(true);
+    screen->SetSubUiType(9);
+    for (int i = 0; i < 60; ++i) Director::getInstance()->mainLoop(1.0f / 60.0f);
+    Renderer::beginFrame(Color4F(0, 0, 0, 1));
+    scene->visit();
+    Pixels shot{m_context.getWidth(), m_context.getHeight(), m_context.readPixels()};
+    const Rect view = screen->getUiScrollBox()->worldBoundingBox();
+    // Beside the last slot of the top row and of the bottom row of the window: the box's own ground.
+    for (float y : {view.getMaxY() - 60, view.getMinY() + 60}) {
+        SCOPED_TRACE(y);
+        // The page behind is a near shade: only an exact match tells them apart.
+        const Color4B got = shot.at(595, y);
+        EXPECT_TRUE(rendertest::near(got, 0x21, 0x2f, 0x3d, 2)) << rendertest::describe(got);
+    }
+    screen->removeFromParent();
 }
 
 }  // namespace

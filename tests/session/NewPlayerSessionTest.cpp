@@ -52,11 +52,17 @@
 #include "popup/NUiGamePopUpTutorial.h"
 #include "support/Finger.h"
 #include "support/LiveGame.h"
+#include "support/ReadableUi.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiGame.h"
 #include "ui/NUiText.h"
 
 namespace {
+
+using testsupport::Labelled;
+using testsupport::Shown;
+using testsupport::ShowsLabel;
+using testsupport::WorldBox;
 
 using engine::Director;
 using engine::Node;
@@ -157,16 +163,6 @@ protected:
         if (context.writePNG(gallery + "/" + file)) shots.emplace_back(file, title + " (" + stem + ")");
     }
 
-    // The design rectangle of a node as drawn.
-    static Rect WorldBox(Node* node) {
-        const Rect box = node->boundingBox();
-        Node* parent = node->getParent();
-        const Vec2 a = parent ? parent->convertToWorldSpace(box.origin) : box.origin;
-        const Vec2 b = parent
-                           ? parent->convertToWorldSpace(box.origin + Vec2(box.size.width, box.size.height))
-                           : box.origin + Vec2(box.size.width, box.size.height);
-        return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-    }
     static Rect Visible() {
         Director* d = Director::getInstance();
         return Rect(d->getVisibleOrigin(), d->getVisibleSize());
@@ -176,37 +172,6 @@ protected:
         return r.getMinX() >= v.getMinX() - 1 && r.getMinY() >= v.getMinY() - 1 &&
                r.getMaxX() <= v.getMaxX() + 1 && r.getMaxY() <= v.getMaxY() + 1;
     }
-    static bool Shown(Node* node) {
-        for (Node* n = node; n; n = n->getParent())
-            if (!n->isVisible()) return false;
-        return node != nullptr;
-    }
-    // A text with words, or a picture from a sheet, on the control or laid over it.
-    static bool ShowsLabel(Node* node) {
-        if (auto* text = dynamic_cast<NUiText*>(node);
-            text && text->isVisible() && text->GetText() && *text->GetText())
-            return true;
-        if (auto* pane = dynamic_cast<NUiPane*>(node); pane && pane->isVisible() && pane->getPaneSprite() &&
-                                                       pane->getPaneSprite()->getTexture() &&
-                                                       pane->GetSprIdx() >= 0)
-            return true;
-        if (auto* button = dynamic_cast<NUiButton*>(node); button && button->getLabelSprite()) return true;
-        for (Node* child : node->getChildren())
-            if (child->isVisible() && ShowsLabel(child)) return true;
-        return false;
-    }
-    static bool Labelled(Node* control) {
-        if (ShowsLabel(control)) return true;
-        Node* parent = control->getParent();
-        if (!parent) return false;
-        const Rect box = WorldBox(control);
-        for (Node* sibling : parent->getChildren())
-            if (sibling != control && sibling->isVisible() && !dynamic_cast<NUiButton*>(sibling) &&
-                ShowsLabel(sibling) && WorldBox(sibling).intersectsRect(box))
-                return true;
-        return false;
-    }
-
     // A touch down and up at a design point, through the director as the host sends it (a slide when the
     // release lies elsewhere).
     void Touch(const Vec2& point, const Vec2& release) {
@@ -544,6 +509,7 @@ TEST_P(NewPlayerSession, FirstHourFromAnEmptyDataFolder) {
     EXPECT_NE(g_pNMyInfo->GetSelectHelperInfo(), nullptr);
 
     // The battle, by aiming and releasing shots.
+    const auto boxBefore = ServerState()["monsters"].size();
     Check("the battle starts", Frames(60 * 15, [] { return InBattle(); }) && Frames(60));
     Shot("battle", "The first battle");
     ExpectOnFrame(Director::getInstance()->getRunningScene(), "the battle");
@@ -551,6 +517,27 @@ TEST_P(NewPlayerSession, FirstHourFromAnEmptyDataFolder) {
     Check("the battle", PlayBattle());
     EXPECT_GT(aimed, 0);
     EXPECT_GE(ServerState()["stages"].size(), 1u) << "the first round was not won";
+    // Every capsule the battle counted holds a monster, and each reaches the box and the usage log.
+    std::vector<int> capsules;
+    for (int i = 0; i < g_pNStage->GetCapItemCount(); ++i)
+        capsules.push_back(g_pNStage->GetCapItemAtIndex(i)->nID);
+    ASSERT_FALSE(capsules.empty()) << "this run of the first round drops a capsule";
+    for (int id : capsules) EXPECT_NE(g_pNTblChar->GetRecord(id), nullptr) << "a capsule of monster " << id;
+    EXPECT_EQ(ServerState()["monsters"].size(), boxBefore + capsules.size());
+    auto logged = [&](int id) {
+        for (const std::string& line : session.LogLines()) {
+            NJson::Value envelope, record;
+            if (!NJsonParse(line, envelope) || envelope["protocol"].asString() != "29" ||
+                !NJsonParse(envelope["Log"].asString(), record))
+                continue;
+            for (const std::string& key : record.getMemberNames())
+                if (key.rfind("GetMobID", 0) == 0 && record[key].asString() == std::to_string(id))
+                    return true;
+        }
+        return false;
+    };
+    for (int id : capsules)
+        EXPECT_TRUE(Frames(60, [&] { return logged(id); })) << "no monster-obtained record of " << id;
     // The result counts its rewards up before its end buttons show; a capsule holding a monster the
     // player has never had opens its reveal window, which the player closes with its end button. The
     // result's buttons may already show under that window: the player closes the window first.

@@ -45,6 +45,7 @@
 #include "popup/NUiGamePopUpSortFriend.h"
 #include "popup/NUiGamePopUpStageFriend.h"
 #include "support/LiveGame.h"
+#include "support/ReadableUi.h"
 
 namespace {
 
@@ -78,11 +79,20 @@ protected:
         context.destroy();
     }
 
-    // A picture of what is on screen now, for the gallery.
+    // What is on screen now: every button says what it does and every text fits its box, in the
+    // session's language; and a picture of it for the gallery.
     void Shot(const std::string& file, const std::string& title) {
-        if (gallery.empty()) return;
         Step(0.1f);
+        for (const std::string& fault :
+             testsupport::UnreadableUi(engine::Director::getInstance()->getRunningScene()))
+            ADD_FAILURE() << title << " (language " << language << "): " << fault;
+        if (gallery.empty() || language != eLANGUAGE_TYPE_EN) return;
         if (context.writePNG(gallery + "/" + file)) shots.emplace_back(file, title);
+    }
+    // The session plays in this language, as a player who chose it on an earlier run.
+    void PlayIn(int lang) {
+        language = lang;
+        g_pNGameConfig->SetLanguage(lang, false);
     }
 
     // After each step of the session: nothing stuck, nothing dropped, and the step's own check.
@@ -193,7 +203,7 @@ protected:
             case 38:
                 return message(str(1296));
             case 42:
-                g_pNMyInfo->BuyItem(6);
+                g_pNMyInfo->BuyItem(5);
                 return last();  // the shop's buy step
             case 45:
                 return message(str(1268));
@@ -295,6 +305,7 @@ protected:
 
     engine::OffscreenContext context;
     std::string gallery;
+    int language = eLANGUAGE_TYPE_EN;
     // Kept across the tests of the program, so that the index lists every session's pictures.
     static inline std::vector<std::pair<std::string, std::string>> shots;
 };
@@ -302,7 +313,10 @@ protected:
 const char* const kScreenNames[] = {"Lobby", "Quest",    "Monsters", "Shop",    "Capsule draw", "Friends",
                                     "Mail",  "Missions", "Guild",    "Options", "Chat"};
 
-TEST_F(WholeSession, EveryScreenAndWindowFromTheLaunch) {
+class WholeSessionInLanguage : public WholeSession, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WholeSessionInLanguage, EveryScreenAndWindowFromTheLaunch) {
+    PlayIn(GetParam());
     // A player who has been through the tutorial: its overlay waits for touches on its targets and is
     // walked through by its own tests.
     server->withWorld([](testsupport::StandInWorld& w) {
@@ -320,6 +334,7 @@ TEST_F(WholeSession, EveryScreenAndWindowFromTheLaunch) {
     });
     ASSERT_TRUE(LaunchIntoLobby());
     Check("the launch", true);
+    ASSERT_EQ(g_pNGameConfig->GetLanguage(), GetParam());
     Shot("lobby_start.png", "Lobby at the start (daily log-in calendar)");
     // The player confirms what the lobby start opened.
     for (int i = 0; i < 10 && g_pNPopUpMgr->CloseFrontPopUp(); ++i) Step(0.5f);
@@ -399,6 +414,17 @@ TEST_F(WholeSession, EveryScreenAndWindowFromTheLaunch) {
 
     ReportMissing();
 }
+
+std::string LanguageName(const ::testing::TestParamInfo<int>& info) {
+    static const char* const kNames[] = {"English", "Japanese", "SimplifiedChinese", "TraditionalChinese",
+                                         "Korean"};
+    return kNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, WholeSessionInLanguage,
+                         ::testing::Values(eLANGUAGE_TYPE_EN, eLANGUAGE_TYPE_KR, eLANGUAGE_TYPE_JP,
+                                           eLANGUAGE_TYPE_CHNTRD, eLANGUAGE_TYPE_CHNSIM),
+                         LanguageName);
 
 // A returning guild member plays one stage of each mode by auto play, from the lobby's buttons to the
 // result and back; the battles draw from the pinned seed, so a run repeats.

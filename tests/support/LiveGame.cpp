@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "app/bridge/NNative.h"
 #include "battle/NStage.h"
@@ -102,6 +103,31 @@ void LiveGame::Tap(engine::Node* button) {
     auto* control = dynamic_cast<engine::Control*>(button);
     ASSERT_NE(control, nullptr);
     control->sendActionsForControlEvents(eUI_EVENT_TOUCH_UP_INSIDE);
+}
+
+bool LiveGame::Press(engine::Node* node) {
+    auto* control = dynamic_cast<engine::Control*>(node);
+    if (!control) return false;
+    for (engine::Node* n = control; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    engine::Director* d = engine::Director::getInstance();
+    const engine::Rect box = control->boundingBox();
+    engine::Node* parent = control->getParent();
+    const engine::Vec2 middle(box.getMidX(), box.getMidY());
+    const engine::Vec2 at = parent ? parent->convertToWorldSpace(middle) : middle;
+    const engine::Rect frame(d->getVisibleOrigin(), d->getVisibleSize());
+    if (!frame.containsPoint(at)) return false;
+    auto reached = std::make_shared<bool>(false);
+    control->addHandlerForControlEvents([reached](engine::Ref*, unsigned) { *reached = true; },
+                                        eUI_EVENT_TOUCH_UP_INSIDE);
+    const engine::Vec2 ui = d->convertToUI(at);
+    int id = 1;
+    float x = ui.x, y = ui.y;
+    d->handleTouchesBegin(1, &id, &x, &y);
+    Step(1.0f / 60.0f);
+    d->handleTouchesEnd(1, &id, &x, &y);
+    Step(1.0f / 60.0f);
+    return *reached;
 }
 
 std::string LiveGame::LastWords() const {

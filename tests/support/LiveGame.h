@@ -39,6 +39,9 @@ protected:
     static bool InLobby() { return LiveSession::InLobby(); }
     // A released-inside touch on a button, as the widget sends it.
     static void Tap(engine::Node* button);
+    // A finger's touch down and up at the middle of the control as drawn, through the director's touch
+    // dispatch; true when it reached the control (shown, on the frame, nothing in front taking it).
+    bool Press(engine::Node* control);
     std::vector<NJson::Value> Requests(int protocol) const { return session.Requests(protocol); }
     size_t RequestCount(int protocol) const { return session.RequestCount(protocol); }
     NJson::Value ServerState() { return session.ServerState(); }
@@ -57,7 +60,7 @@ protected:
 
     virtual bool OpenSession(const std::string& res, const std::string& source, const std::string& scratch,
                              std::string& error) {
-        return session.Open(res, source + "/data/tables", scratch, error);
+        return session.Open(res, scratch, error);
     }
 
     LiveSession session;
@@ -72,7 +75,7 @@ class LiveWholeGame : public LiveGame {
 protected:
     bool OpenSession(const std::string& res, const std::string& source, const std::string& scratch,
                      std::string& error) override {
-        return session.OpenWhole(res, source + "/data/tables", res + "/../Cdn", scratch, error);
+        return session.OpenWhole(res, res + "/../Cdn", scratch, error);
     }
 };
 

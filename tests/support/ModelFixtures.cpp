@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/bridge/NInApp.h"
 #include "app/startup/NSettings.h"
 #include "battle/NStage.h"
 #include "foundation/NHelper.h"
@@ -9,6 +10,7 @@
 #include "lobby/NLobby.h"
 #include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
+#include "net/NHttpConnector.h"
 #include "net/NHttpTransport.h"
 #include "net/NPacketCodec.h"
 #include "popup/NUiGamePopUpMgr.h"
@@ -114,6 +116,10 @@ bool LoadStringTable(std::initializer_list<std::pair<int, const char*>> rows) {
 }
 
 void ResetModelState() {
+    // The connector (its held receipts, the confirmations on their way, the retry list) and the store go
+    // with the account: no test sees what an earlier one left.
+    CSingleton<NHttpConnector>::ResetInstance();
+    NSingleton<NInApp>::ResetInstance();
     NMyInfo::ResetInstance();
     NGuildInfo::ResetInstance();
     NLobby::ResetInstance();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -53,12 +54,30 @@ protected:
         auto* response = new engine::HttpResponse(request);
         response->setSucceed(ok);
         response->setResponseCode(ok ? 200 : 0);
-        response->setResponseData(body);
+        // A body asked for a file goes there, as the client's worker writes it.
+        const std::string& file = request->getResponseFile();
+        if (file.empty()) {
+            response->setResponseData(body);
+        } else if (ok) {
+            std::ofstream(file, std::ios::binary).write(body.data(), std::streamsize(body.size()));
+        }
         if (request->getTarget() && request->getSelector())
             (request->getTarget()->*request->getSelector())(nullptr, response);
         response->release();
     }
     void Fail(engine::HttpRequest* request) { Complete(request, {}, false); }
+    // The answer passed the request's size bound: the client stops the transfer as too large.
+    void CapAnswer(engine::HttpRequest* request) {
+        auto* response = new engine::HttpResponse(request);
+        response->setSucceed(false);
+        response->setTooLarge(true);
+        response->setResponseCode(200);
+        response->setErrorBuffer("response larger than " + std::to_string(request->getMaxResponseSize()) +
+                                 " bytes");
+        if (request->getTarget() && request->getSelector())
+            (request->getTarget()->*request->getSelector())(nullptr, response);
+        response->release();
+    }
     static std::vector<char> Bytes(const std::string& s) { return std::vector<char>(s.begin(), s.end()); }
     static bool InputOn() {
         auto* d = engine::Director::getInstance();

@@ -63,7 +63,7 @@ bool Closed(int fd, std::chrono::milliseconds within) {
 }  // namespace
 
 // Ten clients stop reading during a flood: the reader and the sender still get every line, and the deaf
-// clients are let go once their queues are full.
+// clients are let go once their queues made no progress for a while.
 TEST(StandInChatServerTest, TenDeafClientsDoNotStallTheOthers) {
     StandInChatServer server;
     ASSERT_TRUE(server.start());
@@ -94,6 +94,46 @@ TEST(StandInChatServerTest, TenDeafClientsDoNotStallTheOthers) {
     EXPECT_EQ(senderGot.load(), expected);
     EXPECT_TRUE(server.waitForClients(2, 10000));
     for (int fd : deaf) ::close(fd);
+    ::close(reader);
+    ::close(sender);
+}
+
+// A client that reads at the game's pace (one 65,535-byte receive a frame) through a long flood is never
+// closed, however far its queue grows, and gets every line.
+TEST(StandInChatServerTest, AClientReadingAtTheGamesPaceIsNeverClosed) {
+    StandInChatServer server;
+    server.setStallTimeout(1000);
+    ASSERT_TRUE(server.start());
+    const int reader = Connect(server.port());
+    const int sender = Connect(server.port());
+    ASSERT_TRUE(server.waitForClients(2, 5000));
+    const int kLines = 16000;
+    const size_t expected = kChatIntPacketSize + size_t(kLines) * kChatLinePacketSize;
+    std::thread echo([&] { Drain(sender, expected, std::chrono::seconds(60)); });
+    std::thread flood([&] {
+        const std::string line =
+            ChatPacketLine(eCHAT_TYPE_CHANNEL, std::string(400, 'x').c_str(), GetChatFixedWord());
+        for (int i = 0; i < kLines; ++i)
+            for (size_t sent = 0; sent < line.size();) {
+                ssize_t n = ::send(sender, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) return;
+                sent += size_t(n);
+            }
+    });
+    size_t got = 0;
+    char buffer[65535];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool closed = false;
+    while (got < expected && !closed && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000 / 60));
+        const ssize_t n = ::recv(reader, buffer, sizeof(buffer), MSG_DONTWAIT);
+        if (n == 0) closed = true;
+        if (n > 0) got += size_t(n);
+    }
+    flood.join();
+    echo.join();
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(got, expected);
     ::close(reader);
     ::close(sender);
 }

@@ -9,6 +9,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "foundation/NPrice.h"
 #include "model/NGameConfig.h"
 #include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
@@ -17,20 +18,18 @@
 #include "support/RecordingScreens.h"
 #include "support/TestDirs.h"
 #include "tools/lib/StandInGameServer.h"
+#include "tools/lib/StoreReceipt.h"
 
 namespace {
 
+using testsupport::SignStoreReceipt;
 using testsupport::StandInGameServer;
 using testsupport::StandInWorld;
 
-std::string SourceDir() {
-    const char* source = std::getenv("QB_SOURCE_DIR");
-    return source ? source
-                  : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
-}
-
+// The compiled tables the game reads and the stand-in builds its account from.
 std::string Tables() {
-    return SourceDir() + "/data/tables";
+    const char* build = std::getenv("QB_BINARY_DIR");
+    return std::string(build ? build : ".") + "/Res";
 }
 
 // Asks the stand-in directly and reads its answer as the client's unwrapping does.
@@ -280,7 +279,8 @@ TEST_F(StandInServer, PurchasesAndTheGuildGoThroughTheClient) {
     Start();
     FirstLogIn();
     int gems = g_pNMyInfo->m_Cash;
-    g_Http->SendGoogleInappReq(2, "receipt-1");
+    m_Server->withWorld([](StandInWorld& w) { w.SetReceiptKey("store-key"); });
+    g_Http->SendGoogleInappReq(2, SignStoreReceipt("store-key", {"order-1", "qb.gems.50", 0}).c_str());
     ASSERT_TRUE(Frames([&] { return SawRequest(eHttp_GoogleInapp) && g_pNIndicator->GetCount() == 0; }));
     EXPECT_EQ(g_pNMyInfo->m_Cash, gems + 55);
 
@@ -364,15 +364,17 @@ TEST_F(StandInFamilies, EnhancementUsesTheMaterialAndChangesTheBase) {
 }
 
 TEST_F(StandInFamilies, DrawsAddMonstersFromTheSampleSpeciesAndCost) {
+    server.withWorld([](StandInWorld& w) { w.state()["cash"] = 500; });
     NJson::Value before = Profile();
     NJson::Value free = Ask(server, eHttp_RareGotcha, Obj({{"Count", "1"}}));
     EXPECT_EQ(I(free, "FreeCard"), I(before, "FreeCard") - 1);
     EXPECT_EQ(I(free, "Cash"), I(before, "Cash"));
     NJson::Value ten = Ask(server, eHttp_RareGotcha, Obj({{"Count", "10"}}));
     ASSERT_EQ(ten["MONSTER"].size(), 10u);
-    EXPECT_EQ(I(ten, "Cash"), I(before, "Cash") - 45);
+    EXPECT_EQ(I(ten, "Cash"), I(before, "Cash") - 10 * NPrice::kGotchaCash);
     NJson::Value points = Ask(server, eHttp_FriendGotcha, Obj({{"Count", "1"}}));
     ASSERT_EQ(points["MONSTER"].size(), 1u);
+    EXPECT_EQ(I(points, "FriendPoint"), I(before, "FriendPoint") - NPrice::kGotchaFriendPoints);
     EXPECT_TRUE(points["MONSTER"][0].isMember("HP"));  // the short form
     EXPECT_EQ(Ask(server, eHttp_CharList)["MONSTER"].size(), 15u);
     for (const NJson::Value& m : ten["MONSTER"]) EXPECT_GE(I(m, "nID"), 1);
@@ -429,13 +431,37 @@ TEST_F(StandInFamilies, MailAndMissionRewardsAreTakenOnce) {
     EXPECT_EQ(Ask(server, eHttp_MailList)["REWARD"].size(), 2u);
 }
 
+// Purchase data counts only when the store signed it with the server's key, for the article bought, and
+// once per order.
 TEST_F(StandInFamilies, AStoreReceiptAddsGemsOnce) {
+    server.withWorld([](StandInWorld& w) { w.SetReceiptKey("store-key"); });
     int gems = I(Profile(), "Cash");
-    NJson::Value buy = Obj({{"nID", "1"}, {"data", "order-7"}});
-    EXPECT_EQ(I(Ask(server, eHttp_GoogleInapp, buy), "Cash"), gems + 10);
-    EXPECT_EQ(I(Ask(server, eHttp_GoogleInapp, buy), "Result"), -3);
-    EXPECT_EQ(I(Ask(server, eHttp_GoogleInapp, Obj({{"nID", "1"}, {"data", ""}})), "Result"), -1);
+    const std::string signed_ = SignStoreReceipt("store-key", {"order-7", "qb.gems.10", 1});
+    EXPECT_EQ(I(Ask(server, eHttp_GoogleInapp, Obj({{"nID", "1"}, {"data", signed_}})), "Cash"), gems + 10);
+    std::string forged = signed_;
+    forged.replace(forged.find("qb.gems.10"), 10, "qb.gems.99");
+    struct Case {
+        const char* id;
+        std::string data;
+        int result;
+    };
+    for (const Case& c :
+         {Case{"1", signed_, -2}, Case{"1", SignStoreReceipt("store-key", {"order-7", "qb.gems.10", 2}), -2},
+          Case{"1", "", -1}, Case{"1", "order-8", -1}, Case{"1", forged, -1},
+          Case{"1", SignStoreReceipt("other-key", {"order-8", "qb.gems.10", 1}), -1},
+          Case{"3", SignStoreReceipt("store-key", {"order-9", "qb.gems.10", 1}), -1},
+          Case{"5", SignStoreReceipt("store-key", {"order-10", "0", 1}), -1}})
+        EXPECT_EQ(I(Ask(server, eHttp_GoogleInapp, Obj({{"nID", c.id}, {"data", c.data}})), "Result"),
+                  c.result)
+            << c.id << " " << c.data;
     EXPECT_EQ(I(Profile(), "Cash"), gems + 10);
+    // Without a key of its own the server takes no purchase data at all.
+    server.withWorld([](StandInWorld& w) { w.SetReceiptKey(""); });
+    EXPECT_EQ(
+        I(Ask(server, eHttp_GoogleInapp,
+              Obj({{"nID", "1"}, {"data", SignStoreReceipt("store-key", {"order-11", "qb.gems.10", 1})}})),
+          "Result"),
+        -1);
     // Gem articles cost gems and do what they say.
     NJson::Value slot = Ask(server, eHttp_BuyShopItem, Obj({{"nID", "5"}}));
     EXPECT_EQ(I(slot, "MaxCharSlot"), 35);
@@ -467,19 +493,48 @@ TEST_F(StandInFamilies, ARaidLosesBossHealthAndGuildBattlesHaveAnOpponent) {
     ASSERT_EQ(I(Ask(server, eHttp_GuildJoin, Obj({{"GuildID", "1"}})), "Result"), 1);
     NJson::Value mine = Ask(server, eHttp_GuildMyInfo);
     EXPECT_EQ(mine["LIST"].size(), 4u);
-    EXPECT_EQ(I(Ask(server, eHttp_GuildRaidInfo), "HPPer"), 100);
+    // The player's own member card: the current party and the account's level and score, not zeros.
+    NJson::Value me;
+    for (const NJson::Value& m : mine["LIST"])
+        if (m["NickName"].asString() == Profile()["NickName"].asString()) me = m;
+    ASSERT_TRUE(me.isObject());
+    NJson::Value card =
+        Ask(server, eHttp_GuildMemberParty, Obj({{"DestUID", me["UID"].asString()}, {"Type", "3"}}));
+    EXPECT_EQ(card["MONSTER"].size(), 3u);
+    EXPECT_GE(I(card, "UserLevel"), 1);
+    EXPECT_GE(I(card, "Rank"), 1);
+    EXPECT_EQ(I(card, "Score"), I(Ask(server, eHttp_PvPRank), "Score"));
+    NJson::Value info = Ask(server, eHttp_GuildRaidInfo);
+    EXPECT_EQ(I(info, "HPPer"), 100);
+    EXPECT_EQ(I(info, "cnt"), 5);  // of 5
+    // The raid named is a row of the raid table, and its bosses are of that row's element, the overlord
+    // first, at their table hit points.
+    NTblChart<TblGuildRaid> raids;
+    NTblChart<TblMob> mobs;
+    ASSERT_TRUE(testsupport::ReadCompiledTable(Tables() + "/tb_GuildRaid.tbl", raids));
+    ASSERT_TRUE(testsupport::ReadCompiledTable(Tables() + "/tb_Mob.tbl", mobs));
+    const TblGuildRaid* raid = raids.GetRecord(I(info, "nMapID"));
+    ASSERT_NE(raid, nullptr) << "raid " << info["nMapID"].asString() << " is no row of the raid table";
     NJson::Value start = Ask(server, eHttp_GuildRaidStart);
     ASSERT_EQ(I(start, "Result"), 1);
-    ASSERT_EQ(start["MONSTER"].size(), 3u);
+    ASSERT_EQ(start["MONSTER"].size(), 2u);
+    for (NJson::ArrayIndex i = 0; i < 2; ++i) {
+        const TblMob* boss = mobs.GetRecord(I(start["MONSTER"][i], "nMobID"));
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->eAttribute, raid->nMapID);
+        EXPECT_EQ(boss->eMobType, i == 0 ? 2 : 1);
+        EXPECT_EQ(boss->nHP, I(start["MONSTER"][i], "nMobHP"));
+    }
+    const int bossHp = I(start["MONSTER"][0], "nMobHP");
     NJson::Value result = Obj({{"KEY", start["GameKey"].asString()}, {"GiveUp", "0"}, {"Money", "10"}});
     result["MONSTER"] = NJson::Value(NJson::arrayValue);
-    result["MONSTER"].append(Obj({{"idx", "0"}, {"nMobHP", "0"}}));
+    result["MONSTER"].append(Obj({{"idx", "0"}, {"nMobHP", std::to_string(bossHp / 4)}}));
     result["MONSTER"].append(Obj({{"idx", "1"}, {"nMobHP", "999999"}}));  // no healing
     EXPECT_EQ(I(Ask(server, eHttp_GuildRaidResult, result), "Result"), 1);
     EXPECT_EQ(I(Ask(server, eHttp_GuildRaidResult, result), "Result"), -2);
-    NJson::Value info = Ask(server, eHttp_GuildRaidInfo);
-    EXPECT_EQ(I(info, "HPPer"), 66);
-    EXPECT_EQ(I(info, "cnt"), 2);
+    info = Ask(server, eHttp_GuildRaidInfo);
+    EXPECT_DOUBLE_EQ(std::stod(info["HPPer"].asString()), 25.0);  // the overlord's share left
+    EXPECT_EQ(I(info, "cnt"), 4);
 
     NJson::Value battle = Ask(server, eHttp_GuildPvPStart);
     ASSERT_EQ(I(battle, "Result"), 1);
@@ -488,7 +543,20 @@ TEST_F(StandInFamilies, ARaidLosesBossHealthAndGuildBattlesHaveAnOpponent) {
     NJson::Value won =
         Ask(server, eHttp_GuildPvPResult, Obj({{"KEY", battle["GameKey"].asString()}, {"bWin", "1"}}));
     EXPECT_EQ(I(won, "GuildScore"), 30);
-    EXPECT_EQ(I(Ask(server, eHttp_GuildPvPInfo), "scroe"), 30);
+    EXPECT_EQ(I(won, "WinScore"), 1);  // shown as wins in a row
+    NJson::Value pvp = Ask(server, eHttp_GuildPvPInfo);
+    EXPECT_EQ(I(pvp, "scroe"), 30);
+    EXPECT_EQ(I(pvp, "win"), 1);
+    // The ranking in score order, ranked from 1.
+    ASSERT_GE(pvp["LIST"].size(), 2u);
+    for (NJson::ArrayIndex i = 0; i < pvp["LIST"].size(); ++i) {
+        EXPECT_EQ(I(pvp["LIST"][i], "Rank"), int(i) + 1);
+        if (i > 0) EXPECT_GE(I(pvp["LIST"][i - 1], "score"), I(pvp["LIST"][i], "score"));
+    }
+    NJson::Value lost =
+        Ask(server, eHttp_GuildPvPResult,
+            Obj({{"KEY", Ask(server, eHttp_GuildPvPStart)["GameKey"].asString()}, {"bWin", "0"}}));
+    EXPECT_EQ(I(lost, "WinScore"), 0);
 }
 
 TEST_F(StandInFamilies, FixedAnswersStillWinOverTheAccount) {

@@ -212,8 +212,13 @@ TEST_F(LayoutTest, EveryCutOfAFileLoadsWhatItHasOrFailsCleanly) {
         if (!ok) {
             EXPECT_EQ(game->getChildrenCount(), 0u) << n;
         }
+        // Cut inside the version or the count: the count reads as 0, an empty layout.
+        if (n > 0 && n < 4) EXPECT_TRUE(ok) << n;
         engine::AutoreleasePool::getInstance().clear();
     }
+    game->addChild(NUiPane::createNUi());
+    EXPECT_TRUE(game->LoadFromData(bytes.data(), 1));
+    EXPECT_EQ(game->getChildrenCount(), 0u);
 }
 
 TEST_F(LayoutTest, TagSearchCountsAndCopies) {

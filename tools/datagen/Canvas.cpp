@@ -26,6 +26,26 @@ void Canvas::Blend(int x, int y, unsigned rgb, int alpha) {
     p[3] = static_cast<uint8_t>(oa);
 }
 
+void Canvas::Extrude(int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    auto copy = [&](int fromX, int fromY, int toX, int toY) {
+        if (toX < 0 || toY < 0 || toX >= m_W || toY >= m_H || fromX < 0 || fromY < 0 || fromX >= m_W ||
+            fromY >= m_H)
+            return;
+        std::copy_n(&m_Px[(static_cast<size_t>(fromY) * m_W + fromX) * 4], 4,
+                    &m_Px[(static_cast<size_t>(toY) * m_W + toX) * 4]);
+    };
+    for (int i = x; i < x + w; ++i) {
+        copy(i, y, i, y - 1);
+        copy(i, y + h - 1, i, y + h);
+    }
+    for (int j = y - 1; j <= y + h; ++j) {
+        const int from = std::clamp(j, y, y + h - 1);
+        copy(x, from, x - 1, j);
+        copy(x + w - 1, from, x + w, j);
+    }
+}
+
 void Canvas::FillRect(int x, int y, int w, int h, unsigned rgb, uint8_t a) {
     for (int j = std::max(0, y); j < std::min(m_H, y + h); ++j)
         for (int i = std::max(0, x); i < std::min(m_W, x + w); ++i) Blend(i, j, rgb, a);

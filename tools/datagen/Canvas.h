@@ -23,6 +23,9 @@ public:
     void FillTriangle(int x, int y, int w, int h, unsigned rgb);
     // Text centred in the box, in the given pixel size (shrunk until it fits the box's width).
     void Text(int x, int y, int w, int h, const std::string& text, int size, unsigned rgb);
+    // Repeats the box's edge pixels one pixel outwards, so that a picture stretched from the box samples
+    // its own colours at its edges rather than what lies around it.
+    void Extrude(int x, int y, int w, int h);
 
     std::vector<uint8_t> Png() const;
     const std::vector<uint8_t>& Pixels() const { return m_Px; }

@@ -297,8 +297,9 @@ bool PlaceBlocks(Context& ctx, const std::string& screen, testsupport::NguiLayou
     return ok;
 }
 
-// What a player can read on a sheet's frames: a frame with a label, or an arrow (a triangle). A sheet with
-// no source of its own is drawn from the tables (portraits, marks): its frames are pictures.
+// What a player can read on a sheet's frames: a frame with a label (not its own number), or an arrow (a
+// triangle). A sheet with no source of its own is drawn from the tables (portraits, marks): its frames are
+// pictures.
 class SheetLabels {
 public:
     explicit SheetLabels(Context& ctx) : m_ctx(ctx) {}
@@ -322,8 +323,10 @@ private:
         Diagnostics quiet;  // the sheet's own compile reports its faults
         if (!ReadJson(path, file, quiet)) return frames;
         for (const NJson::Value& v : file.root["sprites"]) {
-            const bool readable = (v["label"].isString() && !v["label"].asString().empty()) ||
-                                  (v["shape"].isString() && v["shape"].asString() == "triangle");
+            // A frame that shows only its own number ("{n}") is a placeholder, not a label.
+            const bool readable =
+                (v["label"].isString() && !v["label"].asString().empty() && v["label"].asString() != "{n}") ||
+                (v["shape"].isString() && v["shape"].asString() == "triangle");
             const int repeat = v["repeat"].isInt() ? std::clamp(v["repeat"].asInt(), 1, 1000) : 1;
             frames->insert(frames->end(), repeat, readable);
         }

@@ -38,6 +38,7 @@ struct SpriteArt {
     uint8_t alpha = 255;
     std::string label;
     int textSize = 0;            // 0: a third of the smaller side
+    bool extrude = false;        // edge pixels repeated into the gap (a piece of a stretched frame)
     int damage = 0, attack = 0;  // collision cell sides; 0 for none
 };
 
@@ -88,6 +89,7 @@ NsprSheet Pack(const std::string& image, int width, const std::vector<SpriteArt>
     for (size_t i = 0; i < art.size(); ++i) {
         const SpriteArt& s = art[i];
         Draw(*out, places[i].x, places[i].y, s);
+        if (s.extrude) out->Extrude(places[i].x, places[i].y, s.w, s.h);
         NsprSprite sp;
         sp.x = static_cast<uint16_t>(places[i].x);
         sp.y = static_cast<uint16_t>(places[i].y);
@@ -140,6 +142,7 @@ bool CompileSheetSource(Context& ctx, const std::string& path) {
         s.outline = s.hasOutline ? r.Colour(v, "outline", 0) : 0;
         s.alpha = static_cast<uint8_t>(r.Int(v, "alpha", 255, 0, 255));
         s.textSize = static_cast<int>(r.Int(v, "textSize", 0, 0, 512));
+        s.extrude = v["extrude"].isBool() && v["extrude"].asBool();
         s.damage = static_cast<int>(r.Int(v, "damage", 0, 0, 127));
         s.attack = static_cast<int>(r.Int(v, "attack", 0, 0, 127));
         if ((s.damage && (s.damage > s.w || s.damage > s.h)) ||

@@ -1,7 +1,9 @@
+#include <cstring>
 #include <map>
 #include <set>
 
 #include "tools/datagen/Datagen.h"
+#include "tools/datagen/StringFormats.h"
 #include "tools/lib/TableWriter.h"
 
 namespace datagen {
@@ -44,6 +46,66 @@ std::string RunOf(const tblw::TableWriter& w, const std::string& column) {
     return "";
 }
 
+// Closing punctuation that a Japanese or Chinese line may not begin with.
+const char* const kNoLineStart[] = {"。", "、", "，", "．", "！", "？", "：", "；", "」",
+                                    "』", "）", "】", "〕", "〉", "》", "］", "｝", "・",
+                                    ",",  ".",  "!",  "?",  ":",  ";",  ")"};
+
+bool CjkLanguage(const std::string& suffix) {
+    return suffix == "_JP" || suffix == "_CHNTRD" || suffix == "_CHNSIM";
+}
+
+// The first line of the text that begins with closing punctuation; -1 when none does.
+int LineBeginningWithClosing(const std::string& text) {
+    size_t start = 0;
+    for (int line = 0;; ++line) {
+        for (const char* p : kNoLineStart)
+            if (text.compare(start, std::strlen(p), p) == 0) return line;
+        start = text.find('\n', start);
+        if (start == std::string::npos) return -1;
+        ++start;
+    }
+}
+
+// Every text the game fills as a format carries, in every language, the conversions its callers pass, and
+// every other text carries none, so that no player reads a "%d".
+void CheckStringFormats(Context& ctx, const CsvFile& csv) {
+    std::map<long long, const StringFormat*> formats;
+    for (const StringFormat& f : StringFormats()) formats[f.id] = &f;
+    std::set<long long> seen;
+    for (const CsvRow& row : csv.rows) {
+        long long id = 0;
+        if (row.cells.empty() || !ParseInt(row.cells[0], id)) continue;
+        seen.insert(id);
+        auto it = formats.find(id);
+        for (const char* suffix : {"", "_KR", "_JP", "_CHNTRD", "_CHNSIM"}) {
+            const std::string column = std::string("szString") + suffix;
+            const std::string& text = csv.Cell(row, column);
+            if (text.empty() && !*suffix)
+                ctx.diag.Error(csv.path, row.line, "string " + row.cells[0] + " has no English text");
+            if (text.empty()) continue;
+            const std::string kinds = ConversionKinds(text);
+            std::string expected;
+            if (it != formats.end())
+                expected = std::string(suffix) == "_KR" && it->second->korean ? it->second->korean
+                                                                              : it->second->args;
+            if (kinds == expected) continue;
+            if (it == formats.end())
+                ctx.diag.Error(csv.path, row.line,
+                               column + " of " + row.cells[0] + " carries conversions (\"" + kinds +
+                                   "\") but no caller fills it");
+            else
+                ctx.diag.Error(csv.path, row.line,
+                               column + " of " + row.cells[0] + " has the conversions \"" + kinds +
+                                   "\" where its callers pass \"" + expected + "\"");
+        }
+    }
+    for (const auto& [id, f] : formats)
+        if (!seen.count(id))
+            ctx.diag.Error(csv.path, csv.headerLine,
+                           "string " + std::to_string(id) + " is filled as a format but is not in the table");
+}
+
 bool CompileTable(Context& ctx, const std::string& fileName) {
     const std::string stem = fileName.substr(0, fileName.size() - 4);
     CsvFile csv;
@@ -61,6 +123,17 @@ bool CompileTable(Context& ctx, const std::string& fileName) {
         for (const char* s : kLanguageSuffixes) language = language || (c >= 0 && h == RunOf(w, h) + s);
         if (c < 0 || reserved || (!RunOf(w, h).empty() && !english && !language))
             ctx.diag.Error(csv.path, csv.headerLine, "no column \"" + h + "\" in " + fileName);
+    }
+    // A run written in more than English is written in every language; the display strings always are.
+    for (const tblw::Column& col : w.Columns()) {
+        if (RunOf(w, col.name) != col.name) continue;
+        bool any = fileName == "tb_String.tbl";
+        for (const char* s : kLanguageSuffixes) any = any || csv.Column(col.name + s) >= 0;
+        for (const char* s : kLanguageSuffixes)
+            if (any && csv.Column(col.name + s) < 0)
+                ctx.diag.Error(
+                    csv.path, csv.headerLine,
+                    "no column \"" + col.name + s + "\": every text has its words in each language");
     }
     if (w.ColumnIndex(csv.header[0]) != 0)
         ctx.diag.Error(csv.path, csv.headerLine,
@@ -82,9 +155,15 @@ bool CompileTable(Context& ctx, const std::string& fileName) {
                 for (const char* s : {"", "_EN"}) cells.emplace_back(run + s, text);
                 for (const char* s : kLanguageSuffixes) {
                     int lc = csv.Column(run + s);
-                    const std::string& own = lc >= 0 && lc < static_cast<int>(row.cells.size())
-                                                 ? row.cells[static_cast<size_t>(lc)]
-                                                 : text;
+                    const std::string& own = lc >= 0 ? csv.Cell(row, run + s) : text;
+                    if (lc >= 0 && own.empty())
+                        ctx.diag.Error(csv.path, row.line,
+                                       run + s + " is empty: every text has its words in each language");
+                    if (CjkLanguage(s) && LineBeginningWithClosing(own) >= 0)
+                        ctx.diag.Error(csv.path, row.line,
+                                       run + s + ": line " +
+                                           std::to_string(LineBeginningWithClosing(own) + 1) +
+                                           " begins with closing punctuation");
                     cells.emplace_back(run + s, own.empty() ? text : own);
                 }
                 continue;
@@ -116,6 +195,7 @@ bool CompileTable(Context& ctx, const std::string& fileName) {
             ctx.diag.Error(csv.path, row.line, "the row has no key");
         w.Row(cells);
     }
+    if (fileName == "tb_String.tbl") CheckStringFormats(ctx, csv);
     if (ctx.diag.Errors().size() != before) return false;
     return ctx.Output(fileName, w.Scrambled());
 }

@@ -61,8 +61,7 @@ LiveSession::~LiveSession() {
     Close();
 }
 
-bool LiveSession::Open(const std::string& resDir, const std::string& tablesDir, const std::string& scratchDir,
-                       std::string& error) {
+bool LiveSession::Open(const std::string& resDir, const std::string& scratchDir, std::string& error) {
     auto& files = engine::FileUtils::getInstance();
     files.setDataRoot(scratchDir + "data/");
     files.setSearchPaths({resDir + "/"});
@@ -73,8 +72,8 @@ bool LiveSession::Open(const std::string& resDir, const std::string& tablesDir, 
     ClearLongestWait();
 
     m_Server = std::make_unique<StandInGameServer>("", GetPacketKey());
-    if (!m_Server->openState(scratchDir + "account.json", tablesDir)) {
-        error = "the stand-in cannot build an account from " + tablesDir;
+    if (!m_Server->openState(scratchDir + "account.json", resDir)) {
+        error = "the stand-in cannot build an account from the tables in " + resDir;
         return false;
     }
     if (!m_Server->start()) {
@@ -91,9 +90,9 @@ bool LiveSession::Open(const std::string& resDir, const std::string& tablesDir, 
     return true;
 }
 
-bool LiveSession::OpenWhole(const std::string& resDir, const std::string& tablesDir,
-                            const std::string& cdnDir, const std::string& scratchDir, std::string& error) {
-    if (!Open(resDir, tablesDir, scratchDir, error)) return false;
+bool LiveSession::OpenWhole(const std::string& resDir, const std::string& cdnDir,
+                            const std::string& scratchDir, std::string& error) {
+    if (!Open(resDir, scratchDir, error)) return false;
     m_LogFile = scratchDir + "usage_log.txt";
     m_Log = std::make_unique<StandInLogServer>(m_LogFile);
     m_Chat = std::make_unique<StandInChatServer>();

@@ -22,15 +22,14 @@ public:
     LiveSession();
     ~LiveSession();
 
-    // resDir: the compiled data set; tablesDir: the table sources the server builds its account from;
-    // scratchDir: an empty folder for the game's files and the server's state. False (with why) when the
-    // server cannot start.
-    bool Open(const std::string& resDir, const std::string& tablesDir, const std::string& scratchDir,
-              std::string& error);
+    // resDir: the compiled data set, whose tables the server builds its account from as well; scratchDir:
+    // an empty folder for the game's files and the server's state. False (with why) when the server cannot
+    // start.
+    bool Open(const std::string& resDir, const std::string& scratchDir, std::string& error);
     // Open, and the log, chat and download stand-ins as well: the download server serves a copy of cdnDir
     // (the information file and patch archives) whose information file names this game server.
-    bool OpenWhole(const std::string& resDir, const std::string& tablesDir, const std::string& cdnDir,
-                   const std::string& scratchDir, std::string& error);
+    bool OpenWhole(const std::string& resDir, const std::string& cdnDir, const std::string& scratchDir,
+                   std::string& error);
     void Close();
 
     // Steps frames (1/60 s each) until done() holds; false after maxSeconds of simulated time. Without done,

@@ -100,10 +100,10 @@ bool StandInChatServer::waitForClients(size_t count, int timeoutMs) const {
 void StandInChatServer::sendTo(Client& client, const std::string& packet) {
     if (client.closing) return;
     if (client.out.size() + packet.size() > kMaxQueuedBytes) {
-        // A client that stopped reading is let go rather than held for.
         client.closing = true;
         return;
     }
+    if (client.out.empty()) client.moved = std::chrono::steady_clock::now();
     client.out += packet;
     flush(client);
 }
@@ -121,6 +121,7 @@ void StandInChatServer::flush(Client& client) {
         sent += size_t(n);
     }
     client.out.erase(0, sent);
+    if (sent > 0) client.moved = std::chrono::steady_clock::now();
 }
 
 void StandInChatServer::acceptClient() {
@@ -170,6 +171,13 @@ void StandInChatServer::loop() {
                                  .count() +
                              1;
             if (waitMs < 0 || idle < waitMs) waitMs = std::max(0LL, idle);
+            if (!c.out.empty()) {
+                long long stall = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      c.moved + std::chrono::milliseconds(m_stallTimeoutMs) - now)
+                                      .count() +
+                                  1;
+                if (waitMs < 0 || stall < waitMs) waitMs = std::max(0LL, stall);
+            }
         }
         int n = ::poll(fds.data(), nfds_t(fds.size()), int(std::min(waitMs, 60LL * 1000)));
         if (n < 0 && errno != EINTR) break;
@@ -202,6 +210,9 @@ void StandInChatServer::loop() {
                     c.heard = after;
             }
             if (after - c.heard >= std::chrono::milliseconds(m_idleTimeoutMs)) c.closing = true;
+            // A client that takes nothing of its queue is let go; one that reads is never.
+            if (!c.out.empty() && after - c.moved >= std::chrono::milliseconds(m_stallTimeoutMs))
+                c.closing = true;
         }
         for (auto it = m_clients.begin(); it != m_clients.end();) {
             if (it->closing) {

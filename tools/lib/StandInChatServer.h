@@ -20,7 +20,10 @@ namespace testsupport {
 class StandInChatServer {
 public:
     static constexpr size_t kMaxClients = 256;
-    static constexpr size_t kMaxQueuedBytes = 256 * 1024;
+    // A client whose queued bytes make no progress for kStallTimeoutMs is let go; one that reads, however
+    // slowly, is held for up to kMaxQueuedBytes (the bound of what the server keeps for one client).
+    static constexpr size_t kMaxQueuedBytes = 64 * 1024 * 1024;
+    static constexpr int kStallTimeoutMs = 5000;
     static constexpr int kIdleTimeoutMs = 30 * 60 * 1000;
 
     explicit StandInChatServer(int firstChannel = 1);
@@ -44,6 +47,8 @@ public:
     size_t relayedLines() const;
     // How long a client may send nothing before it is closed (before start()).
     void setIdleTimeout(int ms) { m_idleTimeoutMs = ms; }
+    // How long a client's queue may wait without a byte taken before it is closed (before start()).
+    void setStallTimeout(int ms) { m_stallTimeoutMs = ms; }
 
 private:
     struct Client {
@@ -54,6 +59,7 @@ private:
         std::string out;  // bytes not yet taken by the client
         bool closing = false;
         std::chrono::steady_clock::time_point heard;
+        std::chrono::steady_clock::time_point moved;  // the queue last got smaller, or was empty
     };
     void loop();
     void wake();
@@ -68,6 +74,7 @@ private:
 
     int m_firstChannel;
     int m_idleTimeoutMs = kIdleTimeoutMs;
+    int m_stallTimeoutMs = kStallTimeoutMs;
     // After a failed accept (out of descriptors) the listening socket rests until then.
     std::chrono::steady_clock::time_point m_acceptRestsUntil;
     int m_listenFd = -1;

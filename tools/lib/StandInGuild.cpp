@@ -1,6 +1,7 @@
 // Guilds, the guild raid and guild battles of the stand-in game server.
 #include <algorithm>
 
+#include "foundation/NPrice.h"
 #include "tools/lib/StandInWorld.h"
 
 namespace testsupport {
@@ -9,17 +10,11 @@ namespace {
 
 using W = StandInWorld;
 
-constexpr int kCreateCash = 50;
 // In characters, so a name in Korean or Japanese fits as well as one in English.
 constexpr size_t kMaxGuildName = 12;
 constexpr size_t kMaxNotice = 200;
 constexpr int kMaxSkillLevel = 10;
-constexpr int kSkillPoints = 100;
-constexpr int kSkillCash = 10;
-constexpr int kRaidBossHp = 3000;
-constexpr int kRaidEntries = 3;
 constexpr int kMaxRaidMoney = 100000;
-constexpr int kGuildPvPEntries = 3;
 constexpr int kGuildPvPWinScore = 30;
 constexpr int kGuildPvPGold = 500;
 
@@ -123,11 +118,11 @@ void CreateGuild(W& w, const NJson::Value& rq, NJson::Value& a) {
         a["Result"] = -1;
         return;
     }
-    if (s["cash"].asInt() < kCreateCash) {
+    if (s["cash"].asInt() < NPrice::kGuildCreateCash) {
         a["Result"] = -2;
         return;
     }
-    s["cash"] = s["cash"].asInt() - kCreateCash;
+    s["cash"] = s["cash"].asInt() - NPrice::kGuildCreateCash;
     NJson::Value g(NJson::objectValue);
     int id = s["nextGuild"].asInt();
     s["nextGuild"] = id + 1;
@@ -314,6 +309,20 @@ void GuildMemberParty(W& w, const NJson::Value& rq, NJson::Value& a) {
         a["UserLevel"] = p->rank;
         a["Rank"] = p->rank;
         a["Score"] = 900 + p->rank * 10;
+    } else if (uid == Me(w)) {
+        // The player's own card: the current party, the level and the ranking of the account.
+        NJson::Value& s = w.state();
+        for (const NJson::Value& sid : s["parties"][s["party"].asInt()])
+            if (const NJson::Value* m = w.Monster(sid.asInt())) {
+                NJson::Value o(NJson::objectValue);
+                o["nID"] = (*m)["nID"];
+                o["Lev"] = (*m)["Lev"];
+                o["EnLev"] = (*m)["EnLev"];
+                party.append(o);
+            }
+        a["UserLevel"] = s["rank"];
+        a["Rank"] = StandInPvPRank(w);
+        a["Score"] = s["pvp"]["score"];
     }
     a["MONSTER"] = party;
 }
@@ -392,23 +401,25 @@ void GuildSkillBuy(W& w, const NJson::Value& rq, NJson::Value& a) {
     }
     int kind = id / 100, level = id % 100;
     int owned = kind >= 0 && kind < 4 ? (*g)["skills"][kind].asInt() % 100 : 0;
+    auto row = w.tables().guildSkills.find(id);
     if (id < 1 || kind >= 4 || level < 1 || level > kMaxSkillLevel || level != owned + 1 ||
-        level > (*g)["lev"].asInt()) {
+        level > (*g)["lev"].asInt() || row == w.tables().guildSkills.end()) {
         a["Result"] = -1;
         return;
     }
+    // The prices of the skill's table row, as the skill window shows them.
     if (cash) {
-        if (s["cash"].asInt() < kSkillCash * level) {
+        if (s["cash"].asInt() < row->second.priceCash) {
             a["Result"] = -2;
             return;
         }
-        s["cash"] = s["cash"].asInt() - kSkillCash * level;
+        s["cash"] = s["cash"].asInt() - row->second.priceCash;
     } else {
-        if ((*g)["point"].asInt() < kSkillPoints * level) {
+        if ((*g)["point"].asInt() < row->second.pricePoint) {
             a["Result"] = -3;
             return;
         }
-        (*g)["point"] = (*g)["point"].asInt() - kSkillPoints * level;
+        (*g)["point"] = (*g)["point"].asInt() - row->second.pricePoint;
     }
     (*g)["skills"][kind] = id;
     a["Result"] = 1;
@@ -453,23 +464,45 @@ int MinutesToWeekEnd(const W& w) {
 
 }  // namespace
 
-// The raid of the week: its bosses come back at full strength when the week changes.
+// The raid of the week (a row of the guild raid table): its overlord and captains of the raid's element,
+// at their table hit points, come back at full strength when the week changes.
+namespace {
+
+int64_t RaidWeek(const StandInWorld& w) {
+    return (int64_t(w.Now() / 86400) + 3) / 7;
+}
+
+const StandInTables::Raid* RaidRow(const W& w) {
+    const std::vector<StandInTables::Raid>& rows = w.tables().raids;
+    if (rows.empty()) return nullptr;
+    return &rows[size_t(RaidWeek(w)) % rows.size()];
+}
+
+}  // namespace
+
 NJson::Value& StandInRaid(StandInWorld& w) {
     NJson::Value& raid = w.state()["raid"];
-    int64_t week = (int64_t(w.Now() / 86400) + 3) / 7;
+    int64_t week = RaidWeek(w);
     if (raid["week"].asInt64() != week || raid["bosses"].empty()) {
         raid["week"] = NJson::Int64(week);
-        raid["count"] = kRaidEntries;
+        raid["count"] = W::kGuildEntries;
         raid["reward"] = 0;
         raid["grade"] = 0;
         raid["bosses"] = NJson::Value(NJson::arrayValue);
-        const std::vector<int>& mobs = w.tables().mobs;
-        for (int i = 0; i < 3; ++i) {
+        const StandInTables::Raid* row = RaidRow(w);
+        std::vector<StandInTables::Mob> bosses;
+        for (const StandInTables::Mob& m : w.tables().mobs)
+            if (m.type >= 1 && (!row || m.attribute == row->mapId)) bosses.push_back(m);
+        // The overlord first: the raid's progress is its hit points.
+        std::stable_sort(
+            bosses.begin(), bosses.end(),
+            [](const StandInTables::Mob& x, const StandInTables::Mob& y) { return x.type > y.type; });
+        for (size_t i = 0; i < bosses.size() && i < 3; ++i) {
             NJson::Value b(NJson::objectValue);
-            b["idx"] = i;
-            b["nMobID"] = mobs.empty() ? 0 : mobs[size_t(mobs.size() - 1 - size_t(i) % mobs.size())];
-            b["nMobHP"] = kRaidBossHp;
-            b["PosX"] = 150 + 150 * i;
+            b["idx"] = int(i);
+            b["nMobID"] = bosses[i].id;
+            b["nMobHP"] = bosses[i].hp;
+            b["PosX"] = 150 + 150 * int(i);
             b["PosY"] = 620;
             raid["bosses"].append(b);
         }
@@ -479,24 +512,25 @@ NJson::Value& StandInRaid(StandInWorld& w) {
 
 namespace {
 
-const StandInTables::Raid* RaidRow(const W& w) {
-    const std::vector<StandInTables::Raid>& rows = w.tables().raids;
-    if (rows.empty()) return nullptr;
-    return &rows[size_t(w.state()["raid"]["week"].asInt64()) % rows.size()];
+int MobHp(const W& w, int id) {
+    for (const StandInTables::Mob& m : w.tables().mobs)
+        if (m.id == id) return m.hp;
+    return 1;
 }
 
-int BossHpPercent(const NJson::Value& raid) {
-    int left = 0;
-    for (const NJson::Value& b : raid["bosses"]) left += std::max(0, b["nMobHP"].asInt());
-    int total = kRaidBossHp * int(std::max<NJson::ArrayIndex>(1, raid["bosses"].size()));
-    return left * 100 / total;
+// The main boss's hit points left, in percent of its table hit points, as the game measures them.
+double BossHpPercent(const W& w, const NJson::Value& raid) {
+    if (raid["bosses"].empty()) return 0;
+    const NJson::Value& main = raid["bosses"][0];
+    return std::max(0, main["nMobHP"].asInt()) * 100.0 / MobHp(w, main["nMobID"].asInt());
 }
 
 void GuildRaidInfo(W& w, const NJson::Value&, NJson::Value& a) {
     NJson::Value& raid = StandInRaid(w);
     const StandInTables::Raid* row = RaidRow(w);
-    a["nMapID"] = row ? row->mapId : 0;
-    a["HPPer"] = BossHpPercent(raid);
+    // The raid's row id: the game shows that row and fights on its map.
+    a["nMapID"] = row ? row->id : 0;
+    a["HPPer"] = BossHpPercent(w, raid);
     a["M"] = MinutesToWeekEnd(w);
     a["cnt"] = raid["count"];
     a["Grade"] = raid["grade"];
@@ -514,7 +548,7 @@ void GuildRaidStart(W& w, const NJson::Value&, NJson::Value& a) {
         a["Result"] = -1;
         return;
     }
-    if (BossHpPercent(raid) == 0) {
+    if (BossHpPercent(w, raid) <= 0) {
         a["Result"] = -3;
         return;
     }
@@ -556,8 +590,8 @@ void GuildRaidResult(W& w, const NJson::Value& rq, NJson::Value& a) {
                     b["nMobHP"] =
                         std::clamp(W::Int(r, "nMobHP", b["nMobHP"].asInt()), 0, b["nMobHP"].asInt());
     int gold = std::clamp(W::Int(rq, "Money"), 0, kMaxRaidMoney);
-    int percent = BossHpPercent(raid);
-    if (percent == 0 && raid["reward"].asInt() == 0) {
+    double percent = BossHpPercent(w, raid);
+    if (percent <= 0 && raid["reward"].asInt() == 0) {
         const StandInTables::Raid* row = RaidRow(w);
         gold += row ? row->gold : 0;
         raid["reward"] = 1;
@@ -595,18 +629,26 @@ const NJson::Value* RivalGuild(W& w) {
 
 void GuildPvPInfo(W& w, const NJson::Value&, NJson::Value& a) {
     NJson::Value& gp = w.state()["guildPvP"];
-    NJson::Value list(NJson::arrayValue);
-    int rank = 0, myRank = 0;
+    const int mine = w.state()["guild"].asInt();
+    std::vector<NJson::Value> rows;
     for (const NJson::Value& g : w.state()["guilds"]) {
         NJson::Value o(NJson::objectValue);
         o["GuildID"] = g["GuildID"];
-        o["Rank"] = ++rank;
         o["mark"] = g["mark"];
-        o["score"] =
-            g["GuildID"].asInt() == w.state()["guild"].asInt() ? gp["score"].asInt() : g["exp"].asInt() / 10;
+        o["score"] = g["GuildID"].asInt() == mine ? gp["score"].asInt() : g["exp"].asInt() / 10;
         o["Name"] = g["Name"];
-        if (g["GuildID"].asInt() == w.state()["guild"].asInt()) myRank = rank;
-        list.append(o);
+        rows.push_back(o);
+    }
+    // A ranking is in score order, the best first.
+    std::stable_sort(rows.begin(), rows.end(), [](const NJson::Value& x, const NJson::Value& y) {
+        return x["score"].asInt() > y["score"].asInt();
+    });
+    NJson::Value list(NJson::arrayValue);
+    int myRank = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i]["Rank"] = int(i) + 1;
+        if (rows[i]["GuildID"].asInt() == mine) myRank = int(i) + 1;
+        list.append(rows[i]);
     }
     a["cnt"] = gp["count"];
     a["scroe"] = gp["score"];
@@ -684,14 +726,15 @@ void GuildPvPResult(W& w, const NJson::Value& rq, NJson::Value& a) {
     int addScore = won ? kGuildPvPWinScore : 0;
     s["gold"] = s["gold"].asInt() + addGold;
     gp["score"] = gp["score"].asInt() + addScore;
-    if (won) gp["win"] = gp["win"].asInt() + 1;
-    if (gp["win"].asInt() >= 1) gp["reward"] = 1;
+    // "win" and "WinScore" are the wins in a row, which the game shows as such; a loss ends the run.
+    gp["win"] = won ? gp["win"].asInt() + 1 : 0;
+    if (won) gp["reward"] = 1;
     a["Result"] = 1;
     a["bwin"] = won ? 1 : 0;
     a["TotalGold"] = s["gold"];
     a["AddGold"] = addGold;
     a["AddScore"] = addScore;
-    a["WinScore"] = won ? kGuildPvPWinScore : 0;
+    a["WinScore"] = gp["win"];
     a["GuildScore"] = gp["score"];
 }
 

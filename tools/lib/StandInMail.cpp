@@ -8,14 +8,13 @@ namespace testsupport {
 
 namespace {
 constexpr int kPointMailText = 9040;
-
+// A gift's text is a string row filled with the goods: "A gift for you: %s".
+constexpr int kGiftMailText = 1740;
 
 using W = StandInWorld;
 
 constexpr int kMailMinutes = 7 * 24 * 60;
 constexpr int kVideoCoolDownSeconds = 600;
-constexpr int kVideoCash = 2;
-constexpr int kVideoGold = 500;
 const char kCoupon[] = "STANDIN";
 
 int MinutesLeft(const W& w, const NJson::Value& m) {
@@ -56,6 +55,7 @@ void MailList(W& w, const NJson::Value&, NJson::Value& a) {
             o["StageID"] = 0;
             rewards.append(o);
         } else {
+            o["msgID"] = kGiftMailText;
             o["from_nID"] = 0;
             o["invite"] = 0;
             o["from_name"] = m["from"];
@@ -236,11 +236,14 @@ void UnityAdsReward(W& w, const NJson::Value& rq, NJson::Value& a) {
         return;
     }
     s[key] = NJson::Int64(w.Now());
+    // What the shop's video row names.
+    const StandInArticle* row = StandInShopArticle(type);
+    const int count = row ? row->count : 0;
     if (type == 201) {
-        s["cash"] = s["cash"].asInt() + kVideoCash;
+        s["cash"] = s["cash"].asInt() + count;
         a["Cash"] = s["cash"];
     } else {
-        s["gold"] = s["gold"].asInt() + kVideoGold;
+        s["gold"] = s["gold"].asInt() + count;
         a["Gold"] = s["gold"];
     }
     a["Result"] = 1;

@@ -1,6 +1,7 @@
 // Monster box, party, enhancement, evolution, sale and draw answers of the stand-in game server.
 #include <algorithm>
 
+#include "foundation/NPrice.h"
 #include "tools/lib/StandInWorld.h"
 
 namespace testsupport {
@@ -9,28 +10,18 @@ namespace {
 
 using W = StandInWorld;
 
-constexpr int kFriendDrawPoints = 200;
-constexpr int kGemDrawCash = 5;
-constexpr int kTenDrawCash = 45;
-constexpr int kEventDrawCash = 5;
-constexpr int kSlotCash = 10;
-constexpr int kSlotStep = 5;
 constexpr int kMaxSlots = 200;
 constexpr int kStarterGold = 5000;
 constexpr int kStarterCash = 150;
 
-int EnhanceCost(const NJson::Value& base) {
-    return 100 * (base["EnLev"].asInt() + 1) + 10 * base["Lev"].asInt();
-}
-
 int EvolutionCost(const StandInTables::Species& s) {
-    return 500 * (s.grade + 1);
+    return NPrice::EvolutionPriceOfGrade(s.grade);
 }
 
 int SellPrice(const W& w, const NJson::Value& m) {
     auto it = w.tables().species.find(m["nID"].asInt());
     if (it == w.tables().species.end()) return 0;
-    return it->second.sellPrice + it->second.sellPerLevel * std::max(0, m["Lev"].asInt() - 1);
+    return NPrice::SellPrice(it->second.sellPrice, it->second.sellPerLevel, std::max(1, m["Lev"].asInt()));
 }
 
 // Draws take species of the lower grades, the way a capsule machine would.
@@ -128,7 +119,7 @@ void Draw(W& w, const NJson::Value& rq, NJson::Value& a, bool gems) {
     int count = W::Int(rq, "Count", 1) >= 10 ? 10 : 1;
     if (gems) {
         bool free = count == 1 && s["freeCard"].asInt() > 0;
-        int cost = free ? 0 : (count == 10 ? kTenDrawCash : kGemDrawCash);
+        int cost = free ? 0 : NPrice::kGotchaCash * count;
         if (s["cash"].asInt() < cost) {
             a["Result"] = -1;
             return;
@@ -142,7 +133,7 @@ void Draw(W& w, const NJson::Value& rq, NJson::Value& a, bool gems) {
         else
             s["cash"] = s["cash"].asInt() - cost;
     } else {
-        int cost = kFriendDrawPoints * count;
+        int cost = NPrice::kGotchaFriendPoints * count;
         if (s["friendPoint"].asInt() < cost) {
             a["Result"] = -1;
             return;
@@ -175,11 +166,11 @@ void RareGotcha(W& w, const NJson::Value& rq, NJson::Value& a) {
 
 void EventGotCha(W& w, const NJson::Value&, NJson::Value& a) {
     NJson::Value& s = w.state();
-    if (s["cash"].asInt() < kEventDrawCash) {
+    if (s["cash"].asInt() < NPrice::kSpecialGotchaCash) {
         a["Result"] = -1;
         return;
     }
-    s["cash"] = s["cash"].asInt() - kEventDrawCash;
+    s["cash"] = s["cash"].asInt() - NPrice::kSpecialGotchaCash;
     a["Result"] = 1;
     const std::vector<int>& items = w.tables().evItems;
     if (items.empty() || w.Random(2) == 0) {
@@ -279,20 +270,23 @@ void Enhance(W& w, const NJson::Value& rq, NJson::Value& a) {
         return;
     }
     auto it = w.tables().species.find((*base)["nID"].asInt());
-    int maxEnhance = it == w.tables().species.end() ? 0 : it->second.maxEnhance;
-    if ((*base)["EnLev"].asInt() >= maxEnhance) {
+    auto mt = w.tables().species.find((*material)["nID"].asInt());
+    if (it == w.tables().species.end() || mt == w.tables().species.end() ||
+        (*base)["EnLev"].asInt() >= it->second.maxEnhance) {
         a["Result"] = -2;
         return;
     }
-    int cost = EnhanceCost(*base);
+    const StandInTables::Species& sp = it->second;
+    int cost = NPrice::EnhancePrice(sp.enhancePrice, sp.enhancePricePer, (*base)["EnLev"].asInt());
     if (s["gold"].asInt() < cost) {
         a["Result"] = -1;
         return;
     }
     s["gold"] = s["gold"].asInt() - cost;
-    // The bonus of failed tries makes the next try likelier.
+    // The chance the screen shows, and the bonus of failed tries shown beside it on top.
     int bonus = (*base)["EnBonus"].asInt();
-    bool success = int(w.Random(100)) < 60 + bonus;
+    int chance = NPrice::EnhanceSuccessPerOfGrades(sp.grade, mt->second.grade) + bonus;
+    bool success = int(w.Random(100)) < chance;
     if (success) {
         (*base)["EnLev"] = (*base)["EnLev"].asInt() + 1;
         (*base)["EnBonus"] = 0;
@@ -361,16 +355,18 @@ void CheckAllNew(W& w, const NJson::Value&, NJson::Value& a) {
 
 void BuyCharSlot(W& w, const NJson::Value&, NJson::Value& a) {
     NJson::Value& s = w.state();
-    if (s["maxCharSlot"].asInt() + kSlotStep > kMaxSlots) {
+    // The price and the step of the shop's box-slot article.
+    const StandInArticle* slots = StandInShopArticle(7);
+    if (!slots || s["maxCharSlot"].asInt() + slots->count > kMaxSlots) {
         a["Result"] = -2;
         return;
     }
-    if (s["cash"].asInt() < kSlotCash) {
+    if (s["cash"].asInt() < slots->price) {
         a["Result"] = -1;
         return;
     }
-    s["cash"] = s["cash"].asInt() - kSlotCash;
-    s["maxCharSlot"] = s["maxCharSlot"].asInt() + kSlotStep;
+    s["cash"] = s["cash"].asInt() - slots->price;
+    s["maxCharSlot"] = s["maxCharSlot"].asInt() + slots->count;
     a["Result"] = 1;
     a["Cash"] = s["cash"];
     a["MaxCharSlot"] = s["maxCharSlot"];

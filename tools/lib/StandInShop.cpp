@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/lib/StandInWorld.h"
+#include "tools/lib/StoreReceipt.h"
 
 namespace testsupport {
 
@@ -12,30 +13,12 @@ using W = StandInWorld;
 
 constexpr size_t kMaxReceiptBytes = 8192;
 
-struct ShopRow {
-    int id, type, bonus, priceType, price, resId, count;
-    const char* name;
-    const char* product;
-};
+using ShopRow = StandInArticle;
 
-// Gem packs are bought in the store (price in cents); the rest costs gems, but for the two rewarded videos.
-// The shop's pages are runs of kinds, so the first page's rows stay together.
-constexpr int kGoldPack = 6;
-const ShopRow kShop[] = {
-    {1, 1, 0, 0, 99, 0, 10, "Gem Pouch", "qb.gems.10"},
-    {2, 1, 5, 0, 499, 1, 50, "Gem Sack", "qb.gems.50"},
-    {3, 1, 30, 0, 1999, 2, 200, "Gem Chest", "qb.gems.200"},
-    {kGoldPack, 1, 0, 1, 30, 3, 10000, "Gold Bag", "0"},
-    {7, 201, 0, 3, 0, 4, 2, "Free Gems", "0"},
-    {8, 202, 0, 3, 0, 5, 500, "Free Gold", "0"},
-    {4, 4, 0, 1, 10, 3, 1, "Stamina Refill", "0"},
-    {5, 7, 0, 1, 10, 4, 5, "Box +5", "0"},
-};
-
-const ShopRow kEventRow = {100, 11, 0, 0, 299, 5, 30, "Starter Offer", "qb.offer.starter"};
+const ShopRow kEventRow = {100, 11, 0, 0, 299, 2, 30, "Starter Offer", "qb.offer.starter"};
 
 const ShopRow* FindRow(int id) {
-    for (const ShopRow& r : kShop)
+    for (const ShopRow& r : StandInShop())
         if (r.id == id) return &r;
     return nullptr;
 }
@@ -48,7 +31,7 @@ void Names(NJson::Value& o, const char* name) {
 
 void ShopInfo(W&, const NJson::Value&, NJson::Value& a) {
     NJson::Value list(NJson::arrayValue);
-    for (const ShopRow& r : kShop) {
+    for (const ShopRow& r : StandInShop()) {
         NJson::Value o(NJson::objectValue);
         o["nID"] = r.id;
         o["eType"] = r.type;
@@ -87,8 +70,6 @@ void BuyShopItem(W& w, const NJson::Value& rq, NJson::Value& a) {
     s["cash"] = s["cash"].asInt() - row->price;
     if (row->type == 4) s["stamina"] = s["maxStamina"];
     if (row->type == 7) s["maxCharSlot"] = s["maxCharSlot"].asInt() + row->count;
-    // The answer carries no gold: the gold comes as a gift mail.
-    if (row->id == kGoldPack) w.AddMail("gift", 2, 0, row->count, "Shop");
     int m = 0, sec = 0;
     w.StaminaWait(m, sec);
     a["Result"] = 1;
@@ -100,13 +81,18 @@ void BuyShopItem(W& w, const NJson::Value& rq, NJson::Value& a) {
     a["S"] = sec;
 }
 
-// -1 no receipt, -2 not a store article, -3 a receipt that was used already.
-int TakeReceipt(W& w, const NJson::Value& rq) {
+// The store's word on purchase data, in the codes whose texts the game shows: -1 it cannot be confirmed
+// (unsigned, forged, for another article), -2 it was delivered already. An order is delivered once, however
+// its data is written.
+int TakeReceipt(W& w, const NJson::Value& rq, const char* product) {
     std::string data = W::Text(rq, "data");
-    if (data.empty() || data.size() > kMaxReceiptBytes) return -1;
+    StoreReceipt receipt;
+    if (data.empty() || data.size() > kMaxReceiptBytes || !ReadStoreReceipt(w.receiptKey(), data, receipt) ||
+        receipt.productId != product)
+        return -1;
     for (const NJson::Value& used : w.state()["receipts"])
-        if (used.asString() == data) return -3;
-    w.state()["receipts"].append(data);
+        if (used.asString() == receipt.orderId) return -2;
+    w.state()["receipts"].append(receipt.orderId);
     return 1;
 }
 
@@ -114,10 +100,10 @@ void Inapp(W& w, const NJson::Value& rq, NJson::Value& a) {
     NJson::Value& s = w.state();
     const ShopRow* row = FindRow(W::Int(rq, "nID"));
     if (!row || row->priceType != 0) {
-        a["Result"] = -2;
+        a["Result"] = -1;
         return;
     }
-    int result = TakeReceipt(w, rq);
+    int result = TakeReceipt(w, rq, row->product);
     if (result != 1) {
         a["Result"] = result;
         return;
@@ -154,10 +140,10 @@ void EventShopInfo(W& w, const NJson::Value&, NJson::Value& a) {
 
 void EventShopBuy(W& w, const NJson::Value& rq, NJson::Value& a) {
     if (W::Int(rq, "nID") != kEventRow.id) {
-        a["Result"] = -2;
+        a["Result"] = -1;
         return;
     }
-    int result = TakeReceipt(w, rq);
+    int result = TakeReceipt(w, rq, kEventRow.product);
     if (result != 1) {
         a["Result"] = result;
         return;
@@ -298,6 +284,29 @@ void Banner(W&, const NJson::Value&, NJson::Value& a) {
 }
 
 }  // namespace
+
+// Gem packs are bought in the store (price in cents); stamina and box slots cost gems; the two free rows
+// are rewarded videos. "nResID" is the motion of the shop's icon animation. The shop's pages are runs of
+// kinds, so the first page's rows stay together. Every
+// article gem-paid here is one whose answer tells the player what came (stamina, box slots).
+const std::vector<StandInArticle>& StandInShop() {
+    static const std::vector<StandInArticle> shop = {
+        {1, 1, 0, 0, 99, 0, 10, "Gem Pouch", "qb.gems.10"},
+        {2, 1, 5, 0, 499, 1, 50, "Gem Sack", "qb.gems.50"},
+        {3, 1, 30, 0, 1999, 12, 200, "Gem Chest", "qb.gems.200"},
+        {7, 201, 0, 3, 0, 10, 2, "Free Gems", "0"},
+        {8, 202, 0, 3, 0, 11, 500, "Free Gold", "0"},
+        {4, 4, 0, 1, 10, 8, 1, "Stamina Refill", "0"},
+        {5, 7, 0, 1, 10, 9, 5, "Box +5", "0"},
+    };
+    return shop;
+}
+
+const StandInArticle* StandInShopArticle(int type) {
+    for (const StandInArticle& r : StandInShop())
+        if (r.type == type) return &r;
+    return nullptr;
+}
 
 void AddShopHandlers(StandInHandlerTable& t) {
     t[77] = ShopInfo;

@@ -1,6 +1,7 @@
 // Quest-stage and player-versus-player battles, stamina and stage lists of the stand-in game server.
 #include <algorithm>
 
+#include "foundation/NPrice.h"
 #include "tools/lib/StandInWorld.h"
 
 namespace testsupport {
@@ -9,9 +10,6 @@ namespace {
 
 using W = StandInWorld;
 
-constexpr int kPvPStamina = 1;
-constexpr int kStaminaCash = 10;
-constexpr int kReviveCash = 5;
 constexpr int kMaxDropGold = 100000;
 constexpr int kMaxDropCount = 99;
 constexpr int kPvPWinGold = 300;
@@ -197,7 +195,7 @@ void PvPStart(W& w, const NJson::Value& rq, NJson::Value& a) {
         a["Result"] = -3;
         return;
     }
-    if (!w.SpendStamina(kPvPStamina)) {
+    if (!w.SpendStamina(NPrice::kPvPStamina)) {
         a["Result"] = -1;
         return;
     }
@@ -240,17 +238,16 @@ void PvPResult(W& w, const NJson::Value& rq, NJson::Value& a) {
     s["gold"] = s["gold"].asInt() + addGold;
     pvp["score"] = std::max(0, pvp["score"].asInt() + addScore);
     pvp["count"] = pvp["count"].asInt() + 1;
-    if (won) {
-        pvp["win"] = pvp["win"].asInt() + 1;
-        pvp["totWin"] = pvp["totWin"].asInt() + 1;
-    }
+    // "win" and "WinScore" are the wins in a row, which the game shows as such; a loss ends the run.
+    pvp["win"] = won ? pvp["win"].asInt() + 1 : 0;
+    if (won) pvp["totWin"] = pvp["totWin"].asInt() + 1;
     a["Result"] = 1;
     a["bWin"] = won ? 1 : 0;
     a["TotalGold"] = s["gold"];
     a["AddGold"] = addGold;
     a["TotalScore"] = pvp["score"];
     a["AddScore"] = addScore;
-    a["WinScore"] = won ? kPvPWinScore : 0;
+    a["WinScore"] = pvp["win"];
     a["lose"] = won ? 0 : 1;
     a["nCount"] = pvp["count"];
     a["TotalWin"] = pvp["totWin"];
@@ -265,19 +262,29 @@ int MinutesToWeekEnd(const W& w) {
     return int((end - t) / 60);
 }
 
-void PvPRank(W& w, const NJson::Value& rq, NJson::Value& a) {
+struct RankRow {
+    int uid, score, totWin, species;
+    std::string nick;
+};
+
+// The stand-in players and the player, best score first.
+std::vector<RankRow> RankRows(W& w) {
     NJson::Value& s = w.state();
     NJson::Value& pvp = s["pvp"];
-    struct Row {
-        int uid, score, totWin, species;
-        std::string nick;
-    };
+    using Row = RankRow;
     std::vector<Row> rows;
     for (const StandInPlayer& p : StandInPlayers())
         rows.push_back({p.uid, 900 + p.rank * 10, p.rank, p.species, p.nick});
     rows.push_back({s["uid"].asInt(), pvp["score"].asInt(), pvp["totWin"].asInt(),
                     s["monsters"].empty() ? 0 : s["monsters"][0]["nID"].asInt(), s["nick"].asString()});
     std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.score > y.score; });
+    return rows;
+}
+
+void PvPRank(W& w, const NJson::Value& rq, NJson::Value& a) {
+    NJson::Value& s = w.state();
+    NJson::Value& pvp = s["pvp"];
+    std::vector<RankRow> rows = RankRows(w);
     int min = std::max(1, W::Int(rq, "Min", 1)), max = std::max(min, W::Int(rq, "Max", 200));
     NJson::Value list(NJson::arrayValue);
     int myRank = 0;
@@ -319,11 +326,11 @@ void PvPReward(W& w, const NJson::Value&, NJson::Value& a) {
 
 void Resurrection(W& w, const NJson::Value&, NJson::Value& a) {
     NJson::Value& s = w.state();
-    if (s["cash"].asInt() < kReviveCash) {
+    if (s["cash"].asInt() < NPrice::kResurrectionCash) {
         a["Result"] = -1;
         return;
     }
-    s["cash"] = s["cash"].asInt() - kReviveCash;
+    s["cash"] = s["cash"].asInt() - NPrice::kResurrectionCash;
     a["Result"] = 1;
     a["Cash"] = s["cash"];
 }
@@ -343,11 +350,13 @@ void BuyStamina(W& w, const NJson::Value&, NJson::Value& a) {
         a["Result"] = -2;
         return;
     }
-    if (s["cash"].asInt() < kStaminaCash) {
+    // The price of the shop's stamina article.
+    const StandInArticle* refill = StandInShopArticle(4);
+    if (!refill || s["cash"].asInt() < refill->price) {
         a["Result"] = -1;
         return;
     }
-    s["cash"] = s["cash"].asInt() - kStaminaCash;
+    s["cash"] = s["cash"].asInt() - refill->price;
     s["stamina"] = s["maxStamina"];
     a["Result"] = 1;
     a["Cash"] = s["cash"];
@@ -391,6 +400,13 @@ void NormalStageEventList(W&, const NJson::Value&, NJson::Value& a) {
 }
 
 }  // namespace
+
+int StandInPvPRank(StandInWorld& w) {
+    std::vector<RankRow> rows = RankRows(w);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].uid == w.state()["uid"].asInt()) return int(i) + 1;
+    return 0;
+}
 
 void AddStageHandlers(StandInHandlerTable& t) {
     t[19] = GameStart;

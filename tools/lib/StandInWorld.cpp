@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/base/FileUtils.h"
@@ -15,32 +16,6 @@ namespace {
 constexpr int kStateVersion = 1;
 constexpr int kEmptySlot = 0;
 
-int Cell(const std::map<std::string, std::string>& row, const char* key, int def = 0) {
-    auto it = row.find(key);
-    if (it == row.end() || it->second.empty()) return def;
-    char* end = nullptr;
-    long v = std::strtol(it->second.c_str(), &end, 10);
-    return end == it->second.c_str() ? def : int(v);
-}
-
-std::vector<std::string> SplitCells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::string cell;
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ',' && !quoted) {
-            cells.push_back(cell);
-            cell.clear();
-        } else if (c != '\r') {
-            cell += c;
-        }
-    }
-    cells.push_back(cell);
-    return cells;
-}
-
 NJson::Value Object() {
     return NJson::Value(NJson::objectValue);
 }
@@ -51,93 +26,97 @@ NJson::Value Array() {
 
 }  // namespace
 
-bool ReadTableSource(const std::string& path, std::vector<std::map<std::string, std::string>>& rows) {
-    std::ifstream in(path);
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::vector<std::string> header;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> cells = SplitCells(line);
-        if (header.empty()) {
-            header = cells;
-            continue;
-        }
-        std::map<std::string, std::string> row;
-        for (size_t i = 0; i < header.size() && i < cells.size(); ++i) row[header[i]] = cells[i];
-        rows.push_back(std::move(row));
-    }
-    return !header.empty();
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
 }
 
 bool StandInTables::Load(const std::string& folder) {
-    std::vector<std::map<std::string, std::string>> rows;
-    if (!ReadTableSource(folder + "/tb_Char.csv", rows)) return false;
-    for (const auto& r : rows) {
+    auto path = [&](const char* name) { return folder + "/" + name; };
+    NTblChart<TblChar> chars;
+    if (!ReadCompiledTable(path("tb_Char.tbl"), chars)) return false;
+    for (int i = 0; i < chars.GetCount(); ++i) {
+        const TblChar& r = *chars.GetRecordOrder(i);
         Species s;
-        s.id = Cell(r, "nID");
-        s.grade = Cell(r, "nGrade");
-        s.maxLevel = std::max(1, Cell(r, "nMaxLevel", 1));
-        s.sellPrice = Cell(r, "nSellPrice");
-        s.sellPerLevel = Cell(r, "nSellPricePerLevel");
-        s.evolutionId = Cell(r, "nEvolutionID");
-        s.maxEnhance = Cell(r, "nMaxEnhance");
-        for (int i = 1; i <= 3; ++i) {
-            std::string n = std::to_string(i);
-            int id = Cell(r, ("nEvItemID_" + n).c_str());
-            int count = Cell(r, ("nEvItemCount_" + n).c_str());
+        s.id = r.nID;
+        s.grade = r.nGrade;
+        s.maxLevel = std::max(1, int(r.nMaxLevel));
+        s.sellPrice = r.nSellPrice;
+        s.sellPerLevel = r.nSellPricePerLevel;
+        s.evolutionId = r.nEvolutionID;
+        s.maxEnhance = r.nMaxEnhance;
+        s.enhancePrice = r.nEnhancePrice;
+        s.enhancePricePer = r.nEnhancePricePer;
+        const std::pair<int, int> items[] = {{r.nEvItemID_1, r.nEvItemCount_1},
+                                             {r.nEvItemID_2, r.nEvItemCount_2},
+                                             {r.nEvItemID_3, r.nEvItemCount_3}};
+        for (const auto& [id, count] : items)
             if (id > 0 && count > 0) s.evItems.emplace_back(id, count);
-        }
         if (s.id > 0) species[s.id] = s;
     }
-    for (const char* file : {"tb_NormalStage.csv", "tb_SpecialStage.csv"}) {
-        rows.clear();
-        if (!ReadTableSource(folder + "/" + file, rows)) continue;
-        bool special = std::string(file) == "tb_SpecialStage.csv";
-        for (const auto& r : rows) {
+    for (const char* file : {"tb_NormalStage.tbl", "tb_SpecialStage.tbl"}) {
+        NTblChart<TblStage> rows;
+        if (!ReadCompiledTable(path(file), rows)) continue;
+        const bool special = std::string(file) == "tb_SpecialStage.tbl";
+        for (int i = 0; i < rows.GetCount(); ++i) {
+            const TblStage& r = *rows.GetRecordOrder(i);
             Stage s;
-            s.id = Cell(r, "nID");
-            s.world = Cell(r, "nWorld");
-            s.stage = Cell(r, "nStage");
-            s.stamina = Cell(r, "nStamina");
-            s.gold = Cell(r, "nGold");
-            s.exp = Cell(r, "nExp");
-            s.specialType = Cell(r, "eSpecialType");
+            s.id = r.nID;
+            s.world = r.nWorld;
+            s.stage = r.nStage;
+            s.stamina = r.nStamina;
+            s.gold = r.nGold;
+            s.exp = r.nExp;
+            s.specialType = r.eSpecialType;
             s.special = special;
             if (s.id > 0) stages[s.id] = s;
         }
     }
-    rows.clear();
-    if (ReadTableSource(folder + "/tb_Mission.csv", rows))
-        for (const auto& r : rows) {
+    NTblChart<TblMission> mission;
+    if (ReadCompiledTable(path("tb_Mission.tbl"), mission))
+        for (int i = 0; i < mission.GetCount(); ++i) {
+            const TblMission& r = *mission.GetRecordOrder(i);
             Mission m;
-            m.id = Cell(r, "nID");
-            m.kind = Cell(r, "eKind");
-            m.type = Cell(r, "eMissionType");
-            m.goal = std::max(1, Cell(r, "nGoal", 1));
-            m.reward = Cell(r, "nRewardCount");
-            m.rewardType = Cell(r, "eRewardType");
-            m.next = Cell(r, "nNextID");
+            m.id = r.nID;
+            m.kind = r.eKind;
+            m.type = r.eMissionType;
+            m.goal = std::max(1, int(r.nGoal));
+            m.reward = r.nRewardCount;
+            m.rewardType = r.eRewardType;
+            m.next = r.nNextID;
             if (m.id > 0) missions[m.id] = m;
         }
-    rows.clear();
-    if (ReadTableSource(folder + "/tb_BattleItem.csv", rows))
-        for (const auto& r : rows) battleItemPrice[Cell(r, "nID")] = Cell(r, "nPrice");
-    rows.clear();
-    if (ReadTableSource(folder + "/tb_EvItem.csv", rows))
-        for (const auto& r : rows)
-            if (Cell(r, "nID") > 0) evItems.push_back(Cell(r, "nID"));
-    rows.clear();
-    if (ReadTableSource(folder + "/tb_PlayerLevel.csv", rows))
-        for (const auto& r : rows) levelExp.push_back(Cell(r, "nExp"));
-    rows.clear();
-    if (ReadTableSource(folder + "/tb_GuildRaid.csv", rows))
-        for (const auto& r : rows)
-            raids.push_back({Cell(r, "nID"), Cell(r, "nWeek"), Cell(r, "nMapID"), Cell(r, "nGold")});
-    rows.clear();
-    if (ReadTableSource(folder + "/tb_Mob.csv", rows))
-        for (const auto& r : rows)
-            if (Cell(r, "nID") > 0) mobs.push_back(Cell(r, "nID"));
+    NTblChart<TblBattleItem> battleItems;
+    if (ReadCompiledTable(path("tb_BattleItem.tbl"), battleItems))
+        for (int i = 0; i < battleItems.GetCount(); ++i)
+            battleItemPrice[battleItems.GetRecordOrder(i)->nID] = battleItems.GetRecordOrder(i)->nPrice;
+    NTblChart<TblGuildSKill> skills;
+    if (ReadCompiledTable(path("tb_Guildskill.tbl"), skills))
+        for (int i = 0; i < skills.GetCount(); ++i) {
+            const TblGuildSKill& r = *skills.GetRecordOrder(i);
+            guildSkills[r.nID] = {r.nPricePoint, r.nPriceCash};
+        }
+    NTblChart<TblEvItem> materials;
+    if (ReadCompiledTable(path("tb_EvItem.tbl"), materials))
+        for (int i = 0; i < materials.GetCount(); ++i)
+            if (materials.GetRecordOrder(i)->nID > 0) evItems.push_back(materials.GetRecordOrder(i)->nID);
+    NTblChart<TblPlayerLevel> levels;
+    if (ReadCompiledTable(path("tb_PlayerLevel.tbl"), levels))
+        for (int i = 0; i < levels.GetCount(); ++i) levelExp.push_back(int(levels.GetRecordOrder(i)->nExp));
+    NTblChart<TblGuildRaid> raidRows;
+    if (ReadCompiledTable(path("tb_GuildRaid.tbl"), raidRows))
+        for (int i = 0; i < raidRows.GetCount(); ++i) {
+            const TblGuildRaid& r = *raidRows.GetRecordOrder(i);
+            raids.push_back({r.nID, r.nWeek, r.nMapID, r.nGold});
+        }
+    NTblChart<TblMob> mobRows;
+    if (ReadCompiledTable(path("tb_Mob.tbl"), mobRows))
+        for (int i = 0; i < mobRows.GetCount(); ++i) {
+            const TblMob& r = *mobRows.GetRecordOrder(i);
+            if (r.nID > 0) mobs.push_back({r.nID, r.eAttribute, r.eMobType, std::max(1, int(r.nHP))});
+        }
     return !species.empty();
 }
 
@@ -342,13 +321,13 @@ NJson::Value StandInWorld::FreshState() {
     }
     s["nextGuild"] = 4;
     NJson::Value raid = Object();
-    raid["count"] = 3;
+    raid["count"] = kGuildEntries;
     raid["reward"] = 0;
     raid["grade"] = 0;
     raid["bosses"] = Array();
     s["raid"] = raid;
     NJson::Value gpvp = Object();
-    gpvp["count"] = 3;
+    gpvp["count"] = kGuildEntries;
     gpvp["score"] = 0;
     gpvp["win"] = 0;
     gpvp["reward"] = 0;

@@ -7,15 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "foundation/NTblChart.h"
+#include "foundation/TblRecords.h"
 #include "net/NJsonText.h"
 
 namespace testsupport {
 
-// The rows of the sample tables that the stand-in game server needs, read from the readable table sources
-// (data/tables/tb_*.csv: '#' comment lines, a header line, one row a line).
+// The rows of the sample tables that the stand-in game server needs, read from the compiled tables the
+// game reads (build/Res/tb_*.tbl), so that a price or a rate the game shows is the one the server takes.
 struct StandInTables {
     struct Species {
         int id = 0, grade = 0, maxLevel = 1, sellPrice = 0, sellPerLevel = 0, evolutionId = 0, maxEnhance = 0;
+        int enhancePrice = 0, enhancePricePer = 0;
         std::vector<std::pair<int, int>> evItems;  // item id, count
     };
     struct Stage {
@@ -32,17 +35,34 @@ struct StandInTables {
     std::map<int, Stage> stages;
     std::map<int, Mission> missions;
     std::map<int, int> battleItemPrice;
+    struct GuildSkill {
+        int pricePoint = 0, priceCash = 0;
+    };
+    std::map<int, GuildSkill> guildSkills;
     std::vector<int> evItems;
     std::vector<int> levelExp;  // experience to pass each player level, from level 1
     std::vector<Raid> raids;
-    std::vector<int> mobs;
+    struct Mob {
+        int id = 0, attribute = 0, type = 0, hp = 1;
+    };
+    std::vector<Mob> mobs;
 
-    // False when the species table cannot be read (nothing can be built without it).
+    // From the folder of compiled tables; false when the species table cannot be read (nothing can be
+    // built without it).
     bool Load(const std::string& folder);
 };
 
-// One table source as rows of header name to cell text; false when the file cannot be read.
-bool ReadTableSource(const std::string& path, std::vector<std::map<std::string, std::string>>& rows);
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out);
+// A compiled table file read into a table of its own, the way the game reads it; false when the file
+// cannot be read or is not such a table.
+template <typename T>
+bool ReadCompiledTable(const std::string& path, NTblChart<T>& table) {
+    std::vector<uint8_t> data;
+    if (!ReadFileBytes(path, data)) return false;
+    uint8_t key = 0;
+    const size_t start = NTblBodyStart(data.data(), data.size(), key);
+    return table.LoadTblBody(data.data() + start, data.size() - start, key);
+}
 
 // The player's account as the stand-in game server keeps it: one JSON document with plain numbers, kept in
 // memory and written to the state file after every request that changed it. Only the answers turn the
@@ -81,11 +101,17 @@ public:
     // The resource version the version answer names (the download server's newest patch); 0: no patch.
     void SetResourceVersion(int version) { m_ResVersion = version; }
     int resourceVersion() const { return m_ResVersion; }
+    // The key that store purchase data must be signed with (shared with the test store); empty: no
+    // purchase data is taken.
+    void SetReceiptKey(std::string key) { m_ReceiptKey = std::move(key); }
+    const std::string& receiptKey() const { return m_ReceiptKey; }
     const std::string& chatIp() const { return m_ChatIp; }
     int chatPort() const { return m_ChatPort; }
 
     // Stamina comes back one point every kStaminaSeconds up to the maximum.
     static constexpr int kStaminaSeconds = 300;
+    // Tries of the guild raid and of guild battles; the game counts them "of 5".
+    static constexpr int kGuildEntries = 5;
     void RegenStamina();
     void StaminaWait(int& minutes, int& seconds);
     bool SpendStamina(int amount);
@@ -123,6 +149,7 @@ private:
     std::string m_ChatIp = "127.0.0.1";
     int m_ChatPort = 18090;
     int m_ResVersion = 0;
+    std::string m_ReceiptKey;
 };
 
 // Every scalar of an answer crosses the wire as a string.
@@ -141,8 +168,21 @@ void AddShopHandlers(StandInHandlerTable& table);
 void AddGuildHandlers(StandInHandlerTable& table);
 const StandInHandlerTable& StandInHandlers();
 
+// The player's place in the player-versus-player ranking (1 the best).
+int StandInPvPRank(StandInWorld& world);
+
 // The guild raid of the week, made afresh when the week changes; tests wear its bosses down through it.
 NJson::Value& StandInRaid(StandInWorld& world);
+
+// An article of the shop as the shop answer lists it; the server takes the price the player was shown.
+struct StandInArticle {
+    int id, type, bonus, priceType, price, resId, count;
+    const char* name;
+    const char* product;
+};
+const std::vector<StandInArticle>& StandInShop();
+// The shop's first article of a kind ("eType"); null when the shop sells none.
+const StandInArticle* StandInShopArticle(int type);
 
 // The stand-in players that stand in for friends, helpers, guild members and opponents.
 struct StandInPlayer {

@@ -38,7 +38,7 @@ const NPhotoMgr::stPhotoInfo* Find(const Map& map, W* widget) {
 
 std::string NPhotoMgr::CachePath(const char* url) {
     std::string folder = NHelper::GetPhotoFilePath();
-    std::string name = NHelper::GetPhotoCacheName(url);
+    std::string name = NHelper::GetFileNameFromPhotoUrl(url);
     if (folder.empty() || name.empty()) return "";
     return folder + "/" + name;
 }

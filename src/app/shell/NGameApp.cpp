@@ -9,6 +9,15 @@
 #include "engine/base/FileUtils.h"
 #include "foundation/NHelper.h"
 #include "model/NGameConfig.h"
+#include "net/CMyUDP.h"
+
+namespace {
+
+// The datagram socket is one of the singletons built before launch (its mutex with it), though no flow
+// opens it: naming it here links it into the program.
+[[maybe_unused]] CMyUDP* const* const kStartUpUdp = &g_Udp;
+
+}  // namespace
 
 engine::ResolutionPolicy NGameApp::PolicyForFrame(float width, float height) {
     return height / kDesignHeight > width / kDesignWidth ? engine::ResolutionPolicy::FIXED_WIDTH

@@ -321,8 +321,9 @@ void NTitleScene::StartCdnRequest() {
     request->setRequestType(engine::HttpRequest::Type::GET);
     request->setResponseCallback(this, httpresponse_selector(NTitleScene::RecvFile));
     request->setTag("cdn");
-    // The information file is a few lines of text.
-    request->setMaxResponseSize(kMaxInfoFileSize);
+    // The information file is read up to kMaxInfoFile bytes; a longer one is cut there as it arrives.
+    request->setMaxResponseSize(kMaxInfoFile);
+    request->setCutAtMaxResponseSize(true);
     NHttpTransportSend(request);
     request->release();
 }

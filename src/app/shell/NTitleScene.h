@@ -30,7 +30,6 @@ struct stCdnInfo {
 // user-information request, whose answers lead on to the lobby.
 class NTitleScene : public engine::LayerColor {
 public:
-    static constexpr size_t kMaxInfoFileSize = 256 * 1024;
     enum eTitle_State {
         eTITLE_STATE_NONE = 0,
         eTITLE_STATE_LOGO = 1,

@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -58,10 +59,14 @@ std::string StageDir(const std::string& res, size_t archive) {
     return ResPath(res, NPatch::kStageFolder) + "/" + std::to_string(archive);
 }
 
-// The journal and the lock file of its write.
+// The journal, the lock file of its write and what a write cut short left at a temporary name.
 void RemoveJournal(const std::string& res) {
-    RemoveFile(ResPath(res, NPatch::kJournal));
-    RemoveFile(ResPath(res, NPatch::kJournal) + ".lock");
+    const std::string journal = ResPath(res, NPatch::kJournal);
+    RemoveFile(journal);
+    RemoveFile(journal + ".lock");
+    const std::string tmp = std::string(NPatch::kJournal) + ".tmp";
+    for (const std::string& name : engine::FileUtils::getInstance().listFolder(res))
+        if (name.compare(0, tmp.size(), tmp) == 0) RemoveFile(ResPath(res, name));
 }
 
 void RemoveTree(const std::string& path) {
@@ -264,17 +269,62 @@ bool NPatch::GetNeedPatch(int serverResourceVersion) {
     return true;
 }
 
+bool NPatch::ReadJournal(const uint8_t* data, size_t size, int& version, unsigned long& count) {
+    version = -1;
+    count = 0;
+    if (!data || size == 0 || size > kMaxJournalSize) return false;
+    // "<version> <archives>\n", as the move writes it: two decimal numbers and nothing else.
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    size_t pos = 0;
+    auto number = [&](uint64_t limit, uint64_t& out) {
+        const size_t start = pos;
+        out = 0;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+            out = out * 10 + uint64_t(text[pos] - '0');
+            if (out > limit || pos - start >= 10) return false;
+            ++pos;
+        }
+        return pos > start;
+    };
+    uint64_t v = 0, n = 0;
+    if (!number(uint64_t(INT32_MAX), v) || pos >= text.size() || text[pos++] != ' ' ||
+        !number(kMaxArchives, n))
+        return false;
+    if (pos < text.size() && text[pos] == '\n') ++pos;
+    // A journal naming no archive moved nothing: it cannot stand for a version.
+    if (pos != text.size() || n == 0) return false;
+    version = int(v);
+    count = (unsigned long)n;
+    return true;
+}
+
 void NPatch::FinishInterruptedInstall() {
     const std::string res = NHelper::GetResFilePath();
     if (res.empty()) return;
     const std::string journal = ResPath(res, kJournal);
     const std::string stage = ResPath(res, kStageFolder);
-    std::vector<uint8_t> data;
     int version = -1;
     unsigned long count = 0;
-    if (engine::FileUtils::getInstance().isFileExist(journal) && ReadWhole(journal, data)) {
-        std::string text(data.begin(), data.end());
-        if (std::sscanf(text.c_str(), "%d %lu", &version, &count) != 2 || count > kMaxArchives) version = -1;
+    struct stat st {};
+    if (::lstat(journal.c_str(), &st) == 0) {
+        // Read with a bound: the journal is one short line, whatever size the file has grown to.
+        uint8_t line[kMaxJournalSize + 1];
+        size_t got = 0;
+        const int fd = S_ISREG(st.st_mode) ? ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
+        if (fd >= 0) {
+            for (;;) {
+                const ssize_t n = ::read(fd, line + got, sizeof(line) - got);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                got += size_t(n);
+                if (got == sizeof(line)) break;
+            }
+            ::close(fd);
+        }
+        if (!ReadJournal(line, got, version, count))
+            std::fprintf(stderr,
+                         "NPatch: the install journal cannot be read; it is cleared and the version is "
+                         "fetched again\n");
     }
     bool finished = version >= 0;
     // Each entry is in one archive's folder only (earlier copies were dropped before the move began), so
@@ -344,6 +394,9 @@ void NPatch::RequestPatchDown(const char* url, const char* name) {
         cap = m_ZipIdx >= 0 && m_ZipIdx < int(m_ZipSizes.size()) ? size_t(m_ZipSizes[size_t(m_ZipIdx)])
                                                                  : size_t(kMaxArchiveSize);
     request->setMaxResponseSize(cap);
+    request->setCutAtMaxResponseSize(m_State == eSTATE_LIST);
+    // An archive is written to its file by the transfer's worker as it arrives, never held in memory.
+    if (m_State == eSTATE_ZIP) request->setResponseFile(PatchFile(request->getTag().c_str()));
     NHttpTransportSend(request);
     request->release();
 }
@@ -351,17 +404,24 @@ void NPatch::RequestPatchDown(const char* url, const char* name) {
 void NPatch::RecvPatchFile(engine::HttpClient*, engine::HttpResponse* response) {
     engine::HttpRequest* request = response ? response->getHttpRequest() : nullptr;
     // Only the engine's success counts: a 226 after a cut transfer is not a whole file.
-    if (!request || !response->isSucceed() || response->getResponseBody().empty()) {
-        ShowErrorPopup();
-        return;
-    }
-    const std::vector<char>& body = response->getResponseBody();
-    // An archive larger than any the list may name is not even written.
-    if (m_State == eSTATE_ZIP && body.size() > size_t(kMaxArchiveSize)) {
+    if (!request || !response->isSucceed()) {
+        std::fprintf(stderr, "NPatch: %s could not be downloaded: %s\n",
+                     request ? request->getTag().c_str() : "?",
+                     response ? response->getErrorBuffer().c_str() : "no response");
         ShowErrorPopup();
         return;
     }
     const std::string& tag = request->getTag();
+    // An archive is on disk already, capped at its listed size by the transfer.
+    if (m_State == eSTATE_ZIP && !request->getResponseFile().empty()) {
+        OnDownComplete(tag.c_str());
+        return;
+    }
+    const std::vector<char>& body = response->getResponseBody();
+    if (body.empty()) {
+        ShowErrorPopup();
+        return;
+    }
     FILE* file = std::fopen(PatchFile(tag.c_str()).c_str(), "wb");
     if (!file) {
         ShowErrorPopup();
@@ -383,10 +443,15 @@ void NPatch::OnDownComplete(const char* name) {
     if (m_State == eSTATE_LIST) {
         std::vector<uint8_t> data;
         std::vector<int> sizes;
-        const bool ok = ReadWhole(path, data) && ReadPatchList(data.data(), data.size(), sizes);
+        const bool read = ReadWhole(path, data);
+        const bool ok = read && ReadPatchList(data.data(), data.size(), sizes);
         RemoveFile(path);
         if (!ok) {
-            ShowErrorPopup();
+            if (!read) {
+                ShowErrorPopup();
+                return;
+            }
+            ShowRefusedPopup(name, "the list does not hold a count and its archive sizes");
             return;
         }
         m_ZipSizes = std::move(sizes);
@@ -409,6 +474,7 @@ void NPatch::OnDownComplete(const char* name) {
     if (ec || m_ZipIdx < 0 || m_ZipIdx >= int(m_ZipSizes.size()) ||
         size != uintmax_t(m_ZipSizes[size_t(m_ZipIdx)])) {
         RemoveFile(path);
+        std::fprintf(stderr, "NPatch: %s does not have the size its list gives\n", name);
         ShowErrorPopup();
         return;
     }
@@ -427,26 +493,33 @@ void NPatch::StartUnZip(const std::string& name) {
     m_Unpacking = true;
     std::weak_ptr<int> alive = m_Alive;
     m_Worker = std::thread([this, name, alive] {
-        const bool ok = UnZip(name.c_str());
-        engine::MainQueue::getInstance().post([this, name, alive, ok] {
-            if (!alive.expired()) OnUnZipDone(ok, name);
+        std::string reason;
+        const bool ok = UnZip(name.c_str(), &reason);
+        engine::MainQueue::getInstance().post([this, name, alive, ok, reason] {
+            if (!alive.expired()) OnUnZipDone(ok, name, reason);
         });
     });
 }
 
-void NPatch::OnUnZipDone(bool ok, const std::string& name) {
+void NPatch::OnUnZipDone(bool ok, const std::string& name, const std::string& reason) {
     m_Unpacking = false;
     RemoveFile(PatchFile(name.c_str()));
     if (ok)
         OnUnZipComplete();
     else
-        ShowErrorPopup();
+        ShowRefusedPopup(name.c_str(), reason.c_str());
 }
 
-bool NPatch::UnZip(const char* name) {
-    if (!name) return false;
+bool NPatch::UnZip(const char* name, std::string* reason) {
+    std::string ignored;
+    std::string& why = reason ? *reason : ignored;
+    auto refuse = [&why](std::string text) {
+        if (why.empty()) why = std::move(text);
+        return false;
+    };
+    if (!name) return refuse("no archive");
     const std::string res = NHelper::GetResFilePath();
-    if (res.empty()) return false;
+    if (res.empty()) return refuse("no resource folder");
     const size_t index = m_ZipIdx > 0 ? size_t(m_ZipIdx - 1) : 0;
     if (m_Staged.size() > index) m_Staged.resize(index);
     const std::string stage = StageDir(res, index);
@@ -454,7 +527,7 @@ bool NPatch::UnZip(const char* name) {
 
     int error = 0;
     zip_t* za = zip_open(PatchFile(name).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!za) return false;
+    if (!za) return refuse("not a readable archive (zip error " + std::to_string(error) + ")");
     const zip_int64_t count = zip_get_num_entries(za, 0);
     // Every entry is checked before anything is written: its name, its size, and where it lands.
     std::vector<std::pair<zip_uint64_t, std::string>> files;
@@ -462,19 +535,24 @@ bool NPatch::UnZip(const char* name) {
     std::set<std::string> named;
     uint64_t declared = 0;
     bool ok = count >= 0 && count <= kMaxEntries;
+    if (!ok) refuse(std::to_string(count) + " entries, more than " + std::to_string(kMaxEntries));
     for (zip_int64_t i = 0; ok && i < count; ++i) {
         const char* entryName = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_RAW);
         std::string entry = entryName ? entryName : "";
         zip_stat_t st;
         zip_stat_init(&st);
-        if (!entryName || !IsSafeEntryName(entry) || IsLink(za, zip_uint64_t(i)) ||
-            zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0) {
-            ok = false;
+        if (!entryName || !IsSafeEntryName(entry)) {
+            ok = refuse("entry " + std::to_string(i) + " has a name that is not a path below the folder");
+            break;
+        }
+        if (IsLink(za, zip_uint64_t(i)) || zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0) {
+            ok = refuse("entry \"" + entry + "\" is a link or cannot be read");
             break;
         }
         if (entry.back() == '/') continue;
         if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxUnpackedSize - declared) {
-            ok = false;
+            ok = refuse("entry \"" + entry + "\" takes the archive past " + std::to_string(kMaxUnpackedSize) +
+                        " unpacked bytes");
             break;
         }
         declared += st.size;
@@ -491,17 +569,20 @@ bool NPatch::UnZip(const char* name) {
     }
     for (const std::string& file : staged.files)
         if (ok && (staged.dirs.count(file) || earlierDirs.count(file) || !IsSafeTarget(res, file)))
-            ok = false;
+            ok = refuse("\"" + file + "\" lands where a folder, a link or no regular file is");
     for (const std::string& dir : staged.dirs)
-        if (ok && earlierFiles.count(dir)) ok = false;
+        if (ok && earlierFiles.count(dir)) ok = refuse("\"" + dir + "\" is a file of an earlier archive");
 
     uint64_t budget = kMaxUnpackedSize;
     std::error_code ec;
     if (ok) std::filesystem::create_directories(stage, ec);
     ok = ok && !ec;
+    if (!ok) refuse("the staging folder cannot be made");
     for (const auto& [i, entry] : files) {
         if (!ok) break;
         ok = MakeParents(stage, entry, nullptr) && UnpackEntry(za, i, stage + "/" + entry, budget);
+        if (!ok)
+            refuse("entry \"" + entry + "\" cannot be unpacked (damaged, larger than it says, or no room)");
     }
     zip_close(za);
     if (!ok) {
@@ -511,7 +592,8 @@ bool NPatch::UnZip(const char* name) {
     }
     m_Staged.push_back(std::move(staged));
     if (m_ZipIdx < m_ZipCount) return true;
-    if (!MoveStagedIn(res, m_CurVersion + 1, m_Staged)) return false;
+    if (!MoveStagedIn(res, m_CurVersion + 1, m_Staged))
+        return refuse("the version cannot be moved into the resource folder");
     m_Staged.clear();
     return true;
 }
@@ -561,6 +643,14 @@ void NPatch::UpdateProgess() {
     const int count = m_ZipCount > 0 ? m_ZipCount : 1;
     const int done = m_ZipCount > 0 ? m_ZipIdx : 0;
     window->SetPatchProgress(m_CurVersion + 1, m_TargetVersion, done, count);
+}
+
+// A patch refused for what it holds would be refused again by every retry: the reason goes to the log and
+// the box ends the game; the next start fetches the version again.
+void NPatch::ShowRefusedPopup(const char* name, const char* reason) {
+    std::fprintf(stderr, "NPatch: %s is refused: %s\n", name ? name : "?", reason && *reason ? reason : "?");
+    NMessageBox(eMESSAGEBOX_TYPE_EXIT_GAME, eMESSAGEBOX_BTN_FLAG_ONE, "Failed to download",
+                "Failed to download resource files.\n Please start the game again later.", "End", "");
 }
 
 void NPatch::ShowErrorPopup() {

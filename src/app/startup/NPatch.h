@@ -28,8 +28,9 @@ public:
     static constexpr uint64_t kMaxUnpackedSize = 1024ull * 1024 * 1024;
     static constexpr size_t kMaxEntryName = 512;
     static constexpr int64_t kMaxEntries = 20000;
-    // A list holds at most kMaxArchives sizes; bytes after its count's sizes are not read.
-    static constexpr size_t kMaxListSize = 4 + 4 * size_t(kMaxArchives) + 4096;
+    // A list holds at most kMaxArchives sizes and its count fixes its length: a longer body is cut there
+    // as it arrives, never refused.
+    static constexpr size_t kMaxListSize = 4 + 4 * size_t(kMaxArchives);
 
     // A version installs whole or not at all: each archive is unpacked into a staging folder inside the
     // resource folder, and only after its last archive are the files moved in (a journal tells the next
@@ -59,15 +60,22 @@ public:
     void OnDownComplete(const char* name);
     // Stages archive m_ZipIdx - 1 of the version and, after its last archive, moves the version in. Runs on
     // the unpacking thread while m_State is 2; the rendering thread leaves the members alone meanwhile.
-    bool UnZip(const char* name);
+    // A refusal's reason goes to `reason`.
+    bool UnZip(const char* name, std::string* reason = nullptr);
     void OnUnZipComplete();
     virtual void OnRetry();
     void UpdateProgess();
     void ShowErrorPopup();
+    // For a list or archive refused for its content: logged with its reason; no retry is offered.
+    void ShowRefusedPopup(const char* name, const char* reason);
 
     // The archive sizes of a list file; false for a count that does not match the bytes or is too large, or
     // a size that no archive can have.
     static bool ReadPatchList(const uint8_t* data, size_t size, std::vector<int>& sizes);
+    // The install journal's line: the version being moved in and its archive count. False for anything
+    // else (a number that does not parse or is out of range, no archive, a longer file).
+    static bool ReadJournal(const uint8_t* data, size_t size, int& version, unsigned long& count);
+    static constexpr size_t kMaxJournalSize = 64;
     // An archive entry may only name a file below the resource folder.
     static bool IsSafeEntryName(const std::string& name);
     // Every folder on the way to the entry is a real folder (no link) or absent, and the entry itself a
@@ -89,7 +97,7 @@ public:
 
 private:
     void StartUnZip(const std::string& name);
-    void OnUnZipDone(bool ok, const std::string& name);
+    void OnUnZipDone(bool ok, const std::string& name, const std::string& reason);
 
     std::thread m_Worker;
     bool m_Unpacking = false;

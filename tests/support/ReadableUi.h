@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Node;
+}
+
+namespace testsupport {
+
+// The design rectangle of a node as drawn.
+engine::Rect WorldBox(engine::Node* node);
+// The node and every node above it are visible.
+bool Shown(engine::Node* node);
+// A text with words, or a picture from a sheet, on the node or below it. A frame of the sample data that
+// shows only its own number is a placeholder, not a picture that says anything.
+bool ShowsLabel(engine::Node* node);
+// The control shows a label, or a text or picture laid over it by a sibling does.
+bool Labelled(engine::Node* control);
+// What a player cannot read under `root` as it is on the frame now, one line each: a button without a
+// label, a text shrunk below half its size to fit its pane, a text whose pane runs out of the button it
+// sits on (a badge on its corner aside) or off the frame. Disabled buttons, touch surfaces as wide as the
+// frame and windows that grow with their text (the message box) are left out.
+std::vector<std::string> UnreadableUi(engine::Node* root);
+
+}  // namespace testsupport
