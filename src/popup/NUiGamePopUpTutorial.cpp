@@ -21,6 +21,7 @@
 #include "lobby/NUiGameMonster.h"
 #include "lobby/NUiGameQuest.h"
 #include "model/NMyInfo.h"
+#include "ui/NUiNode.h"
 #include "ui/NUiScrollHelperList.h"
 
 namespace {
@@ -445,15 +446,18 @@ void NUiGamePopUpTutorial::draw() {
     // The veil is drawn around the hole, so the hole stays clear without a stencil buffer.
     if (m_pBackDark && m_pBackDark->isVisible()) {
         const engine::Color4F dark(0, 0, 0, 0.7f);
+        // Over the whole window, the bands of another frame shape included.
+        const engine::Size band = NUiNode::FrameBands();
+        const float l = -band.width, b = -band.height, r = kDesignW + band.width, t = kDesignH + band.height;
         if (!HasHole()) {
-            engine::drawSolidRect(engine::Vec2(0, 0), engine::Vec2(kDesignW, kDesignH), dark);
+            engine::drawSolidRect(engine::Vec2(l, b), engine::Vec2(r, t), dark);
         } else {
             const engine::Rect& h = m_TouchRect;
             const float x0 = h.origin.x, y0 = h.origin.y, x1 = x0 + h.size.width, y1 = y0 + h.size.height;
-            engine::drawSolidRect(engine::Vec2(0, 0), engine::Vec2(kDesignW, y0), dark);
-            engine::drawSolidRect(engine::Vec2(0, y1), engine::Vec2(kDesignW, kDesignH), dark);
-            engine::drawSolidRect(engine::Vec2(0, y0), engine::Vec2(x0, y1), dark);
-            engine::drawSolidRect(engine::Vec2(x1, y0), engine::Vec2(kDesignW, y1), dark);
+            engine::drawSolidRect(engine::Vec2(l, b), engine::Vec2(r, y0), dark);
+            engine::drawSolidRect(engine::Vec2(l, y1), engine::Vec2(r, t), dark);
+            engine::drawSolidRect(engine::Vec2(l, y0), engine::Vec2(x0, y1), dark);
+            engine::drawSolidRect(engine::Vec2(x1, y0), engine::Vec2(r, y1), dark);
             engine::drawSolidRect(h.origin, engine::Vec2(x1, y1), engine::Color4F(0.1f, 0.1f, 0.1f, 0.1f));
         }
     }

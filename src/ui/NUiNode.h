@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 
 // Small node helpers the screens and popups share; each takes a widget that may be missing from its layout.
@@ -23,6 +26,13 @@ inline float WorldY(const engine::Node* node) {
 inline engine::Vec2 WorldCentre(const engine::Node* node) {
     const engine::Size& s = node->getContentSize();
     return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+}
+
+// What the window shows beyond the 600 x 960 design screen on each side (frame points): a frame of another
+// shape centres the design screen between two bands, and a backdrop of the design screen reaches over them.
+inline engine::Size FrameBands() {
+    const engine::Size s = engine::Director::getInstance()->getVisibleSize();
+    return engine::Size(std::max(0.0f, (s.width - 600.0f) / 2), std::max(0.0f, (s.height - 960.0f) / 2));
 }
 
 }  // namespace NUiNode

@@ -16,6 +16,7 @@
 #include "ui/NUiButton.h"
 #include "ui/NUiClipPane.h"
 #include "ui/NUiGame.h"
+#include "ui/NUiNode.h"
 #include "ui/NUiNumberPane.h"
 #include "ui/NUiProgressBar.h"
 #include "ui/NUiRead.h"
@@ -511,8 +512,12 @@ void NUiPane::draw() {
     // Drawn in the pane's own space, so the fill moves, scales and is copied with its pane.
     engine::Vec2 origin = m_FillRect.origin;
     engine::Size size = m_FillRect.size;
-    // A full design-screen fill covers any screen shape.
-    if (size.width == 600 && size.height == 960) size = engine::Size(1200, 1920);
+    // A full design-screen fill covers the bands of any frame shape, too.
+    if (size.width == 600 && size.height == 960) {
+        const engine::Size band = NUiNode::FrameBands();
+        origin = origin - engine::Vec2(band.width, band.height);
+        size = engine::Size(size.width + 2 * band.width, size.height + 2 * band.height);
+    }
     engine::Color4F c = m_FillColor;
     c.a *= getDisplayedOpacity() / 255.0f;
     engine::fillRect(origin, origin + engine::Vec2(size.width, size.height), c);
