@@ -46,4 +46,5 @@ private:
     int m_boxShown = 0;             // the serial of the box drawn, 0 for none
     std::vector<engine::Rect> m_buttonRects;
     std::vector<engine::LabelTTF*> m_boxLabels;
+    std::string m_boxText;  // the text the shown box was laid out from
 };
