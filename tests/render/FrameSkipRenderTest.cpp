@@ -16,23 +16,6 @@ using namespace rendertest;
 
 namespace {
 
-// Clips its subtree to a rectangle in world space.
-class ClipNode : public Node {
-public:
-    static ClipNode* create(const Rect& clip) {
-        auto* n = new ClipNode();
-        n->m_clip = clip;
-        n->autorelease();
-        return n;
-    }
-    void visit() override {
-        if (!isVisible()) return;
-        if (Scissor::push(m_clip)) Node::visit();
-        Scissor::pop();
-    }
-    Rect m_clip;
-};
-
 std::vector<uint8_t> solid(const Color4B& c) {
     return makePixels(16, 16, [c](int, int) { return c; });
 }
@@ -108,7 +91,7 @@ TEST_F(FrameSkipTest, EveryVisibleChangeIsDrawnOnceAndThenSkippedAgain) {
              m_texture->initWithData(green.data(), 16, 16, true);
          }},
         {"texture filter", [&] { m_texture->setAliasTexParameters(); }},
-        {"clip rectangle", [&] { m_clip->m_clip = Rect(0, 0, 52, 52); }},
+        {"clip rectangle", [&] { m_clip->setClip(Rect(0, 0, 52, 52)); }},
         {"a node added", [&] { m_clip->addChild(Sprite::createWithTexture(m_texture)); }},
         {"asked for by the host", [&] { Director::getInstance()->setNeedsRedraw(); }},
     };

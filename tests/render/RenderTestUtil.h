@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "engine/base/FileUtils.h"
-#include "engine/render/GLContext.h"
 #include "engine/base/Geometry.h"
-#include "engine/render/Image.h"
 #include "engine/base/Ref.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Scissor.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Node.h"
 #include "support/TestDirs.h"
 
 namespace rendertest {
@@ -49,6 +50,26 @@ inline std::string describe(const engine::Color4B& c) {
     EXPECT_TRUE(::rendertest::near((px).at(x, y), r, g, b))                                               \
         << "at (" << (x) << ", " << (y) << ") got " << ::rendertest::describe((px).at(x, y)) << " want (" \
         << (r) << ", " << (g) << ", " << (b) << ")"
+
+// Clips its subtree to a rectangle in world space; the rectangle may change between frames.
+class ClipNode : public engine::Node {
+public:
+    static ClipNode* create(const engine::Rect& clip) {
+        auto* n = new ClipNode();
+        n->m_clip = clip;
+        n->autorelease();
+        return n;
+    }
+    void setClip(const engine::Rect& clip) { m_clip = clip; }
+    void visit() override {
+        if (!isVisible()) return;
+        if (engine::Scissor::push(m_clip)) engine::Node::visit();
+        engine::Scissor::pop();
+    }
+
+private:
+    engine::Rect m_clip;
+};
 
 // An off-screen GL surface of size x size pixels showing the design area (0, 0, size, size).
 class OffscreenTest : public ::testing::Test {

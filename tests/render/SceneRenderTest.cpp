@@ -51,25 +51,6 @@ Texture2D* loadMagenta(const std::string& dir) {
     return TextureCache::getInstance().addImage(dir + "magenta.png");
 }
 
-// Clips its subtree to a rectangle in world space.
-class ClipNode : public Node {
-public:
-    static ClipNode* create(const Rect& clip) {
-        auto* n = new ClipNode();
-        n->m_clip = clip;
-        n->autorelease();
-        return n;
-    }
-    void visit() override {
-        if (!isVisible()) return;
-        if (Scissor::push(m_clip)) Node::visit();
-        Scissor::pop();
-    }
-
-private:
-    Rect m_clip;
-};
-
 // The veil with a hole, drawn the way the tutorial overlay draws it.
 class VeilNode : public Node {
 public:
