@@ -56,8 +56,8 @@ TEST_F(ShopWindowsTest, CalendarLaysOutTheLoginTableSevenDaysARow) {
     EXPECT_EQ(cells[7]->getUiPane()->getPosition(), engine::Vec2(origin.x, origin.y - size.height - 1));
     EXPECT_EQ(cells[8]->getUiPane()->getTag(), 10 + 8000);
     EXPECT_EQ(cells[8]->getUiTextDay()->getTag(), 11 + 8000);
-    EXPECT_EQ(Text(cells[2]->getUiTextDay()), "Day 3");
-    EXPECT_EQ(Text(cells[2]->getUiTextCount()), "1,000");
+    EXPECT_EQ(Text(cells[1]->getUiTextDay()), "Day 2");
+    EXPECT_EQ(Text(cells[1]->getUiTextCount()), "1,000");
     for (auto& cell : cells) EXPECT_FALSE(cell->getUiPaneEdge()->isVisible());
 }
 
