@@ -130,9 +130,10 @@ TEST(PatchList, CountAndSizesAreChecked) {
 }
 
 TEST(PatchEntryName, OnlyPathsBelowTheFolder) {
-    for (const char* good : {"tb_String.tbl", "ui/new/panel.png", "ui/", "a..b.png"})
+    for (const char* good :
+         {"tb_String.tbl", "ui/new/panel.png", "ui/", "a..b.png", "a:b.png", "C:x", ":journal"})
         EXPECT_TRUE(NPatch::IsSafeEntryName(good)) << good;
-    for (const char* bad : {"", "/etc/passwd", "../x", "ui/../../x", "ui\\..\\x", "./x", "ui//x", "C:x"})
+    for (const char* bad : {"", "/etc/passwd", "../x", "ui/../../x", "ui\\..\\x", "./x", "ui//x"})
         EXPECT_FALSE(NPatch::IsSafeEntryName(bad)) << bad;
     EXPECT_FALSE(NPatch::IsSafeEntryName(std::string(NPatch::kMaxEntryName + 1, 'a')));
 }
@@ -288,14 +289,15 @@ TEST_F(Patch, AVersionOfSeveralArchivesInstallsWholeOrNotAtAll) {
 // cut short (no journal): either way the folder holds one whole version and the version number says which.
 TEST_F(Patch, AnInterruptedInstallFinishesOrRollsBackOnTheNextStart) {
     const std::string res = NHelper::GetResFilePath();
+    const std::string install = NPatch::InstallPath();
     g_pNGameConfig->SetResVersion(2);
     std::ofstream(Res("moved.txt")) << "new moved";
     std::ofstream(Res("kept.txt")) << "old kept";
-    std::filesystem::create_directories(res + "/:stage/0/ui");
-    std::filesystem::create_directories(res + "/:backup");
-    std::ofstream(res + "/:stage/0/ui/waiting.png") << "new waiting";
-    std::ofstream(res + "/:backup/moved.txt") << "old moved";
-    std::ofstream(res + "/:journal") << "3 1\n";
+    std::filesystem::create_directories(install + "/stage/0/ui");
+    std::filesystem::create_directories(install + "/backup");
+    std::ofstream(install + "/stage/0/ui/waiting.png") << "new waiting";
+    std::ofstream(install + "/backup/moved.txt") << "old moved";
+    std::ofstream(install + "/journal") << "3 1\n";
     EXPECT_FALSE(g_pNPatch->GetNeedPatch(3));
     EXPECT_EQ(g_pNGameConfig->GetResVersion(), 3);
     EXPECT_EQ(Tree(res), (std::map<std::string, std::string>{{"kept.txt", "old kept"},
@@ -306,14 +308,14 @@ TEST_F(Patch, AnInterruptedInstallFinishesOrRollsBackOnTheNextStart) {
     ASSERT_TRUE(g_pNGameConfig->LoadConfig());
     EXPECT_EQ(g_pNGameConfig->GetResVersion(), 3);
 
-    std::filesystem::create_directories(res + "/:stage/0");
-    std::ofstream(res + "/:stage/0/kept.txt.part") << "half";
+    std::filesystem::create_directories(install + "/stage/0");
+    std::ofstream(install + "/stage/0/kept.txt.part") << "half";
     std::ofstream(NHelper::GetPatchFilePath() + "/patch_4_0.zip") << "half a download";
-    std::ofstream(res + "/:stage/0/kept.txt") << "unpacked";
+    std::ofstream(install + "/stage/0/kept.txt") << "unpacked";
     EXPECT_TRUE(g_pNPatch->GetNeedPatch(4));
     EXPECT_EQ(g_pNGameConfig->GetResVersion(), 3);
     EXPECT_EQ(ReadText(Res("kept.txt")), "old kept");
-    EXPECT_FALSE(std::filesystem::exists(res + "/:stage"));
+    EXPECT_FALSE(std::filesystem::exists(install + "/stage"));
     EXPECT_TRUE(engine::FileUtils::getInstance().listFolder(NHelper::GetPatchFilePath()).empty());
 }
 
@@ -322,6 +324,7 @@ TEST_F(Patch, AnInterruptedInstallFinishesOrRollsBackOnTheNextStart) {
 // version is fetched again. What a cut write of the journal left at a temporary name goes too.
 TEST_F(Patch, AHugeOrHostileJournalIsClearedAndTheVersionFetchedAgain) {
     const std::string res = NHelper::GetResFilePath();
+    const std::string install = NPatch::InstallPath();
     struct Case {
         const char* what;
         std::function<void(const std::string&)> write;
@@ -343,22 +346,73 @@ TEST_F(Patch, AHugeOrHostileJournalIsClearedAndTheVersionFetchedAgain) {
         SCOPED_TRACE(c.what);
         NSingleton<NGameConfig>::ResetInstance();
         g_pNGameConfig->SetResVersion(2);
-        std::filesystem::create_directories(res + "/:stage/0");
-        std::ofstream(res + "/:stage/0/new.txt") << "staged";
-        std::ofstream(res + "/:journal.tmp-0123456789abcdef") << "3 1\n";
-        c.write(res + "/:journal");
+        std::filesystem::create_directories(install + "/stage/0");
+        std::ofstream(install + "/stage/0/new.txt") << "staged";
+        std::ofstream(install + "/journal.tmp-0123456789abcdef") << "3 1\n";
+        c.write(install + "/journal");
         EXPECT_TRUE(g_pNPatch->GetNeedPatch(3));
         EXPECT_EQ(g_pNGameConfig->GetResVersion(), 2);
         EXPECT_EQ(Tree(res), (std::map<std::string, std::string>{})) << "nothing moved, nothing left";
+        EXPECT_EQ(Tree(install), (std::map<std::string, std::string>{}));
         NSingleton<NPatch>::ResetInstance();
     }
     // A good line without its line end still counts.
-    std::filesystem::create_directories(res + "/:stage/0");
-    std::ofstream(res + "/:stage/0/new.txt") << "staged";
-    std::ofstream(res + "/:journal") << "3 1";
+    std::filesystem::create_directories(install + "/stage/0");
+    std::ofstream(install + "/stage/0/new.txt") << "staged";
+    std::ofstream(install + "/journal") << "3 1";
     EXPECT_FALSE(g_pNPatch->GetNeedPatch(3));
     EXPECT_EQ(ReadText(Res("new.txt")), "staged");
     EXPECT_EQ(g_pNGameConfig->GetResVersion(), 3);
+}
+
+// Older builds kept the journal and the staging folders inside the resource folder: the first start of
+// this build finishes (journal) or drops (no journal) what they left there, once. From then on those names
+// are entries like any other, and an archive may bring them.
+TEST_F(Patch, AnOlderBuildsInstallIsRecoveredOnceAndItsNamesBecomeEntries) {
+    const std::string res = NHelper::GetResFilePath();
+    struct Case {
+        const char* what;
+        bool journal;
+        std::map<std::string, std::string> after;
+        int version;
+    } cases[] = {
+        {"moved in", true, {{"kept.txt", "old kept"}, {"ui", "/"}, {"ui/waiting.png", "new waiting"}}, 3},
+        {"dropped", false, {{"kept.txt", "old kept"}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(res);
+        std::filesystem::remove_all(NPatch::InstallPath());
+        std::filesystem::create_directories(res + "/:stage/0/ui");
+        std::filesystem::create_directories(res + "/:backup");
+        std::ofstream(Res("kept.txt")) << "old kept";
+        std::ofstream(res + "/:stage/0/ui/waiting.png") << "new waiting";
+        std::ofstream(res + "/:backup/kept.txt") << "older kept";
+        std::ofstream(res + "/:journal.tmp-0123456789abcdef") << "3 1\n";
+        if (c.journal) std::ofstream(res + "/:journal") << "3 1\n";
+        NSingleton<NPatch>::ResetInstance();
+        NSingleton<NGameConfig>::ResetInstance();
+        g_pNGameConfig->SetResVersion(2);
+        EXPECT_EQ(g_pNPatch->GetNeedPatch(3), !c.journal);
+        EXPECT_EQ(g_pNGameConfig->GetResVersion(), c.version);
+        EXPECT_EQ(Tree(res), c.after);
+        EXPECT_TRUE(std::filesystem::is_directory(NPatch::InstallPath()));
+    }
+
+    // Names with ':' install, the old patcher's among them, and the next start leaves them be.
+    const Files files = {{"a:b.png", U8("colon")}, {":journal", U8("3 1\n")}, {":stage/0/x.txt", U8("x")}};
+    NSingleton<NPatch>::ResetInstance();
+    Version(3, {Zip(files)});
+    EXPECT_EQ(PatchBoxes(), 0);
+    EXPECT_EQ(g_pNGameConfig->GetResVersion(), 3);
+    NSingleton<NPatch>::ResetInstance();
+    EXPECT_FALSE(g_pNPatch->GetNeedPatch(3));
+    EXPECT_EQ(Tree(res), (std::map<std::string, std::string>{{":journal", "3 1\n"},
+                                                             {":stage", "/"},
+                                                             {":stage/0", "/"},
+                                                             {":stage/0/x.txt", "x"},
+                                                             {"a:b.png", "colon"},
+                                                             {"kept.txt", "old kept"}}));
 }
 
 TEST(PatchJournal, OnlyItsOwnLineIsRead) {

@@ -55,18 +55,36 @@ std::string ResPath(const std::string& res, const std::string& name) {
     return res + "/" + name;
 }
 
-std::string StageDir(const std::string& res, size_t archive) {
-    return ResPath(res, NPatch::kStageFolder) + "/" + std::to_string(archive);
+// Where an install keeps its staging folder, the old files it replaces and its journal.
+struct InstallPlace {
+    std::string dir;
+    const char* stage;
+    const char* backup;
+    const char* journal;
+
+    std::string Stage() const { return dir + "/" + stage; }
+    std::string Backup() const { return dir + "/" + backup; }
+    std::string Journal() const { return dir + "/" + journal; }
+    std::string StageDir(size_t archive) const { return Stage() + "/" + std::to_string(archive); }
+};
+
+InstallPlace Install() {
+    return {NPatch::InstallPath(), NPatch::kStageFolder, NPatch::kBackupFolder, NPatch::kJournal};
+}
+
+// Where older builds kept them.
+InstallPlace OldInstall(const std::string& res) {
+    return {res, NPatch::kOldStageFolder, NPatch::kOldBackupFolder, NPatch::kOldJournal};
 }
 
 // The journal, the lock file of its write and what a write cut short left at a temporary name.
-void RemoveJournal(const std::string& res) {
-    const std::string journal = ResPath(res, NPatch::kJournal);
+void RemoveJournal(const InstallPlace& place) {
+    const std::string journal = place.Journal();
     RemoveFile(journal);
     RemoveFile(journal + ".lock");
-    const std::string tmp = std::string(NPatch::kJournal) + ".tmp";
-    for (const std::string& name : engine::FileUtils::getInstance().listFolder(res))
-        if (name.compare(0, tmp.size(), tmp) == 0) RemoveFile(ResPath(res, name));
+    const std::string tmp = std::string(place.journal) + ".tmp";
+    for (const std::string& name : engine::FileUtils::getInstance().listFolder(place.dir))
+        if (name.compare(0, tmp.size(), tmp) == 0) RemoveFile(place.dir + "/" + name);
 }
 
 void RemoveTree(const std::string& path) {
@@ -139,6 +157,7 @@ bool IsLink(zip_t* za, zip_uint64_t index) {
 // finished by the next start; a move that fails here puts every file back where it was (and the new ones
 // back into the staging folder, so that a retry of the last archive can move the version again).
 bool MoveStagedIn(const std::string& res, int version, const std::vector<NPatch::StagedArchive>& archives) {
+    const InstallPlace place = Install();
     // The last archive that holds an entry gives its file; earlier copies are dropped first, so that each
     // entry is in one staging folder only and the next start may move them in any order.
     std::map<std::string, size_t> holder;
@@ -146,12 +165,12 @@ bool MoveStagedIn(const std::string& res, int version, const std::vector<NPatch:
         for (const std::string& f : archives[a].files) holder[f] = a;
     for (size_t a = 0; a < archives.size(); ++a)
         for (const std::string& f : archives[a].files)
-            if (holder[f] != a) RemoveFile(StageDir(res, a) + "/" + f);
+            if (holder[f] != a) RemoveFile(place.StageDir(a) + "/" + f);
     char line[64];
     std::snprintf(line, sizeof(line), "%d %zu\n", version, archives.size());
-    const std::string journal = ResPath(res, NPatch::kJournal);
-    if (!engine::FileUtils::getInstance().writeFileAtomic(journal, line, std::strlen(line))) return false;
-    const std::string backup = ResPath(res, NPatch::kBackupFolder);
+    if (!engine::FileUtils::getInstance().writeFileAtomic(place.Journal(), line, std::strlen(line)))
+        return false;
+    const std::string backup = place.Backup();
     struct Moved {
         std::string entry;
         size_t archive;
@@ -163,7 +182,7 @@ bool MoveStagedIn(const std::string& res, int version, const std::vector<NPatch:
     for (size_t a = 0; ok && a < archives.size(); ++a) {
         for (const std::string& entry : archives[a].files) {
             if (holder[entry] != a) continue;
-            const std::string staged = StageDir(res, a) + "/" + entry;
+            const std::string staged = place.StageDir(a) + "/" + entry;
             const std::string target = ResPath(res, entry);
             const std::string old = backup + "/" + entry;
             if (!NPatch::IsSafeTarget(res, entry) || !MakeParents(res, entry, &made)) {
@@ -189,15 +208,15 @@ bool MoveStagedIn(const std::string& res, int version, const std::vector<NPatch:
     if (!ok) {
         for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
             const std::string target = ResPath(res, it->entry);
-            std::rename(target.c_str(), (StageDir(res, it->archive) + "/" + it->entry).c_str());
+            std::rename(target.c_str(), (place.StageDir(it->archive) + "/" + it->entry).c_str());
             if (it->kept) std::rename((backup + "/" + it->entry).c_str(), target.c_str());
         }
         for (auto it = made.rbegin(); it != made.rend(); ++it) ::rmdir(it->c_str());
         RemoveTree(backup);
-        RemoveJournal(res);
+        RemoveJournal(place);
         return false;
     }
-    RemoveTree(ResPath(res, NPatch::kStageFolder));
+    RemoveTree(place.Stage());
     RemoveTree(backup);
     return true;
 }
@@ -228,7 +247,6 @@ bool NPatch::ReadPatchList(const uint8_t* data, size_t size, std::vector<int>& s
 bool NPatch::IsSafeEntryName(const std::string& name) {
     if (name.empty() || name.size() > kMaxEntryName || name.front() == '/') return false;
     if (name.find('\\') != std::string::npos || name.find('\0') != std::string::npos) return false;
-    if (name.find(':') != std::string::npos) return false;
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find('/', start);
@@ -298,17 +316,17 @@ bool NPatch::ReadJournal(const uint8_t* data, size_t size, int& version, unsigne
     return true;
 }
 
-void NPatch::FinishInterruptedInstall() {
-    const std::string res = NHelper::GetResFilePath();
-    if (res.empty()) return;
-    const std::string journal = ResPath(res, kJournal);
-    const std::string stage = ResPath(res, kStageFolder);
+namespace {
+
+// Finishes a move cut short from the place's journal, or drops an unpack cut short, and clears the place.
+void RecoverInstall(const std::string& res, const InstallPlace& place) {
+    const std::string journal = place.Journal();
     int version = -1;
     unsigned long count = 0;
     struct stat st {};
     if (::lstat(journal.c_str(), &st) == 0) {
         // Read with a bound: the journal is one short line, whatever size the file has grown to.
-        uint8_t line[kMaxJournalSize + 1];
+        uint8_t line[NPatch::kMaxJournalSize + 1];
         size_t got = 0;
         const int fd = S_ISREG(st.st_mode) ? ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
         if (fd >= 0) {
@@ -321,7 +339,7 @@ void NPatch::FinishInterruptedInstall() {
             }
             ::close(fd);
         }
-        if (!ReadJournal(line, got, version, count))
+        if (!NPatch::ReadJournal(line, got, version, count))
             std::fprintf(stderr,
                          "NPatch: the install journal cannot be read; it is cleared and the version is "
                          "fetched again\n");
@@ -330,7 +348,7 @@ void NPatch::FinishInterruptedInstall() {
     // Each entry is in one archive's folder only (earlier copies were dropped before the move began), so
     // the order of the moves does not matter.
     for (unsigned long i = 0; finished && i < count; ++i) {
-        const std::string dir = StageDir(res, i);
+        const std::string dir = place.StageDir(i);
         std::error_code ec;
         std::vector<std::string> files;
         for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
@@ -338,7 +356,8 @@ void NPatch::FinishInterruptedInstall() {
             if (it->is_regular_file(ec) && !it->is_symlink(ec))
                 files.push_back(std::filesystem::relative(it->path(), dir, ec).generic_string());
         for (const std::string& entry : files) {
-            if (!IsSafeEntryName(entry) || !IsSafeTarget(res, entry) || !MakeParents(res, entry, nullptr) ||
+            if (!NPatch::IsSafeEntryName(entry) || !NPatch::IsSafeTarget(res, entry) ||
+                !MakeParents(res, entry, nullptr) ||
                 std::rename((dir + "/" + entry).c_str(), ResPath(res, entry).c_str()) != 0) {
                 finished = false;
                 break;
@@ -354,9 +373,31 @@ void NPatch::FinishInterruptedInstall() {
         if (!finished)
             std::fprintf(stderr, "NPatch: version %d could not be finished; it is fetched again\n", version);
     }
-    RemoveTree(stage);
-    RemoveTree(ResPath(res, kBackupFolder));
-    RemoveJournal(res);
+    RemoveTree(place.Stage());
+    RemoveTree(place.Backup());
+    RemoveJournal(place);
+}
+
+}  // namespace
+
+std::string NPatch::InstallPath() {
+    return NHelper::GetResFilePath() + "Install";
+}
+
+void NPatch::FinishInterruptedInstall() {
+    const std::string res = NHelper::GetResFilePath();
+    if (res.empty()) return;
+    const std::string install = InstallPath();
+    struct stat st {};
+    if (::lstat(install.c_str(), &st) != 0) {
+        // The first start of this build: an older one may have left its install inside the resource folder.
+        // The install folder is made only once that is done, so a start cut short here does it again.
+        RecoverInstall(res, OldInstall(res));
+    } else if (!S_ISDIR(st.st_mode)) {
+        RemoveFile(install);
+    }
+    ::mkdir(install.c_str(), 0755);
+    RecoverInstall(res, Install());
     // Downloads of an earlier run that stopped before using them.
     const std::string patch = NHelper::GetPatchFilePath();
     for (const std::string& name : engine::FileUtils::getInstance().listFolder(patch))
@@ -458,7 +499,7 @@ void NPatch::OnDownComplete(const char* name) {
         m_ZipIdx = 0;
         // A new version starts from an empty staging folder.
         m_Staged.clear();
-        RemoveTree(ResPath(NHelper::GetResFilePath(), kStageFolder));
+        RemoveTree(Install().Stage());
         m_ZipCount = int(m_ZipSizes.size());
         if (m_ZipCount > 0) {
             StartDownZipFile();
@@ -522,7 +563,7 @@ bool NPatch::UnZip(const char* name, std::string* reason) {
     if (res.empty()) return refuse("no resource folder");
     const size_t index = m_ZipIdx > 0 ? size_t(m_ZipIdx - 1) : 0;
     if (m_Staged.size() > index) m_Staged.resize(index);
-    const std::string stage = StageDir(res, index);
+    const std::string stage = Install().StageDir(index);
     RemoveTree(stage);
 
     int error = 0;
@@ -587,7 +628,7 @@ bool NPatch::UnZip(const char* name, std::string* reason) {
     zip_close(za);
     if (!ok) {
         RemoveTree(stage);
-        if (m_Staged.empty()) RemoveTree(ResPath(res, kStageFolder));
+        if (m_Staged.empty()) RemoveTree(Install().Stage());
         return false;
     }
     m_Staged.push_back(std::move(staged));
@@ -608,7 +649,7 @@ void NPatch::OnUnZipComplete() {
     g_pNGameConfig->SetResVersion(m_CurVersion);
     g_pNGameConfig->SaveConfig();
     // The version is recorded: the journal of its move is no longer needed.
-    RemoveJournal(NHelper::GetResFilePath());
+    RemoveJournal(Install());
     if (m_CurVersion >= m_TargetVersion) {
         // Folder attributes of the writable area are the platform's; this desktop keeps them as they are.
         m_State = eSTATE_IDLE;

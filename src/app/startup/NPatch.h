@@ -32,12 +32,20 @@ public:
     // as it arrives, never refused.
     static constexpr size_t kMaxListSize = 4 + 4 * size_t(kMaxArchives);
 
-    // A version installs whole or not at all: each archive is unpacked into a staging folder inside the
-    // resource folder, and only after its last archive are the files moved in (a journal tells the next
-    // start to finish a move that was cut short). The names below cannot be entry names (':' is refused).
-    static constexpr const char* kStageFolder = ":stage";
-    static constexpr const char* kBackupFolder = ":backup";
-    static constexpr const char* kJournal = ":journal";
+    // A version installs whole or not at all: each archive is unpacked into a staging folder, and only after
+    // its last archive are the files moved in (a journal tells the next start to finish a move that was cut
+    // short). They live in the install folder (InstallPath) with the names below.
+    static constexpr const char* kStageFolder = "stage";
+    static constexpr const char* kBackupFolder = "backup";
+    static constexpr const char* kJournal = "journal";
+    // Older builds kept them inside the resource folder under these names; the first start of this build
+    // finishes or drops what they left there, once: afterwards an entry may bear such a name.
+    static constexpr const char* kOldStageFolder = ":stage";
+    static constexpr const char* kOldBackupFolder = ":backup";
+    static constexpr const char* kOldJournal = ":journal";
+    // Beside the resource folder: on its disk, so that each move is a rename, and outside it, so that no
+    // entry can name what is there. Made by the first start of this build and kept.
+    static std::string InstallPath();
 
     // What one staged archive brings: its files in the order to move them, and the folders they need.
     struct StagedArchive {
