@@ -49,9 +49,10 @@ bool StandInTables::Load(const std::string& folder) {
         s.maxEnhance = r.nMaxEnhance;
         s.enhancePrice = r.nEnhancePrice;
         s.enhancePricePer = r.nEnhancePricePer;
-        const std::pair<int, int> items[] = {{r.nEvItemID_1, r.nEvItemCount_1},
-                                             {r.nEvItemID_2, r.nEvItemCount_2},
-                                             {r.nEvItemID_3, r.nEvItemCount_3}};
+        // Copied out first: the row is packed, and a reference to its fields would be misaligned.
+        const std::pair<int, int> items[] = {{int(r.nEvItemID_1), int(r.nEvItemCount_1)},
+                                             {int(r.nEvItemID_2), int(r.nEvItemCount_2)},
+                                             {int(r.nEvItemID_3), int(r.nEvItemCount_3)}};
         for (const auto& [id, count] : items)
             if (id > 0 && count > 0) s.evItems.emplace_back(id, count);
         if (s.id > 0) species[s.id] = s;
