@@ -1,7 +1,7 @@
 // Loading a large scrambled table (read, unscramble, parse) against a plain open/fstat/read of the same file
 // and against a memcpy of its bytes. The clear between loads is measured on its own, and the first load of a
 // fresh process (cold allocator, no pages yet) is measured in a child process.
-// The aim is a load within two times the plain read.
+// The aim is a load within two times the plain read, at 5,000, 50,000 and 500,000 rows (medians).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -9,13 +9,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/FileUtils.h"
 #include "foundation/NTbl.h"
@@ -32,6 +36,14 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
+// The calling thread's CPU time (user and kernel), in seconds: on a loaded machine the wall clock also
+// counts the time other programs had the core.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void UseFolder(const std::string& dir) {
     auto& fu = engine::FileUtils::getInstance();
     fu.setDataRoot(dir);
@@ -43,13 +55,13 @@ struct Fixture {
     std::string path;
     size_t bytes = 0;
 
-    Fixture() {
+    explicit Fixture(int rows) {
         dir = std::filesystem::temp_directory_path().string() + "/qb_bench_table_" +
-              std::to_string(getpid()) + "/";
+              std::to_string(getpid()) + "_" + std::to_string(rows) + "/";
         std::filesystem::create_directories(dir + "res");
         UseFolder(dir);
         tblw::TableWriter w = tblw::Schema("tb_Char.tbl");
-        for (int i = 0; i < kRows; ++i) {
+        for (int i = 0; i < rows; ++i) {
             w.Row({{"nID", i + 1},
                    {"szName", tblw::Langs("Monster " + std::to_string(i))},
                    {"nGrade", i % 6},
@@ -65,9 +77,19 @@ struct Fixture {
     ~Fixture() { std::filesystem::remove_all(dir); }
 };
 
-Fixture& Data() {
-    static Fixture f;
-    return f;
+// One table file a size, made on first use; the resource folder is switched to it.
+Fixture& Data(int rows = kRows) {
+    static std::map<int, std::unique_ptr<Fixture>> made;
+    auto& f = made[rows];
+    if (!f) f = std::make_unique<Fixture>(rows);
+    UseFolder(f->dir);
+    return *f;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
 }
 
 // The baseline: what any reader of the whole file has to do, into a fresh buffer as a load has.
@@ -116,35 +138,43 @@ void BM_FileUtilsRead(benchmark::State& state) {
 }
 BENCHMARK(BM_FileUtilsRead)->Unit(benchmark::kMillisecond);
 
-// Load and plain read alternate in each iteration, so that the ratio is taken under the same conditions.
-// The time shown is the load's; the clear after it is not counted here.
+// Load and plain read alternate in each iteration, so that the ratio is taken under the same conditions;
+// all three are timed by the thread's CPU clock, and the ratios are of the medians. The time shown is the
+// load's; the clear after it is not counted here.
 void BM_LoadScrambledTable(benchmark::State& state) {
-    Fixture& f = Data();
-    double load = 0, read = 0, copy = 0;
+    const int rows = static_cast<int>(state.range(0));
+    Fixture& f = Data(rows);
+    std::vector<double> load, read, copy;
     std::vector<uint8_t> src = engine::FileUtils::getInstance().getFileData(f.path);
     for (auto _ : state) {
-        auto t0 = Clock::now();
+        const double t0 = ThreadSeconds();
         PlainRead(f.path);
-        auto t1 = Clock::now();
+        const double t1 = ThreadSeconds();
         auto dst = std::make_unique_for_overwrite<uint8_t[]>(src.size());
         std::memcpy(dst.get(), src.data(), src.size());
         benchmark::DoNotOptimize(dst.get());
         dst.reset();
-        auto t2 = Clock::now();
+        const double t2 = ThreadSeconds();
         if (!LoadOnce()) state.SkipWithError("load failed");
-        auto t3 = Clock::now();
+        const double t3 = ThreadSeconds();
         g_pNTblChar->Clear();
-        read += Seconds(t0, t1);
-        copy += Seconds(t1, t2);
-        load += Seconds(t2, t3);
-        state.SetIterationTime(Seconds(t2, t3));
+        read.push_back(t1 - t0);
+        copy.push_back(t2 - t1);
+        load.push_back(t3 - t2);
+        state.SetIterationTime(t3 - t2);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
-    state.counters["rows"] = kRows;
-    state.counters["x_plain_read"] = read > 0 ? load / read : 0;
-    state.counters["x_memcpy"] = copy > 0 ? load / copy : 0;
+    state.counters["rows"] = rows;
+    const double l = Median(load), r = Median(read), c = Median(copy);
+    state.counters["x_plain_read"] = r > 0 ? l / r : 0;
+    state.counters["x_memcpy"] = c > 0 ? l / c : 0;
 }
-BENCHMARK(BM_LoadScrambledTable)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScrambledTable)
+    ->Arg(5000)
+    ->Arg(kRows)
+    ->Arg(500000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ClearTable(benchmark::State& state) {
     Data();

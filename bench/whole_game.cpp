@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,14 +22,17 @@
 #include "app/bridge/NNative.h"
 #include "battle/NEffectMgr.h"
 #include "battle/NGameScene.h"
+#include "battle/NMonsterMgr.h"
 #include "battle/NObject_Effect.h"
 #include "battle/NPlayerMgr.h"
 #include "battle/NStage.h"
 #include "battle/NStageBattle.h"
 #include "engine/base/Ref.h"
 #include "engine/render/GLContext.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/widgets/ParticleSystem.h"
 #include "foundation/NTbl.h"
 #include "model/NAccountRecord.h"
 #include "model/NGameConfig.h"
@@ -40,6 +44,7 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
+constexpr int kWidth = 600, kHeight = 960;
 
 long PeakKb() {
     rusage u{};
@@ -90,7 +95,7 @@ bool OpenLobby(benchmark::State& state, engine::OffscreenContext& context, tests
     // enters the lobby without drawing and makes the surface afterwards, as after a lost context.
     const bool late = std::getenv("QB_BENCH_LATE_CONTEXT") != nullptr;
     auto surface = [&] {
-        if (context.create(600, 960, &error)) {
+        if (context.create(kWidth, kHeight, &error)) {
             engine::Director::getInstance()->onSurfaceCreated();
             return true;
         }
@@ -137,23 +142,73 @@ void CloseLobby(testsupport::LiveSession& session, const std::string& scratch) {
     engine::Director::getInstance()->mainLoop(kDt);
 }
 
+// What the frames measured showed, as a picture beside the figures: bench_<name>.png in $QB_BENCH_PICTURES
+// (the working folder when unset), so that a figure is never taken of an empty screen again.
+void WritePicture(benchmark::State& state, const char* name) {
+    const char* dir = std::getenv("QB_BENCH_PICTURES");
+    const std::string path = std::string(dir && *dir ? dir : ".") + "/bench_" + name + ".png";
+    const std::vector<uint8_t> rgba = engine::Renderer::readPixels(0, 0, kWidth, kHeight);
+    if (rgba.empty() || !engine::Image::writePNG(path, rgba.data(), kWidth, kHeight))
+        state.SkipWithError(("could not write " + path).c_str());
+}
+
+// Draw calls and texture changes of each frame, for their median and largest.
+class FrameCounts {
+public:
+    void Add() {
+        m_Draws.push_back(engine::Renderer::getDrawCalls());
+        m_Changes.push_back(engine::Renderer::getTextureChanges());
+    }
+    void Report(benchmark::State& state) {
+        auto median = [](std::vector<unsigned>& v) {
+            if (v.empty()) return 0.0;
+            std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+            return static_cast<double>(v[v.size() / 2]);
+        };
+        auto most = [](const std::vector<unsigned>& v) {
+            return v.empty() ? 0.0 : static_cast<double>(*std::max_element(v.begin(), v.end()));
+        };
+        state.counters["draws_max"] = most(m_Draws);
+        state.counters["texture_changes_max"] = most(m_Changes);
+        state.counters["draws"] = median(m_Draws);
+        state.counters["texture_changes"] = median(m_Changes);
+    }
+
+private:
+    std::vector<unsigned> m_Draws, m_Changes;
+};
+
 bool BattleOver() {
     const int s = g_pNStage->GetStageState();
     return s == eSTAGE_STATE_RESULT || s == eSTAGE_STATE_STAGE_FAIL;
 }
 
-// The battle of the account's first stage with its display, entered from the lobby as the stage start's
-// answer enters it, played by auto play, past the scene change and the round's opening.
+// The first stage a player fights: the first record that is a stage of its own with a stage file (a world's
+// header row has neither, and its battle has no enemies).
+const TblStage* FirstStage() {
+    for (int pos = 0; const TblStage* r = g_pNTblNormalStage->GetRecordOrder(pos); ++pos)
+        if (r->nStage != 0 && *r->szStageFile.c_str()) return r;
+    return nullptr;
+}
+
+// The battle of the first stage with its display and its enemies, entered from the lobby as the stage
+// start's answer enters it, played by auto play, past the scene change and the round's opening.
 bool StartBattle() {
-    const TblStage* first = g_pNTblNormalStage->GetRecordOrder(0);
+    const TblStage* first = FirstStage();
     if (!first) return false;
     g_pNGameConfig->SetAutoPlay(true);
     g_pNStage->SetGameMode(eGAME_MODE_QUEST);
     g_pNStage->SetStageID(first->nID, true);
     g_pNStage->GoGameScene();
     auto* d = engine::Director::getInstance();
-    for (int i = 0; i < 120; ++i) d->mainLoop(kDt);
-    return !BattleOver();
+    // Past the opening, until the round's enemies are on the field.
+    for (int i = 0; i < 600 && !BattleOver(); ++i) {
+        d->mainLoop(kDt);
+        if (i >= 120 && g_pNStage->GetMonsterMgr()->GetLiveMonsterCount() > 0) return true;
+    }
+    std::fprintf(stderr, "stage %d: state %d, %d enemies\n", first->nID, g_pNStage->GetStageState(),
+                 g_pNStage->GetMonsterMgr()->GetLiveMonsterCount());
+    return false;
 }
 
 // Back from a battle's end into a settled lobby.
@@ -171,7 +226,7 @@ void BM_StartUpToLobby(benchmark::State& state) {
     NNative::Install(&host);
     engine::OffscreenContext context;
     std::string error;
-    if (!context.create(600, 960, &error)) {
+    if (!context.create(kWidth, kHeight, &error)) {
         state.SkipWithError(("no off-screen context: " + error).c_str());
         return;
     }
@@ -205,12 +260,13 @@ void BM_LobbyFrameDrawn(benchmark::State& state) {
     if (!OpenLobby(state, context, session, scratch)) return;
     // The driver builds its shader variants in the first frames.
     for (int i = 0; i < 10; ++i) engine::Director::getInstance()->mainLoop(kDt);
-    unsigned draws = 0;
+    FrameCounts counts;
     for (auto _ : state) {
         DrawnFrame();
-        draws = engine::Renderer::getDrawCalls();
+        counts.Add();
     }
-    state.counters["draw_calls"] = draws;
+    counts.Report(state);
+    WritePicture(state, "lobby");
     state.counters["peak_kb"] = static_cast<double>(PeakKb());
     CloseLobby(session, scratch);
 }
@@ -263,7 +319,7 @@ private:
 
 // Frames of the battle; at its result it starts again from the lobby outside the timing, so that every
 // frame counted is a frame of play.
-void BattleFrames(benchmark::State& state, int particles, int skills) {
+void BattleFrames(benchmark::State& state, int particles, int skills, const char* picture) {
     engine::OffscreenContext context;
     testsupport::LiveSession session;
     const std::string scratch = Scratch("battle", particles);
@@ -285,7 +341,9 @@ void BattleFrames(benchmark::State& state, int particles, int skills) {
         return;
     }
     int64_t battles = 1, afterResult = 0;
-    unsigned draws = 0;
+    FrameCounts counts;
+    int64_t frames = 0;
+    unsigned particlesMax = 0;
     size_t liveParticles = 0, liveSkills = 0;
     for (auto _ : state) {
         if (particles || skills) {
@@ -296,7 +354,14 @@ void BattleFrames(benchmark::State& state, int particles, int skills) {
             state.ResumeTiming();
         }
         DrawnFrame();
-        draws = std::max(draws, engine::Renderer::getDrawCalls());
+        counts.Add();
+        particlesMax = std::max(particlesMax, engine::ParticleSystem::getLiveParticleTotal());
+        if (++frames == 120) {
+            // Two seconds into the play measured, outside the timing.
+            state.PauseTiming();
+            WritePicture(state, picture);
+            state.ResumeTiming();
+        }
         if (!BattleOver()) continue;
         state.PauseTiming();
         load.Clear();
@@ -311,7 +376,8 @@ void BattleFrames(benchmark::State& state, int particles, int skills) {
     if (BattleOver()) ++afterResult;
     state.counters["battles"] = static_cast<double>(battles);
     state.counters["frames_after_result"] = static_cast<double>(afterResult);
-    state.counters["draw_calls_max"] = draws;
+    counts.Report(state);
+    state.counters["particles_alive_max"] = particlesMax;
     if (particles || skills) {
         state.counters["particle_effects"] = static_cast<double>(liveParticles);
         state.counters["skill_effects"] = static_cast<double>(liveSkills);
@@ -321,12 +387,12 @@ void BattleFrames(benchmark::State& state, int particles, int skills) {
 }
 
 void BM_BattleFrameDrawn(benchmark::State& state) {
-    BattleFrames(state, 0, 0);
+    BattleFrames(state, 0, 0, "battle");
 }
 BENCHMARK(BM_BattleFrameDrawn)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_BattleWithEffectsDrawn(benchmark::State& state) {
-    BattleFrames(state, 100, 20);
+    BattleFrames(state, 100, 20, "battle_effects");
 }
 BENCHMARK(BM_BattleWithEffectsDrawn)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

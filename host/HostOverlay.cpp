@@ -57,9 +57,11 @@ void HostOverlay::update(float dt) {
     if (!m_host) return;
     m_host->AdvanceBoxes(dt);
     ShowBox();
-    // A countdown's text changes while its box shows.
-    if (m_box && m_boxLabels.size() > 1 && m_boxLabels[1]->getString() != m_host->GetPendingBoxData().text)
-        m_boxLabels[1]->setString(m_host->GetPendingBoxData().text);
+    // A countdown's text changes while its box shows: the box is laid out again around the new text.
+    if (m_box && m_host->GetPendingBoxData().text != m_boxText) {
+        m_boxShown = -1;
+        ShowBox();
+    }
     bool busy = m_host->IsSpinnerShown();
     if (busy != m_spinner->isVisible()) {
         m_spinner->setVisible(busy);
@@ -95,6 +97,7 @@ void HostOverlay::ShowBox() {
     m_boxShown = shown;
     m_buttonRects.clear();
     m_boxLabels.clear();
+    m_boxText = box.text;
     if (shown == 0) return;
 
     const Size win = Director::getInstance()->getWinSize();

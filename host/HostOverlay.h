@@ -44,6 +44,7 @@ private:
     std::string m_toastShown;
     engine::Node* m_box = nullptr;  // a child; rebuilt for each box
     int m_boxShown = 0;             // the serial of the box drawn, 0 for none
+    std::string m_boxText;          // the text it was drawn from
     std::vector<engine::Rect> m_buttonRects;
     std::vector<engine::LabelTTF*> m_boxLabels;
 };

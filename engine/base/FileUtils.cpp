@@ -194,7 +194,8 @@ int FileUtils::takeLock(const std::string& path) const {
     for (;;) {
         if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return lockFd;
         if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) break;
-        ::usleep(1000);
+        // Short naps: a writer that saves again at once frees the lock only for a moment.
+        ::usleep(100);
     }
     ::close(lockFd);
     return -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -18,8 +19,12 @@ public:
     }
     static void unpin() { pinnedSet() = false; }
     static void seedFresh(uint32_t clockSeed) { seed(pinnedSet() ? pinned() : clockSeed); }
-    // Uniform in [0, 1).
-    static float next01() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(engine()); }
+    // Uniform in [0, 1): the very values of the standard float distribution over this engine, worked out
+    // without the logarithm it takes on every call (a particle system draws millions).
+    static float next01() {
+        const float r = float(engine()() - std::mt19937::min()) / 4294967296.0f;
+        return r >= 1.0f ? std::nextafter(1.0f, 0.0f) : r;
+    }
     // Uniform in [-1, 1].
     static float nextMinus1To1() { return next01() * 2.0f - 1.0f; }
     // Uniform integer in [lo, hi]; lo when hi < lo.

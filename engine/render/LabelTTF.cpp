@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/base/FileUtils.h"
+#include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
@@ -211,6 +212,7 @@ LabelTTF::LabelTTF() {
 
 LabelTTF::~LabelTTF() {
     if (m_texture) m_texture->release();
+    LabelAtlas::getInstance().release(m_slot);
 }
 
 bool LabelTTF::initWithString(const std::string& text, const std::string& fontName, float fontSize,
@@ -426,6 +428,7 @@ void LabelTTF::render() {
     if (W <= 0 || H <= 0 || m_glyphs.empty() || W > 4096 || H > 4096) {
         if (m_texture) m_texture->release();
         m_texture = nullptr;
+        LabelAtlas::getInstance().release(m_slot);
         return;
     }
     Faces faces = facesFor(m_fontPath, m_fontSize);
@@ -550,21 +553,35 @@ void LabelTTF::render() {
         for (int i = 0; i < 4; ++i)
             rgba[p * 4 + i] = static_cast<uint8_t>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f + 0.5f);
     }
+    // With a context the picture goes into the shared atlas; without one, or when it does not fit there,
+    // into a texture of its own.
+    if (GLContext::isAvailable() && LabelAtlas::getInstance().place(m_slot, rgba.data(), W, H)) {
+        if (m_texture) m_texture->release();
+        m_texture = nullptr;
+        return;
+    }
     if (!m_texture) m_texture = new Texture2D();
     m_texture->initWithData(rgba.data(), W, H, true);
 }
 
 Texture2D* LabelTTF::getTexture() {
     if (m_dirty) render();
-    return m_texture;
+    return m_slot.isPlaced() ? LabelAtlas::getInstance().getPage(m_slot) : m_texture;
 }
 
 void LabelTTF::draw() {
     Texture2D* texture = getTexture();
     if (!texture || !texture->getName()) return;
     const AffineTransform& t = getDrawTransform();
+    // The picture's size and where it lies in its texture (the whole of its own, or its slot of a page).
     float w = static_cast<float>(texture->getPixelsWide()),
           hgt = static_cast<float>(texture->getPixelsHigh());
+    Rect uv(0, 0, 1, 1);
+    if (m_slot.isPlaced()) {
+        w = static_cast<float>(m_slot.w);
+        hgt = static_cast<float>(m_slot.h);
+        uv = LabelAtlas::getInstance().texCoords(m_slot);
+    }
     float o = getDisplayedOpacity() / 255.0f;
     const Color3B& dc = getDisplayedColor();
     Color4B color(static_cast<uint8_t>(dc.r * o), static_cast<uint8_t>(dc.g * o),
@@ -573,7 +590,9 @@ void LabelTTF::draw() {
         Vec2 p = t.apply(Vec2(x, y));
         return V2F_C4B_T2F{p.x, p.y, color, u, v};
     };
-    V2F_C4B_T2F_Quad q{corner(0, 0, 0, 1), corner(w, 0, 1, 1), corner(0, hgt, 0, 0), corner(w, hgt, 1, 0)};
+    const float u0 = uv.getMinX(), u1 = uv.getMaxX(), v0 = uv.getMinY(), v1 = uv.getMaxY();
+    V2F_C4B_T2F_Quad q{corner(0, 0, u0, v1), corner(w, 0, u1, v1), corner(0, hgt, u0, v0),
+                       corner(w, hgt, u1, v0)};
     Renderer::drawQuads(&q, 1, texture, getShaderProgram(), m_blend);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/gl/GLState.h"
 #include "engine/render/ColorMarkup.h"
+#include "engine/render/LabelAtlas.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -72,7 +73,8 @@ public:
 
     void setBlendFunc(const gl::BlendFunc& f) { m_blend = f; }
     const gl::BlendFunc& getBlendFunc() const { return m_blend; }
-    // Renders now when the text changed; the texture is null for an empty label.
+    // Renders now when the text changed; the texture is null for an empty label. With a context the picture
+    // usually lies in a page of the shared label atlas, which this answers.
     Texture2D* getTexture();
     void draw() override;
 
@@ -109,7 +111,8 @@ private:
     int m_pad = 0;  // room for the stroke around the text
     int m_shadowLeft = 0, m_shadowRight = 0, m_shadowTop = 0, m_shadowBottom = 0;
     bool m_dirty = true;
-    Texture2D* m_texture = nullptr;  // retained
+    Texture2D* m_texture = nullptr;  // retained; the picture's own texture when it is not in the atlas
+    LabelAtlas::Slot m_slot;         // the picture's place in the shared atlas, with a context
 };
 
 }  // namespace engine

@@ -24,8 +24,35 @@ struct QuadBatch {
     GLProgram* program = nullptr;
     float alpha = 0;
     gl::BlendFunc blend;
-    std::vector<V2F_C4B_T2F> vertices;  // four a quad: bl, br, tl, tr
+    std::vector<V2F_C4B_T2F> vertices;     // four a quad: bl, br, tl, tr
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the bounds of its quads
+
+    bool takes(GLuint tex, GLProgram* prog, float alphaValue, const gl::BlendFunc& f) const {
+        return program == prog && alpha == alphaValue && blend == f && (!tex || !textured || texture == tex);
+    }
+    bool overlaps(float l, float b, float r, float t) const { return l < x1 && r > x0 && b < y1 && t > y0; }
+    // Whether one of its quads overlaps the rectangle; a long batch is taken to, rather than searched.
+    bool anyQuadOverlaps(float l, float b, float r, float t) const {
+        constexpr size_t kMaxQuadsSearched = 64;
+        if (!overlaps(l, b, r, t)) return false;
+        if (vertices.size() > kMaxQuadsSearched * 4) return true;
+        for (size_t i = 0; i < vertices.size(); i += 4) {
+            const V2F_C4B_T2F* q = &vertices[i];
+            const float ql = std::min({q[0].x, q[1].x, q[2].x, q[3].x}),
+                        qr = std::max({q[0].x, q[1].x, q[2].x, q[3].x}),
+                        qb = std::min({q[0].y, q[1].y, q[2].y, q[3].y}),
+                        qt = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
+            if (l < qr && r > ql && b < qt && t > qb) return true;
+        }
+        return false;
+    }
 };
+
+// Batches waiting to be drawn, in drawing order. Quads may join an earlier batch of their texture when
+// they overlap none of the batches after it: what they cover is then drawn by nothing in between, so the
+// order of the two makes no difference to any pixel. Labels between sprites of one sheet then cost no
+// extra bind of the sheet.
+constexpr size_t kMaxPendingBatches = 64;
 
 // GLES 2 indexes with 16 bits: at most this many quads in one draw.
 constexpr size_t kMaxQuadsPerDraw = 65536 / 4;
@@ -36,6 +63,9 @@ struct RenderState {
     float matrix[16] = {};
     std::function<void()> present;
     unsigned drawCalls = 0;
+    // Batches drawn with another texture than the batch before them, this frame.
+    unsigned textureChanges = 0;
+    GLuint lastTexture = 0;
     GLuint vbo = 0;  // untextured draws
     // Quad vertices go into one buffer kept across frames; a frame's batches follow each other in it and
     // the buffer is orphaned only when it is full.
@@ -45,7 +75,8 @@ struct RenderState {
     size_t quadUsed = 0;
     // Whether the attribute arrays point at the quad layout now; the untextured draws move them.
     bool quadLayout = false;
-    QuadBatch batch;
+    std::vector<QuadBatch> batches;  // the first `pending` are in use; the rest keep their storage
+    size_t pending = 0;
     bool flushing = false;
     GLuint white = 0;  // a white texel, bound for a batch of fills only
 };
@@ -155,45 +186,71 @@ GLuint makeWhiteTexel() {
     return name;
 }
 
-// Adds whole quads to the batch, sending it first when it was gathered for another texture, program,
-// alpha reference or blend. texture 0: fills, which join a batch of any texture of the program.
+// Adds whole quads to a pending batch of their texture, program, alpha reference and blend: the last one,
+// or an earlier one when the quads overlap none drawn after it; otherwise to a new batch. texture 0: fills,
+// which join a batch of any texture of the program.
 void addToBatch(const V2F_C4B_T2F_Quad* quads, size_t count, GLuint texture, GLProgram* program,
                 const gl::BlendFunc& blend) {
-    QuadBatch& b = rs().batch;
-    if (!b.vertices.empty() && (b.program != program || b.alpha != program->getAlphaValue() ||
-                                b.blend != blend || (texture && b.textured && b.texture != texture)))
-        flushBatch();
-    if (b.vertices.empty()) {
-        b.textured = false;
-        b.program = program;
-        b.alpha = program->getAlphaValue();
-        b.blend = blend;
-    }
-    if (texture && !b.textured) {
-        b.texture = texture;
-        b.textured = true;
-    }
+    auto& s = rs();
     static_assert(sizeof(V2F_C4B_T2F_Quad) == 4 * sizeof(V2F_C4B_T2F));
     const auto* v = reinterpret_cast<const V2F_C4B_T2F*>(quads);
-    b.vertices.insert(b.vertices.end(), v, v + count * 4);
+    float l = v[0].x, r = v[0].x, b = v[0].y, t = v[0].y;
+    for (size_t i = 1; i < count * 4; ++i) {
+        l = std::min(l, v[i].x), r = std::max(r, v[i].x);
+        b = std::min(b, v[i].y), t = std::max(t, v[i].y);
+    }
+    const float alpha = program->getAlphaValue();
+    QuadBatch* into = nullptr;
+    for (size_t i = s.pending; i-- > 0;) {
+        QuadBatch& candidate = s.batches[i];
+        if (candidate.takes(texture, program, alpha, blend)) {
+            into = &candidate;
+            break;
+        }
+        if (candidate.anyQuadOverlaps(l, b, r, t)) break;
+    }
+    if (!into) {
+        if (s.pending == kMaxPendingBatches) flushBatch();
+        if (s.batches.size() == s.pending) s.batches.emplace_back();
+        into = &s.batches[s.pending++];
+        into->textured = false;
+        into->program = program;
+        into->alpha = alpha;
+        into->blend = blend;
+        into->vertices.clear();
+        into->x0 = l, into->x1 = r, into->y0 = b, into->y1 = t;
+    }
+    if (texture && !into->textured) {
+        into->texture = texture;
+        into->textured = true;
+    }
+    into->x0 = std::min(into->x0, l), into->x1 = std::max(into->x1, r);
+    into->y0 = std::min(into->y0, b), into->y1 = std::max(into->y1, t);
+    into->vertices.insert(into->vertices.end(), v, v + count * 4);
 }
 
 void flushBatch() {
     auto& s = rs();
-    QuadBatch& b = s.batch;
-    if (s.flushing || b.vertices.empty()) return;
+    if (s.flushing || s.pending == 0) return;
     s.flushing = true;
     if (GLContext::isAvailable()) {
         // The blend asked for by whoever draws next through the primitives stays as it was.
         const gl::BlendFunc current = gl::getBlendFunc();
-        b.program->use(s.matrix);
-        if (!b.textured && !s.white) s.white = makeWhiteTexel();
-        gl::bindTexture2D(b.textured ? b.texture : s.white);
-        gl::blendFunc(b.blend);
-        drawQuadVertices(b.vertices.data(), b.vertices.size());
+        for (size_t i = 0; i < s.pending; ++i) {
+            QuadBatch& b = s.batches[i];
+            b.program->use(s.matrix);
+            if (!b.textured && !s.white) s.white = makeWhiteTexel();
+            const GLuint texture = b.textured ? b.texture : s.white;
+            if (texture != s.lastTexture) ++s.textureChanges;
+            s.lastTexture = texture;
+            gl::bindTexture2D(texture);
+            gl::blendFunc(b.blend);
+            drawQuadVertices(b.vertices.data(), b.vertices.size());
+        }
         gl::blendFunc(current);
     }
-    b.vertices.clear();
+    for (size_t i = 0; i < s.pending; ++i) s.batches[i].vertices.clear();
+    s.pending = 0;
     s.flushing = false;
 }
 
@@ -293,6 +350,8 @@ Rect Renderer::pixelsToPoints(const Rect& pixels) {
 void Renderer::beginFrame(const Color4F& clearColor) {
     flushBatch();
     rs().drawCalls = 0;
+    rs().textureChanges = 0;
+    rs().lastTexture = 0;
     startFrame(clearColor);
 }
 
@@ -378,8 +437,9 @@ std::vector<uint8_t> Renderer::readPixels(int x, int y, int width, int height) {
 void Renderer::onSurfaceCreated() {
     // Names of the old context are gone with it, and so are quads gathered for it.
     auto& s = rs();
-    s.batch.vertices.clear();
-    s.vbo = s.quadVbo = s.quadIbo = s.white = 0;
+    for (QuadBatch& b : s.batches) b.vertices.clear();
+    s.pending = 0;
+    s.vbo = s.quadVbo = s.quadIbo = s.white = s.lastTexture = 0;
     s.quadCapacity = s.quadUsed = 0;
     s.quadLayout = false;
     gl::resetState();
@@ -408,6 +468,11 @@ uint64_t Renderer::endProbe() {
 unsigned Renderer::getDrawCalls() {
     flushBatch();
     return rs().drawCalls;
+}
+
+unsigned Renderer::getTextureChanges() {
+    flushBatch();
+    return rs().textureChanges;
 }
 
 }  // namespace engine

@@ -78,6 +78,8 @@ public:
 
     // Draw calls since the last beginFrame (for tests and statistics); gathered quads are drawn first.
     static unsigned getDrawCalls();
+    // Quad batches since the last beginFrame that bound another texture than the batch before them.
+    static unsigned getTextureChanges();
 };
 
 // Posted through the notification centre after the surface was re-created.

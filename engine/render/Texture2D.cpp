@@ -1,5 +1,6 @@
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "engine/gl/GLState.h"
@@ -43,6 +44,22 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool pr
     m_premultiplied = premultiplied;
     if (m_path.empty()) m_kept.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
     upload(rgba);
+    return true;
+}
+
+bool Texture2D::updateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
+    if (!rgba || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > m_pixelsWide || y + h > m_pixelsHigh ||
+        m_kept.size() != static_cast<size_t>(m_pixelsWide) * m_pixelsHigh * 4)
+        return false;
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int r = 0; r < h; ++r)
+        std::copy_n(rgba + r * row, row, m_kept.data() + (static_cast<size_t>(y + r) * m_pixelsWide + x) * 4);
+    if (GLContext::isAvailable() && m_name) {
+        gl::bindTexture2D(m_name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        m_stamp = ++s_lastStamp;
+    }
     return true;
 }
 

@@ -23,6 +23,9 @@ public:
     bool initWithImage(const Image& image);
     // RGBA bytes, top row first.
     bool initWithData(const uint8_t* rgba, int width, int height, bool premultiplied);
+    // Replaces a w x h part at (x, y) (pixels, top row first) of a texture made from memory; false when it
+    // does not lie inside.
+    bool updateRegion(int x, int y, int w, int h, const uint8_t* rgba);
     // Remembers the file it came from, so that a new surface reloads it from there.
     bool initWithFile(const std::string& fullPath);
     // Frees the GL object and the content (a texture whose image failed to load stays empty).

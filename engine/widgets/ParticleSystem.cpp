@@ -35,7 +35,45 @@ void linear(float start, float startVar, float end, float endVar, float ttl, boo
     *delta = ttl > 0 ? (e - s) / ttl : 0.0f;
 }
 
+struct Budget {
+    unsigned budget = ParticleSystem::kDefaultParticleBudget;
+    size_t live = 0;
+    double demand = 0;
+};
+
+Budget& budget() {
+    static Budget b;
+    return b;
+}
+
 }  // namespace
+
+void ParticleSystem::setParticleBudget(unsigned particles) {
+    budget().budget = particles;
+}
+unsigned ParticleSystem::getParticleBudget() {
+    return budget().budget;
+}
+unsigned ParticleSystem::getLiveParticleTotal() {
+    return static_cast<unsigned>(budget().live);
+}
+float ParticleSystem::getEmissionShare() {
+    const Budget& b = budget();
+    return b.demand > b.budget ? static_cast<float>(b.budget / b.demand) : 1.0f;
+}
+
+void ParticleSystem::particlesChanged() {
+    budget().live += m_particles.size();
+    budget().live -= m_counted;
+    m_counted = m_particles.size();
+}
+
+void ParticleSystem::setDemand(float demand) {
+    Budget& b = budget();
+    b.demand += static_cast<double>(demand) - m_demand;
+    m_demand = demand;
+    if (b.demand < 0.5) b.demand = 0;  // rounding left over once every system is quiet
+}
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(unsigned total) {
     auto* system = new ParticleSystem();
@@ -47,6 +85,7 @@ ParticleSystem* ParticleSystem::createWithTotalParticles(unsigned total) {
 bool ParticleSystem::initWithTotalParticles(unsigned total) {
     m_totalParticles = total;
     m_particles.clear();
+    particlesChanged();
     m_particles.reserve(std::min(total, 4096u));
     m_active = true;
     m_elapsed = 0;
@@ -60,6 +99,9 @@ bool ParticleSystem::initWithTotalParticles(unsigned total) {
 }
 
 ParticleSystem::~ParticleSystem() {
+    m_particles.clear();
+    particlesChanged();
+    setDemand(0);
     if (m_texture) m_texture->release();
 }
 
@@ -71,6 +113,7 @@ void ParticleSystem::onEnter() {
 
 void ParticleSystem::onExit() {
     unscheduleUpdate();
+    setDemand(0);
     Node::onExit();
 }
 
@@ -83,6 +126,7 @@ void ParticleSystem::resetSystem() {
     m_elapsed = 0;
     m_emitCounter = 0;
     m_particles.clear();
+    particlesChanged();
 }
 
 void ParticleSystem::stopSystem() {
@@ -94,6 +138,7 @@ void ParticleSystem::stopSystem() {
 void ParticleSystem::setTotalParticles(unsigned total) {
     m_totalParticles = total;
     if (m_particles.size() > total) m_particles.resize(total);
+    particlesChanged();
 }
 
 void ParticleSystem::setPositionType(int type) {
@@ -192,6 +237,7 @@ void ParticleSystem::addParticle(const Space& space) {
     }
     m_particles.push_back(p);
     placeParticle(m_particles.back(), space);
+    particlesChanged();
 }
 
 // The particle's drawn rotation and position, from its state and the position type.
@@ -203,6 +249,13 @@ void ParticleSystem::placeParticle(Particle& p, const Space& space) const {
         p.rotation = p.spin - radiansToDegrees(p.angle);
     } else {
         p.rotation = p.spin;
+    }
+    if (p.rotation != p.turnFor) {
+        // Rotation is clockwise, as for nodes.
+        const float rad = -degreesToRadians(p.rotation);
+        p.turnCos = std::cos(rad);
+        p.turnSin = std::sin(rad);
+        p.turnFor = p.rotation;
     }
     if (m_positionType == kParticlePositionTypeFree) {
         p.drawPos = space.toNode.apply(p.startPos) + p.pos;
@@ -245,9 +298,14 @@ void ParticleSystem::update(float dt) {
     RefPtr<ParticleSystem> keep(this);
     const Space space = frameSpace();
 
-    if (m_active && m_emissionRate > 0) {
+    const bool emitting = m_active && m_emissionRate > 0;
+    // Only systems of a running scene share the budget; one updated by hand stands alone.
+    setDemand(emitting && isRunning()
+                  ? std::min(static_cast<float>(m_totalParticles), m_emissionRate * m_life)
+                  : 0);
+    if (emitting) {
         if (m_particles.size() < m_totalParticles) {
-            m_emitCounter += dt * m_emissionRate;
+            m_emitCounter += dt * m_emissionRate * getEmissionShare();
             // The small allowance keeps whole counts (rate x time) from being lost to rounding.
             while (m_emitCounter >= 1.0f - 1e-4f && m_particles.size() < m_totalParticles) {
                 addParticle(space);
@@ -277,6 +335,7 @@ void ParticleSystem::update(float dt) {
             m_particles.pop_back();
         }
     }
+    particlesChanged();
 
     if (!m_active && m_particles.empty() && m_autoRemoveOnFinish && m_parent) {
         unscheduleUpdate();

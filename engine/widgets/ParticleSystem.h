@@ -42,6 +42,8 @@ struct Particle {
     float spin = 0, deltaSpin = 0;  // degrees
     float rotation = 0;             // degrees clockwise, as drawn
     float timeToLive = 0;
+    // cos and sin of -rotation (radians), worked out again only when the rotation changes
+    float turnCos = 1, turnSin = 0, turnFor = 0;
 
     // gravity mode
     Vec2 dir;         // velocity, points per second
@@ -63,6 +65,17 @@ struct Particle {
 class ParticleSystem : public Node {
 public:
     static ParticleSystem* createWithTotalParticles(unsigned total);  // autoreleased
+
+    // Particles alive over every system together are held near this budget: when the systems that emit
+    // would keep more alive (each its rate times its life, at most its total), each emits less in the same
+    // proportion. One effect alone stays below it and looks as it always did. Systems of a running scene
+    // take part; a system updated by hand outside one is not held.
+    static constexpr unsigned kDefaultParticleBudget = 300;
+    static void setParticleBudget(unsigned particles);
+    static unsigned getParticleBudget();
+    // Particles alive in all systems, and the share of their emission that systems emit now (1: all).
+    static unsigned getLiveParticleTotal();
+    static float getEmissionShare();
     virtual bool initWithTotalParticles(unsigned total);
     ~ParticleSystem() override;
 
@@ -229,8 +242,14 @@ protected:
     void updateParticle(Particle& p, float dt);
     void placeParticle(Particle& p, const Space& space) const;
     Vec2 emitterOrigin(const Space& space) const;
+    // Keeps the count over all systems in step with m_particles.
+    void particlesChanged();
+    // What this system asks of the budget: rate x life (at most its total) while it emits, 0 otherwise.
+    void setDemand(float demand);
 
     std::vector<Particle> m_particles;
+    size_t m_counted = 0;  // of m_particles, in the count over all systems
+    float m_demand = 0;    // in the demand over all systems
     unsigned m_totalParticles = 0;
     float m_emissionRate = 0;
     float m_emitCounter = 0;  // particles owed

@@ -9,9 +9,15 @@ namespace engine {
 
 namespace {
 
+// Rounded to the nearest byte, as lround would for these non-negative values.
 uint8_t toByte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
+
+// Particles smaller than this on both sides (frame pixels) or more transparent than this alpha byte are not
+// drawn: they cost a quad each and change next to nothing on the screen.
+constexpr float kMinDrawnPixels = 2.0f;
+constexpr uint8_t kMinDrawnAlpha = 3;
 
 }  // namespace
 
@@ -33,23 +39,32 @@ void ParticleSystemQuad::appendQuads(std::vector<V2F_C4B_T2F_Quad>& out,
         v0 = m_textureRect.getMinY() / h;
         v1 = m_textureRect.getMaxY() / h;
     }
+    // Design points to frame pixels, for the smallest particle drawn.
+    const Rect& area = Renderer::getProjectionArea();
+    const float toPixels = area.size.width > 0 ? Renderer::getViewport().size.width / area.size.width : 1.0f;
+    const float sx = std::hypot(transform.a, transform.b) * toPixels,
+                sy = std::hypot(transform.c, transform.d) * toPixels;
+    // Whether a small alpha makes the whole quad faint: the blend scales the source by it, or the colours
+    // were premultiplied by it.
+    const bool alphaScales = m_blendFunc.src == GL_SRC_ALPHA || m_opacityModifyRGB;
     out.reserve(out.size() + m_particles.size());
     for (const Particle& p : m_particles) {
+        if (p.width * sx < kMinDrawnPixels && p.height * sy < kMinDrawnPixels) continue;
         float a = p.color.a;
+        const uint8_t al = toByte(a);
+        if (alphaScales && al < kMinDrawnAlpha) continue;
         float k = m_opacityModifyRGB ? a : 1.0f;
-        uint8_t r = toByte(p.color.r * k), g = toByte(p.color.g * k), b = toByte(p.color.b * k),
-                al = toByte(a);
+        uint8_t r = toByte(p.color.r * k), g = toByte(p.color.g * k), b = toByte(p.color.b * k);
         float hw = p.width / 2, hh = p.height / 2;
-        // Rotation is clockwise, as for nodes.
-        float rad = -degreesToRadians(p.rotation);
-        float c = std::cos(rad), s = std::sin(rad);
+        const float c = p.turnCos, s = p.turnSin;
+        const Color4B colour(r, g, b, al);
         auto corner = [&](float dx, float dy, float u, float v) {
             Vec2 local(p.drawPos.x + dx * c - dy * s, p.drawPos.y + dx * s + dy * c);
             Vec2 q = transform.apply(local);
             V2F_C4B_T2F vert;
             vert.x = q.x;
             vert.y = q.y;
-            vert.color = Color4B(r, g, b, al);
+            vert.color = colour;
             vert.u = u;
             vert.v = v;
             return vert;

@@ -220,10 +220,10 @@ TEST_F(DataSetTest, SpeciesAndMonstersNameWhatExists) {
         }
         // A material drops as an item of kind 12 to 22 (material id + 11): a smaller kind would drop as
         // coins or as a capsule without a monster.
-        if (m->nEvItemKind) {
-            EXPECT_GE(m->nEvItemKind, 12);
-            EXPECT_LE(m->nEvItemKind, 22);
-            EXPECT_NE(g_pNTblEvItem->GetRecord(m->nEvItemKind - 11), nullptr);
+        if (const int kind = m->nEvItemKind) {  // a copy: the row is packed
+            EXPECT_GE(kind, 12);
+            EXPECT_LE(kind, 22);
+            EXPECT_NE(g_pNTblEvItem->GetRecord(kind - 11), nullptr);
         }
         if (m->nDeathSound) {
             EXPECT_TRUE(InRes(Fmt("death%03d.ogg", m->nDeathSound)));

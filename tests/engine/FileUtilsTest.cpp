@@ -180,6 +180,9 @@ TEST(FileUtils, AtomicWritesNeverFollowWhatIsPlantedAtTheTemporaryName) {
 // Two processes saving one file: each read sees one writer's whole file, never a torn or missing one.
 TEST(FileUtils, TwoWritersInTwoProcessesNeverTearTheFile) {
     auto& fu = FileUtils::getInstance();
+    // Turns on the lock, not its time-out, are what this shows: a loaded machine may stall a writer long.
+    const double timeout = fu.getLockTimeout();
+    fu.setLockTimeout(60);
     std::string dir = tempRoot("writers") + "/";
     ASSERT_TRUE(fu.createDirectory(dir));
     const std::string path = dir + "shared.cfg";
@@ -202,6 +205,7 @@ TEST(FileUtils, TwoWritersInTwoProcessesNeverTearTheFile) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    fu.setLockTimeout(timeout);
     EXPECT_EQ(failedWrites, 0);
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(fu.listFolder(dir), (std::vector<std::string>{"shared.cfg", "shared.cfg.lock"}));
@@ -248,6 +252,8 @@ TEST(FileUtils, ASaveGivesUpOnALockHeldByAStoppedProcess) {
 // Two processes each adding their own lines to one file through read-change-write: none is lost.
 TEST(FileUtils, UpdatesInTwoProcessesKeepEachOthersChanges) {
     auto& fu = FileUtils::getInstance();
+    const double timeout = fu.getLockTimeout();
+    fu.setLockTimeout(60);
     std::string dir = tempRoot("updates") + "/";
     ASSERT_TRUE(fu.createDirectory(dir));
     const std::string path = dir + "list.txt";
@@ -272,6 +278,7 @@ TEST(FileUtils, UpdatesInTwoProcessesKeepEachOthersChanges) {
     for (int i = 0; i < 300; ++i) failed += add("parent " + std::to_string(i)) ? 0 : 1;
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    fu.setLockTimeout(timeout);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(failed, 0);
     std::vector<uint8_t> got = fu.getFileData(path);

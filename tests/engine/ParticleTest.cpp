@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/Random.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/widgets/ParticleBatchNode.h"
 #include "engine/widgets/ParticleSystemQuad.h"
-#include "engine/base/Random.h"
-#include "engine/scene/Scene.h"
-#include "engine/render/Texture2D.h"
 
 using namespace engine;
 
@@ -23,7 +23,10 @@ protected:
         Director::getInstance()->resetForTests();
         Random::seed(1234);
     }
-    void TearDown() override { Director::getInstance()->resetForTests(); }
+    void TearDown() override {
+        Director::getInstance()->resetForTests();
+        ParticleSystem::setParticleBudget(ParticleSystem::kDefaultParticleBudget);
+    }
 
     // A system that lives in the test (one reference held here); no variance unless a test sets one.
     RefPtr<ParticleSystemQuad> make(unsigned total, float life, float rate) {
@@ -369,6 +372,97 @@ TEST_F(ParticleTest, QuadsCarryTheParticleSizeRotationColourAndTextureRect) {
     EXPECT_EQ(q.bl.color.r, 128);
 }
 
+TEST_F(ParticleTest, SystemsBeyondTheBudgetEmitLessInProportionAndOneAloneIsUntouched) {
+    ParticleSystem::setParticleBudget(100);
+    Director* director = Director::getInstance();
+    Scene* scene = Scene::create();
+    director->runWithScene(scene);
+    director->mainLoop(kDt);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) director->mainLoop(kDt);
+    };
+    // Asking 60 of 100: emits as without a budget (30 a second over a life of 2 s).
+    auto alone = make(60, 2.0f, 30);
+    scene->addChild(alone.get());
+    frames(64);
+    EXPECT_EQ(ParticleSystem::getEmissionShare(), 1.0f);
+    EXPECT_GE(alone->getParticleCount(), 29u);
+    EXPECT_LE(alone->getParticleCount(), 31u);
+    alone->removeFromParent();
+    const unsigned before = ParticleSystem::getLiveParticleTotal();
+
+    // Five asking 100 each: a fifth of the emission each, about 100 alive together.
+    std::vector<RefPtr<ParticleSystemQuad>> many;
+    for (int i = 0; i < 5; ++i) {
+        many.push_back(make(100, 1.0f, 100));
+        scene->addChild(many.back().get());
+    }
+    frames(128);
+    EXPECT_FLOAT_EQ(ParticleSystem::getEmissionShare(), 0.2f);
+    const unsigned live = ParticleSystem::getLiveParticleTotal() - before;
+    EXPECT_GE(live, 90u);
+    EXPECT_LE(live, 105u);
+    for (auto& s : many) {
+        EXPECT_GE(s->getParticleCount(), 16u);
+        EXPECT_LE(s->getParticleCount(), 24u);
+    }
+
+    // Stopped or removed systems ask nothing more: the last one emits in full again; cleared ones take
+    // their particles out of the count.
+    many[1]->stopSystem();
+    many[2]->stopSystem();
+    many[3]->removeFromParent();
+    many[4]->removeFromParent();
+    frames(1);
+    EXPECT_EQ(ParticleSystem::getEmissionShare(), 1.0f);
+    for (size_t i = 1; i < many.size(); ++i) many[i]->resetSystem();
+    EXPECT_EQ(ParticleSystem::getLiveParticleTotal() - before, many[0]->getParticleCount());
+}
+
+TEST_F(ParticleTest, TinyOrNearlyClearParticlesAreNotDrawn) {
+    auto premultiplied = texture(8, 8, true);
+    struct Case {
+        const char* name;
+        float size, alpha;
+        bool additive, premultipliedBlendWithStraightColours;
+        size_t drawn;
+    };
+    const Case cases[] = {
+        {"normal", 4, 1, false, false, 1},
+        {"two pixels wide", 2, 1, false, false, 1},
+        {"under two pixels", 1.9f, 1, false, false, 0},
+        {"faint, premultiplied colours", 4, 0.005f, false, false, 0},
+        {"faint, additive", 4, 0.005f, true, false, 0},
+        // The colour is added whatever the alpha: still drawn.
+        {"faint, colours not scaled by alpha", 4, 0.005f, false, true, 1},
+    };
+    for (const Case& c : cases) {
+        auto s = make(1, 10.0f, 1000);
+        s->setTexture(premultiplied.get());
+        s->setStartSize(c.size);
+        s->setEndSize(kParticleStartSizeEqualToEndSize);
+        s->setStartColor(Color4F(1, 1, 1, c.alpha));
+        s->setEndColor(Color4F(1, 1, 1, c.alpha));
+        s->setBlendAdditive(c.additive);
+        if (c.premultipliedBlendWithStraightColours) s->setOpacityModifyRGB(false);
+        s->update(kDt);
+        std::vector<V2F_C4B_T2F_Quad> quads;
+        s->appendQuads(quads, AffineTransform::identity());
+        EXPECT_EQ(quads.size(), c.drawn) << c.name;
+    }
+    // Sizes count in frame pixels: a system scaled up twice draws a particle of 1.5 points.
+    auto s = make(1, 10.0f, 1000);
+    s->setTexture(premultiplied.get());
+    s->setStartSize(1.5f);
+    s->setEndSize(kParticleStartSizeEqualToEndSize);
+    s->update(kDt);
+    std::vector<V2F_C4B_T2F_Quad> quads;
+    AffineTransform twice;
+    twice.a = twice.d = 2;
+    s->appendQuads(quads, twice);
+    EXPECT_EQ(quads.size(), 1u);
+}
+
 TEST_F(ParticleTest, BatchNodeTakesSystemsOfItsTextureAndIsFinishedWhenAllAre) {
     auto tex = texture(8, 8, true);
     auto other = texture(8, 8, true);
@@ -378,10 +472,14 @@ TEST_F(ParticleTest, BatchNodeTakesSystemsOfItsTextureAndIsFinishedWhenAllAre) {
 
     auto a = make(300, 0.1f, 100);
     a->setTexture(tex.get());
+    a->setStartSize(4);  // large enough to be drawn, for its whole life
+    a->setEndSize(kParticleStartSizeEqualToEndSize);
     a->setBlendAdditive(true);
     a->setDuration(0.1f);
     auto b = make(300, 0.1f, 100);
     b->setTexture(tex.get());
+    b->setStartSize(4);
+    b->setEndSize(kParticleStartSizeEqualToEndSize);
     b->setDuration(0.2f);
     auto stranger = make(10, 1, 10);
     stranger->setTexture(other.get());

@@ -279,10 +279,6 @@ const std::vector<KnownFault>& KnownFaults() {
     return known;
 }
 
-void GameExerciser::TearDown() {
-    LiveWholeGame::TearDown();
-}
-
 uint64_t GameExerciser::rng() {
     return SplitMix(m_State);
 }
@@ -658,7 +654,6 @@ bool GameExerciser::Report(const Fault& f) {
             return true;
         }
     WriteLog(f);
-    m_Failed = true;
     played = m_Index;
     ADD_FAILURE() << "the exerciser (seed " << m_Setup.seed << ", event " << m_Index
                   << "): " << Fault::KindName(f.kind) << ": " << f.detail << "\n  where: " << f.where

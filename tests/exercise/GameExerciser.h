@@ -75,8 +75,6 @@ const std::vector<KnownFault>& KnownFaults();
 // writes the setup and the last 200 events, so the same run can be played again (Replay).
 class GameExerciser : public testsupport::LiveWholeGame {
 protected:
-    void TearDown() override;
-
     // Plays the run; false (with the failure added and the log written) at the first unknown fault.
     bool Run(const RunSetup& setup);
     // The run a log file names, up to its last event; the events must come out as logged.
@@ -135,8 +133,6 @@ private:
     size_t m_Answered = 0;  // host calls looked at for message boxes
     int m_Quiet = 0;
     int m_Index = 0;
-    bool m_Failed = false;
-    bool m_ExitAsked = false;
     std::string m_Diverged;
     std::set<std::string> m_StillReported;
     NUiScrollView* m_DragList = nullptr;  // the list the next drag is aimed at

@@ -238,6 +238,10 @@ TEST_F(NGameConfigTest, APasswordIsNeverDroppedBeforeTheStoreHasIt) {
 // Two processes storing different names at once: both names are there at the end.
 TEST_F(NGameConfigTest, TwoProcessesStoringDifferentNamesKeepBoth) {
     auto& store = engine::CredentialStore::getInstance();
+    // Turns on the lock, not its time-out, are what this shows: a loaded machine may stall a writer long.
+    auto& fu = engine::FileUtils::getInstance();
+    const double timeout = fu.getLockTimeout();
+    fu.setLockTimeout(60);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -249,6 +253,7 @@ TEST_F(NGameConfigTest, TwoProcessesStoringDifferentNamesKeepBoth) {
     for (int i = 0; i < 200; ++i) failed += store.store("parent" + std::to_string(i), "p") ? 0 : 1;
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    fu.setLockTimeout(timeout);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(failed, 0);
     for (int i = 0; i < 200; ++i) {

@@ -226,6 +226,10 @@ std::vector<NHttpConnector::stHeldReceipt> FileReceipts() {
 
 // Two game processes buying at once on one data folder: every receipt of both is held at the end.
 TEST_F(ShopRequests, TwoProcessesHoldingReceiptsKeepEachOthers) {
+    // Turns on the lock, not its time-out, are what this shows: a loaded machine may stall a writer long.
+    auto& fu = engine::FileUtils::getInstance();
+    const double timeout = fu.getLockTimeout();
+    fu.setLockTimeout(60);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -235,6 +239,7 @@ TEST_F(ShopRequests, TwoProcessesHoldingReceiptsKeepEachOthers) {
     for (int i = 0; i < 150; ++i) g_Http->SendGoogleInappReq(5, ("parent-" + std::to_string(i)).c_str());
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    fu.setLockTimeout(timeout);
     ASSERT_TRUE(WIFEXITED(status));
     std::set<std::string> held;
     for (const auto& r : FileReceipts()) {

@@ -44,6 +44,13 @@ Texture2D* loadSheet(const std::string& dir) {
     return sheet;
 }
 
+// An opaque magenta 8 x 8 picture of its own.
+Texture2D* loadMagenta(const std::string& dir) {
+    auto px = makePixels(8, 8, [](int, int) { return Color4B(255, 0, 255, 255); });
+    EXPECT_TRUE(Image::writePNG(dir + "magenta.png", px.data(), 8, 8));
+    return TextureCache::getInstance().addImage(dir + "magenta.png");
+}
+
 // Clips its subtree to a rectangle in world space.
 class ClipNode : public Node {
 public:
@@ -323,9 +330,7 @@ TEST_F(SceneRender, RunsOfOneSheetShareADrawAndKeepTheirOrder) {
     std::string dir = tempDir();
     Texture2D* sheet = loadSheet(dir);
     ASSERT_NE(sheet, nullptr);
-    auto magentaPixels = makePixels(8, 8, [](int, int) { return Color4B(255, 0, 255, 255); });
-    ASSERT_TRUE(Image::writePNG(dir + "magenta.png", magentaPixels.data(), 8, 8));
-    Texture2D* magenta = TextureCache::getInstance().addImage(dir + "magenta.png");
+    Texture2D* magenta = loadMagenta(dir);
     ASSERT_NE(magenta, nullptr);
 
     // A hundred sprites of one sheet in a batch node: one draw.
@@ -372,4 +377,75 @@ TEST_F(SceneRender, RunsOfOneSheetShareADrawAndKeepTheirOrder) {
     root->visit();
     Pixels again = read();
     EXPECT_EQ(again.rgba, px.rgba);
+}
+
+// A quad joins an earlier run of its texture when nothing drawn in between overlaps it; labels draw from
+// one shared atlas, so that labels over the panes of one sheet cost one draw together.
+TEST_F(SceneRender, QuadsJoinAnEarlierRunOfTheirTextureWhenNothingBetweenOverlapsThem) {
+    std::string dir = tempDir();
+    Texture2D* sheet = loadSheet(dir);
+    ASSERT_NE(sheet, nullptr);
+    Texture2D* magenta = loadMagenta(dir);
+    ASSERT_NE(magenta, nullptr);
+    auto magentaAt = [&](float x, float y) {
+        Sprite* s = Sprite::createWithTexture(magenta);
+        s->setPosition(Vec2(x, y));
+        s->setScale(4);
+        return s;
+    };
+
+    // Red, magenta over red, then a red elsewhere: the second red joins the first draw, under the magenta
+    // only where nothing overlaps.
+    Node* root = Node::create();
+    root->addChild(frame(sheet, 0, Vec2(50, 50), 4));
+    root->addChild(magentaAt(66, 50));
+    root->addChild(frame(sheet, 0, Vec2(150, 150), 4));
+    Renderer::beginFrame(Color4F(0, 0, 0, 1));
+    root->visit();
+    EXPECT_EQ(Renderer::getDrawCalls(), 2u);
+    EXPECT_EQ(Renderer::getTextureChanges(), 2u);
+    Pixels px = read();
+    EXPECT_PIXEL(px, 40, 50, 255, 0, 0);
+    EXPECT_PIXEL(px, 70, 50, 255, 0, 255);  // the magenta stays over the red it covers
+    EXPECT_PIXEL(px, 150, 150, 255, 0, 0);
+
+    // A third red over the magenta keeps its place above it.
+    root->addChild(frame(sheet, 0, Vec2(80, 50), 1));
+    Renderer::beginFrame(Color4F(0, 0, 0, 1));
+    root->visit();
+    EXPECT_EQ(Renderer::getDrawCalls(), 3u);
+    EXPECT_PIXEL(read(), 80, 50, 255, 0, 0);
+
+    // Two labels, each over its own pane of the sheet: the panes in one draw, the labels in another, and
+    // each label looks as it does alone.
+    auto labelAt = [](const char* text, float x, float y) {
+        LabelTTF* label = LabelTTF::create(text, "", 28);
+        label->setColor(Color3B(0, 0, 0));
+        label->setPosition(Vec2(x, y));
+        return label;
+    };
+    root = Node::create();
+    root->addChild(frame(sheet, 1, Vec2(60, 60), 6));
+    root->addChild(labelAt("AB", 48, 60));
+    root->addChild(frame(sheet, 1, Vec2(160, 160), 6));
+    root->addChild(labelAt("CD", 148, 160));
+    // The first frame puts the labels' pictures into the atlas, which sends what was gathered before.
+    for (unsigned draws : {4u, 2u}) {
+        Renderer::beginFrame(Color4F(0, 0, 0, 1));
+        root->visit();
+        EXPECT_EQ(Renderer::getDrawCalls(), draws);
+    }
+    Pixels both = read();
+    for (auto [text, x, y] : {std::tuple{"AB", 48.0f, 60.0f}, std::tuple{"CD", 148.0f, 160.0f}}) {
+        Node* alone = Node::create();
+        alone->addChild(frame(sheet, 1, Vec2(x + 12, y), 6));
+        alone->addChild(labelAt(text, x, y));
+        Renderer::beginFrame(Color4F(0, 0, 0, 1));
+        alone->visit();
+        Pixels one = read();
+        for (int py = static_cast<int>(y) - 20; py < static_cast<int>(y) + 20; ++py)
+            for (int pxX = static_cast<int>(x) - 24; pxX < static_cast<int>(x) + 24; ++pxX)
+                ASSERT_EQ(describe(both.at(pxX, py)), describe(one.at(pxX, py)))
+                    << text << " " << pxX << "," << py;
+    }
 }

@@ -46,12 +46,12 @@ protected:
         const NJson::Value s = ServerState();
         for (int i = 0; i < g_pNTblMission->GetCount(); ++i) {
             const TblMission* row = g_pNTblMission->GetRecordOrder(i);
-            const stMissionInfo* mine = g_pNMyInfo->GetMissionInfoID(row->nID, row->eKind);
+            const stMissionInfo* mine = g_pNMyInfo->GetMissionInfoID(int(row->nID), row->eKind);
             int onServer = 0;
             for (const NJson::Value& m : s["missions"])
-                if (m["ID"].asInt() == row->nID) onServer = m["Count"].asInt();
-            counts[row->nID] = mine ? mine->nCount : 0;
-            EXPECT_EQ(counts[row->nID], onServer) << "mission " << row->nID;
+                if (m["ID"].asInt() == int(row->nID)) onServer = m["Count"].asInt();
+            counts[int(row->nID)] = mine ? mine->nCount : 0;
+            EXPECT_EQ(counts[int(row->nID)], onServer) << "mission " << int(row->nID);
         }
         return counts;
     }
@@ -108,11 +108,11 @@ TEST_F(MissionSession, EachEventCountsTheMissionsOfItsType) {
         for (int i = 0; i < g_pNTblMission->GetCount(); ++i) {
             const TblMission* row = g_pNTblMission->GetRecordOrder(i);
             auto it = c.reported.find(row->eMissionType);
-            const int expected =
-                std::min(row->nGoal, before.at(row->nID) + (it == c.reported.end() ? 0 : it->second));
-            EXPECT_EQ(after.at(row->nID), expected)
-                << "mission " << row->nID << " of type " << int(row->eMissionType);
-            if (after.at(row->nID) != before.at(row->nID)) moved.insert(row->szName.c_str());
+            const int expected = std::min(
+                int(row->nGoal), before.at(int(row->nID)) + (it == c.reported.end() ? 0 : it->second));
+            EXPECT_EQ(after.at(int(row->nID)), expected)
+                << "mission " << int(row->nID) << " of type " << int(row->eMissionType);
+            if (after.at(int(row->nID)) != before.at(int(row->nID))) moved.insert(row->szName.c_str());
         }
         EXPECT_EQ(moved, c.missions) << "the missions that count it";
     }

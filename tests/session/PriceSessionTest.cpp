@@ -108,7 +108,7 @@ protected:
         Settle();
     }
     // The question a buy button opens, and its confirm pressed; the question's words.
-    std::string AskAndConfirm(engine::Node* button, int question, const std::string& what, bool fits = true) {
+    std::string AskAndConfirm(engine::Node* button, int question, const std::string& what) {
         EXPECT_TRUE(Press(button)) << what << ": the button was not reached" << LastWords();
         EXPECT_TRUE(Step(2, [question] { return PopUp(question) != nullptr; }))
             << what << ": no question " << question << LastWords();
@@ -116,10 +116,7 @@ protected:
         if (!ask) return "";
         const std::string words = popups.asked.back().contents;
         Step(0.5f);  // the question opens
-        if (fits)
-            EXPECT_TRUE(Press(ask->GetFindTagUi(6))) << what << ": the confirm was not reached";
-        else
-            Tap(ask->GetFindTagUi(6));
+        EXPECT_TRUE(Press(ask->GetFindTagUi(6))) << what << ": the confirm was not reached";
         EXPECT_TRUE(Settle()) << what << LastWords();
         return words;
     }
@@ -233,13 +230,10 @@ TEST_F(PriceSession, WhatTheScreenAsksIsWhatIsTaken) {
     // The shop's game-currency rows: the question names the gems, and the answer says what came.
     ASSERT_TRUE(Open(eLOBBY_UI_SHOP)) << LastWords();
     NUiGameShop* shop = Screens()->getUiGameShop();
-    // The refill's question is one long line that pushes its confirm past the frame's edge until the
-    // message window fits its text (mended on its own); its confirm is pressed as the button sends it.
     const struct {
         const char* what;
         int page, id;
-        bool fits;
-    } rows[] = {{"the stamina refill", 39, 4, false}, {"five box slots", 35, 5, true}};
+    } rows[] = {{"the stamina refill", 39, 4}, {"five box slots", 35, 5}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         ASSERT_TRUE(Press(shop->GetFindTagUi(r.page))) << LastWords();
@@ -251,7 +245,7 @@ TEST_F(PriceSession, WhatTheScreenAsksIsWhatIsTaken) {
         const Purse before = Mine();
         const int slots = g_pNMyInfo->m_MaxCharSlot;
         const size_t asked = popups.asked.size();
-        const std::string words = AskAndConfirm(buy, 42, r.what, r.fits);
+        const std::string words = AskAndConfirm(buy, 42, r.what);
         const Purse after = Mine();
         ExpectAsked(r.what, words, before.gems - after.gems);
         EXPECT_TRUE(after.stamina > before.stamina || g_pNMyInfo->m_MaxCharSlot > slots) << "nothing came";

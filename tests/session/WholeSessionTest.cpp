@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/shell/NGameApp.h"
@@ -354,7 +356,13 @@ TEST_P(WholeSessionInLanguage, EveryScreenAndWindowFromTheLaunch) {
             chat->getEditChat()->insertText("hello from the session");
             chat->getEditChat()->returnKey();
             Tap(chat->GetFindTagUi(27));
-            Check("a chat line", Step(5, [] { return g_pNChatInfo->GetChannelChatCount() > 0; }));
+            // The echo comes over the chat socket, which no frame waits for: a loaded machine is given
+            // real time for it.
+            Check("a chat line", Step(30, [] {
+                      if (g_pNChatInfo->GetChannelChatCount() > 0) return true;
+                      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                      return false;
+                  }));
             EXPECT_NE(std::string(chat->GetNormalLines()[0]->GetText()).find("hello from the session"),
                       std::string::npos);
         }

@@ -521,9 +521,9 @@ TEST_F(StandInFamilies, ARaidLosesBossHealthAndGuildBattlesHaveAnOpponent) {
     for (NJson::ArrayIndex i = 0; i < 2; ++i) {
         const TblMob* boss = mobs.GetRecord(I(start["MONSTER"][i], "nMobID"));
         ASSERT_NE(boss, nullptr);
-        EXPECT_EQ(boss->eAttribute, raid->nMapID);
-        EXPECT_EQ(boss->eMobType, i == 0 ? 2 : 1);
-        EXPECT_EQ(boss->nHP, I(start["MONSTER"][i], "nMobHP"));
+        EXPECT_EQ(int(boss->eAttribute), int(raid->nMapID));
+        EXPECT_EQ(int(boss->eMobType), i == 0 ? 2 : 1);
+        EXPECT_EQ(int(boss->nHP), I(start["MONSTER"][i], "nMobHP"));
     }
     const int bossHp = I(start["MONSTER"][0], "nMobHP");
     NJson::Value result = Obj({{"KEY", start["GameKey"].asString()}, {"GiveUp", "0"}, {"Money", "10"}});

@@ -49,10 +49,10 @@ bool StandInTables::Load(const std::string& folder) {
         s.maxEnhance = r.nMaxEnhance;
         s.enhancePrice = r.nEnhancePrice;
         s.enhancePricePer = r.nEnhancePricePer;
-        // Copied out first: the row is packed, and a reference to its fields would be misaligned.
-        const std::pair<int, int> items[] = {{int(r.nEvItemID_1), int(r.nEvItemCount_1)},
-                                             {int(r.nEvItemID_2), int(r.nEvItemCount_2)},
-                                             {int(r.nEvItemID_3), int(r.nEvItemCount_3)}};
+        // Copied out first: the row is packed, and a pair would bind its fields by reference.
+        const int id1 = r.nEvItemID_1, id2 = r.nEvItemID_2, id3 = r.nEvItemID_3;
+        const int n1 = r.nEvItemCount_1, n2 = r.nEvItemCount_2, n3 = r.nEvItemCount_3;
+        const std::pair<int, int> items[] = {{id1, n1}, {id2, n2}, {id3, n3}};
         for (const auto& [id, count] : items)
             if (id > 0 && count > 0) s.evItems.emplace_back(id, count);
         if (s.id > 0) species[s.id] = s;
@@ -92,17 +92,18 @@ bool StandInTables::Load(const std::string& folder) {
     NTblChart<TblBattleItem> battleItems;
     if (ReadCompiledTable(path("tb_BattleItem.tbl"), battleItems))
         for (int i = 0; i < battleItems.GetCount(); ++i)
-            battleItemPrice[battleItems.GetRecordOrder(i)->nID] = battleItems.GetRecordOrder(i)->nPrice;
+            battleItemPrice[int(battleItems.GetRecordOrder(i)->nID)] = battleItems.GetRecordOrder(i)->nPrice;
     NTblChart<TblGuildSKill> skills;
     if (ReadCompiledTable(path("tb_Guildskill.tbl"), skills))
         for (int i = 0; i < skills.GetCount(); ++i) {
             const TblGuildSKill& r = *skills.GetRecordOrder(i);
-            guildSkills[r.nID] = {r.nPricePoint, r.nPriceCash};
+            guildSkills[int(r.nID)] = {r.nPricePoint, r.nPriceCash};
         }
     NTblChart<TblEvItem> materials;
     if (ReadCompiledTable(path("tb_EvItem.tbl"), materials))
         for (int i = 0; i < materials.GetCount(); ++i)
-            if (materials.GetRecordOrder(i)->nID > 0) evItems.push_back(materials.GetRecordOrder(i)->nID);
+            if (materials.GetRecordOrder(i)->nID > 0)
+                evItems.push_back(int(materials.GetRecordOrder(i)->nID));
     NTblChart<TblPlayerLevel> levels;
     if (ReadCompiledTable(path("tb_PlayerLevel.tbl"), levels))
         for (int i = 0; i < levels.GetCount(); ++i) levelExp.push_back(int(levels.GetRecordOrder(i)->nExp));
