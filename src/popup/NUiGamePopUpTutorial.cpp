@@ -292,13 +292,26 @@ void NUiGamePopUpTutorial::SetTutorialType(eTUTORIAL_TYPE type) {
 }
 
 // The box's fixed places cover some targets (the lobby's quest button lies under y = 526.5): a box that
-// hides the button it explains leaves the player nothing to press.
+// hides the button it explains leaves the player nothing to press. The pause step has no hole but explains
+// the pause window, whose text the box must not hide either.
 void NUiGamePopUpTutorial::PlaceInfoAwayFromHole() {
-    if (!HasHole() || !m_pInfoBg) return;
+    if (!m_pInfoBg) return;
     // The arrow stands on the hole's top centre and reaches this far up.
     constexpr float kArrowRoom = 60, kGap = 8;
-    engine::Rect keepOut = m_TouchRect;
-    keepOut.size.height += kArrowRoom;
+    engine::Rect keepOut;
+    if (HasHole()) {
+        keepOut = m_TouchRect;
+        keepOut.size.height += kArrowRoom;
+    } else if (m_TutorialType == eTUTORIAL_TYPE(13)) {
+        NUiGameBattleMgr* mgr = g_pNStage->GetUiBattleMgr();
+        NUiGame* pause = mgr ? mgr->getUiGamePause() : nullptr;
+        engine::Node* panel = pause ? pause->GetFindTagUi(1) : nullptr;
+        if (!panel) return;
+        keepOut = WorldBox(panel);
+        keepOut.origin = convertToNodeSpace(keepOut.origin);
+    } else {
+        return;
+    }
     const engine::Size box = m_pInfoBg->getContentSize();
     if (!engine::Rect(m_pInfoBg->getPosition(), box).intersectsRect(keepOut)) return;
     const float above = kDesignH - keepOut.getMaxY(), below = keepOut.getMinY();

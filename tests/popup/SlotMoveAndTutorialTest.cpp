@@ -2,6 +2,9 @@
 
 #include "PopUpTestUtil.h"
 #include "app/bridge/NIndicator.h"
+#include "battle/NStage.h"
+#include "battle/NUiGameBattleMgr.h"
+#include "battle/NUiGamePause.h"
 #include "lobby/NLobby.h"
 #include "model/NMyInfo.h"
 #include "popup/NUiGamePopUpSlotMove.h"
@@ -173,6 +176,28 @@ TEST_F(TutorialTest, TheExplanationBoxNeverCoversTheTargetOrItsArrow) {
         EXPECT_GE(box.getMinY(), 0);
         EXPECT_LE(box.getMaxY(), 960);
     }
+}
+
+// The pause step explains the pause window: its box keeps off the window's panel and stays on the screen.
+TEST_F(TutorialTest, ThePauseStepsBoxLeavesThePauseWindowInSight) {
+    testsupport::NguiLayout l;
+    l.widgets.push_back(testsupport::NguiBox(0, 0, 0, 0, 600, 960));
+    l.widgets.back().children.push_back(testsupport::NguiBox(0, 1, 0, 360, 600, 240));
+    layouts.Write(NUiGamePause::kLayout, l);
+    engine::RefPtr<NUiGamePause> pause(NUiGamePause::create());
+    ASSERT_TRUE(pause->Init());
+    scene->addChild(pause.get(), 1);
+    g_pNStage->GetUiBattleMgr()->setUiGamePause(pause.get());
+    ASSERT_TRUE(g_pNMyInfo->StartTutorial(13));
+    NUiGamePopUpTutorial* overlay = Overlay();
+    ASSERT_NE(overlay, nullptr);
+    const engine::Rect box(overlay->getpInfoBg()->getPosition(), overlay->getpInfoBg()->getContentSize());
+    EXPECT_TRUE(overlay->getpInfoBg()->isVisible());
+    EXPECT_FALSE(box.intersectsRect(engine::Rect(0, 360, 600, 240)))
+        << box.origin.y << " to " << box.getMaxY();
+    EXPECT_LE(box.getMaxY(), 960);
+    g_pNStage->GetUiBattleMgr()->setUiGamePause(nullptr);
+    pause->removeFromParent();
 }
 
 TEST_F(TutorialTest, OnlyTouchesInTheHoleReachTheScreenBeneath) {

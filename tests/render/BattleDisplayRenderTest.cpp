@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestUtil.h"
+#include "app/shell/NGameApp.h"
+#include "battle/NItemMgr.h"
+#include "battle/NObject_Item.h"
 #include "battle/NUiGameResult.h"
+#include "foundation/NHelper.h"
 #include "support/SampleBattle.h"
 
 namespace {
@@ -76,5 +80,92 @@ TEST_F(BattleDisplayRender, QuestResultScreen) {
     EXPECT_TRUE(rendertest::near(px.at(520, 40), 0x60, 0x60, 0x30, 30))
         << rendertest::describe(px.at(520, 40));
 }
+
+}  // namespace
+
+namespace {
+
+struct Shape {
+    int width, height;
+};
+
+// The battle on a window of another shape: the design screen sits between bands, as the battle scene places
+// it.
+class BattleShapeRender : public testsupport::SampleBattleTest, public ::testing::WithParamInterface<Shape> {
+protected:
+    void SetUp() override {
+        SampleBattleTest::SetUp();
+        if (HasFatalFailure()) return;
+        const Shape s = GetParam();
+        std::string error;
+        if (!m_context.create(s.width, s.height, &error))
+            GTEST_SKIP() << "no off-screen GL context: " << error;
+        NGameApp::ApplyFrameSize(float(s.width), float(s.height));
+        engine::Director::getInstance()->onSurfaceCreated();
+    }
+    void TearDown() override {
+        if (m_context.getWidth() > 0) {
+            engine::Scissor::reset();
+            SampleBattleTest::TearDown();
+            m_context.destroy();
+            return;
+        }
+        SampleBattleTest::TearDown();
+    }
+    rendertest::Pixels Draw(const std::string& png) {
+        engine::Renderer::beginFrame(engine::Color4F(0, 0, 0, 1));
+        g_pNStage->visit();
+        const char* dir = std::getenv("QB_BINARY_DIR");
+        m_context.writePNG((dir ? std::string(dir) + "/" : std::string("/tmp/")) + png);
+        return rendertest::Pixels{m_context.getWidth(), m_context.getHeight(), m_context.readPixels()};
+    }
+    engine::OffscreenContext m_context;
+};
+
+// The speed and heal items come up on the arena's right edge (x 570): their pictures stand on the point a
+// unit has to touch, inside the screen, on every window shape.
+TEST_P(BattleShapeRender, ItemsOnTheRightEdgeStandWhollyOnTheScreen) {
+    Party({1, 4, 7});
+    StartBattle(eGAME_MODE_QUEST);
+    NHelper::SetNodePosByResloution(g_pNStage);
+    g_pNStage->SetStageState(eSTAGE_STATE_ROUND_START);
+    Frames(120);
+    struct Item {
+        int kind;
+        engine::Vec2 at;
+        int r, g, b;
+    };
+    const Item items[] = {{2, {570, 500}, 0x4c, 0xb8, 0x4c}, {3, {570, 600}, 0xe8, 0x70, 0xb0}};
+    std::vector<NObject_Item*> made;
+    for (const Item& it : items) made.push_back(g_pNStage->GetItemMgr()->CreateItem(it.kind, it.at, it.at));
+    Frames(2);
+    const Shape s = GetParam();
+    rendertest::Pixels px =
+        Draw("render_battle_items_" + std::to_string(s.width) + "x" + std::to_string(s.height) + ".png");
+    // Points of the design to pixels of the window.
+    const float scale = float(s.width) / engine::Director::getInstance()->getVisibleSize().width;
+    for (size_t i = 0; i < made.size(); ++i) {
+        ASSERT_NE(made[i], nullptr);
+        const Item& it = items[i];
+        const engine::Vec2 c = made[i]->getParent()->convertToWorldSpace(it.at) * scale;
+        const float half = 24 * scale;
+        SCOPED_TRACE("item " + std::to_string(it.kind));
+        // Its centre and both sides of it are its colour; a little beyond either side is not.
+        for (float dx : {0.0f, -half + 4, half - 4})
+            EXPECT_TRUE(rendertest::near(px.at(c.x + dx, c.y), it.r, it.g, it.b, 16))
+                << dx << ": " << rendertest::describe(px.at(c.x + dx, c.y));
+        for (float dx : {-half - 4, half + 4})
+            EXPECT_FALSE(rendertest::near(px.at(c.x + dx, c.y), it.r, it.g, it.b, 16)) << dx;
+        EXPECT_LT(c.x + half, float(s.width));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BattleShapeRender,
+                         ::testing::Values(Shape{540, 1080}, Shape{600, 960}, Shape{640, 960},
+                                           Shape{768, 1024}),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 }  // namespace
