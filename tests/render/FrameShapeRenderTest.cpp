@@ -29,13 +29,8 @@ protected:
             GTEST_SKIP() << "no off-screen GL context (EGL surfaceless, Mesa): " << error;
         NGameApp::ApplyFrameSize(float(shape.width), float(shape.height));
         Director::getInstance()->onSurfaceCreated();
-        const char* build = std::getenv("QB_BINARY_DIR");
-        auto& files = FileUtils::getInstance();
-        files.setDataRoot(rendertest::tempDir());
-        files.setSearchPaths({std::string(build ? build : ".") + "/Res/"});
-        testsupport::ResetModelState();
-        NGameConfig::ResetInstance();
-        for (const NTblFile& f : g_NTblFiles) ASSERT_TRUE(f.load(f.name)) << f.name;
+        const std::string failed = rendertest::UseDataSet();
+        ASSERT_TRUE(failed.empty()) << failed;
     }
     void TearDown() override {
         testsupport::ResetModelState();

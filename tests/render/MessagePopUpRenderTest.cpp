@@ -28,13 +28,8 @@ protected:
         Renderer::setProjection(Rect(0, 0, kW, kH));
         Renderer::setViewport(Rect(0, 0, kW, kH));
         Renderer::onSurfaceCreated();
-        const char* build = std::getenv("QB_BINARY_DIR");
-        auto& files = FileUtils::getInstance();
-        files.setDataRoot(rendertest::tempDir());
-        files.setSearchPaths({std::string(build ? build : ".") + "/Res/"});
-        testsupport::ResetModelState();
-        NGameConfig::ResetInstance();
-        for (const NTblFile& f : g_NTblFiles) ASSERT_TRUE(f.load(f.name)) << f.name;
+        const std::string failed = rendertest::UseDataSet();
+        ASSERT_TRUE(failed.empty()) << failed;
         m_Running = true;
     }
     void TearDown() override {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "engine/render/Scissor.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
+#include "foundation/NTbl.h"
+#include "model/NGameConfig.h"
+#include "support/ModelFixtures.h"
 #include "support/TestDirs.h"
 
 namespace rendertest {
@@ -23,6 +27,21 @@ namespace rendertest {
 // A folder of its own for each test (tests run in parallel processes).
 inline std::string tempDir() {
     return testsupport::FreshTestDir("qb_render_");
+}
+
+// The build's compiled data set as the game's files: a fresh data folder, the build's Res on the search path,
+// the account model and the configuration reset, and every table loaded. Empty, or the table that did not
+// load.
+inline std::string UseDataSet() {
+    const char* build = std::getenv("QB_BINARY_DIR");
+    auto& files = engine::FileUtils::getInstance();
+    files.setDataRoot(tempDir());
+    files.setSearchPaths({std::string(build ? build : ".") + "/Res/"});
+    testsupport::ResetModelState();
+    NGameConfig::ResetInstance();
+    for (const NTblFile& f : g_NTblFiles)
+        if (!f.load(f.name)) return f.name;
+    return "";
 }
 
 struct Pixels {
