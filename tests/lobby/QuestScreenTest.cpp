@@ -429,7 +429,9 @@ TEST_F(QuestScreen, AFingerDragsTheHelperListToItsSixthHelper) {
     quest->SetUiVisible(true);  // as the lobby shows it
     quest->m_SelectRoundID = 101;
     quest->SetSubUiType(NUiGameQuest::eQUEST_SUB_READY);
-    quest->OnGoFriendUp(nullptr, 0);
+    Frames(60);
+    testsupport::Finger finger([] { Frames(1); });
+    finger.Tap(quest->GetFindTagUi(309));  // the ready screen's helper button
     ASSERT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_HELPER);
     Frames(60);
     NUiScrollHelperList* list = quest->getUiScrollFriend();
@@ -447,7 +449,6 @@ TEST_F(QuestScreen, AFingerDragsTheHelperListToItsSixthHelper) {
         return box.getMinY() >= window.getMinY() - 0.5f && box.getMaxY() <= window.getMaxY() + 0.5f;
     };
     ASSERT_FALSE(inside());
-    testsupport::Finger finger([] { Frames(1); });
     const engine::Vec2 from(window.getMidX(), window.getMinY() + 60);
     finger.Slide(from, from + engine::Vec2(0, 400), 10);
     Frames(120);
