@@ -11,8 +11,30 @@
 
 namespace {
 
+// A sample battle drawn off screen: teardown and drawing shared by the fixtures below.
+class DrawnBattle : public testsupport::SampleBattleTest {
+protected:
+    void TearDown() override {
+        if (m_context.getWidth() > 0) {
+            engine::Scissor::reset();
+            SampleBattleTest::TearDown();
+            m_context.destroy();
+            return;
+        }
+        SampleBattleTest::TearDown();
+    }
+    rendertest::Pixels Draw(const std::string& png) {
+        engine::Renderer::beginFrame(engine::Color4F(0, 0, 0, 1));
+        g_pNStage->visit();
+        const char* dir = std::getenv("QB_BINARY_DIR");
+        m_context.writePNG((dir ? std::string(dir) + "/" : std::string("/tmp/")) + png);
+        return rendertest::Pixels{m_context.getWidth(), m_context.getHeight(), m_context.readPixels()};
+    }
+    engine::OffscreenContext m_context;
+};
+
 // The whole design screen (600 x 960) drawn at full size off screen.
-class BattleDisplayRender : public testsupport::SampleBattleTest {
+class BattleDisplayRender : public DrawnBattle {
 protected:
     void SetUp() override {
         SampleBattleTest::SetUp();
@@ -23,23 +45,6 @@ protected:
         engine::Renderer::setViewport(engine::Rect(0, 0, 600, 960));
         engine::Renderer::onSurfaceCreated();
     }
-    void TearDown() override {
-        if (m_context.getWidth() > 0) {
-            engine::Scissor::reset();
-            SampleBattleTest::TearDown();
-            m_context.destroy();
-            return;
-        }
-        SampleBattleTest::TearDown();
-    }
-    rendertest::Pixels Draw(const char* png) {
-        engine::Renderer::beginFrame(engine::Color4F(0, 0, 0, 1));
-        g_pNStage->visit();
-        const char* dir = std::getenv("QB_BINARY_DIR");
-        m_context.writePNG((dir ? std::string(dir) + "/" : std::string("/tmp/")) + png);
-        return rendertest::Pixels{m_context.getWidth(), m_context.getHeight(), m_context.readPixels()};
-    }
-    engine::OffscreenContext m_context;
 };
 
 TEST_F(BattleDisplayRender, DisplayOverARunningBattle) {
@@ -91,7 +96,7 @@ struct Shape {
 
 // The battle on a window of another shape: the design screen sits between bands, as the battle scene places
 // it.
-class BattleShapeRender : public testsupport::SampleBattleTest, public ::testing::WithParamInterface<Shape> {
+class BattleShapeRender : public DrawnBattle, public ::testing::WithParamInterface<Shape> {
 protected:
     void SetUp() override {
         SampleBattleTest::SetUp();
@@ -103,23 +108,6 @@ protected:
         NGameApp::ApplyFrameSize(float(s.width), float(s.height));
         engine::Director::getInstance()->onSurfaceCreated();
     }
-    void TearDown() override {
-        if (m_context.getWidth() > 0) {
-            engine::Scissor::reset();
-            SampleBattleTest::TearDown();
-            m_context.destroy();
-            return;
-        }
-        SampleBattleTest::TearDown();
-    }
-    rendertest::Pixels Draw(const std::string& png) {
-        engine::Renderer::beginFrame(engine::Color4F(0, 0, 0, 1));
-        g_pNStage->visit();
-        const char* dir = std::getenv("QB_BINARY_DIR");
-        m_context.writePNG((dir ? std::string(dir) + "/" : std::string("/tmp/")) + png);
-        return rendertest::Pixels{m_context.getWidth(), m_context.getHeight(), m_context.readPixels()};
-    }
-    engine::OffscreenContext m_context;
 };
 
 // The speed and heal items come up on the arena's right edge (x 570): their pictures stand on the point a
