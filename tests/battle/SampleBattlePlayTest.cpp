@@ -314,9 +314,11 @@ TEST_F(SampleBattlePlayTest, GuildBattleWallsStandAndComeBackAfterFourTurnEnds) 
     EXPECT_EQ(walls[1].nRegenCount, -1);
 }
 
-TEST_F(SampleBattlePlayTest, DuelOpponentsStandClearOfTheHeaderAndTheirBar) {
-    Party({1, 4, 7});
-    engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+namespace {
+
+// A duel against a rival of three monsters, started by the server's answer as the duel's start request gets
+// it.
+void StartDuel() {
     NJson::Value answer = testsupport::AnswerWriter::Result(
         {"Result", "1", "GameKey", "pvp-key", "FID", "77", "NickName", "Rival", "Score", "12"});
     NJson::Value monsters(NJson::arrayValue);
@@ -324,6 +326,14 @@ TEST_F(SampleBattlePlayTest, DuelOpponentsStandClearOfTheHeaderAndTheirBar) {
         monsters.append(testsupport::AnswerWriter::Result({"nID", species, "Lev", "5"}));
     answer["MONSTER"] = monsters;
     g_Http->parsing(eHttp_PvPStart + 1, NJsonWriteStyled(answer), false);
+}
+
+}  // namespace
+
+TEST_F(SampleBattlePlayTest, DuelOpponentsStandClearOfTheHeaderAndTheirBar) {
+    Party({1, 4, 7});
+    engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+    StartDuel();
     ASSERT_TRUE(UntilAim()) << "state " << State();
     NUiGameBasic* ui = Basic();
     ASSERT_TRUE(Shown(ui, 79));
@@ -348,13 +358,7 @@ TEST_F(SampleBattlePlayTest, DuelOpponentsStandClearOfTheHeaderAndTheirBar) {
 TEST_F(SampleBattlePlayTest, TheDuelsBackKeyAsksToExitTheGameAndItsConfirmEndsIt) {
     Party({1, 4, 7});
     Frames(1);
-    NJson::Value answer = testsupport::AnswerWriter::Result(
-        {"Result", "1", "GameKey", "pvp-key", "FID", "77", "NickName", "Rival", "Score", "12"});
-    NJson::Value monsters(NJson::arrayValue);
-    for (const char* species : {"2", "5", "8"})
-        monsters.append(testsupport::AnswerWriter::Result({"nID", species, "Lev", "5"}));
-    answer["MONSTER"] = monsters;
-    g_Http->parsing(eHttp_PvPStart + 1, NJsonWriteStyled(answer), false);
+    StartDuel();
     ASSERT_TRUE(UntilAim()) << "state " << State();
     engine::Director::getInstance()->handleKeyBack();
     Frames(30);
