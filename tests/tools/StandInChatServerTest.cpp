@@ -64,6 +64,22 @@ bool Closed(int fd, std::chrono::milliseconds within) {
 
 // Ten clients stop reading during a flood: the reader and the sender still get every line, and the deaf
 // clients are let go once their queues made no progress for a while.
+namespace {
+
+// Sends that many 400-character channel lines as fast as the socket takes them.
+void Flood(int fd, int lines) {
+    const std::string line =
+        ChatPacketLine(eCHAT_TYPE_CHANNEL, std::string(400, 'x').c_str(), GetChatFixedWord());
+    for (int i = 0; i < lines; ++i)
+        for (size_t sent = 0; sent < line.size();) {
+            ssize_t n = ::send(fd, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return;
+            sent += size_t(n);
+        }
+}
+
+}  // namespace
+
 TEST(StandInChatServerTest, TenDeafClientsDoNotStallTheOthers) {
     StandInChatServer server;
     ASSERT_TRUE(server.start());
@@ -78,16 +94,7 @@ TEST(StandInChatServerTest, TenDeafClientsDoNotStallTheOthers) {
     const size_t expected = kChatIntPacketSize + size_t(kLines) * kChatLinePacketSize;
     std::atomic<size_t> senderGot{0};
     std::thread echo([&] { senderGot = Drain(sender, expected, std::chrono::seconds(60)); });
-    std::thread flood([&] {
-        const std::string line =
-            ChatPacketLine(eCHAT_TYPE_CHANNEL, std::string(400, 'x').c_str(), GetChatFixedWord());
-        for (int i = 0; i < kLines; ++i)
-            for (size_t sent = 0; sent < line.size();) {
-                ssize_t n = ::send(sender, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
-                if (n <= 0) return;
-                sent += size_t(n);
-            }
-    });
+    std::thread flood([&] { Flood(sender, kLines); });
     EXPECT_EQ(Drain(reader, expected, std::chrono::seconds(60)), expected);
     flood.join();
     echo.join();
@@ -110,16 +117,7 @@ TEST(StandInChatServerTest, AClientReadingAtTheGamesPaceIsNeverClosed) {
     const int kLines = 16000;
     const size_t expected = kChatIntPacketSize + size_t(kLines) * kChatLinePacketSize;
     std::thread echo([&] { Drain(sender, expected, std::chrono::seconds(60)); });
-    std::thread flood([&] {
-        const std::string line =
-            ChatPacketLine(eCHAT_TYPE_CHANNEL, std::string(400, 'x').c_str(), GetChatFixedWord());
-        for (int i = 0; i < kLines; ++i)
-            for (size_t sent = 0; sent < line.size();) {
-                ssize_t n = ::send(sender, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
-                if (n <= 0) return;
-                sent += size_t(n);
-            }
-    });
+    std::thread flood([&] { Flood(sender, kLines); });
     size_t got = 0;
     char buffer[65535];
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
