@@ -121,6 +121,16 @@ TEST_P(FrameShapeRender, TheLobbysBackdropAndTheTutorialsVeilCoverTheWholeFrame)
     scene->addChild(lobby.get());
     for (const Color4B& c : Edges(scene))
         EXPECT_TRUE(rendertest::near(c, 0x1b, 0x26, 0x31, 2)) << rendertest::describe(c);
+    // Beside the design screen the menu bar reaches on to the window's edges: the side bands show it, no
+    // stray strip of the backdrop or of the bar.
+    if (NUiNode::FrameBands().width > 0) {
+        const rendertest::Pixels shot = Draw(scene);
+        const float perPoint = shot.width / Director::getInstance()->getVisibleSize().width;
+        for (float x : {1.0f, shot.width - 2.0f})
+            for (float y : {2.0f, 50.0f, 97.0f})
+                EXPECT_TRUE(rendertest::near(shot.at(x, y * perPoint), 0x22, 0x22, 0x22, 2))
+                    << "(" << x << ", " << y << "): " << rendertest::describe(shot.at(x, y * perPoint));
+    }
 
     RefPtr<NUiGamePopUpTutorial> tutorial(new NUiGamePopUpTutorial());
     ASSERT_TRUE(tutorial->Init(eUI_POPUP_TYPE(43)));
