@@ -175,7 +175,8 @@ TEST_P(BattleShapeRender, TheHeaderStandsOnTheWindowsTopEdgeAndOnATallFrameClear
     EXPECT_TRUE(rendertest::near(px.at(mid.x - 200 * scale, mid.y), 0x1c, 0x24, 0x38, 20))
         << rendertest::describe(px.at(mid.x - 200 * scale, mid.y));
     if (!tall) return;
-    for (int tag : {5, 12, 14, 16, 1, 18}) {
+    // The duel and raid boss headers too, which other modes show in the stage bar's place.
+    for (int tag : {79, 52, 5, 12, 14, 16, 1, 18}) {
         engine::Node* w = Basic()->GetFindTagUi(tag);
         ASSERT_NE(w, nullptr) << tag;
         EXPECT_GE(w->convertToWorldSpace(engine::Vec2(0, 0)).y, arenaTop - 0.5f) << "tag " << tag;
