@@ -474,6 +474,12 @@ void NHttpConnector::RecvGuildGuildRequestedListAck(NJson::Value& root) {
                 g_pNGuildInfo->AddApprovalWaitInfo(info);
         }
     }
+    // The guild screen asks for the list while it is shown.
+    if (InScene(eSCENE_TYPE_LOBBY))
+        if (NUiGameGuild* screen = GuildScreen()) {
+            screen->UpdateMenu();
+            screen->UpdateApproval();
+        }
     SendTitleChainNext(eHttp_GuildGuildRequestedList + 1, root);
 }
 

@@ -42,7 +42,14 @@ protected:
     NUiGameGuild* Open() {
         NUiGameGuild* screen = Make();
         if (screen) screen->SetUiVisible(true);
+        AnswerJoinRequests();
         return screen;
+    }
+    // A member's pages ask for the waiting join requests as they are shown; the server adds none.
+    void AnswerJoinRequests() {
+        if (http.Count(161) == 0) return;
+        http.AnswerLast(161, Obj({}));
+        std::erase_if(http.requests, [](const auto& r) { return r.protocol == 161; });
     }
 
     static NJson::Value Obj(const std::vector<std::string>& keysAndValues) {
@@ -327,6 +334,7 @@ TEST_F(GuildScreenTest, AFingerOnARowsButtonSendsOnlyThatButtonsRequest) {
     ASSERT_NE(screen, nullptr);
     Frames(30);
     Tap(screen->GetFindTagUi(149));
+    AnswerJoinRequests();
     Frames(30);
     auto* applicant = screen->getScrollApproval()->GetRow(0);
     ASSERT_NE(applicant, nullptr);
@@ -351,6 +359,7 @@ TEST_F(GuildScreenTest, AFingerOnARowsButtonSendsOnlyThatButtonsRequest) {
     }
     http.requests.clear();
     Tap(screen->GetFindTagUi(141));  // my guild with its members
+    AnswerJoinRequests();
     Frames(30);
     auto* member = screen->getScrollMember()->GetRow(1);
     ASSERT_NE(member, nullptr);

@@ -488,6 +488,37 @@ TEST_F(StandInFamilies, FriendsRequestsAndStaminaGifts) {
     EXPECT_EQ(Ask(server, eHttp_FriendList)["FRIEND"].size(), 3u);
 }
 
+// A master's answers to join requests carry what the game reads: the new member on a yes, the applicant
+// alone on a no.
+TEST_F(StandInFamilies, JoinRequestsAreAnsweredAsTheGameReadsThem) {
+    ASSERT_EQ(I(Ask(server, eHttp_CreateGuild,
+                    Obj({{"Name", "Askers"}, {"Limit", "1"}, {"Status", "1"}, {"Mark", "0"}, {"Noti", ""}})),
+                "Result"),
+              1);
+    server.withWorld([](StandInWorld& w) {
+        for (NJson::Value& g : w.state()["guilds"])
+            if (g["GuildID"].asInt() == w.state()["guild"].asInt()) g["requests"].append(1004);
+    });
+    NJson::Value asks = Ask(server, eHttp_GuildGuildRequestedList)["LIST"];
+    ASSERT_EQ(asks.size(), 2u);
+    EXPECT_EQ(asks[0]["NickName"].asString(), "Briar");
+
+    NJson::Value yes = Ask(server, eHttp_GuildApproval, Obj({{"DestUID", "1002"}, {"bOK", "1"}}));
+    EXPECT_EQ(I(yes, "Result"), 1);
+    EXPECT_EQ(I(yes, "UID"), 1002);
+    EXPECT_EQ(I(yes, "GuildID"), I(Ask(server, eHttp_GuildMyInfo), "GuildID"));
+    EXPECT_EQ(I(yes, "pos"), 2);
+    EXPECT_EQ(yes["NickName"].asString(), "Briar");
+    NJson::Value no = Ask(server, eHttp_GuildApproval, Obj({{"DestUID", "1004"}, {"bOK", "0"}}));
+    EXPECT_EQ(I(no, "Result"), 0);
+    EXPECT_EQ(I(no, "DestUID"), 1004);
+    EXPECT_FALSE(no.isMember("UID"));
+    EXPECT_EQ(Ask(server, eHttp_GuildMyInfo)["LIST"].size(), 2u);
+    EXPECT_EQ(Ask(server, eHttp_GuildGuildRequestedList)["LIST"].size(), 0u);
+    // An applicant already answered is no longer waiting.
+    EXPECT_EQ(I(Ask(server, eHttp_GuildApproval, Obj({{"DestUID", "1004"}, {"bOK", "1"}})), "Result"), -1);
+}
+
 TEST_F(StandInFamilies, ARaidLosesBossHealthAndGuildBattlesHaveAnOpponent) {
     EXPECT_EQ(I(Ask(server, eHttp_GuildRaidStart), "Result"), -4);  // not in a guild yet
     ASSERT_EQ(I(Ask(server, eHttp_GuildJoin, Obj({{"GuildID", "1"}})), "Result"), 1);
