@@ -289,7 +289,14 @@ TEST_F(GuildScreenTest, GuildLifeThroughTheAnswers) {
                              "Name", "Seven", "maxuser", "30"});
     made["LIST"].append(MemberJson(kMe, 1, "me"));
     Answer(138, made);
+    AnswerJoinRequests();
     EXPECT_EQ(screen->m_SubUiType, 2);
+    // The new guild's place comes with the ranking the creation asks for.
+    NJson::Value ranking = Obj({});
+    ranking["LIST"].append(Obj({"GuildID", "3", "Rank", "1", "exp", "900", "Name", "Three"}));
+    ranking["LIST"].append(Obj({"GuildID", "7", "Rank", "2", "exp", "0", "Name", "Seven"}));
+    Answer(150, ranking);
+    EXPECT_EQ(Text(screen->getUiTextMyRank()), "2");
     EXPECT_TRUE(PageShown(screen, 2));
     EXPECT_FALSE(Shown(screen->getUiBtnTopCreate()));
     EXPECT_TRUE(Shown(screen->getUiPaneMenuMember()));

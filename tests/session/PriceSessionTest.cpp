@@ -281,6 +281,13 @@ TEST_F(PriceSession, WhatTheScreenAsksIsWhatIsTaken) {
         EXPECT_GT(g_pNGuildInfo->m_MyGuild.nGuildID, 0) << LastWords();
         EXPECT_EQ(PopUp(51), nullptr);
         EXPECT_EQ(guild->m_SubUiType, 2) << "the new guild's page";
+        // The page names the place the guild ranking gives the new guild.
+        int place = 0;
+        for (int i = 0; i < g_pNGuildInfo->GetGuildRankCount(); ++i)
+            if (g_pNGuildInfo->GetGuildRankIdx(i)->nGuildID == g_pNGuildInfo->m_MyGuild.nGuildID)
+                place = g_pNGuildInfo->GetGuildRankIdx(i)->nRank;
+        EXPECT_GT(place, 0) << "the new guild is not in the ranking";
+        EXPECT_EQ(Number(Text(guild, 62)), place);
         // The guild keeps the mark chosen and its page shows that mark of the guild marks.
         EXPECT_EQ(Guild(ServerState())["mark"].asInt(), 6);
         NUiPane* mark = guild->getUiPaneMyIcon();
