@@ -488,6 +488,24 @@ TEST_F(StandInFamilies, FriendsRequestsAndStaminaGifts) {
     EXPECT_EQ(Ask(server, eHttp_FriendList)["FRIEND"].size(), 3u);
 }
 
+// The guilds of the stand-in world show experience within their level: at least the level below's need
+// and short of their own, as the guild table sets them.
+TEST_F(StandInFamilies, TheGuildsLevelsFitTheirExperience) {
+    NTblChart<TblGuild> levels;
+    ASSERT_TRUE(testsupport::ReadCompiledTable(Tables() + "/tb_Guild.tbl", levels));
+    NJson::Value ranking = Ask(server, eHttp_GuildRankList, Obj({{"Min", "1"}, {"Max", "200"}}))["LIST"];
+    ASSERT_FALSE(ranking.empty());
+    for (const NJson::Value& row : ranking) {
+        NJson::Value g = Ask(server, eHttp_GuildOtherInfo, Obj({{"GuildID", row["GuildID"].asString()}}));
+        SCOPED_TRACE(g["Name"].asString());
+        const TblGuild* level = levels.GetRecord(I(g, "lev"));
+        ASSERT_NE(level, nullptr);
+        EXPECT_LT(I(g, "exp"), int(level->nExp));
+        if (const TblGuild* below = levels.GetRecord(I(g, "lev") - 1))
+            EXPECT_GE(I(g, "exp"), int(below->nExp));
+    }
+}
+
 // A master's answers to join requests carry what the game reads: the new member on a yes, the applicant
 // alone on a no.
 TEST_F(StandInFamilies, JoinRequestsAreAnsweredAsTheGameReadsThem) {
