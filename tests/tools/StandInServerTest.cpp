@@ -195,13 +195,13 @@ TEST_F(StandInServer, TheAccountSurvivesARestartAndLogsInWithTheStoredAccount) {
     int gems = 0;
     m_Server->withWorld([&](StandInWorld& w) { gems = w.state()["cash"].asInt(); });
     // Taking the gem mail changes the account; a restart must find it taken.
-    int reward = -1;
+    int gift = -1;
     m_Server->withWorld([&](StandInWorld& w) {
         for (const NJson::Value& m : w.state()["mails"])
-            if (m["kind"].asString() == "reward") reward = m["i"].asInt();
+            if (m["kind"].asString() == "gift" && m["ItemType"].asInt() == 1) gift = m["i"].asInt();
     });
-    g_Http->SendMailRewardRecvReq(reward);
-    ASSERT_TRUE(Frames([&] { return SawRequest(eHttp_MailRewardRecv) && g_pNIndicator->GetCount() == 0; }));
+    g_Http->SendMailGiftRecvReq(gift);
+    ASSERT_TRUE(Frames([&] { return SawRequest(eHttp_MailGiftRecv) && g_pNIndicator->GetCount() == 0; }));
     EXPECT_EQ(g_pNMyInfo->m_Cash, gems + 10);
 
     // A new server process on the same state file, and a new client that reads its stored account.
@@ -415,7 +415,7 @@ TEST_F(StandInFamilies, AStageSpendsStaminaAndItsResultCountsOnce) {
 
 TEST_F(StandInFamilies, MailAndMissionRewardsAreTakenOnce) {
     NJson::Value mails = Ask(server, eHttp_MailList);
-    ASSERT_EQ(mails["GIFT"].size(), 1u);
+    ASSERT_EQ(mails["GIFT"].size(), 2u);
     std::string index = mails["GIFT"][0]["i"].asString();
     NJson::Value got = Ask(server, eHttp_MailGiftRecv, Obj({{"index", index}}));
     ASSERT_EQ(got["GIFT"].size(), 1u);
@@ -428,7 +428,11 @@ TEST_F(StandInFamilies, MailAndMissionRewardsAreTakenOnce) {
     EXPECT_EQ(I(count["LIST"][0], "State"), 2);
     EXPECT_EQ(I(Ask(server, eHttp_MissionReward, Obj({{"ID", "1"}})), "Result"), 1);
     EXPECT_EQ(I(Ask(server, eHttp_MissionReward, Obj({{"ID", "1"}})), "Result"), -1);
-    EXPECT_EQ(Ask(server, eHttp_MailList)["REWARD"].size(), 2u);
+    // The mission's reward comes as a gift, whose text the game has (a reward mail is a stage's).
+    mails = Ask(server, eHttp_MailList);
+    EXPECT_EQ(mails["GIFT"].size(), 2u);
+    EXPECT_EQ(mails["REWARD"].size(), 0u);
+    for (const NJson::Value& m : mails["GIFT"]) EXPECT_GT(I(m, "msgID"), 0);
 }
 
 // Purchase data counts only when the store signed it with the server's key, for the article bought, and

@@ -622,7 +622,7 @@ void GuildRaidReward(W& w, const NJson::Value&, NJson::Value& a) {
         return;
     }
     raid["reward"] = 2;
-    w.AddMail("reward", 1, 0, 10 * raid["grade"].asInt(), "Guild Raid");
+    w.AddMail("gift", 1, 0, 10 * raid["grade"].asInt(), "Guild Raid");
     a["Result"] = 1;
     a["Grade"] = raid["grade"];
 }

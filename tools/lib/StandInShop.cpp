@@ -256,7 +256,7 @@ void MissionReward(W& w, const NJson::Value& rq, NJson::Value& a) {
     (*rec)["State"] = 3;
     const StandInTables::Mission& row = w.tables().missions.at(id);
     int type = RewardItemType(row.rewardType);
-    w.AddMail(type == 5 ? "point" : "reward", type, 0, row.reward, "Missions");
+    w.AddMail(type == 5 ? "point" : "gift", type, 0, row.reward, "Missions");
     a["Result"] = 1;
     a["ID"] = id;
 }

@@ -339,7 +339,7 @@ NJson::Value StandInWorld::FreshState() {
     m_State = s;
     AddMail("gift", 2, 0, 1000, "Stand-in");
     AddMail("point", 5, 0, 50, "Aster");
-    AddMail("reward", 1, 0, 10, "Stand-in");
+    AddMail("gift", 1, 0, 10, "Stand-in");
     return m_State;
 }
 
