@@ -7,6 +7,7 @@
 
 #include "anim/NSpriteTexture.h"
 #include "app/bridge/NIndicator.h"
+#include "foundation/NFormat.h"
 #include "foundation/NHelper.h"
 #include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
@@ -197,6 +198,23 @@ TEST_F(PriceSession, WhatTheScreenAsksIsWhatIsTaken) {
             << "no card showed the evolved monster" << LastWords();
         EXPECT_EQ(before.gold - Mine().gold, price);
         EXPECT_GT(price, 0);
+        CloseWindows();
+        Press(box->GetFindTagUi(104));
+        Settle();
+    }
+    // A sale from the card: its question names the gold that comes.
+    {
+        SCOPED_TRACE("a sale");
+        ASSERT_TRUE(Press(boxButton(sids.material))) << LastWords();
+        ASSERT_TRUE(Step(2, [] { return PopUp(6) != nullptr; })) << LastWords();
+        Step(1);  // the card opens
+        const Purse before = Mine();
+        const std::string words = AskAndConfirm(PopUp(6)->GetFindTagUi(61), 29, "the sale");
+        const int gained = Mine().gold - before.gold;
+        ExpectAsked("the sale", words, gained);
+        EXPECT_EQ(words,
+                  NFormat::Str(g_pNTblString->GetString(1145).c_str(), NHelper::GetCommaString(gained)));
+        EXPECT_EQ(g_pNMyInfo->GetPlayerInfoServerIdx(sids.material), nullptr);
         CloseWindows();
     }
 
