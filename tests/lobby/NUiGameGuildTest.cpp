@@ -205,6 +205,35 @@ TEST_F(GuildScreenTest, MyGuildPage) {
     EXPECT_EQ(Text(screen->getUiTextMyExp()), "500 / 2000");
 }
 
+// The master's pages ask for the waiting join requests each time they show; the answer marks the menu
+// and fills the approval page, and in the lobby no chain follows it.
+TEST_F(GuildScreenTest, TheMastersPagesAskForTheWaitingRequests) {
+    JoinAs(Role::Master);
+    NUiGameGuild* screen = Make();
+    ASSERT_NE(screen, nullptr);
+    screen->SetUiVisible(true);
+    ASSERT_EQ(http.Count(161), 1);
+    NJson::Value waiting = Obj({});
+    waiting["LIST"].append(Obj({"UID", "300", "LeaderID", "1", "UserLev", "9", "NickName", "cy"}));
+    http.AnswerLast(161, waiting);
+    EXPECT_TRUE(Shown(screen->getUiPaneApprovalNew()));
+    EXPECT_EQ(http.Count(175), 0) << "a notice request followed the lobby's answer";
+    // Asked again as the requests tab opens: the same applicant is listed once.
+    Tap(screen->GetFindTagUi(149));
+    ASSERT_EQ(http.Count(161), 2);
+    http.AnswerLast(161, waiting);
+    EXPECT_EQ(g_pNGuildInfo->GetApprovalWaitCount(), 1);
+    EXPECT_EQ(Text(screen->getScrollApproval()->GetRow(0)->getUiTextName()), "cy");
+    // A guest's pages ask for nothing.
+    testsupport::ResetModelState();
+    g_pNMyInfo->m_UID = kMe;
+    http.Clear();
+    NUiGameGuild* guest = Make();
+    ASSERT_NE(guest, nullptr);
+    guest->SetUiVisible(true);
+    EXPECT_EQ(http.Count(161), 0);
+}
+
 TEST_F(GuildScreenTest, ButtonsOpenTheirWindows) {
     JoinAs(Role::Member);
     NUiGameGuild* screen = Open();
