@@ -247,7 +247,13 @@ bool NUiGameGuild::Init() {
 
 void NUiGameGuild::SetUiVisible(bool visible) {
     NUiGame::SetUiVisible(visible);
-    if (visible) SetSubUiType(Member() ? eSUB_MY_GUILD : eSUB_RANK);
+    if (!visible) return;
+    const int shown = m_SubUiType;
+    const char page = Member() ? eSUB_MY_GUILD : eSUB_RANK;
+    SetSubUiType(page);
+    // Opened again on the page it was left on, the switch asks for nothing: the join requests are asked
+    // for here.
+    if (shown == page && Member()) g_Http->SendGuildGuildRequestedListReq();
 }
 
 void NUiGameGuild::OnCompleteOpen(engine::Node*) {
@@ -282,6 +288,9 @@ void NUiGameGuild::SetSubUiType(char id) {
             break;
     }
     UpdateMenu();
+    // Players ask to join at any time, so the master's pages ask for the waiting requests each time they
+    // are shown; the answer redraws the menu's mark and the approval list.
+    if (Member() && (sid == eSUB_MY_GUILD || sid == eSUB_APPROVAL)) g_Http->SendGuildGuildRequestedListReq();
 }
 
 void NUiGameGuild::SetTopInfo(char) {

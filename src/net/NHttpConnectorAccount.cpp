@@ -390,7 +390,8 @@ void NHttpConnector::SendTitleChainNext(int answer, const NJson::Value& root) {
             SendGuildGuildRequestedListReq();
             break;
         case eHttp_GuildGuildRequestedList + 1:
-            SendNoticeReq();
+            // In the lobby the list was asked for by the guild screen, not by a chain.
+            if (!lobby) SendNoticeReq();
             break;
         case eHttp_Notice + 1:
             if (!lobby) SendGuildRaidInfoReq();

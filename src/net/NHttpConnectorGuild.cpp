@@ -382,6 +382,10 @@ void NHttpConnector::RecvGuildDelAck(NJson::Value& root) {
 
 void NHttpConnector::RecvGuildRankListAck(NJson::Value& root) {
     g_pNGuildInfo->ClearGuildRankInfo();
+    // The own guild takes its place from the ranking: a new guild's answer names none, and its page would
+    // show place 0 until the next log-in.
+    stGuildInfo& mine = g_pNGuildInfo->m_MyGuild;
+    bool placed = false;
     if (const NJson::Value* list = Array(root, "LIST")) {
         for (const NJson::Value& m : *list) {
             stGuildRankInfo info;
@@ -391,10 +395,17 @@ void NHttpConnector::RecvGuildRankListAck(NJson::Value& root) {
             info.nValue = GetJsonInt(m, "exp", "0");
             info.Name = GetJsonString(m, "Name", "0");
             g_pNGuildInfo->AddGuildRankInfo(info);
+            if (mine.nGuildID > 0 && info.nGuildID == mine.nGuildID && info.nRank != mine.nRank) {
+                mine.nRank = info.nRank;
+                placed = true;
+            }
         }
     }
     if (InScene(eSCENE_TYPE_LOBBY))
-        if (NUiGameGuild* screen = GuildScreen()) screen->UpdateRank();
+        if (NUiGameGuild* screen = GuildScreen()) {
+            screen->UpdateRank();
+            if (placed) screen->UpdateMyGuild();
+        }
     SendTitleChainNext(eHttp_GuildRankList + 1, root);
 }
 
@@ -474,6 +485,12 @@ void NHttpConnector::RecvGuildGuildRequestedListAck(NJson::Value& root) {
                 g_pNGuildInfo->AddApprovalWaitInfo(info);
         }
     }
+    // The guild screen asks for the list while it is shown.
+    if (InScene(eSCENE_TYPE_LOBBY))
+        if (NUiGameGuild* screen = GuildScreen()) {
+            screen->UpdateMenu();
+            screen->UpdateApproval();
+        }
     SendTitleChainNext(eHttp_GuildGuildRequestedList + 1, root);
 }
 

@@ -3,6 +3,7 @@
 #include "battle/NObject_Monster.h"
 #include "battle/NStage.h"
 #include "battle/NStageBattle.h"
+#include "foundation/NFormat.h"
 #include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameGuild.h"
@@ -10,6 +11,7 @@
 #include "model/NMyInfo.h"
 #include "net/NHttpConnector.h"
 #include "support/LiveGame.h"
+#include "ui/NUiText.h"
 
 namespace {
 
@@ -49,6 +51,13 @@ TEST_F(LiveGuild, CreateOpenAsMasterAndRunARaid) {
     EXPECT_STREQ(screen->getUiTextGuildManage()->GetText(), g_pNTblString->GetString(1528).c_str());
     EXPECT_STREQ(screen->getUiTextMyNotice()->GetText(), "Raid on sunday");
     EXPECT_STREQ(screen->getUiTextMyMasterName()->GetText(), g_pNMyInfo->m_NickName.c_str());
+    // The row of the master's name is labelled as the other guild's window labels its master; the guild's
+    // level stands in the name line.
+    auto* masterLabel = dynamic_cast<NUiText*>(screen->GetFindTagUi(87));
+    ASSERT_NE(masterLabel, nullptr);
+    EXPECT_STREQ(masterLabel->GetText(), g_pNTblString->GetString(1510).c_str());
+    EXPECT_EQ(std::string(screen->getUiTextMyName()->GetText()),
+              NFormat::Str(g_pNTblString->GetString(1106).c_str(), 1, "Quirbs"));
 
     // The raid, as the quest screen starts it.
     const int entries = state["raid"]["count"].asInt();

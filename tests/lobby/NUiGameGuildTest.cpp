@@ -42,7 +42,14 @@ protected:
     NUiGameGuild* Open() {
         NUiGameGuild* screen = Make();
         if (screen) screen->SetUiVisible(true);
+        AnswerJoinRequests();
         return screen;
+    }
+    // A member's pages ask for the waiting join requests as they are shown; the server adds none.
+    void AnswerJoinRequests() {
+        if (http.Count(161) == 0) return;
+        http.AnswerLast(161, Obj({}));
+        std::erase_if(http.requests, [](const auto& r) { return r.protocol == 161; });
     }
 
     static NJson::Value Obj(const std::vector<std::string>& keysAndValues) {
@@ -198,6 +205,35 @@ TEST_F(GuildScreenTest, MyGuildPage) {
     EXPECT_EQ(Text(screen->getUiTextMyExp()), "500 / 2000");
 }
 
+// The master's pages ask for the waiting join requests each time they show; the answer marks the menu
+// and fills the approval page, and in the lobby no chain follows it.
+TEST_F(GuildScreenTest, TheMastersPagesAskForTheWaitingRequests) {
+    JoinAs(Role::Master);
+    NUiGameGuild* screen = Make();
+    ASSERT_NE(screen, nullptr);
+    screen->SetUiVisible(true);
+    ASSERT_EQ(http.Count(161), 1);
+    NJson::Value waiting = Obj({});
+    waiting["LIST"].append(Obj({"UID", "300", "LeaderID", "1", "UserLev", "9", "NickName", "cy"}));
+    http.AnswerLast(161, waiting);
+    EXPECT_TRUE(Shown(screen->getUiPaneApprovalNew()));
+    EXPECT_EQ(http.Count(175), 0) << "a notice request followed the lobby's answer";
+    // Asked again as the requests tab opens: the same applicant is listed once.
+    Tap(screen->GetFindTagUi(149));
+    ASSERT_EQ(http.Count(161), 2);
+    http.AnswerLast(161, waiting);
+    EXPECT_EQ(g_pNGuildInfo->GetApprovalWaitCount(), 1);
+    EXPECT_EQ(Text(screen->getScrollApproval()->GetRow(0)->getUiTextName()), "cy");
+    // A guest's pages ask for nothing.
+    testsupport::ResetModelState();
+    g_pNMyInfo->m_UID = kMe;
+    http.Clear();
+    NUiGameGuild* guest = Make();
+    ASSERT_NE(guest, nullptr);
+    guest->SetUiVisible(true);
+    EXPECT_EQ(http.Count(161), 0);
+}
+
 TEST_F(GuildScreenTest, ButtonsOpenTheirWindows) {
     JoinAs(Role::Member);
     NUiGameGuild* screen = Open();
@@ -282,7 +318,14 @@ TEST_F(GuildScreenTest, GuildLifeThroughTheAnswers) {
                              "Name", "Seven", "maxuser", "30"});
     made["LIST"].append(MemberJson(kMe, 1, "me"));
     Answer(138, made);
+    AnswerJoinRequests();
     EXPECT_EQ(screen->m_SubUiType, 2);
+    // The new guild's place comes with the ranking the creation asks for.
+    NJson::Value ranking = Obj({});
+    ranking["LIST"].append(Obj({"GuildID", "3", "Rank", "1", "exp", "900", "Name", "Three"}));
+    ranking["LIST"].append(Obj({"GuildID", "7", "Rank", "2", "exp", "0", "Name", "Seven"}));
+    Answer(150, ranking);
+    EXPECT_EQ(Text(screen->getUiTextMyRank()), "2");
     EXPECT_TRUE(PageShown(screen, 2));
     EXPECT_FALSE(Shown(screen->getUiBtnTopCreate()));
     EXPECT_TRUE(Shown(screen->getUiPaneMenuMember()));
@@ -327,6 +370,7 @@ TEST_F(GuildScreenTest, AFingerOnARowsButtonSendsOnlyThatButtonsRequest) {
     ASSERT_NE(screen, nullptr);
     Frames(30);
     Tap(screen->GetFindTagUi(149));
+    AnswerJoinRequests();
     Frames(30);
     auto* applicant = screen->getScrollApproval()->GetRow(0);
     ASSERT_NE(applicant, nullptr);
@@ -351,6 +395,7 @@ TEST_F(GuildScreenTest, AFingerOnARowsButtonSendsOnlyThatButtonsRequest) {
     }
     http.requests.clear();
     Tap(screen->GetFindTagUi(141));  // my guild with its members
+    AnswerJoinRequests();
     Frames(30);
     auto* member = screen->getScrollMember()->GetRow(1);
     ASSERT_NE(member, nullptr);

@@ -8,6 +8,7 @@
 #include "foundation/NHelper.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameShop.h"
+#include "model/NGameConfig.h"
 #include "model/NMyInfo.h"
 #include "popup/NUiGamePopUp.h"
 #include "popup/NUiGamePopUpShop.h"
@@ -116,6 +117,33 @@ TEST_F(ShopScreenTest, EachPageShowsItsRowsAndPrices) {
     shop->getScroll()->GetRow(0)->getUiTextName()->SetText("kept");
     Tap(shop->GetFindTagUi(39));
     EXPECT_EQ(Text(shop->getScroll()->GetRow(0)->getUiTextName()), "kept");
+}
+
+// A player reads the articles in the language chosen: the rows take the name of that language.
+TEST_F(ShopScreenTest, RowsNameTheArticlesInThePlayersLanguage) {
+    const int before = g_pNGameConfig->GetLanguage();
+    const struct {
+        int language;
+        const char* pouch;
+    } cases[] = {{eLANGUAGE_TYPE_EN, "Gem Pouch"},
+                 {eLANGUAGE_TYPE_KR, "보석 주머니"},
+                 {eLANGUAGE_TYPE_JP, "宝石ポーチ"},
+                 {eLANGUAGE_TYPE_CHNTRD, "寶石小袋"},
+                 {eLANGUAGE_TYPE_CHNSIM, "宝石小袋"}};
+    NUiGameShop* shop = Make();
+    ASSERT_NE(shop, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        g_pNGameConfig->SetLanguage(c.language, true);
+        g_pNTblShop->Clear();
+        standIn.LoadShopTable();
+        shop->SetUiVisible(true);
+        shop->getScroll()->UpdateList();
+        stUiShopItem* pouch = RowOf(shop, 1);
+        ASSERT_NE(pouch, nullptr);
+        EXPECT_EQ(Text(pouch->getUiTextInfo()), c.pouch);
+    }
+    g_pNGameConfig->SetLanguage(before, true);
 }
 
 TEST_F(ShopScreenTest, OpensOnPageZeroUnlessAPageWasPickedBeforeItShows) {

@@ -70,12 +70,13 @@ TEST_F(LiveShop, AMailRewardAndAMissionReward) {
     EXPECT_GT(g_pNMyInfo->m_Gold, gold);
     EXPECT_EQ(g_pNMyInfo->m_Gold, ServerGold());
 
-    // Three battles finish the first daily mission; its reward is collected once and arrives as mail.
+    // Three battles finish the first daily mission; its reward is collected once and arrives as a gift
+    // mail (the game words a reward mail by the stage that earned it).
     g_pNMyInfo->AddMissionCountByType(1, 3);
     ASSERT_TRUE(Settle()) << LastWords();
     ASSERT_NE(g_pNMyInfo->GetMissionInfoID(1, 0), nullptr);
     EXPECT_EQ(g_pNMyInfo->GetMissionInfoID(1, 0)->nState, eMISSION_STATE_REWARD);
-    const int rewards = g_pNMyInfo->GetMailInfoCount(1);
+    const int gifts = g_pNMyInfo->GetMailInfoCount(2);
     ASSERT_TRUE(Show(eLOBBY_UI_MISSION)) << LastWords();
     NUiGameMission* missions = Screens()->getUiGameMission();
     NUiButton* collect = nullptr;
@@ -87,7 +88,7 @@ TEST_F(LiveShop, AMailRewardAndAMissionReward) {
     ASSERT_TRUE(Settle()) << LastWords();
     EXPECT_EQ(Requests(eHttp_MissionReward).size(), 1u);
     EXPECT_EQ(g_pNMyInfo->GetMissionInfoID(1, 0)->nState, eMISSION_STATE_DONE);
-    EXPECT_EQ(g_pNMyInfo->GetMailInfoCount(1), rewards + 1);
+    EXPECT_EQ(g_pNMyInfo->GetMailInfoCount(2), gifts + 1);
 }
 
 // Every message that sends the player to the shop opens the shop on the page it names.

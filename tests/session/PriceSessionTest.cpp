@@ -7,6 +7,7 @@
 
 #include "anim/NSpriteTexture.h"
 #include "app/bridge/NIndicator.h"
+#include "foundation/NFormat.h"
 #include "foundation/NHelper.h"
 #include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
@@ -198,6 +199,23 @@ TEST_F(PriceSession, WhatTheScreenAsksIsWhatIsTaken) {
         EXPECT_EQ(before.gold - Mine().gold, price);
         EXPECT_GT(price, 0);
         CloseWindows();
+        Press(box->GetFindTagUi(104));
+        Settle();
+    }
+    // A sale from the card: its question names the gold that comes.
+    {
+        SCOPED_TRACE("a sale");
+        ASSERT_TRUE(Press(boxButton(sids.material))) << LastWords();
+        ASSERT_TRUE(Step(2, [] { return PopUp(6) != nullptr; })) << LastWords();
+        Step(1);  // the card opens
+        const Purse before = Mine();
+        const std::string words = AskAndConfirm(PopUp(6)->GetFindTagUi(61), 29, "the sale");
+        const int gained = Mine().gold - before.gold;
+        ExpectAsked("the sale", words, gained);
+        EXPECT_EQ(words,
+                  NFormat::Str(g_pNTblString->GetString(1145).c_str(), NHelper::GetCommaString(gained)));
+        EXPECT_EQ(g_pNMyInfo->GetPlayerInfoServerIdx(sids.material), nullptr);
+        CloseWindows();
     }
 
     // The draws: the screen's price labels, the question, what is taken and the capsule machine.
@@ -281,6 +299,13 @@ TEST_F(PriceSession, WhatTheScreenAsksIsWhatIsTaken) {
         EXPECT_GT(g_pNGuildInfo->m_MyGuild.nGuildID, 0) << LastWords();
         EXPECT_EQ(PopUp(51), nullptr);
         EXPECT_EQ(guild->m_SubUiType, 2) << "the new guild's page";
+        // The page names the place the guild ranking gives the new guild.
+        int place = 0;
+        for (int i = 0; i < g_pNGuildInfo->GetGuildRankCount(); ++i)
+            if (g_pNGuildInfo->GetGuildRankIdx(i)->nGuildID == g_pNGuildInfo->m_MyGuild.nGuildID)
+                place = g_pNGuildInfo->GetGuildRankIdx(i)->nRank;
+        EXPECT_GT(place, 0) << "the new guild is not in the ranking";
+        EXPECT_EQ(Number(Text(guild, 62)), place);
         // The guild keeps the mark chosen and its page shows that mark of the guild marks.
         EXPECT_EQ(Guild(ServerState())["mark"].asInt(), 6);
         NUiPane* mark = guild->getUiPaneMyIcon();

@@ -195,13 +195,13 @@ TEST_F(StandInServer, TheAccountSurvivesARestartAndLogsInWithTheStoredAccount) {
     int gems = 0;
     m_Server->withWorld([&](StandInWorld& w) { gems = w.state()["cash"].asInt(); });
     // Taking the gem mail changes the account; a restart must find it taken.
-    int reward = -1;
+    int gift = -1;
     m_Server->withWorld([&](StandInWorld& w) {
         for (const NJson::Value& m : w.state()["mails"])
-            if (m["kind"].asString() == "reward") reward = m["i"].asInt();
+            if (m["kind"].asString() == "gift" && m["ItemType"].asInt() == 1) gift = m["i"].asInt();
     });
-    g_Http->SendMailRewardRecvReq(reward);
-    ASSERT_TRUE(Frames([&] { return SawRequest(eHttp_MailRewardRecv) && g_pNIndicator->GetCount() == 0; }));
+    g_Http->SendMailGiftRecvReq(gift);
+    ASSERT_TRUE(Frames([&] { return SawRequest(eHttp_MailGiftRecv) && g_pNIndicator->GetCount() == 0; }));
     EXPECT_EQ(g_pNMyInfo->m_Cash, gems + 10);
 
     // A new server process on the same state file, and a new client that reads its stored account.
@@ -415,7 +415,7 @@ TEST_F(StandInFamilies, AStageSpendsStaminaAndItsResultCountsOnce) {
 
 TEST_F(StandInFamilies, MailAndMissionRewardsAreTakenOnce) {
     NJson::Value mails = Ask(server, eHttp_MailList);
-    ASSERT_EQ(mails["GIFT"].size(), 1u);
+    ASSERT_EQ(mails["GIFT"].size(), 2u);
     std::string index = mails["GIFT"][0]["i"].asString();
     NJson::Value got = Ask(server, eHttp_MailGiftRecv, Obj({{"index", index}}));
     ASSERT_EQ(got["GIFT"].size(), 1u);
@@ -428,7 +428,11 @@ TEST_F(StandInFamilies, MailAndMissionRewardsAreTakenOnce) {
     EXPECT_EQ(I(count["LIST"][0], "State"), 2);
     EXPECT_EQ(I(Ask(server, eHttp_MissionReward, Obj({{"ID", "1"}})), "Result"), 1);
     EXPECT_EQ(I(Ask(server, eHttp_MissionReward, Obj({{"ID", "1"}})), "Result"), -1);
-    EXPECT_EQ(Ask(server, eHttp_MailList)["REWARD"].size(), 2u);
+    // The mission's reward comes as a gift, whose text the game has (a reward mail is a stage's).
+    mails = Ask(server, eHttp_MailList);
+    EXPECT_EQ(mails["GIFT"].size(), 2u);
+    EXPECT_EQ(mails["REWARD"].size(), 0u);
+    for (const NJson::Value& m : mails["GIFT"]) EXPECT_GT(I(m, "msgID"), 0);
 }
 
 // Purchase data counts only when the store signed it with the server's key, for the article bought, and
@@ -486,6 +490,55 @@ TEST_F(StandInFamilies, FriendsRequestsAndStaminaGifts) {
     EXPECT_GE(helpers["HELPER"].size(), 1u);
     EXPECT_EQ(I(Ask(server, eHttp_FriendDel, Obj({{"FID", "1001"}})), "FID"), 1001);
     EXPECT_EQ(Ask(server, eHttp_FriendList)["FRIEND"].size(), 3u);
+}
+
+// The guilds of the stand-in world show experience within their level: at least the level below's need
+// and short of their own, as the guild table sets them.
+TEST_F(StandInFamilies, TheGuildsLevelsFitTheirExperience) {
+    NTblChart<TblGuild> levels;
+    ASSERT_TRUE(testsupport::ReadCompiledTable(Tables() + "/tb_Guild.tbl", levels));
+    NJson::Value ranking = Ask(server, eHttp_GuildRankList, Obj({{"Min", "1"}, {"Max", "200"}}))["LIST"];
+    ASSERT_FALSE(ranking.empty());
+    for (const NJson::Value& row : ranking) {
+        NJson::Value g = Ask(server, eHttp_GuildOtherInfo, Obj({{"GuildID", row["GuildID"].asString()}}));
+        SCOPED_TRACE(g["Name"].asString());
+        const TblGuild* level = levels.GetRecord(I(g, "lev"));
+        ASSERT_NE(level, nullptr);
+        EXPECT_LT(I(g, "exp"), int(level->nExp));
+        if (const TblGuild* below = levels.GetRecord(I(g, "lev") - 1))
+            EXPECT_GE(I(g, "exp"), int(below->nExp));
+    }
+}
+
+// A master's answers to join requests carry what the game reads: the new member on a yes, the applicant
+// alone on a no.
+TEST_F(StandInFamilies, JoinRequestsAreAnsweredAsTheGameReadsThem) {
+    ASSERT_EQ(I(Ask(server, eHttp_CreateGuild,
+                    Obj({{"Name", "Askers"}, {"Limit", "1"}, {"Status", "1"}, {"Mark", "0"}, {"Noti", ""}})),
+                "Result"),
+              1);
+    server.withWorld([](StandInWorld& w) {
+        for (NJson::Value& g : w.state()["guilds"])
+            if (g["GuildID"].asInt() == w.state()["guild"].asInt()) g["requests"].append(1004);
+    });
+    NJson::Value asks = Ask(server, eHttp_GuildGuildRequestedList)["LIST"];
+    ASSERT_EQ(asks.size(), 2u);
+    EXPECT_EQ(asks[0]["NickName"].asString(), "Briar");
+
+    NJson::Value yes = Ask(server, eHttp_GuildApproval, Obj({{"DestUID", "1002"}, {"bOK", "1"}}));
+    EXPECT_EQ(I(yes, "Result"), 1);
+    EXPECT_EQ(I(yes, "UID"), 1002);
+    EXPECT_EQ(I(yes, "GuildID"), I(Ask(server, eHttp_GuildMyInfo), "GuildID"));
+    EXPECT_EQ(I(yes, "pos"), 2);
+    EXPECT_EQ(yes["NickName"].asString(), "Briar");
+    NJson::Value no = Ask(server, eHttp_GuildApproval, Obj({{"DestUID", "1004"}, {"bOK", "0"}}));
+    EXPECT_EQ(I(no, "Result"), 0);
+    EXPECT_EQ(I(no, "DestUID"), 1004);
+    EXPECT_FALSE(no.isMember("UID"));
+    EXPECT_EQ(Ask(server, eHttp_GuildMyInfo)["LIST"].size(), 2u);
+    EXPECT_EQ(Ask(server, eHttp_GuildGuildRequestedList)["LIST"].size(), 0u);
+    // An applicant already answered is no longer waiting.
+    EXPECT_EQ(I(Ask(server, eHttp_GuildApproval, Obj({{"DestUID", "1004"}, {"bOK", "1"}})), "Result"), -1);
 }
 
 TEST_F(StandInFamilies, ARaidLosesBossHealthAndGuildBattlesHaveAnOpponent) {

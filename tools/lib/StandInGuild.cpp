@@ -378,7 +378,14 @@ void GuildApproval(W& w, const NJson::Value& rq, NJson::Value& a) {
         return;
     }
     DropUid((*g)["requests"], uid);
-    if (W::Int(rq, "bOK") == 1) (*g)["members"].append(uid);
+    if (W::Int(rq, "bOK") != 1) {
+        a["Result"] = 0;
+        return;
+    }
+    (*g)["members"].append(uid);
+    // The game adds the new member from the answer itself.
+    const NJson::Value member = Member(w, *g, uid);
+    for (const char* key : {"UID", "GuildID", "pos", "LeaderID", "UserLev", "NickName"}) a[key] = member[key];
     a["Result"] = 1;
 }
 
@@ -615,7 +622,7 @@ void GuildRaidReward(W& w, const NJson::Value&, NJson::Value& a) {
         return;
     }
     raid["reward"] = 2;
-    w.AddMail("reward", 1, 0, 10 * raid["grade"].asInt(), "Guild Raid");
+    w.AddMail("gift", 1, 0, 10 * raid["grade"].asInt(), "Guild Raid");
     a["Result"] = 1;
     a["Grade"] = raid["grade"];
 }

@@ -51,6 +51,8 @@ void MailList(W& w, const NJson::Value&, NJson::Value& a) {
         }
         o["ItemID"] = m["ItemID"];
         o["ItemType"] = m["ItemType"];
+        // The game words a reward mail by the stage that earned it, so the stand-in's rewards of anything
+        // else (missions, the arena, the raid, the welcome gems) come as gifts, whose text is a string row.
         if (kind == "reward") {
             o["StageID"] = 0;
             rewards.append(o);

@@ -15,7 +15,15 @@ constexpr size_t kMaxReceiptBytes = 8192;
 
 using ShopRow = StandInArticle;
 
-const ShopRow kEventRow = {100, 11, 0, 0, 299, 2, 30, "Starter Offer", "qb.offer.starter"};
+const ShopRow kEventRow = {100,
+                           11,
+                           0,
+                           0,
+                           299,
+                           2,
+                           30,
+                           {"Starter Offer", "스타터 패키지", "スターターパック", "新手禮包", "新手礼包"},
+                           "qb.offer.starter"};
 
 const ShopRow* FindRow(int id) {
     for (const ShopRow& r : StandInShop())
@@ -23,10 +31,14 @@ const ShopRow* FindRow(int id) {
     return nullptr;
 }
 
-void Names(NJson::Value& o, const char* name) {
-    for (const char* key :
-         {"szName", "szName_KR", "szName_EN", "szName_JP", "szName_CHNTRD", "szName_CHNSIM"})
-        o[key] = name;
+// The game takes each row's name in the player's language.
+void Names(NJson::Value& o, const StandInNames& name) {
+    o["szName"] = name.en;
+    o["szName_EN"] = name.en;
+    o["szName_KR"] = name.kr;
+    o["szName_JP"] = name.jp;
+    o["szName_CHNTRD"] = name.chntrd;
+    o["szName_CHNSIM"] = name.chnsim;
 }
 
 void ShopInfo(W&, const NJson::Value&, NJson::Value& a) {
@@ -244,7 +256,7 @@ void MissionReward(W& w, const NJson::Value& rq, NJson::Value& a) {
     (*rec)["State"] = 3;
     const StandInTables::Mission& row = w.tables().missions.at(id);
     int type = RewardItemType(row.rewardType);
-    w.AddMail(type == 5 ? "point" : "reward", type, 0, row.reward, "Missions");
+    w.AddMail(type == 5 ? "point" : "gift", type, 0, row.reward, "Missions");
     a["Result"] = 1;
     a["ID"] = id;
 }
@@ -291,13 +303,37 @@ void Banner(W&, const NJson::Value&, NJson::Value& a) {
 // article gem-paid here is one whose answer tells the player what came (stamina, box slots).
 const std::vector<StandInArticle>& StandInShop() {
     static const std::vector<StandInArticle> shop = {
-        {1, 1, 0, 0, 99, 0, 10, "Gem Pouch", "qb.gems.10"},
-        {2, 1, 5, 0, 499, 1, 50, "Gem Sack", "qb.gems.50"},
-        {3, 1, 30, 0, 1999, 12, 200, "Gem Chest", "qb.gems.200"},
-        {7, 201, 0, 3, 0, 10, 2, "Free Gems", "0"},
-        {8, 202, 0, 3, 0, 11, 500, "Free Gold", "0"},
-        {4, 4, 0, 1, 10, 8, 1, "Stamina Refill", "0"},
-        {5, 7, 0, 1, 10, 9, 5, "Box +5", "0"},
+        {1,
+         1,
+         0,
+         0,
+         99,
+         0,
+         10,
+         {"Gem Pouch", "보석 주머니", "宝石ポーチ", "寶石小袋", "宝石小袋"},
+         "qb.gems.10"},
+        {2, 1, 5, 0, 499, 1, 50, {"Gem Sack", "보석 자루", "宝石の袋", "寶石袋", "宝石袋"}, "qb.gems.50"},
+        {3,
+         1,
+         30,
+         0,
+         1999,
+         12,
+         200,
+         {"Gem Chest", "보석 상자", "宝石の箱", "寶石箱", "宝石箱"},
+         "qb.gems.200"},
+        {7, 201, 0, 3, 0, 10, 2, {"Free Gems", "무료 보석", "無料の宝石", "免費寶石", "免费宝石"}, "0"},
+        {8, 202, 0, 3, 0, 11, 500, {"Free Gold", "무료 골드", "無料ゴールド", "免費金幣", "免费金币"}, "0"},
+        {4,
+         4,
+         0,
+         1,
+         10,
+         8,
+         1,
+         {"Stamina Refill", "스태미나 회복", "スタミナ回復", "體力恢復", "体力恢复"},
+         "0"},
+        {5, 7, 0, 1, 10, 9, 5, {"Box +5", "박스 +5", "ボックス+5", "怪獸箱+5", "怪兽箱+5"}, "0"},
     };
     return shop;
 }

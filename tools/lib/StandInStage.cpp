@@ -320,7 +320,7 @@ void PvPReward(W& w, const NJson::Value&, NJson::Value& a) {
         return;
     }
     pvp["reward"] = 0;
-    w.AddMail("reward", 1, 0, 20, "Arena");
+    w.AddMail("gift", 1, 0, 20, "Arena");
     a["Result"] = 1;
 }
 

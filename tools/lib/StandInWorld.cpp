@@ -298,9 +298,11 @@ NJson::Value StandInWorld::FreshState() {
         int status, mark, lev, exp;
         std::vector<int> members;
     };
-    const G guilds[] = {{1, "Stand-In Knights", 0, 1, 3, 4200, {1001, 1003, 1006}},
-                        {2, "Loopback Legion", 1, 2, 2, 2100, {1004, 1007}},
-                        {3, "Mock Dragons", 0, 3, 4, 6400, {1005, 1008}}};
+    // A guild's experience counts from its start, so its level is the first one whose need in the guild
+    // table it has not reached (the pages show experience over that need).
+    const G guilds[] = {{1, "Stand-In Knights", 0, 1, 5, 4200, {1001, 1003, 1006}},
+                        {2, "Loopback Legion", 1, 2, 3, 2100, {1004, 1007}},
+                        {3, "Mock Dragons", 0, 3, 7, 6400, {1005, 1008}}};
     for (const G& g : guilds) {
         NJson::Value rec = Object();
         rec["GuildID"] = g.id;
@@ -337,7 +339,7 @@ NJson::Value StandInWorld::FreshState() {
     m_State = s;
     AddMail("gift", 2, 0, 1000, "Stand-in");
     AddMail("point", 5, 0, 50, "Aster");
-    AddMail("reward", 1, 0, 10, "Stand-in");
+    AddMail("gift", 1, 0, 10, "Stand-in");
     return m_State;
 }
 

@@ -174,10 +174,15 @@ int StandInPvPRank(StandInWorld& world);
 // The guild raid of the week, made afresh when the week changes; tests wear its bosses down through it.
 NJson::Value& StandInRaid(StandInWorld& world);
 
+// An article's name in the shop answer's languages: English, Korean, Japanese, traditional and simplified
+// Chinese.
+struct StandInNames {
+    const char *en, *kr, *jp, *chntrd, *chnsim;
+};
 // An article of the shop as the shop answer lists it; the server takes the price the player was shown.
 struct StandInArticle {
     int id, type, bonus, priceType, price, resId, count;
-    const char* name;
+    StandInNames name;
     const char* product;
 };
 const std::vector<StandInArticle>& StandInShop();
