@@ -1,12 +1,17 @@
 // Lists from the sample data set drawn off screen: the quest screen's helpers (rows in their places, the
 // selected helper framed, the element colours of the slots, nothing below the last helper) and the book.
+#include <functional>
+
 #include "RenderTestUtil.h"
+#include "battle/NStage.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "foundation/NTbl.h"
 #include "lobby/NUiGameMonster.h"
+#include "lobby/NUiGameQuest.h"
 #include "model/NGameConfig.h"
+#include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
 #include "support/ModelFixtures.h"
 #include "ui/NUiGame.h"
@@ -117,6 +122,110 @@ TEST_F(ListRender, TheBookDrawsEveryRowOnItsBackground) {
         EXPECT_TRUE(rendertest::near(got, 0x21, 0x2f, 0x3d, 2)) << rendertest::describe(got);
     }
     screen->removeFromParent();
+}
+
+}  // namespace
+
+namespace {
+
+// What a row adds to the frame: the pixels inside its box drawn with it and without it. A row hidden under
+// a later row's ground, or under the list's own, adds nothing.
+int PixelsTheRowAdds(OffscreenContext& context, Node* scene, NUiPane* row) {
+    auto draw = [&] {
+        Renderer::beginFrame(Color4F(0, 0, 0, 1));
+        scene->visit();
+        return Pixels{context.getWidth(), context.getHeight(), context.readPixels()};
+    };
+    const Pixels with = draw();
+    row->setVisible(false);
+    const Pixels without = draw();
+    row->setVisible(true);
+    const Rect box = row->worldBoundingBox();
+    int differ = 0;
+    for (int y = static_cast<int>(box.getMinY()) + 1; y < static_cast<int>(box.getMaxY()) - 1; ++y)
+        for (int x = static_cast<int>(box.getMinX()) + 1; x < static_cast<int>(box.getMaxX()) - 1; ++x) {
+            const Color4B a = with.at(x, y), b = without.at(x, y);
+            differ += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    return differ;
+}
+
+template <class Rows>
+std::vector<NUiPane*> PanesOf(const Rows& rows) {
+    std::vector<NUiPane*> out;
+    for (const auto& r : rows) out.push_back(r->getUiPane());
+    return out;
+}
+
+std::vector<NUiPane*> PoolOf(NUiScrollBase* list) {
+    std::vector<NUiPane*> out;
+    for (int i = 0; list && i < list->GetUiListCount(); ++i) out.push_back(list->GetUiItem(i));
+    return out;
+}
+
+// Every list of the quest screen, filled from the model and the tables: each row that stands wholly in
+// sight inside its list adds its own pixels to the frame.
+TEST_F(ListRender, EveryQuestListRowInSightIsDrawn) {
+    NMyInfo* me = g_pNMyInfo;
+    for (int i = 0; i < 30; ++i) {
+        stPvPRankInfo r;
+        r.nUID = 700 + i;
+        r.nRank = i + 1;
+        r.nScore = 1000 * (30 - i);
+        r.NickName = "P" + std::to_string(i);
+        r.nTableID = 1;
+        me->AddPvPRankInfo(r);
+        stGuildRankInfo g;
+        g.nGuildID = 50 + i;
+        g.nRank = i + 1;
+        g.nValue = 100 * (30 - i);
+        g.Name = "G" + std::to_string(i);
+        g_pNGuildInfo->AddGuildPvPRankInfo(g);
+    }
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    RefPtr<NUiGameQuest> quest(new NUiGameQuest());
+    ASSERT_TRUE(quest->Init());
+    scene->addChild(quest.get());
+    quest->SetUiVisible(true);
+
+    struct Case {
+        const char* name;
+        int mode;
+        NUiGameQuest::eQUEST_SUB_TYPE sub;
+        std::function<std::vector<NUiPane*>()> rows;
+    };
+    const Case cases[] = {
+        {"PvP ranking", eGAME_MODE_PVP, NUiGameQuest::eQUEST_SUB_PVP_RANK,
+         [&] { return PoolOf(quest->getUiScrollBattleRank()); }},
+        {"PvP rewards", eGAME_MODE_PVP, NUiGameQuest::eQUEST_SUB_PVP_REWARD,
+         [&] { return PanesOf(quest->GetBattleRewardItems()); }},
+        {"raid rewards", eGAME_MODE_GUILD_RAID, NUiGameQuest::eQUEST_SUB_RAID_REWARD,
+         [&] { return PanesOf(quest->GetGuildRaidRewardItems()); }},
+        {"guild battle ranking", eGAME_MODE_GUILD_PVP, NUiGameQuest::eQUEST_SUB_GUILD_PVP_RANK,
+         [&] { return PoolOf(quest->getScrollGuildPvP()); }},
+        {"guild battle rewards", eGAME_MODE_GUILD_PVP, NUiGameQuest::eQUEST_SUB_GUILD_PVP_REWARD,
+         [&] { return PanesOf(quest->GetGuildPvPRewardItems()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_pNStage->SetGameMode(static_cast<eGAME_MODE>(c.mode));
+        quest->SetSubUiType(c.sub);
+        for (int i = 0; i < 60; ++i) Director::getInstance()->mainLoop(1.0f / 60.0f);
+        int inSight = 0;
+        for (NUiPane* row : c.rows()) {
+            if (!row || !row->isVisible()) continue;
+            const Rect box = row->worldBoundingBox();
+            const NUiPane* list = row->GetIsScrollViewParne();
+            const Rect sight = list ? list->GetViewRect() : Rect(0, 0, kW, kH);
+            if (!sight.containsPoint(box.origin) || !sight.containsPoint(Vec2(box.getMaxX(), box.getMaxY())))
+                continue;
+            ++inSight;
+            EXPECT_GT(PixelsTheRowAdds(m_context, scene, row), 0) << "row " << row->getTag();
+        }
+        EXPECT_GE(inSight, 2);
+    }
+    quest->removeFromParent();
 }
 
 }  // namespace
