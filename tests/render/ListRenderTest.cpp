@@ -8,6 +8,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "foundation/NTbl.h"
+#include "lobby/NUiGameFriend.h"
+#include "lobby/NUiGameMail.h"
 #include "lobby/NUiGameMonster.h"
 #include "lobby/NUiGameQuest.h"
 #include "model/NGameConfig.h"
@@ -150,6 +152,22 @@ int PixelsTheRowAdds(OffscreenContext& context, Node* scene, NUiPane* row) {
     return differ;
 }
 
+// Each shown row wholly inside its list's view adds pixels of its own; at least two rows are in sight.
+void ExpectRowsInSightDrawn(OffscreenContext& context, Node* scene, const std::vector<NUiPane*>& rows) {
+    int inSight = 0;
+    for (NUiPane* row : rows) {
+        if (!row || !row->isVisible()) continue;
+        const Rect box = row->worldBoundingBox();
+        const NUiPane* list = row->GetIsScrollViewParne();
+        const Rect sight = list ? list->GetViewRect() : Rect(0, 0, kW, kH);
+        if (!sight.containsPoint(box.origin) || !sight.containsPoint(Vec2(box.getMaxX(), box.getMaxY())))
+            continue;
+        ++inSight;
+        EXPECT_GT(PixelsTheRowAdds(context, scene, row), 0) << "row " << row->getTag();
+    }
+    EXPECT_GE(inSight, 2);
+}
+
 template <class Rows>
 std::vector<NUiPane*> PanesOf(const Rows& rows) {
     std::vector<NUiPane*> out;
@@ -212,20 +230,37 @@ TEST_F(ListRender, EveryQuestListRowInSightIsDrawn) {
         g_pNStage->SetGameMode(static_cast<eGAME_MODE>(c.mode));
         quest->SetSubUiType(c.sub);
         for (int i = 0; i < 60; ++i) Director::getInstance()->mainLoop(1.0f / 60.0f);
-        int inSight = 0;
-        for (NUiPane* row : c.rows()) {
-            if (!row || !row->isVisible()) continue;
-            const Rect box = row->worldBoundingBox();
-            const NUiPane* list = row->GetIsScrollViewParne();
-            const Rect sight = list ? list->GetViewRect() : Rect(0, 0, kW, kH);
-            if (!sight.containsPoint(box.origin) || !sight.containsPoint(Vec2(box.getMaxX(), box.getMaxY())))
-                continue;
-            ++inSight;
-            EXPECT_GT(PixelsTheRowAdds(m_context, scene, row), 0) << "row " << row->getTag();
-        }
-        EXPECT_GE(inSight, 2);
+        ExpectRowsInSightDrawn(m_context, scene, c.rows());
     }
     quest->removeFromParent();
+}
+
+// The friend list and the mailbox keep rings of rows of their own; the same holds for them.
+TEST_F(ListRender, FriendAndMailRowsInSightAreDrawn) {
+    stPlayerInfo leader;
+    leader.nTableID = 1;
+    leader.nLevel = 1;
+    for (int i = 0; i < 8; ++i) {
+        stGameFriendInfo f(100 + i, 1, 5, "Friend " + std::to_string(i), 0, 0, 0, 0, 0, false, leader);
+        g_pNMyInfo->AddFriendInfo(f);
+        g_pNMyInfo->AddMailInfo(new stMailPointInfo(30 + i, 20, 0, 1113, 100 + i, "Ann", 60, true));
+    }
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    RefPtr<NUiGameFriend> friends(new NUiGameFriend());
+    ASSERT_TRUE(friends->Init());
+    RefPtr<NUiGameMail> mail(new NUiGameMail());
+    ASSERT_TRUE(mail->Init());
+    for (NUiGame* screen : {static_cast<NUiGame*>(friends.get()), static_cast<NUiGame*>(mail.get())}) {
+        SCOPED_TRACE(screen == mail.get() ? "mail" : "friends");
+        scene->addChild(screen);
+        screen->SetUiVisible(true);
+        for (int i = 0; i < 60; ++i) Director::getInstance()->mainLoop(1.0f / 60.0f);
+        ExpectRowsInSightDrawn(
+            m_context, scene,
+            screen == mail.get() ? PanesOf(mail->GetItems()) : PanesOf(friends->GetGameFrItems()));
+        screen->removeFromParent();
+    }
 }
 
 }  // namespace
