@@ -10,6 +10,7 @@
 #include "foundation/NTbl.h"
 #include "lobby/NUiGameFriend.h"
 #include "lobby/NUiGameMail.h"
+#include "lobby/NUiGameMission.h"
 #include "lobby/NUiGameMonster.h"
 #include "lobby/NUiGameQuest.h"
 #include "model/NGameConfig.h"
@@ -261,6 +262,29 @@ TEST_F(ListRender, FriendAndMailRowsInSightAreDrawn) {
             screen == mail.get() ? PanesOf(mail->GetItems()) : PanesOf(friends->GetGameFrItems()));
         screen->removeFromParent();
     }
+}
+
+// The missions' ring, found as the game names its rows: the template's tag raised by a thousand a copy.
+TEST_F(ListRender, MissionRowsInSightAreDrawn) {
+    for (int id = 1; id <= 6; ++id) {
+        stMissionInfo m;
+        m.nID = id;
+        m.nCount = 1;
+        m.nState = 1;
+        g_pNMyInfo->AddMissionInfo(m);
+    }
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    RefPtr<NUiGameMission> missions(new NUiGameMission());
+    ASSERT_TRUE(missions->Init());
+    scene->addChild(missions.get());
+    missions->SetUiVisible(true);
+    for (int i = 0; i < 60; ++i) Director::getInstance()->mainLoop(1.0f / 60.0f);
+    std::vector<NUiPane*> rows;
+    for (int n = 0; n < 16; ++n)
+        if (NUiPane* row = missions->GetFindTagUi(14 + 1000 * n)) rows.push_back(row);
+    ExpectRowsInSightDrawn(m_context, scene, rows);
+    missions->removeFromParent();
 }
 
 }  // namespace
