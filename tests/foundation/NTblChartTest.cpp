@@ -124,6 +124,25 @@ TEST_F(NTblChartTest, TextCellsIncludingEmptyOnesAreOwnedCopies) {
     EXPECT_EQ(NTblTextPool::Instance().LiveCount(), live);
 }
 
+TEST_F(NTblChartTest, TextsOfEveryLengthComeBackWholeFromScrambledAndPlainFiles) {
+    // Lengths around the word sizes the unscrambling steps by, with no two neighbouring bytes alike.
+    tblw::TableWriter w = tblw::Schema("tb_Prohibit.tbl");
+    std::vector<std::string> words;
+    for (int n = 0; n <= 40; ++n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += static_cast<char>('!' + (i * 7 + n) % 90);
+        words.push_back(s);
+        w.RowValues({n + 1, s});
+    }
+    for (bool scrambled : {true, false}) {
+        Put("w.tbl", w, scrambled);
+        ASSERT_TRUE(g_pNTblProhibit->LoadTbl("w.tbl"));
+        for (int n = 0; n <= 40; ++n)
+            EXPECT_EQ(g_pNTblProhibit->GetRecord(n + 1)->szWord.str(), words[n]) << n;
+        g_pNTblProhibit->Clear();
+    }
+}
+
 struct LanguageCase {
     int language;
     const char* suffix;
