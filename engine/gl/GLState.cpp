@@ -91,10 +91,12 @@ void bindTexture2D(GLuint texture) {
     before();
     if (state().texture == texture) return;
     state().texture = texture;
-    if (live()) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
-    }
+    // Unit 0 is the only one used, made active once by resetState.
+    if (live()) glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+GLuint getBoundTexture2D() {
+    return state().texture;
 }
 
 void deleteTexture(GLuint texture) {
@@ -228,6 +230,7 @@ void resetState() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glUseProgram(0);
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 

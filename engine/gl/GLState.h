@@ -37,6 +37,8 @@ void setBeforeChange(void (*hook)());
 
 void useProgram(GLuint program);
 void bindTexture2D(GLuint texture);
+// The texture bound now (0: none).
+GLuint getBoundTexture2D();
 // Forgets the bound texture when it is deleted.
 void deleteTexture(GLuint texture);
 

@@ -54,8 +54,10 @@ struct QuadBatch {
 // extra bind of the sheet.
 constexpr size_t kMaxPendingBatches = 64;
 
-// GLES 2 indexes with 16 bits: at most this many quads in one draw.
-constexpr size_t kMaxQuadsPerDraw = 65536 / 4;
+// GLES 2 indexes with 16 bits: the quad buffer holds at most this many vertices, so that the attribute
+// pointers stay at its start and a draw picks its quads by where it starts in the index buffer.
+constexpr size_t kMaxQuadVertices = 65536;
+constexpr size_t kMaxQuadsPerDraw = kMaxQuadVertices / 4;
 
 struct RenderState {
     Rect area{0, 0, 600, 960};
@@ -73,12 +75,14 @@ struct RenderState {
     GLuint quadIbo = 0;
     size_t quadCapacity = 0;  // vertices
     size_t quadUsed = 0;
-    // Whether the attribute arrays point at the quad layout now; the untextured draws move them.
+    // Whether the attribute arrays point at the start of the quad buffer now; the untextured draws move
+    // them.
     bool quadLayout = false;
+    GLuint boundArrayBuffer = 0;     // what GL_ARRAY_BUFFER is bound to
     std::vector<QuadBatch> batches;  // the first `pending` are in use; the rest keep their storage
     size_t pending = 0;
     bool flushing = false;
-    GLuint white = 0;  // a white texel, bound for a batch of fills only
+    GLuint white = 0;  // a white texel, bound for a batch of fills when no texture is
 };
 
 RenderState& rs() {
@@ -103,11 +107,18 @@ void updateMatrix() {
 
 bool s_matrixInit = (updateMatrix(), true);
 
+void bindArrayBuffer(GLuint buffer) {
+    auto& s = rs();
+    if (s.boundArrayBuffer == buffer) return;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    s.boundArrayBuffer = buffer;
+}
+
 // One streaming buffer for the untextured draws; made on first use in each context.
 void bindStreamBuffer(const void* data, size_t bytes) {
     auto& s = rs();
     if (!s.vbo) glGenBuffers(1, &s.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    bindArrayBuffer(s.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
     s.quadLayout = false;
 }
@@ -123,6 +134,7 @@ void makeQuadBuffers() {
         GLushort* q = &indices[i * 6];
         q[0] = v, q[1] = v + 1, q[2] = v + 2, q[3] = v + 2, q[4] = v + 1, q[5] = v + 3;
     }
+    // The only index buffer: it stays bound (GLES 2 has no vertex array objects to change it).
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.quadIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                  indices.data(), GL_STATIC_DRAW);
@@ -130,42 +142,44 @@ void makeQuadBuffers() {
     s.quadUsed = 0;
 }
 
-// Sends `count` vertices of whole quads in draws of at most kMaxQuadsPerDraw quads.
+// Sends `count` vertices of whole quads, in draws of at most kMaxQuadVertices. The vertices go after the
+// ones already in the buffer, and the draw starts at their quads' place in the index buffer: the attribute
+// pointers are set once per context and buffer layout, not for every draw (each move of them made the driver
+// check its vertex state again).
 void drawQuadVertices(const V2F_C4B_T2F* v, size_t count) {
     auto& s = rs();
     makeQuadBuffers();
-    glBindBuffer(GL_ARRAY_BUFFER, s.quadVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.quadIbo);
+    bindArrayBuffer(s.quadVbo);
     const size_t bytesPerVertex = sizeof(V2F_C4B_T2F);
-    if (s.quadUsed + count > s.quadCapacity) {
-        // Orphans the old storage: GL may still be reading it for earlier draws.
-        s.quadCapacity = std::max(s.quadCapacity, std::max<size_t>(count, 4096) * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.quadCapacity * bytesPerVertex), nullptr,
-                     GL_DYNAMIC_DRAW);
-        s.quadUsed = 0;
-    }
-    const size_t first = s.quadUsed;
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * bytesPerVertex),
-                    static_cast<GLsizeiptr>(count * bytesPerVertex), v);
-    s.quadUsed += count;
-    if (!s.quadLayout) {
-        glEnableVertexAttribArray(kVertexAttribPosition);
-        glEnableVertexAttribArray(kVertexAttribTexCoord);
-        glEnableVertexAttribArray(kVertexAttribColor);
-    }
-    s.quadLayout = true;
-    const GLsizei stride = sizeof(V2F_C4B_T2F);
     for (size_t done = 0; done < count;) {
-        const size_t n = std::min(count - done, kMaxQuadsPerDraw * 4);
-        // No base vertex in GLES 2: the attribute pointers move to the first vertex of each draw.
-        const size_t base = (first + done) * bytesPerVertex;
-        glVertexAttribPointer(kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + offsetof(V2F_C4B_T2F, x)));
-        glVertexAttribPointer(kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(base + offsetof(V2F_C4B_T2F, color)));
-        glVertexAttribPointer(kVertexAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + offsetof(V2F_C4B_T2F, u)));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+        const size_t n = std::min(count - done, kMaxQuadVertices);
+        if (s.quadUsed + n > s.quadCapacity) {
+            // Orphans the old storage: GL may still be reading it for earlier draws.
+            s.quadCapacity =
+                std::min(kMaxQuadVertices, std::max(s.quadCapacity, std::max<size_t>(n, 4096) * 2));
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.quadCapacity * bytesPerVertex), nullptr,
+                         GL_DYNAMIC_DRAW);
+            s.quadUsed = 0;
+        }
+        const size_t first = s.quadUsed;
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * bytesPerVertex),
+                        static_cast<GLsizeiptr>(n * bytesPerVertex), v + done);
+        s.quadUsed += n;
+        if (!s.quadLayout) {
+            glEnableVertexAttribArray(kVertexAttribPosition);
+            glEnableVertexAttribArray(kVertexAttribTexCoord);
+            glEnableVertexAttribArray(kVertexAttribColor);
+            const GLsizei stride = sizeof(V2F_C4B_T2F);
+            glVertexAttribPointer(kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(V2F_C4B_T2F, x)));
+            glVertexAttribPointer(kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                  reinterpret_cast<void*>(offsetof(V2F_C4B_T2F, color)));
+            glVertexAttribPointer(kVertexAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(V2F_C4B_T2F, u)));
+            s.quadLayout = true;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n / 4 * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<void*>(first / 4 * 6 * sizeof(GLushort)));
         ++s.drawCalls;
         done += n;
     }
@@ -239,8 +253,13 @@ void flushBatch() {
         for (size_t i = 0; i < s.pending; ++i) {
             QuadBatch& b = s.batches[i];
             b.program->use(s.matrix);
-            if (!b.textured && !s.white) s.white = makeWhiteTexel();
-            const GLuint texture = b.textured ? b.texture : s.white;
+            // Fills never read their texture: they keep whatever is bound, since every change of texture
+            // costs the driver a new copy of its drawing state.
+            GLuint texture = b.textured ? b.texture : gl::getBoundTexture2D();
+            if (!texture) {
+                if (!s.white) s.white = makeWhiteTexel();
+                texture = s.white;
+            }
             if (texture != s.lastTexture) ++s.textureChanges;
             s.lastTexture = texture;
             gl::bindTexture2D(texture);
@@ -271,17 +290,8 @@ void probeDraw(GLProgram* program, const gl::BlendFunc& blend) {
 // Quads wholly outside the projected area change no pixel (particles that drifted off the screen): they
 // are left out of the sum, so that they do not keep an unchanged screen drawing.
 void probeQuads(const V2F_C4B_T2F_Quad* quads, size_t count) {
-    const Rect& area = rs().area;
-    const float l = area.getMinX(), r = area.getMaxX(), b = area.getMinY(), t = area.getMaxY();
-    for (size_t i = 0; i < count; ++i) {
-        const V2F_C4B_T2F_Quad& q = quads[i];
-        const float x0 = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}),
-                    x1 = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
-        const float y0 = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}),
-                    y1 = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
-        if (x1 <= l || x0 >= r || y1 <= b || y0 >= t) continue;
-        gl::probeAdd(&q, sizeof q);
-    }
+    for (size_t i = 0; i < count; ++i)
+        if (!Renderer::isOutsideProjection(quads[i])) gl::probeAdd(&quads[i], sizeof quads[i]);
 }
 
 // The state every frame starts from, and its clear (a probe only adds the clear to its sum).
@@ -305,6 +315,15 @@ void startFrame(const Color4F& clearColor) {
 
 void Renderer::flush() {
     flushBatch();
+}
+
+bool Renderer::isOutsideProjection(const V2F_C4B_T2F_Quad& q) {
+    const Rect& area = rs().area;
+    const float x0 = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}),
+                x1 = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
+    const float y0 = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}),
+                y1 = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+    return x1 <= area.getMinX() || x0 >= area.getMaxX() || y1 <= area.getMinY() || y0 >= area.getMaxY();
 }
 
 void Renderer::setProjection(const Rect& designArea) {
@@ -439,7 +458,7 @@ void Renderer::onSurfaceCreated() {
     auto& s = rs();
     for (QuadBatch& b : s.batches) b.vertices.clear();
     s.pending = 0;
-    s.vbo = s.quadVbo = s.quadIbo = s.white = s.lastTexture = 0;
+    s.vbo = s.quadVbo = s.quadIbo = s.white = s.lastTexture = s.boundArrayBuffer = 0;
     s.quadCapacity = s.quadUsed = 0;
     s.quadLayout = false;
     gl::resetState();

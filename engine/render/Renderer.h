@@ -59,6 +59,8 @@ public:
     // for the premultiplied blend).
     static void drawFilledQuads(const V2F_C4B_T2F_Quad* quads, size_t count, const gl::BlendFunc& blend);
     static constexpr float kFillTexCoord = -4096.0f;
+    // Whether a quad lies wholly outside the projected area, where it changes no pixel.
+    static bool isOutsideProjection(const V2F_C4B_T2F_Quad& quad);
     // Draws the quads gathered so far.
     static void flush();
     // Untextured triangles (GL_TRIANGLES, GL_TRIANGLE_STRIP ...) with the current blend state.

@@ -74,6 +74,8 @@ void ParticleSystemQuad::appendQuads(std::vector<V2F_C4B_T2F_Quad>& out,
         quad.br = corner(hw, -hh, u1, v1);
         quad.tl = corner(-hw, hh, u0, v0);
         quad.tr = corner(hw, hh, u1, v0);
+        // Particles that drifted off the screen cost the driver a quad and show nothing.
+        if (Renderer::isOutsideProjection(quad)) continue;
         out.push_back(quad);
     }
 }

@@ -1,5 +1,7 @@
 #include "foundation/NTblChart.h"
 
+#include <endian.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -21,7 +23,10 @@ int32_t ReadI32(const uint8_t* p, uint8_t key) {
     return static_cast<int32_t>(v ^ (0x01010101u * key));
 }
 size_t ReadU16(const uint8_t* p, uint8_t key) {
-    return static_cast<size_t>((p[0] ^ key) | (p[1] ^ key) << 8);
+    // One load: the text lengths of a row are read one after the other, each from where the last ends.
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return static_cast<size_t>(le16toh(v) ^ (0x0101u * key));
 }
 
 // Copies n bytes, combining each with the key. Cells are short: whole words, the last one overlapping,
@@ -135,7 +140,11 @@ bool NTblBodyReader::Open(const uint8_t* data, size_t size, const NTblRowLayout&
                                                           : Step{Step::SkipText, 0, 0};
                 }
             }
-            m_Steps.push_back(s);
+            // Texts of other languages in a row are passed over in one step.
+            if (s.kind == Step::SkipText && !m_Steps.empty() && m_Steps.back().kind == Step::SkipText)
+                ++m_Steps.back().len;
+            else
+                m_Steps.push_back(s.kind == Step::SkipText ? Step{Step::SkipText, 1, 0} : s);
         } else if (w > 0) {
             if (stored && overlapsText(pos, w)) return false;
             Step::Kind kind = stored ? Step::Copy : Step::Skip;
@@ -184,19 +193,24 @@ bool NTblBodyReader::ReadRows(unsigned char* rows, int32_t* keys, size_t keyStri
                     if (static_cast<size_t>(end - p) < s.len) return false;
                     p += s.len;
                     break;
-                case Step::Text:
-                case Step::SkipText: {
+                case Step::Text: {
                     if (end - p < 2) return false;
                     size_t n = ReadU16(p, key);
                     p += 2;
                     if (static_cast<size_t>(end - p) < n) return false;
-                    if (s.kind == Step::Text) {
-                        uint32_t h = pool.AddUnscrambled(p, n, textKey);
-                        std::memcpy(row + s.dst, &h, sizeof h);
-                    }
+                    uint32_t h = pool.AddUnscrambled(p, n, textKey);
+                    std::memcpy(row + s.dst, &h, sizeof h);
                     p += n;
                     break;
                 }
+                case Step::SkipText:
+                    for (uint32_t i = 0; i < s.len; ++i) {
+                        if (end - p < 2) return false;
+                        const size_t n = ReadU16(p, key);
+                        if (static_cast<size_t>(end - p) - 2 < n) return false;
+                        p += 2 + n;
+                    }
+                    break;
             }
         }
     }

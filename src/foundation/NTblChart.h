@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,7 +55,7 @@ public:
 private:
     struct Step {
         enum Kind : uint8_t { Copy, Skip, Text, SkipText } kind;
-        uint32_t len;  // Copy and Skip
+        uint32_t len;  // Copy and Skip: bytes; SkipText: texts
         uint32_t dst;  // Copy and Text
     };
     const uint8_t* m_pCur = nullptr;
@@ -127,16 +128,17 @@ public:
         NTblBodyReader reader;
         if (!reader.Open(body, size, layout, NTblCurrentLanguage(), key)) return false;
         const size_t n = static_cast<size_t>(reader.RowCount());
-        RowBlock rows(n);
-        std::vector<D> index(n);
-        unsigned char* bytes = reinterpret_cast<unsigned char*>(static_cast<void*>(rows.get()));
-        if (!reader.ReadRows(bytes, n ? &index[0].nKey : nullptr, sizeof(D))) {
-            rows.FreeTexts(n);
+        // Into the block and index of the table this load replaces, when they are large enough: a reload
+        // then faults in no fresh pages.
+        m_Rows.Make(n);
+        m_Index.resize(n);
+        unsigned char* bytes = reinterpret_cast<unsigned char*>(static_cast<void*>(m_Rows.get()));
+        if (!reader.ReadRows(bytes, n ? &m_Index[0].nKey : nullptr, sizeof(D))) {
+            m_Rows.FreeTexts();
+            m_Index.clear();
             return false;
         }
-        for (size_t i = 0; i < n; ++i) index[i].pData = rows.get() + i;
-        m_Rows = std::move(rows);
-        m_Index = std::move(index);
+        for (size_t i = 0; i < n; ++i) m_Index[i].pData = m_Rows.get() + i;
         m_nCount = static_cast<int32_t>(n);
         m_bFromFile = true;
         // The reader keeps only the texts of the current language, so there is nothing to switch.
@@ -175,9 +177,9 @@ public:
     }
 
     void Clear() {
-        // Rows of a file block give their texts back in one pass; server rows clear themselves.
-        m_Rows.FreeTexts(m_Rows.capacity());
-        m_Rows = RowBlock();
+        // Rows of a file block give their texts back in one pass; server rows clear themselves. The block
+        // and the index keep their storage for the next load.
+        m_Rows.FreeTexts();
         m_Index.clear();
         m_ServerRows.clear();
         m_nCount = 0;
@@ -224,23 +226,33 @@ protected:
 
 private:
     // The rows of a table file in one zeroed block. Rows are made in place and never destroyed one by one:
-    // their texts are freed together and the block goes as a whole.
+    // their texts are freed together, and the block is kept for the next load or goes as a whole.
     class RowBlock {
     public:
-        RowBlock() = default;
-        explicit RowBlock(size_t n) : m_Bytes(n ? new unsigned char[n * sizeof(T)] : nullptr), m_Count(n) {
-            for (size_t i = 0; i < n; ++i) ::new (static_cast<void*>(m_Bytes.get() + i * sizeof(T))) T();
+        // `n` fresh rows, in the storage of the last ones when it is large enough.
+        void Make(size_t n) {
+            FreeTexts();
+            if (n > m_Capacity) {
+                m_Bytes.reset(new unsigned char[n * sizeof(T)]);
+                m_Capacity = n;
+            }
+            // Default-initialised: every member of a row has a zero initialiser, so this is the zeroed row,
+            // in plain stores (a value-initialised row was a string store per row, a quarter of a load).
+            for (size_t i = 0; i < n; ++i) ::new (static_cast<void*>(m_Bytes.get() + i * sizeof(T))) T;
+            m_Count = n;
         }
         T* get() const { return reinterpret_cast<T*>(m_Bytes.get()); }
-        size_t capacity() const { return m_Count; }
-        void FreeTexts(size_t n) {
-            if (n)
-                NTblFreeRowTexts(m_Bytes.get(), n, sizeof(T), T::kTextOffsets.data(), T::kTextOffsets.size());
+        void FreeTexts() {
+            if (m_Count)
+                NTblFreeRowTexts(m_Bytes.get(), m_Count, sizeof(T), T::kTextOffsets.data(),
+                                 T::kTextOffsets.size());
+            m_Count = 0;
         }
 
     private:
         std::unique_ptr<unsigned char[]> m_Bytes;
-        size_t m_Count = 0;
+        size_t m_Capacity = 0;
+        size_t m_Count = 0;  // rows made whose texts are not yet freed
     };
     static_assert(alignof(T) == 1, "rows are packed images placed in a byte block");
 

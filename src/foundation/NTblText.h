@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ public:
         } else {
             p = Allocate(n + 1, chunk);
         }
-        for (size_t i = 0; i < n; ++i) p[i] = static_cast<char>(s[n - 1 - i] ^ key);
+        ReverseKeyed(p, s, n, key);
         p[n] = 0;
         return Take(p, chunk);
     }
@@ -61,6 +62,36 @@ public:
     size_t LiveCount() const { return m_Live; }
 
 private:
+    // dst[i] = src[n - 1 - i] ^ key, a word at a time: the byte loop was most of a table row's cost.
+    static void ReverseKeyed(char* dst, const uint8_t* src, size_t n, uint8_t key) {
+        const uint64_t k8 = 0x0101010101010101ull * key;
+        if (n >= 8) {
+            uint64_t w;
+            size_t i = 0;
+            for (; i + 8 <= n; i += 8) {
+                std::memcpy(&w, src + n - 8 - i, 8);
+                w = __builtin_bswap64(w) ^ k8;
+                std::memcpy(dst + i, &w, 8);
+            }
+            if (i < n) {
+                std::memcpy(&w, src, 8);
+                w = __builtin_bswap64(w) ^ k8;
+                std::memcpy(dst + n - 8, &w, 8);
+            }
+        } else if (n >= 4) {
+            const auto k4 = static_cast<uint32_t>(k8);
+            uint32_t a, b;
+            std::memcpy(&a, src + n - 4, 4);
+            std::memcpy(&b, src, 4);
+            a = __builtin_bswap32(a) ^ k4;
+            b = __builtin_bswap32(b) ^ k4;
+            std::memcpy(dst, &a, 4);
+            std::memcpy(dst + n - 4, &b, 4);
+        } else {
+            for (size_t i = 0; i < n; ++i) dst[i] = static_cast<char>(src[n - 1 - i] ^ key);
+        }
+    }
+
     // Texts are carved from chunks; a chunk goes when its last text is freed. Addresses never move.
     struct Slot {
         char* text = nullptr;

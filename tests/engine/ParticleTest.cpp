@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Random.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -419,14 +420,16 @@ TEST_F(ParticleTest, SystemsBeyondTheBudgetEmitLessInProportionAndOneAloneIsUnto
     EXPECT_EQ(ParticleSystem::getLiveParticleTotal() - before, many[0]->getParticleCount());
 }
 
-TEST_F(ParticleTest, TinyOrNearlyClearParticlesAreNotDrawn) {
+TEST_F(ParticleTest, TinyFaintOrOffScreenParticlesAreNotDrawn) {
     auto premultiplied = texture(8, 8, true);
     struct Case {
         const char* name;
         float size, alpha;
         bool additive, premultipliedBlendWithStraightColours;
         size_t drawn;
+        Vec2 at{0, 0};
     };
+    // The projected area is the default one, 600 x 960 points from the origin.
     const Case cases[] = {
         {"normal", 4, 1, false, false, 1},
         {"two pixels wide", 2, 1, false, false, 1},
@@ -435,9 +438,16 @@ TEST_F(ParticleTest, TinyOrNearlyClearParticlesAreNotDrawn) {
         {"faint, additive", 4, 0.005f, true, false, 0},
         // The colour is added whatever the alpha: still drawn.
         {"faint, colours not scaled by alpha", 4, 0.005f, false, true, 1},
+        {"wholly left of the screen", 4, 1, false, false, 0, {-2.5f, 100}},
+        {"just touching the left edge", 4, 1, false, false, 1, {-1.5f, 100}},
+        {"over the right edge", 4, 1, false, false, 1, {599, 100}},
+        {"wholly above the screen", 4, 1, false, false, 0, {300, 962}},
+        {"wholly below the screen", 4, 1, false, false, 0, {300, -2}},
     };
+    ASSERT_EQ(Renderer::getProjectionArea().size.width, 600);
     for (const Case& c : cases) {
         auto s = make(1, 10.0f, 1000);
+        s->setSourcePosition(c.at);
         s->setTexture(premultiplied.get());
         s->setStartSize(c.size);
         s->setEndSize(kParticleStartSizeEqualToEndSize);

@@ -124,6 +124,60 @@ TEST_F(NTblChartTest, TextCellsIncludingEmptyOnesAreOwnedCopies) {
     EXPECT_EQ(NTblTextPool::Instance().LiveCount(), live);
 }
 
+TEST_F(NTblChartTest, TextsOfEveryLengthComeBackWholeFromScrambledAndPlainFiles) {
+    // Lengths around the word sizes the unscrambling steps by, with no two neighbouring bytes alike.
+    tblw::TableWriter w = tblw::Schema("tb_Prohibit.tbl");
+    std::vector<std::string> words;
+    for (int n = 0; n <= 40; ++n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += static_cast<char>('!' + (i * 7 + n) % 90);
+        words.push_back(s);
+        w.RowValues({n + 1, s});
+    }
+    for (bool scrambled : {true, false}) {
+        Put("w.tbl", w, scrambled);
+        ASSERT_TRUE(g_pNTblProhibit->LoadTbl("w.tbl"));
+        for (int n = 0; n <= 40; ++n)
+            EXPECT_EQ(g_pNTblProhibit->GetRecord(n + 1)->szWord.str(), words[n]) << n;
+        g_pNTblProhibit->Clear();
+    }
+}
+
+TEST_F(NTblChartTest, AReloadIntoTheStorageOfTheLastTableStartsFromEmptyRows) {
+    const size_t live = NTblTextPool::Instance().LiveCount();
+    tblw::TableWriter three = tblw::Schema("tb_NormalStage.tbl");
+    for (int i = 1; i <= 3; ++i)
+        three.Row({{"nID", i}, {"szName", tblw::Langs("S" + std::to_string(i))}, {"szStageFile", "f"}});
+    const std::vector<uint8_t> body = three.Plain();
+    // A load that fails part way, into rows that held the texts of the last table, frees only what it made:
+    // a text made in between (in a slot those rows' texts had) stays.
+    for (size_t n = 0; n < body.size(); ++n) {
+        ASSERT_TRUE(g_pNTblNormalStage->LoadTblBody(body.data(), body.size()));
+        g_pNTblNormalStage->Clear();
+        NTblText keep;
+        keep.Set("keep");
+        ASSERT_FALSE(g_pNTblNormalStage->LoadTblBody(body.data(), n)) << n;
+        ASSERT_STREQ(keep.c_str(), "keep") << n;
+        ASSERT_EQ(NTblTextPool::Instance().LiveCount(), live + 1) << n;
+        keep.Free();
+    }
+    // A smaller table in another language after it: its own row and texts only.
+    tblw::TableWriter one = tblw::Schema("tb_NormalStage.tbl");
+    one.Row({{"nID", 9}, {"szName", tblw::Langs("Nine")}});
+    Put("one.tbl", one);
+    SetLanguage(1);
+    ASSERT_TRUE(g_pNTblNormalStage->LoadTbl("one.tbl"));
+    ASSERT_EQ(g_pNTblNormalStage->GetCount(), 1);
+    EXPECT_EQ(g_pNTblNormalStage->GetRecord(1), nullptr);
+    const TblStage* r = g_pNTblNormalStage->GetRecord(9);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->szName.str(), "Nine_JP");
+    EXPECT_STREQ(r->szStageFile, "");
+    EXPECT_EQ(NTblTextPool::Instance().LiveCount(), live + 2);
+    g_pNTblNormalStage->Clear();
+    EXPECT_EQ(NTblTextPool::Instance().LiveCount(), live);
+}
+
 struct LanguageCase {
     int language;
     const char* suffix;

@@ -360,6 +360,64 @@ TEST_F(SceneRender, RunsOfOneSheetShareADrawAndKeepTheirOrder) {
     EXPECT_EQ(again.rgba, px.rgba);
 }
 
+// Runs of more quads than one buffer holds, and untextured draws between them, still draw every quad in
+// its place; fills that cannot join a sprite's run keep the texture bound rather than change it.
+TEST_F(SceneRender, LongRunsAndFillsBetweenSpritesDrawEveryQuadInOrder) {
+    std::string dir = tempDir();
+    Texture2D* sheet = loadSheet(dir);
+    ASSERT_NE(sheet, nullptr);
+    Texture2D* magenta = loadMagenta(dir);
+    ASSERT_NE(magenta, nullptr);
+    auto square = [](float x, float y, float size, float u0, float u1) {
+        V2F_C4B_T2F_Quad q;
+        const Color4B white(255, 255, 255, 255);
+        q.bl = {x, y, white, u0, 1};
+        q.br = {x + size, y, white, u1, 1};
+        q.tl = {x, y + size, white, u0, 0};
+        q.tr = {x + size, y + size, white, u1, 0};
+        return q;
+    };
+    // 20,000 red quads (80,000 vertices) in one run, one magenta quad, and 20,000 red quads over it.
+    std::vector<V2F_C4B_T2F_Quad> first(20000, square(10, 10, 20, 0, 0.25f));
+    first.back() = square(160, 10, 20, 0, 0.25f);  // the run's last quad, in the second draw
+    std::vector<V2F_C4B_T2F_Quad> over(20000, square(60, 60, 10, 0, 0.25f));
+    const auto magentaQuad = square(50, 50, 40, 0, 1);
+    // An untextured draw between the runs moves the attribute arrays away from the quads' buffer.
+    const Color4B blue(0, 0, 255, 255);
+    const V2F_C4B strip[4] = {{100, 100, blue}, {120, 100, blue}, {100, 120, blue}, {120, 120, blue}};
+    for (int frameNo = 0; frameNo < 2; ++frameNo) {
+        Renderer::beginFrame(Color4F(0, 0, 0, 1));
+        Renderer::drawQuads(first.data(), first.size(), sheet, nullptr, gl::kBlendPremultiplied);
+        Renderer::drawColored(GL_TRIANGLE_STRIP, strip, 4);
+        Renderer::drawQuads(&magentaQuad, 1, magenta, nullptr, gl::kBlendPremultiplied);
+        Renderer::drawQuads(over.data(), over.size(), sheet, nullptr, gl::kBlendPremultiplied);
+        EXPECT_EQ(Renderer::getDrawCalls(), 6u);  // 2 + the rectangle + 1 + 2
+        Pixels px = read();
+        EXPECT_PIXEL(px, 20, 20, 255, 0, 0);
+        EXPECT_PIXEL(px, 170, 20, 255, 0, 0);
+        EXPECT_PIXEL(px, 110, 110, 0, 0, 255);
+        EXPECT_PIXEL(px, 55, 55, 255, 0, 255);
+        EXPECT_PIXEL(px, 65, 65, 255, 0, 0);
+    }
+
+    // A sprite, an additive sprite over it, and a fill over both: the fill's run binds no texture.
+    Node* root = Node::create();
+    root->addChild(frame(sheet, 0, Vec2(50, 50), 2));
+    Sprite* glow = frame(sheet, 1, Vec2(50, 50), 2);
+    glow->setBlendFunc(gl::kBlendAdditive);
+    root->addChild(glow);
+    LayerColor* fill = LayerColor::create(Color4B(0, 0, 255, 255), 8, 8);
+    fill->setPosition(Vec2(46, 46));
+    root->addChild(fill);
+    Renderer::beginFrame(Color4F(0, 0, 0, 1));
+    root->visit();
+    EXPECT_EQ(Renderer::getDrawCalls(), 3u);
+    EXPECT_EQ(Renderer::getTextureChanges(), 1u);
+    Pixels px = read();
+    EXPECT_PIXEL(px, 50, 50, 0, 0, 255);
+    EXPECT_PIXEL(px, 40, 50, 255, 255, 255);  // red with white added
+}
+
 // A quad joins an earlier run of its texture when nothing drawn in between overlaps it; labels draw from
 // one shared atlas, so that labels over the panes of one sheet cost one draw together.
 TEST_F(SceneRender, QuadsJoinAnEarlierRunOfTheirTextureWhenNothingBetweenOverlapsThem) {
