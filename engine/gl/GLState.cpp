@@ -1,5 +1,6 @@
 #include "engine/gl/GLState.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/render/GLContext.h"
@@ -33,6 +34,9 @@ bool live() {
 void (*s_beforeChange)() = nullptr;
 bool s_probing = false;
 uint64_t s_probeSum = 0;
+constexpr uint64_t kProbeSeed = 0x243f6a8885a308d3ull;
+ProbedFrame s_frame;
+std::vector<PixelRect> s_drawArea;
 bool s_blendKnown = false;    // whether GL holds state().blendFunc
 bool s_blendOnKnown = false;  // whether GL holds state().blend
 
@@ -145,11 +149,15 @@ void clearStencil(GLint value) {
 void clear(GLbitfield buffers) {
     before();
     if (isProbing()) {
+        probeBeginItem(kEverywhere);
         probeAdd(buffers);
         probeAddState();
         return;
     }
-    if (live()) glClear(buffers);
+    if (!live()) return;
+    for (size_t i = 0, n = drawAreaCount(); i < n; ++i)
+        if (clipToDrawArea(i, kEverywhere)) glClear(buffers);
+    endDrawAreaClip();
 }
 
 void clearColor(float r, float g, float b, float a) {
@@ -231,9 +239,35 @@ void resetState() {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+PixelRect PixelRect::intersection(const PixelRect& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+PixelRect PixelRect::united(const PixelRect& o) const {
+    if (isEmpty()) return o;
+    if (o.isEmpty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+namespace {
+void restoreScissor() {
+    if (!live()) return;
+    const State& s = state();
+    s.scissor ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+    glScissor(s.scissorBox[0], s.scissorBox[1], std::max(s.scissorBox[2], 0), std::max(s.scissorBox[3], 0));
+}
+
+PixelRect scissorRect() {
+    const GLint* b = state().scissorBox;
+    return {b[0], b[1], b[0] + std::max(b[2], 0), b[1] + std::max(b[3], 0)};
+}
+}  // namespace
+
 void beginProbe() {
     s_probing = true;
-    s_probeSum = 0x243f6a8885a308d3ull;
+    s_probeSum = kProbeSeed;
+    s_frame.items.clear();
+    s_frame.parts.clear();
 }
 
 uint64_t endProbe() {
@@ -245,10 +279,67 @@ bool isProbing() {
     return s_probing;
 }
 
+namespace {
+// A multiply-and-fold mix: order matters, so a quad drawn in another place or turn changes the sum.
+uint64_t mix(uint64_t sum, uint64_t value) {
+    const uint64_t h = (sum ^ value) * 0x9e3779b97f4a7c15ull;
+    return h ^ (h >> 29);
+}
+}  // namespace
+
 void probeAdd(uint64_t value) {
-    // A multiply-and-fold mix: order matters, so a quad drawn in another place or turn changes the sum.
-    uint64_t h = (s_probeSum ^ value) * 0x9e3779b97f4a7c15ull;
-    s_probeSum = h ^ (h >> 29);
+    s_probeSum = mix(s_probeSum, value);
+    if (!s_frame.items.empty()) s_frame.items.back().sum = mix(s_frame.items.back().sum, value);
+}
+
+void probeBeginItem(const PixelRect& bounds) {
+    ProbeItem item;
+    item.rect = state().scissor ? bounds.intersection(scissorRect()) : bounds;
+    item.sum = kProbeSeed;
+    item.firstPart = static_cast<uint32_t>(s_frame.parts.size());
+    s_frame.items.push_back(item);
+}
+
+void probeAddPart(const PixelRect& part) {
+    if (s_frame.items.empty()) return;
+    ProbeItem& item = s_frame.items.back();
+    // Kept when empty too: an item whose parts are all empty changes nothing.
+    s_frame.parts.push_back(part.intersection(item.rect));
+    ++item.partCount;
+}
+
+const ProbedFrame& probedFrame() {
+    return s_frame;
+}
+
+void setDrawArea(const std::vector<PixelRect>& rects) {
+    before();
+    s_drawArea = rects;
+    restoreScissor();
+}
+
+const std::vector<PixelRect>& getDrawArea() {
+    return s_drawArea;
+}
+
+size_t drawAreaCount() {
+    return s_drawArea.empty() ? 1 : s_drawArea.size();
+}
+
+bool clipToDrawArea(size_t index, const PixelRect& bounds) {
+    if (s_drawArea.empty()) return true;
+    PixelRect clip = s_drawArea[index].intersection(bounds);
+    if (state().scissor) clip = clip.intersection(scissorRect());
+    if (clip.isEmpty()) return false;
+    if (live()) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
+    }
+    return true;
+}
+
+void endDrawAreaClip() {
+    if (!s_drawArea.empty()) restoreScissor();
 }
 
 void probeAdd(const void* data, size_t bytes) {

@@ -46,6 +46,14 @@ public:
     uint64_t getContentStamp() const { return m_stamp; }
     const std::string& getPath() const { return m_path; }
 
+    // Where the picture is wholly clear, in cells of kCoverageCell texels (row-major, top row first, as the
+    // pixels): 0 where every texel of the cell and the texels next to it have all four bytes 0, so that
+    // sampling there, filtered or not, gives nothing. Empty when the content is not known.
+    static constexpr int kCoverageCell = 8;
+    const std::vector<uint8_t>& getCoverage() const { return m_coverage; }
+    int getCoverageColumns() const { return (m_pixelsWide + kCoverageCell - 1) / kCoverageCell; }
+    int getCoverageRows() const { return (m_pixelsHigh + kCoverageCell - 1) / kCoverageCell; }
+
     // Linear filtering (the default) or nearest-texel sampling.
     void setAntiAliasTexParameters();
     void setAliasTexParameters();
@@ -58,6 +66,8 @@ public:
 
 private:
     void upload(const uint8_t* rgba);
+    // Cells of rows [firstRow, endRow) of texels from the picture's pixels, then the spread to neighbours.
+    void measureCoverage(const uint8_t* rgba, int firstRow, int endRow);
     void applyFilter();
 
     GLuint m_name = 0;
@@ -68,6 +78,8 @@ private:
     std::string m_path;
     // Pixels of a texture that came from memory (labels, photos), kept for a reload.
     std::vector<uint8_t> m_kept;
+    std::vector<uint8_t> m_coverage;
+    std::vector<uint8_t> m_coverageOwn;  // before the spread to neighbours
 };
 
 }  // namespace engine
