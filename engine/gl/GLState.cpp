@@ -150,6 +150,7 @@ void clear(GLbitfield buffers) {
     before();
     if (isProbing()) {
         probeBeginItem(kEverywhere);
+        s_frame.items.back().writesStencil = (buffers & GL_STENCIL_BUFFER_BIT) != 0;
         probeAdd(buffers);
         probeAddState();
         return;
@@ -297,7 +298,29 @@ void probeBeginItem(const PixelRect& bounds) {
     item.rect = state().scissor ? bounds.intersection(scissorRect()) : bounds;
     item.sum = kProbeSeed;
     item.firstPart = static_cast<uint32_t>(s_frame.parts.size());
+    const StencilValues& st = state().stencil;
+    item.writesStencil = st.testEnabled && st.writeMask != 0 &&
+                         !(st.fail == GL_KEEP && st.depthFail == GL_KEEP && st.pass == GL_KEEP);
     s_frame.items.push_back(item);
+}
+
+bool writesWholeColour() {
+    const State& s = state();
+    return s.colorMask[0] && s.colorMask[1] && s.colorMask[2] && s.colorMask[3] && !s.stencil.testEnabled;
+}
+
+PixelRect getScissorRect() {
+    return state().scissor ? scissorRect() : kEverywhere;
+}
+
+void probeOccludeUnder(const PixelRect& inner) {
+    auto& items = s_frame.items;
+    if (items.empty() || inner.isEmpty()) return;
+    auto within = [&](const ProbeItem& i) {
+        return !i.writesStencil && i.rect.x0 >= inner.x0 && i.rect.y0 >= inner.y0 && i.rect.x1 <= inner.x1 &&
+               i.rect.y1 <= inner.y1;
+    };
+    items.erase(std::remove_if(items.begin(), items.end() - 1, within), items.end() - 1);
 }
 
 void probeAddPart(const PixelRect& part) {

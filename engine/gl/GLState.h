@@ -95,6 +95,7 @@ struct ProbeItem {
     PixelRect rect;
     uint64_t sum = 0;
     uint32_t firstPart = 0, partCount = 0;
+    bool writesStencil = false;  // later draws may depend on it where it is hidden
 };
 struct ProbedFrame {
     std::vector<ProbeItem> items;  // in drawing order
@@ -120,6 +121,13 @@ void probeBeginItem(const PixelRect& bounds);
 void probeAddPart(const PixelRect& part);
 // What the last probe drew.
 const ProbedFrame& probedFrame();
+// Whether a draw now writes every colour channel of every pixel it covers (no colour mask, no stencil
+// test), and the scissor rectangle it is clipped to (kEverywhere without one).
+bool writesWholeColour();
+PixelRect getScissorRect();
+// The current item covers every pixel of `inner` with an opaque colour: earlier items wholly inside it
+// change no pixel of the frame and are dropped (not those that write the stencil).
+void probeOccludeUnder(const PixelRect& inner);
 
 // Drawing only inside some rectangles of the surface (the rest keeps its pixels): every clear and draw is
 // then made once for each rectangle it may touch, with GL's scissor set to the rectangle within the

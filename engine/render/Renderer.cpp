@@ -389,8 +389,23 @@ bool probeCoverageParts(const V2F_C4B_T2F_Quad& q, const Texture2D& texture) {
 // are left out of the sum, so that they do not keep an unchanged screen drawing. Each quad is an item of
 // its own: the program, blend, state and texture it is drawn with, and its vertices; a large one of a
 // picture with clear areas covers only its parts.
+// An opaque upright fill hides what was drawn wholly under it before (a page over an animated title):
+// those draws are no damage.
+void probeOpaqueFill(const V2F_C4B_T2F_Quad& q) {
+    for (const V2F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr})
+        if (v->color.a != 255) return;
+    if (q.bl.y != q.br.y || q.tl.y != q.tr.y || q.bl.x != q.tl.x || q.br.x != q.tr.x) return;
+    const Rect px = Renderer::pointsToPixels(Rect(std::min(q.bl.x, q.br.x), std::min(q.bl.y, q.tl.y),
+                                                  std::fabs(q.br.x - q.bl.x), std::fabs(q.tl.y - q.bl.y)));
+    // Whole pixels well inside, whatever the rounding.
+    const gl::PixelRect inner{
+        static_cast<GLint>(std::ceil(px.getMinX())) + 1, static_cast<GLint>(std::ceil(px.getMinY())) + 1,
+        static_cast<GLint>(std::floor(px.getMaxX())) - 1, static_cast<GLint>(std::floor(px.getMaxY())) - 1};
+    gl::probeOccludeUnder(inner.intersection(gl::getScissorRect()));
+}
+
 template <typename Describe>
-void probeQuads(const V2F_C4B_T2F_Quad* quads, size_t count, const Texture2D* texture,
+void probeQuads(const V2F_C4B_T2F_Quad* quads, size_t count, const Texture2D* texture, bool opaqueFill,
                 const Describe& describe) {
     // Smaller quads are not worth their parts.
     constexpr float kPartsFromArea = 96 * 96;
@@ -411,6 +426,7 @@ void probeQuads(const V2F_C4B_T2F_Quad* quads, size_t count, const Texture2D* te
             gl::probedFrame().items.back().partCount == 0)
             // Wholly clear: it draws nothing, wherever it is.
             gl::probeAddPart(gl::PixelRect{bounds.x0, bounds.y0, bounds.x0, bounds.y0});
+        if (opaqueFill) probeOpaqueFill(q);
     }
 }
 
@@ -511,7 +527,7 @@ void Renderer::drawQuads(const V2F_C4B_T2F_Quad* quads, size_t count, Texture2D*
     if (!program || !program->prepare()) return;
     if (gl::isProbing()) {
         const bool parts = clearTexelsDrawNothing(program, blend);
-        probeQuads(quads, count, parts ? texture : nullptr, [&] {
+        probeQuads(quads, count, parts ? texture : nullptr, false, [&] {
             probeDraw(program, blend);
             gl::probeAdd(texture->getName());
             gl::probeAdd(texture->getContentStamp());
@@ -526,7 +542,11 @@ void Renderer::drawFilledQuads(const V2F_C4B_T2F_Quad* quads, size_t count, cons
     GLProgram* program = ShaderCache::getInstance().getProgram(kShader_PositionTextureColor);
     if (!program || !program->prepare()) return;
     if (gl::isProbing()) {
-        probeQuads(quads, count, nullptr, [&] { probeDraw(program, blend); });
+        // The fill's colour replaces the pixel when it is opaque and the blend keeps none of the old.
+        const bool opaque = gl::writesWholeColour() &&
+                            (!gl::isBlendEnabled() || ((blend.src == GL_ONE || blend.src == GL_SRC_ALPHA) &&
+                                                       blend.dst == GL_ONE_MINUS_SRC_ALPHA));
+        probeQuads(quads, count, nullptr, opaque, [&] { probeDraw(program, blend); });
         return;
     }
     addToBatch(quads, count, 0, program, blend);

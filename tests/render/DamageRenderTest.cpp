@@ -168,4 +168,26 @@ TEST_F(DamageRenderTest, AHiddenOrRemovedNodeIsRedrawnOverWhereItWas) {
     EXPECT_EQ(m_partialFrames, 2);
 }
 
+TEST_F(DamageRenderTest, WhatMovesWhollyUnderAnOpaquePageIsNotDrawnUntilThePageGoes) {
+    auto solid = makeTexture(16, [](int, int) { return Color4B(255, 255, 255, 255); });
+    Sprite* pulse = Sprite::createWithTexture(solid.get());
+    pulse->setPosition(100, 100);
+    m_scene->addChild(pulse);
+    pulse->runAction(ScaleTo::create(1.0f, 4.0f));
+    LayerColor* page = LayerColor::create(Color4B(20, 30, 40, 255));
+    m_scene->addChild(page);
+    int presents = 0;
+    Renderer::setPresentCallback([&] { ++presents; });
+    Director* d = Director::getInstance();
+    d->mainLoop(1.0f / 60);
+    for (int i = 0; i < 10; ++i) d->mainLoop(1.0f / 60);
+    EXPECT_EQ(presents, 1);
+    EXPECT_PIXEL(read(), 100, 100, 20, 30, 40);
+    // A page that no longer covers it all shows the picture as it is now.
+    page->setContentSize(Size(kSize, 60));
+    frameMatchesWholeRedraw("page shrunk");
+    EXPECT_EQ(presents, 3);
+    EXPECT_PIXEL(read(), 100, 100, 255, 255, 255);
+}
+
 }  // namespace
