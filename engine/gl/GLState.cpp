@@ -150,7 +150,7 @@ void clear(GLbitfield buffers) {
     before();
     if (isProbing()) {
         probeBeginItem(kEverywhere);
-        s_frame.items.back().writesStencil = (buffers & GL_STENCIL_BUFFER_BIT) != 0;
+        s_frame.items.back().hideable = false;
         probeAdd(buffers);
         probeAddState();
         return;
@@ -299,8 +299,8 @@ void probeBeginItem(const PixelRect& bounds) {
     item.sum = kProbeSeed;
     item.firstPart = static_cast<uint32_t>(s_frame.parts.size());
     const StencilValues& st = state().stencil;
-    item.writesStencil = st.testEnabled && st.writeMask != 0 &&
-                         !(st.fail == GL_KEEP && st.depthFail == GL_KEEP && st.pass == GL_KEEP);
+    item.hideable = !st.testEnabled || st.writeMask == 0 ||
+                    (st.fail == GL_KEEP && st.depthFail == GL_KEEP && st.pass == GL_KEEP);
     s_frame.items.push_back(item);
 }
 
@@ -317,7 +317,7 @@ void probeOccludeUnder(const PixelRect& inner) {
     auto& items = s_frame.items;
     if (items.empty() || inner.isEmpty()) return;
     auto within = [&](const ProbeItem& i) {
-        return !i.writesStencil && i.rect.x0 >= inner.x0 && i.rect.y0 >= inner.y0 && i.rect.x1 <= inner.x1 &&
+        return i.hideable && i.rect.x0 >= inner.x0 && i.rect.y0 >= inner.y0 && i.rect.x1 <= inner.x1 &&
                i.rect.y1 <= inner.y1;
     };
     items.erase(std::remove_if(items.begin(), items.end() - 1, within), items.end() - 1);

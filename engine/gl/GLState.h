@@ -95,7 +95,9 @@ struct ProbeItem {
     PixelRect rect;
     uint64_t sum = 0;
     uint32_t firstPart = 0, partCount = 0;
-    bool writesStencil = false;  // later draws may depend on it where it is hidden
+    // Whether a later opaque draw over it makes it change nothing: not a clear (it reaches beyond the
+    // viewport) nor a draw that writes the stencil (later draws may depend on it).
+    bool hideable = true;
 };
 struct ProbedFrame {
     std::vector<ProbeItem> items;  // in drawing order

@@ -397,10 +397,16 @@ void probeOpaqueFill(const V2F_C4B_T2F_Quad& q) {
     if (q.bl.y != q.br.y || q.tl.y != q.tr.y || q.bl.x != q.tl.x || q.br.x != q.tr.x) return;
     const Rect px = Renderer::pointsToPixels(Rect(std::min(q.bl.x, q.br.x), std::min(q.bl.y, q.tl.y),
                                                   std::fabs(q.br.x - q.bl.x), std::fabs(q.tl.y - q.bl.y)));
-    // Whole pixels well inside, whatever the rounding.
-    const gl::PixelRect inner{
+    // Whole pixels well inside, whatever the rounding; nothing is drawn beyond the viewport, so a fill
+    // that reaches its edge hides all that lies past it too.
+    const Rect& vp = rs().viewport;
+    gl::PixelRect inner{
         static_cast<GLint>(std::ceil(px.getMinX())) + 1, static_cast<GLint>(std::ceil(px.getMinY())) + 1,
         static_cast<GLint>(std::floor(px.getMaxX())) - 1, static_cast<GLint>(std::floor(px.getMaxY())) - 1};
+    if (px.getMinX() <= vp.getMinX()) inner.x0 = gl::kEverywhere.x0;
+    if (px.getMinY() <= vp.getMinY()) inner.y0 = gl::kEverywhere.y0;
+    if (px.getMaxX() >= vp.getMaxX()) inner.x1 = gl::kEverywhere.x1;
+    if (px.getMaxY() >= vp.getMaxY()) inner.y1 = gl::kEverywhere.y1;
     gl::probeOccludeUnder(inner.intersection(gl::getScissorRect()));
 }
 

@@ -173,7 +173,9 @@ TEST_F(DamageRenderTest, WhatMovesWhollyUnderAnOpaquePageIsNotDrawnUntilThePageG
     Sprite* pulse = Sprite::createWithTexture(solid.get());
     pulse->setPosition(100, 100);
     m_scene->addChild(pulse);
-    pulse->runAction(ScaleTo::create(1.0f, 4.0f));
+    // Growing past the window's edges: what lies beyond them is not drawn either.
+    pulse->setScale(14);
+    pulse->runAction(ScaleTo::create(1.0f, 20.0f));
     LayerColor* page = LayerColor::create(Color4B(20, 30, 40, 255));
     m_scene->addChild(page);
     int presents = 0;
