@@ -271,8 +271,13 @@ void beginProbe() {
     s_frame.parts.clear();
 }
 
+namespace {
+void dropHiddenItems();
+}
+
 uint64_t endProbe() {
     s_probing = false;
+    dropHiddenItems();
     return s_probeSum;
 }
 
@@ -299,8 +304,10 @@ void probeBeginItem(const PixelRect& bounds) {
     item.sum = kProbeSeed;
     item.firstPart = static_cast<uint32_t>(s_frame.parts.size());
     const StencilValues& st = state().stencil;
-    item.hideable = !st.testEnabled || st.writeMask == 0 ||
-                    (st.fail == GL_KEEP && st.depthFail == GL_KEEP && st.pass == GL_KEEP);
+    // Unbounded (the projection's own item): never hidden.
+    item.hideable =
+        !(bounds == kEverywhere) && (!st.testEnabled || st.writeMask == 0 ||
+                                     (st.fail == GL_KEEP && st.depthFail == GL_KEEP && st.pass == GL_KEEP));
     s_frame.items.push_back(item);
 }
 
@@ -314,14 +321,48 @@ PixelRect getScissorRect() {
 }
 
 void probeOccludeUnder(const PixelRect& inner) {
-    auto& items = s_frame.items;
-    if (items.empty() || inner.isEmpty()) return;
-    auto within = [&](const ProbeItem& i) {
-        return i.hideable && i.rect.x0 >= inner.x0 && i.rect.y0 >= inner.y0 && i.rect.x1 <= inner.x1 &&
-               i.rect.y1 <= inner.y1;
-    };
-    items.erase(std::remove_if(items.begin(), items.end() - 1, within), items.end() - 1);
+    if (!s_frame.items.empty()) s_frame.items.back().hides = inner;
 }
+
+namespace {
+// Whether the rectangles together cover all of `r`: what is left of it after taking each away.
+bool coveredBy(const PixelRect& r, const std::vector<PixelRect>& covers) {
+    std::vector<PixelRect> left{r}, next;
+    for (const PixelRect& c : covers) {
+        next.clear();
+        for (const PixelRect& p : left) {
+            if (!p.meets(c)) {
+                next.push_back(p);
+                continue;
+            }
+            // The parts of p above, below, left and right of c.
+            if (p.y1 > c.y1) next.push_back({p.x0, c.y1, p.x1, p.y1});
+            if (p.y0 < c.y0) next.push_back({p.x0, p.y0, p.x1, c.y0});
+            const GLint y0 = std::max(p.y0, c.y0), y1 = std::min(p.y1, c.y1);
+            if (p.x0 < c.x0) next.push_back({p.x0, y0, c.x0, y1});
+            if (p.x1 > c.x1) next.push_back({c.x1, y0, p.x1, y1});
+        }
+        left.swap(next);
+        if (left.empty()) return true;
+    }
+    return false;
+}
+
+// Drops the items that opaque draws after them hide wholly, together or alone.
+void dropHiddenItems() {
+    auto& items = s_frame.items;
+    std::vector<PixelRect> covers;
+    std::vector<char> hidden(items.size(), 0);
+    for (size_t i = items.size(); i-- > 0;) {
+        if (items[i].hideable && !covers.empty() && coveredBy(items[i].rect, covers)) hidden[i] = 1;
+        if (!items[i].hides.isEmpty()) covers.push_back(items[i].hides);
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!hidden[i]) items[kept++] = items[i];
+    items.resize(kept);
+}
+}  // namespace
 
 void probeAddPart(const PixelRect& part) {
     if (s_frame.items.empty()) return;

@@ -98,6 +98,9 @@ struct ProbeItem {
     // Whether a later opaque draw over it makes it change nothing: not a clear (it reaches beyond the
     // viewport) nor a draw that writes the stencil (later draws may depend on it).
     bool hideable = true;
+    // Pixels it covers with an opaque colour: earlier items wholly under these (of it and of others)
+    // change nothing.
+    PixelRect hides;
 };
 struct ProbedFrame {
     std::vector<ProbeItem> items;  // in drawing order
@@ -127,8 +130,9 @@ const ProbedFrame& probedFrame();
 // test), and the scissor rectangle it is clipped to (kEverywhere without one).
 bool writesWholeColour();
 PixelRect getScissorRect();
-// The current item covers every pixel of `inner` with an opaque colour: earlier items wholly inside it
-// change no pixel of the frame and are dropped (not those that write the stencil).
+// The current item covers every pixel of `inner` with an opaque colour: earlier items wholly under it, or
+// under it and other such items together, change no pixel of the frame and are dropped at the probe's end
+// (not those that write the stencil, nor clears).
 void probeOccludeUnder(const PixelRect& inner);
 
 // Drawing only inside some rectangles of the surface (the rest keeps its pixels): every clear and draw is

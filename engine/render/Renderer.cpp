@@ -397,12 +397,14 @@ void probeOpaqueFill(const V2F_C4B_T2F_Quad& q) {
     if (q.bl.y != q.br.y || q.tl.y != q.tr.y || q.bl.x != q.tl.x || q.br.x != q.tr.x) return;
     const Rect px = Renderer::pointsToPixels(Rect(std::min(q.bl.x, q.br.x), std::min(q.bl.y, q.tl.y),
                                                   std::fabs(q.br.x - q.bl.x), std::fabs(q.tl.y - q.bl.y)));
-    // Whole pixels well inside, whatever the rounding; nothing is drawn beyond the viewport, so a fill
-    // that reaches its edge hides all that lies past it too.
+    // The pixels whose centres lie inside (the same as any rounding of the rasteriser gives); nothing is
+    // drawn beyond the viewport, so a fill that reaches its edge hides all that lies past it too.
     const Rect& vp = rs().viewport;
-    gl::PixelRect inner{
-        static_cast<GLint>(std::ceil(px.getMinX())) + 1, static_cast<GLint>(std::ceil(px.getMinY())) + 1,
-        static_cast<GLint>(std::floor(px.getMaxX())) - 1, static_cast<GLint>(std::floor(px.getMaxY())) - 1};
+    constexpr float e = 1.0f / 256;
+    gl::PixelRect inner{static_cast<GLint>(std::ceil(px.getMinX() - 0.5f + e)),
+                        static_cast<GLint>(std::ceil(px.getMinY() - 0.5f + e)),
+                        static_cast<GLint>(std::floor(px.getMaxX() - 0.5f - e)) + 1,
+                        static_cast<GLint>(std::floor(px.getMaxY() - 0.5f - e)) + 1};
     if (px.getMinX() <= vp.getMinX()) inner.x0 = gl::kEverywhere.x0;
     if (px.getMinY() <= vp.getMinY()) inner.y0 = gl::kEverywhere.y0;
     if (px.getMaxX() >= vp.getMaxX()) inner.x1 = gl::kEverywhere.x1;

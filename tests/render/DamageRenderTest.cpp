@@ -168,7 +168,7 @@ TEST_F(DamageRenderTest, AHiddenOrRemovedNodeIsRedrawnOverWhereItWas) {
     EXPECT_EQ(m_partialFrames, 2);
 }
 
-TEST_F(DamageRenderTest, WhatMovesWhollyUnderAnOpaquePageIsNotDrawnUntilThePageGoes) {
+TEST_F(DamageRenderTest, WhatMovesWhollyUnderOpaquePagesIsNotDrawnUntilTheyGo) {
     auto solid = makeTexture(16, [](int, int) { return Color4B(255, 255, 255, 255); });
     Sprite* pulse = Sprite::createWithTexture(solid.get());
     pulse->setPosition(100, 100);
@@ -176,20 +176,24 @@ TEST_F(DamageRenderTest, WhatMovesWhollyUnderAnOpaquePageIsNotDrawnUntilThePageG
     // Growing past the window's edges: what lies beyond them is not drawn either.
     pulse->setScale(14);
     pulse->runAction(ScaleTo::create(1.0f, 20.0f));
-    LayerColor* page = LayerColor::create(Color4B(20, 30, 40, 255));
-    m_scene->addChild(page);
+    // Two pages that meet in the middle hide it together.
+    LayerColor* lower = LayerColor::create(Color4B(20, 30, 40, 255), kSize, kSize / 2);
+    m_scene->addChild(lower);
+    LayerColor* upper = LayerColor::create(Color4B(40, 30, 20, 255), kSize, kSize / 2);
+    upper->setPosition(0, kSize / 2);
+    m_scene->addChild(upper);
     int presents = 0;
     Renderer::setPresentCallback([&] { ++presents; });
     Director* d = Director::getInstance();
-    d->mainLoop(1.0f / 60);
     for (int i = 0; i < 10; ++i) d->mainLoop(1.0f / 60);
     EXPECT_EQ(presents, 1);
-    EXPECT_PIXEL(read(), 100, 100, 20, 30, 40);
-    // A page that no longer covers it all shows the picture as it is now.
-    page->setContentSize(Size(kSize, 60));
-    frameMatchesWholeRedraw("page shrunk");
+    EXPECT_PIXEL(read(), 100, 50, 20, 30, 40);
+    // Without one of them it shows as it is now.
+    upper->setVisible(false);
+    frameMatchesWholeRedraw("upper page gone");
     EXPECT_EQ(presents, 3);
-    EXPECT_PIXEL(read(), 100, 100, 255, 255, 255);
+    EXPECT_PIXEL(read(), 100, 150, 255, 255, 255);
+    EXPECT_PIXEL(read(), 100, 50, 20, 30, 40);
 }
 
 }  // namespace
