@@ -364,6 +364,7 @@ void Director::resetForTests() {
     m_sendCleanupToScene = false;
     m_animationInterval = 1.0 / 60.0;
     m_skipUnchanged = false;
+    m_drawOnlyDamage = false;
     m_redrawNeeded = true;
     m_frameSize = Size(600, 960);
     m_requestedDesignSize = m_frameSize;
