@@ -13,6 +13,7 @@
 #include "DesktopNative.h"
 #include "HostOverlay.h"
 #include "StartScript.h"
+#include "WindowPresenter.h"
 #include "app/shell/NGameApp.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/MainQueue.h"
@@ -233,7 +234,8 @@ int runWindow(const Options& o) {
     }
     SDL_GL_SetSwapInterval(1);
     GLContext::setAvailable(true);
-    Renderer::setPresentCallback([window] { SDL_GL_SwapWindow(window); });
+    WindowPresenter presenter(window);
+    Renderer::setPresentCallback([&presenter] { presenter.present(Renderer::getFrameDamage()); });
 
     int dw = 0, dh = 0, ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
@@ -250,8 +252,10 @@ int runWindow(const Options& o) {
     });
     Director* d = Director::getInstance();
     d->onSurfaceCreated();
-    // The window keeps its last picture: an idle screen costs no software rendering.
+    // The window keeps its last picture: an idle screen costs no software rendering, and where the back
+    // buffer keeps it too, a frame is drawn and shown only where it changed.
     d->setSkipUnchangedFrames(true);
+    d->setDrawOnlyDamage(presenter.keepsPicture());
     HostOverlay* overlay = HostOverlay::create(&host);
     d->setNotificationNode(overlay);
 

@@ -1,5 +1,6 @@
 #include "engine/gl/GLState.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/render/GLContext.h"
@@ -33,6 +34,9 @@ bool live() {
 void (*s_beforeChange)() = nullptr;
 bool s_probing = false;
 uint64_t s_probeSum = 0;
+constexpr uint64_t kProbeSeed = 0x243f6a8885a308d3ull;
+ProbedFrame s_frame;
+std::vector<PixelRect> s_drawArea;
 bool s_blendKnown = false;    // whether GL holds state().blendFunc
 bool s_blendOnKnown = false;  // whether GL holds state().blend
 
@@ -147,11 +151,16 @@ void clearStencil(GLint value) {
 void clear(GLbitfield buffers) {
     before();
     if (isProbing()) {
+        probeBeginItem(kEverywhere);
+        s_frame.items.back().hideable = false;
         probeAdd(buffers);
         probeAddState();
         return;
     }
-    if (live()) glClear(buffers);
+    if (!live()) return;
+    for (size_t i = 0, n = drawAreaCount(); i < n; ++i)
+        if (clipToDrawArea(i, kEverywhere)) glClear(buffers);
+    endDrawAreaClip();
 }
 
 void clearColor(float r, float g, float b, float a) {
@@ -234,13 +243,44 @@ void resetState() {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+PixelRect PixelRect::intersection(const PixelRect& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+PixelRect PixelRect::united(const PixelRect& o) const {
+    if (isEmpty()) return o;
+    if (o.isEmpty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+namespace {
+void restoreScissor() {
+    if (!live()) return;
+    const State& s = state();
+    s.scissor ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+    glScissor(s.scissorBox[0], s.scissorBox[1], std::max(s.scissorBox[2], 0), std::max(s.scissorBox[3], 0));
+}
+
+PixelRect scissorRect() {
+    const GLint* b = state().scissorBox;
+    return {b[0], b[1], b[0] + std::max(b[2], 0), b[1] + std::max(b[3], 0)};
+}
+}  // namespace
+
 void beginProbe() {
     s_probing = true;
-    s_probeSum = 0x243f6a8885a308d3ull;
+    s_probeSum = kProbeSeed;
+    s_frame.items.clear();
+    s_frame.parts.clear();
+}
+
+namespace {
+void dropHiddenItems();
 }
 
 uint64_t endProbe() {
     s_probing = false;
+    dropHiddenItems();
     return s_probeSum;
 }
 
@@ -248,10 +288,125 @@ bool isProbing() {
     return s_probing;
 }
 
+namespace {
+// A multiply-and-fold mix: order matters, so a quad drawn in another place or turn changes the sum.
+uint64_t mix(uint64_t sum, uint64_t value) {
+    const uint64_t h = (sum ^ value) * 0x9e3779b97f4a7c15ull;
+    return h ^ (h >> 29);
+}
+}  // namespace
+
 void probeAdd(uint64_t value) {
-    // A multiply-and-fold mix: order matters, so a quad drawn in another place or turn changes the sum.
-    uint64_t h = (s_probeSum ^ value) * 0x9e3779b97f4a7c15ull;
-    s_probeSum = h ^ (h >> 29);
+    s_probeSum = mix(s_probeSum, value);
+    if (!s_frame.items.empty()) s_frame.items.back().sum = mix(s_frame.items.back().sum, value);
+}
+
+void probeBeginItem(const PixelRect& bounds) {
+    ProbeItem item;
+    item.rect = state().scissor ? bounds.intersection(scissorRect()) : bounds;
+    item.sum = kProbeSeed;
+    item.firstPart = static_cast<uint32_t>(s_frame.parts.size());
+    const StencilValues& st = state().stencil;
+    // Unbounded (the projection's own item): never hidden.
+    item.hideable =
+        !(bounds == kEverywhere) && (!st.testEnabled || st.writeMask == 0 ||
+                                     (st.fail == GL_KEEP && st.depthFail == GL_KEEP && st.pass == GL_KEEP));
+    s_frame.items.push_back(item);
+}
+
+bool writesWholeColour() {
+    const State& s = state();
+    return s.colorMask[0] && s.colorMask[1] && s.colorMask[2] && s.colorMask[3] && !s.stencil.testEnabled;
+}
+
+PixelRect getScissorRect() {
+    return state().scissor ? scissorRect() : kEverywhere;
+}
+
+void probeOccludeUnder(const PixelRect& inner) {
+    if (!s_frame.items.empty()) s_frame.items.back().hides = inner;
+}
+
+namespace {
+// Whether the rectangles together cover all of `r`: what is left of it after taking each away.
+bool coveredBy(const PixelRect& r, const std::vector<PixelRect>& covers) {
+    std::vector<PixelRect> left{r}, next;
+    for (const PixelRect& c : covers) {
+        next.clear();
+        for (const PixelRect& p : left) {
+            if (!p.meets(c)) {
+                next.push_back(p);
+                continue;
+            }
+            // The parts of p above, below, left and right of c.
+            if (p.y1 > c.y1) next.push_back({p.x0, c.y1, p.x1, p.y1});
+            if (p.y0 < c.y0) next.push_back({p.x0, p.y0, p.x1, c.y0});
+            const GLint y0 = std::max(p.y0, c.y0), y1 = std::min(p.y1, c.y1);
+            if (p.x0 < c.x0) next.push_back({p.x0, y0, c.x0, y1});
+            if (p.x1 > c.x1) next.push_back({c.x1, y0, p.x1, y1});
+        }
+        left.swap(next);
+        if (left.empty()) return true;
+    }
+    return false;
+}
+
+// Drops the items that opaque draws after them hide wholly, together or alone.
+void dropHiddenItems() {
+    auto& items = s_frame.items;
+    std::vector<PixelRect> covers;
+    std::vector<char> hidden(items.size(), 0);
+    for (size_t i = items.size(); i-- > 0;) {
+        if (items[i].hideable && !covers.empty() && coveredBy(items[i].rect, covers)) hidden[i] = 1;
+        if (!items[i].hides.isEmpty()) covers.push_back(items[i].hides);
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!hidden[i]) items[kept++] = items[i];
+    items.resize(kept);
+}
+}  // namespace
+
+void probeAddPart(const PixelRect& part) {
+    if (s_frame.items.empty()) return;
+    ProbeItem& item = s_frame.items.back();
+    // Kept when empty too: an item whose parts are all empty changes nothing.
+    s_frame.parts.push_back(part.intersection(item.rect));
+    ++item.partCount;
+}
+
+const ProbedFrame& probedFrame() {
+    return s_frame;
+}
+
+void setDrawArea(const std::vector<PixelRect>& rects) {
+    before();
+    s_drawArea = rects;
+    restoreScissor();
+}
+
+const std::vector<PixelRect>& getDrawArea() {
+    return s_drawArea;
+}
+
+size_t drawAreaCount() {
+    return s_drawArea.empty() ? 1 : s_drawArea.size();
+}
+
+bool clipToDrawArea(size_t index, const PixelRect& bounds) {
+    if (s_drawArea.empty()) return true;
+    PixelRect clip = s_drawArea[index].intersection(bounds);
+    if (state().scissor) clip = clip.intersection(scissorRect());
+    if (clip.isEmpty()) return false;
+    if (live()) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
+    }
+    return true;
+}
+
+void endDrawAreaClip() {
+    if (!s_drawArea.empty()) restoreScissor();
 }
 
 void probeAdd(const void* data, size_t bytes) {

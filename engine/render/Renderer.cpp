@@ -1,9 +1,11 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/gl/GLState.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
@@ -83,6 +85,9 @@ struct RenderState {
     size_t pending = 0;
     bool flushing = false;
     GLuint white = 0;  // a white texel, bound for a batch of fills when no texture is
+    // The draws of the probe before the last one, to find what the last one changed.
+    gl::ProbedFrame previousFrame;
+    std::vector<V2F_C4B_T2F> culled;  // a batch's quads within one rectangle of the drawn area
 };
 
 RenderState& rs() {
@@ -121,6 +126,25 @@ void bindStreamBuffer(const void* data, size_t bytes) {
     bindArrayBuffer(s.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
     s.quadLayout = false;
+}
+
+// The whole pixels that a figure within these design-point bounds may touch (one more on each side, for
+// lines and rounding).
+gl::PixelRect pixelBounds(float l, float b, float r, float t) {
+    const Rect px = Renderer::pointsToPixels(Rect(l, b, r - l, t - b));
+    auto lo = [](float v) { return static_cast<GLint>(std::max(std::floor(v), -1.0e8f)) - 1; };
+    auto hi = [](float v) { return static_cast<GLint>(std::min(std::ceil(v), 1.0e8f)) + 1; };
+    return {lo(px.getMinX()), lo(px.getMinY()), hi(px.getMaxX()), hi(px.getMaxY())};
+}
+
+template <typename Vertex>
+gl::PixelRect vertexBounds(const Vertex* v, size_t count) {
+    float l = v[0].x, r = v[0].x, b = v[0].y, t = v[0].y;
+    for (size_t i = 1; i < count; ++i) {
+        l = std::min(l, v[i].x), r = std::max(r, v[i].x);
+        b = std::min(b, v[i].y), t = std::max(t, v[i].y);
+    }
+    return pixelBounds(l, b, r, t);
 }
 
 void makeQuadBuffers() {
@@ -243,6 +267,26 @@ void addToBatch(const V2F_C4B_T2F_Quad* quads, size_t count, GLuint texture, GLP
     into->vertices.insert(into->vertices.end(), v, v + count * 4);
 }
 
+// A batch drawn once, or, while only some rectangles are drawn, once for each rectangle that it meets
+// with the quads that may touch it.
+void drawInArea(const QuadBatch& batch) {
+    if (gl::getDrawArea().empty()) {
+        drawQuadVertices(batch.vertices.data(), batch.vertices.size());
+        return;
+    }
+    const gl::PixelRect bounds = pixelBounds(batch.x0, batch.y0, batch.x1, batch.y1);
+    std::vector<V2F_C4B_T2F>& culled = rs().culled;
+    for (size_t i = 0; i < gl::drawAreaCount(); ++i) {
+        if (!gl::clipToDrawArea(i, bounds)) continue;
+        const gl::PixelRect& area = gl::getDrawArea()[i];
+        culled.clear();
+        for (size_t q = 0; q < batch.vertices.size(); q += 4)
+            if (vertexBounds(&batch.vertices[q], 4).meets(area))
+                culled.insert(culled.end(), &batch.vertices[q], &batch.vertices[q] + 4);
+        if (!culled.empty()) drawQuadVertices(culled.data(), culled.size());
+    }
+}
+
 void flushBatch() {
     auto& s = rs();
     if (s.flushing || s.pending == 0) return;
@@ -264,8 +308,9 @@ void flushBatch() {
             s.lastTexture = texture;
             gl::bindTexture2D(texture);
             gl::blendFunc(b.blend);
-            drawQuadVertices(b.vertices.data(), b.vertices.size());
+            drawInArea(b);
         }
+        gl::endDrawAreaClip();
         gl::blendFunc(current);
     }
     for (size_t i = 0; i < s.pending; ++i) s.batches[i].vertices.clear();
@@ -287,11 +332,129 @@ void probeDraw(GLProgram* program, const gl::BlendFunc& blend) {
     gl::probeAddState();
 }
 
+// Whether a texel with all four bytes 0 leaves the pixel under it as it was, drawn with this program and
+// state: the default programs multiply the texel by the vertex colour, and the blend adds nothing to the
+// destination for a zero source; a stencil that fragments could write would still change.
+bool clearTexelsDrawNothing(GLProgram* program, const gl::BlendFunc& blend) {
+    auto& shaders = ShaderCache::getInstance();
+    if (program != shaders.getProgram(kShader_PositionTextureColor) &&
+        program != shaders.getProgram(kShader_PositionTextureColorAlphaTest))
+        return false;
+    if (!gl::isBlendEnabled()) return false;
+    if (blend.dst != GL_ONE && blend.dst != GL_ONE_MINUS_SRC_ALPHA) return false;
+    if (blend.src != GL_ONE && blend.src != GL_SRC_ALPHA && blend.src != GL_ZERO) return false;
+    const gl::StencilValues& st = gl::getStencilValues();
+    return !st.testEnabled || st.writeMask == 0 ||
+           (st.fail == GL_KEEP && st.depthFail == GL_KEEP && st.pass == GL_KEEP);
+}
+
+// A quad that shows a picture with clear areas changes pixels only where the picture is not clear: the
+// runs of covered cells of each row of the texture's coverage within the quad's texture rectangle, each
+// mapped to the screen, are the item's parts. False (the whole quad is the item) when the quad is not a
+// parallelogram over an upright texture rectangle.
+bool probeCoverageParts(const V2F_C4B_T2F_Quad& q, const Texture2D& texture) {
+    const std::vector<uint8_t>& coverage = texture.getCoverage();
+    if (coverage.empty()) return false;
+    // Shape: tr = br + tl - bl, in place and in texture coordinates, and the texture's sides upright.
+    const float eu = q.br.u - q.bl.u, ev = q.br.v - q.bl.v, fu = q.tl.u - q.bl.u, fv = q.tl.v - q.bl.v;
+    const float ex = q.br.x - q.bl.x, ey = q.br.y - q.bl.y, fx = q.tl.x - q.bl.x, fy = q.tl.y - q.bl.y;
+    if (std::fabs(q.tr.x - (q.bl.x + ex + fx)) > 0.01f || std::fabs(q.tr.y - (q.bl.y + ey + fy)) > 0.01f ||
+        std::fabs(q.tr.u - (q.bl.u + eu + fu)) > 1e-5f || std::fabs(q.tr.v - (q.bl.v + ev + fv)) > 1e-5f)
+        return false;
+    const bool upright = (ev == 0 && fu == 0) || (eu == 0 && fv == 0);
+    const float det = eu * fv - ev * fu;
+    if (!upright || det == 0) return false;
+    const int w = texture.getPixelsWide(), h = texture.getPixelsHigh(), cell = Texture2D::kCoverageCell;
+    const int cols = texture.getCoverageColumns(), rows = texture.getCoverageRows();
+    const float u0 = std::min({q.bl.u, q.br.u, q.tl.u}), u1 = std::max({q.bl.u, q.br.u, q.tl.u});
+    const float v0 = std::min({q.bl.v, q.br.v, q.tl.v}), v1 = std::max({q.bl.v, q.br.v, q.tl.v});
+    const int cx0 = std::clamp(static_cast<int>(std::floor(u0 * w)) / cell, 0, cols - 1);
+    const int cx1 = std::clamp(static_cast<int>(std::ceil(u1 * w) + cell - 1) / cell, 1, cols);
+    const int cy0 = std::clamp(static_cast<int>(std::floor(v0 * h)) / cell, 0, rows - 1);
+    const int cy1 = std::clamp(static_cast<int>(std::ceil(v1 * h) + cell - 1) / cell, 1, rows);
+    // A point of the texture rectangle to the screen: its place (s, t) along the quad's sides.
+    auto toScreen = [&](float u, float v, float& x, float& y) {
+        const float du = u - q.bl.u, dv = v - q.bl.v;
+        const float s = (du * fv - dv * fu) / det, t = (eu * dv - ev * du) / det;
+        x = q.bl.x + s * ex + t * fx;
+        y = q.bl.y + s * ey + t * fy;
+    };
+    for (int cy = cy0; cy < cy1; ++cy)
+        for (int cx = cx0; cx < cx1;) {
+            if (!coverage[static_cast<size_t>(cy) * cols + cx]) {
+                ++cx;
+                continue;
+            }
+            int end = cx;
+            while (end < cx1 && coverage[static_cast<size_t>(cy) * cols + end]) ++end;
+            // The run within the quad's texture rectangle, its corners on the screen.
+            const float ru0 = std::max(u0, static_cast<float>(cx * cell) / w),
+                        ru1 = std::min(u1, static_cast<float>(end * cell) / w);
+            const float rv0 = std::max(v0, static_cast<float>(cy * cell) / h),
+                        rv1 = std::min(v1, static_cast<float>((cy + 1) * cell) / h);
+            float xs[4], ys[4];
+            toScreen(ru0, rv0, xs[0], ys[0]);
+            toScreen(ru1, rv0, xs[1], ys[1]);
+            toScreen(ru0, rv1, xs[2], ys[2]);
+            toScreen(ru1, rv1, xs[3], ys[3]);
+            gl::probeAddPart(pixelBounds(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
+                                         *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4)));
+            cx = end;
+        }
+    return true;
+}
+
 // Quads wholly outside the projected area change no pixel (particles that drifted off the screen): they
-// are left out of the sum, so that they do not keep an unchanged screen drawing.
-void probeQuads(const V2F_C4B_T2F_Quad* quads, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        if (!Renderer::isOutsideProjection(quads[i])) gl::probeAdd(&quads[i], sizeof quads[i]);
+// are left out of the sum, so that they do not keep an unchanged screen drawing. Each quad is an item of
+// its own: the program, blend, state and texture it is drawn with, and its vertices; a large one of a
+// picture with clear areas covers only its parts.
+// An opaque upright fill hides what was drawn wholly under it before (a page over an animated title):
+// those draws are no damage.
+void probeOpaqueFill(const V2F_C4B_T2F_Quad& q) {
+    for (const V2F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr})
+        if (v->color.a != 255) return;
+    if (q.bl.y != q.br.y || q.tl.y != q.tr.y || q.bl.x != q.tl.x || q.br.x != q.tr.x) return;
+    const Rect px = Renderer::pointsToPixels(Rect(std::min(q.bl.x, q.br.x), std::min(q.bl.y, q.tl.y),
+                                                  std::fabs(q.br.x - q.bl.x), std::fabs(q.tl.y - q.bl.y)));
+    // The pixels whose centres lie inside (the same as any rounding of the rasteriser gives); nothing is
+    // drawn beyond the viewport, so a fill that reaches its edge hides all that lies past it too.
+    const Rect& vp = rs().viewport;
+    constexpr float e = 1.0f / 256;
+    gl::PixelRect inner{static_cast<GLint>(std::ceil(px.getMinX() - 0.5f + e)),
+                        static_cast<GLint>(std::ceil(px.getMinY() - 0.5f + e)),
+                        static_cast<GLint>(std::floor(px.getMaxX() - 0.5f - e)) + 1,
+                        static_cast<GLint>(std::floor(px.getMaxY() - 0.5f - e)) + 1};
+    if (px.getMinX() <= vp.getMinX()) inner.x0 = gl::kEverywhere.x0;
+    if (px.getMinY() <= vp.getMinY()) inner.y0 = gl::kEverywhere.y0;
+    if (px.getMaxX() >= vp.getMaxX()) inner.x1 = gl::kEverywhere.x1;
+    if (px.getMaxY() >= vp.getMaxY()) inner.y1 = gl::kEverywhere.y1;
+    gl::probeOccludeUnder(inner.intersection(gl::getScissorRect()));
+}
+
+template <typename Describe>
+void probeQuads(const V2F_C4B_T2F_Quad* quads, size_t count, const Texture2D* texture, bool opaqueFill,
+                const Describe& describe) {
+    // Smaller quads are not worth their parts.
+    constexpr float kPartsFromArea = 96 * 96;
+    const Rect& area = rs().area;
+    const float l = area.getMinX(), r = area.getMaxX(), b = area.getMinY(), t = area.getMaxY();
+    for (size_t i = 0; i < count; ++i) {
+        const V2F_C4B_T2F_Quad& q = quads[i];
+        const float x0 = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}),
+                    x1 = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
+        const float y0 = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}),
+                    y1 = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+        if (x1 <= l || x0 >= r || y1 <= b || y0 >= t) continue;
+        const gl::PixelRect bounds = pixelBounds(x0, y0, x1, y1);
+        gl::probeBeginItem(bounds);
+        describe();
+        gl::probeAdd(&q, sizeof q);
+        if (texture && bounds.area() >= kPartsFromArea && probeCoverageParts(q, *texture) &&
+            gl::probedFrame().items.back().partCount == 0)
+            // Wholly clear: it draws nothing, wherever it is.
+            gl::probeAddPart(gl::PixelRect{bounds.x0, bounds.y0, bounds.x0, bounds.y0});
+        if (opaqueFill) probeOpaqueFill(q);
+    }
 }
 
 // The state every frame starts from, and its clear (a probe only adds the clear to its sum).
@@ -366,8 +529,9 @@ Rect Renderer::pixelsToPoints(const Rect& pixels) {
                 pixels.size.height * sy);
 }
 
-void Renderer::beginFrame(const Color4F& clearColor) {
+void Renderer::beginFrame(const Color4F& clearColor, const std::vector<gl::PixelRect>& damage) {
     flushBatch();
+    gl::setDrawArea(damage);
     rs().drawCalls = 0;
     rs().textureChanges = 0;
     rs().lastTexture = 0;
@@ -381,6 +545,11 @@ void Renderer::endFrame() {
     else if (GLContext::isAvailable())
         // Off screen nothing presents: without a flush the driver keeps gathering every frame's commands.
         glFlush();
+    gl::setDrawArea({});
+}
+
+const std::vector<gl::PixelRect>& Renderer::getFrameDamage() {
+    return gl::getDrawArea();
 }
 
 void Renderer::setPresentCallback(std::function<void()> present) {
@@ -393,10 +562,12 @@ void Renderer::drawQuads(const V2F_C4B_T2F_Quad* quads, size_t count, Texture2D*
     if (!program) program = ShaderCache::getInstance().getProgram(kShader_PositionTextureColor);
     if (!program || !program->prepare()) return;
     if (gl::isProbing()) {
-        probeDraw(program, blend);
-        probeQuads(quads, count);
-        gl::probeAdd(texture->getName());
-        gl::probeAdd(texture->getContentStamp());
+        const bool parts = clearTexelsDrawNothing(program, blend);
+        probeQuads(quads, count, parts ? texture : nullptr, false, [&] {
+            probeDraw(program, blend);
+            gl::probeAdd(texture->getName());
+            gl::probeAdd(texture->getContentStamp());
+        });
         return;
     }
     addToBatch(quads, count, texture->getName(), program, blend);
@@ -407,8 +578,11 @@ void Renderer::drawFilledQuads(const V2F_C4B_T2F_Quad* quads, size_t count, cons
     GLProgram* program = ShaderCache::getInstance().getProgram(kShader_PositionTextureColor);
     if (!program || !program->prepare()) return;
     if (gl::isProbing()) {
-        probeDraw(program, blend);
-        probeQuads(quads, count);
+        // The fill's colour replaces the pixel when it is opaque and the blend keeps none of the old.
+        const bool opaque = gl::writesWholeColour() &&
+                            (!gl::isBlendEnabled() || ((blend.src == GL_ONE || blend.src == GL_SRC_ALPHA) &&
+                                                       blend.dst == GL_ONE_MINUS_SRC_ALPHA));
+        probeQuads(quads, count, nullptr, opaque, [&] { probeDraw(program, blend); });
         return;
     }
     addToBatch(quads, count, 0, program, blend);
@@ -419,7 +593,9 @@ void Renderer::drawColored(GLenum mode, const V2F_C4B* vertices, size_t count, G
     flushBatch();
     if (!program) program = ShaderCache::getInstance().getProgram(kShader_PositionColor);
     if (!program) return;
+    const gl::PixelRect bounds = vertexBounds(vertices, count);
     if (gl::isProbing()) {
+        gl::probeBeginItem(bounds);
         gl::probeAdd(mode);
         probeDraw(program, gl::getBlendFunc());
         gl::probeAdd(vertices, count * sizeof(V2F_C4B));
@@ -436,8 +612,12 @@ void Renderer::drawColored(GLenum mode, const V2F_C4B* vertices, size_t count, G
                           reinterpret_cast<void*>(offsetof(V2F_C4B, x)));
     glVertexAttribPointer(kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(V2F_C4B, color)));
-    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
-    ++rs().drawCalls;
+    for (size_t i = 0; i < gl::drawAreaCount(); ++i) {
+        if (!gl::clipToDrawArea(i, bounds)) continue;
+        glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+        ++rs().drawCalls;
+    }
+    gl::endDrawAreaClip();
 }
 
 std::vector<uint8_t> Renderer::readPixels(int x, int y, int width, int height) {
@@ -470,8 +650,11 @@ void Renderer::onSurfaceCreated() {
 
 void Renderer::beginProbe(const Color4F& clearColor) {
     flushBatch();
-    gl::beginProbe();
     auto& s = rs();
+    s.previousFrame = gl::probedFrame();
+    gl::beginProbe();
+    // The projection and the viewport move every draw: a change of them is damage everywhere.
+    gl::probeBeginItem(gl::kEverywhere);
     gl::probeAdd(s.matrix, sizeof s.matrix);
     const float vp[4] = {s.viewport.origin.x, s.viewport.origin.y, s.viewport.size.width,
                          s.viewport.size.height};
@@ -482,6 +665,10 @@ void Renderer::beginProbe(const Color4F& clearColor) {
 
 uint64_t Renderer::endProbe() {
     return gl::endProbe();
+}
+
+std::vector<gl::PixelRect> Renderer::getProbeDamage(const gl::PixelRect& surface) {
+    return findFrameDamage(rs().previousFrame, gl::probedFrame(), surface);
 }
 
 unsigned Renderer::getDrawCalls() {

@@ -41,12 +41,18 @@ public:
     static Rect pointsToPixels(const Rect& points);
     static Rect pixelsToPoints(const Rect& pixels);
 
-    // Viewport, default state, and a clear of colour, depth and stencil.
-    static void beginFrame(const Color4F& clearColor = Color4F(0, 0, 0, 1));
+    // Viewport, default state, and a clear of colour, depth and stencil. With `damage` (frame pixels) the
+    // frame is drawn only inside those rectangles, which must not overlap: the surface keeps its other
+    // pixels from the frame before.
+    static void beginFrame(const Color4F& clearColor = Color4F(0, 0, 0, 1),
+                           const std::vector<gl::PixelRect>& damage = {});
     // Called by the director after the scene is drawn: the host's presenter (a buffer swap) when set, a
     // flush of the frame's commands otherwise (off screen).
     static void endFrame();
     static void setPresentCallback(std::function<void()> present);
+    // While the presenter runs: the rectangles this frame was drawn in (frame pixels, y up), none when it
+    // was drawn whole.
+    static const std::vector<gl::PixelRect>& getFrameDamage();
 
     // Quads of one texture with one program and blend function; the program defaults to the
     // position-texture-colour one. Consecutive quads of the same texture, program and blend are gathered and
@@ -77,6 +83,9 @@ public:
     // content, programs, blending, clipping, clears, the projection). Equal sums, equal pixels.
     static void beginProbe(const Color4F& clearColor = Color4F(0, 0, 0, 1));
     static uint64_t endProbe();
+    // After endProbe: where the probed frame differs from the one probed before it, within `surface` (see
+    // findFrameDamage): nothing when they are the same, the whole surface when most of it changed.
+    static std::vector<gl::PixelRect> getProbeDamage(const gl::PixelRect& surface);
 
     // Draw calls since the last beginFrame (for tests and statistics); gathered quads are drawn first.
     static unsigned getDrawCalls();

@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 #include "engine/gl/GLState.h"
@@ -43,8 +44,46 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool pr
     m_pixelsHigh = height;
     m_premultiplied = premultiplied;
     if (m_path.empty()) m_kept.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    m_coverageOwn.assign(static_cast<size_t>(getCoverageColumns()) * getCoverageRows(), 0);
+    measureCoverage(rgba, 0, height);
     upload(rgba);
     return true;
+}
+
+void Texture2D::measureCoverage(const uint8_t* rgba, int firstRow, int endRow) {
+    const int cols = getCoverageColumns(), rows = getCoverageRows(), cell = kCoverageCell;
+    const int cellY0 = firstRow / cell, cellY1 = (endRow + cell - 1) / cell;
+    std::fill(m_coverageOwn.begin() + static_cast<std::ptrdiff_t>(cellY0) * cols,
+              m_coverageOwn.begin() + static_cast<std::ptrdiff_t>(cellY1) * cols, 0);
+    // Whole cells of rows are measured again, so that a cell the update only partly covers stays right.
+    // Bits of a cell: any texel that is not clear, and the same on its left, right, top and bottom edge.
+    enum : uint8_t { kAny = 1, kLeft = 2, kRight = 4, kTop = 8, kBottom = 16 };
+    const int y0 = cellY0 * cell, y1 = std::min(cellY1 * cell, m_pixelsHigh);
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* row = rgba + static_cast<size_t>(y) * m_pixelsWide * 4;
+        uint8_t* cells = &m_coverageOwn[static_cast<size_t>(y / cell) * cols];
+        const uint8_t rowBits = kAny | (y % cell == 0 ? kTop : 0) | (y % cell == cell - 1 ? kBottom : 0);
+        for (int x = 0; x < m_pixelsWide; ++x) {
+            uint32_t texel;
+            std::memcpy(&texel, row + static_cast<size_t>(x) * 4, 4);
+            if (!texel) continue;
+            cells[x / cell] |= rowBits | (x % cell == 0 ? kLeft : 0) | (x % cell == cell - 1 ? kRight : 0);
+        }
+    }
+    // A cell is covered by its own texels, or by a texel of a neighbour next to it (filtering reaches one
+    // texel across).
+    m_coverage.assign(m_coverageOwn.size(), 0);
+    auto own = [&](int cx, int cy, uint8_t bits) {
+        return cx >= 0 && cy >= 0 && cx < cols && cy < rows &&
+               (m_coverageOwn[static_cast<size_t>(cy) * cols + cx] & bits) != 0;
+    };
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < cols; ++cx)
+            m_coverage[static_cast<size_t>(cy) * cols + cx] =
+                own(cx, cy, kAny) || own(cx - 1, cy, kRight) || own(cx + 1, cy, kLeft) ||
+                own(cx, cy - 1, kBottom) || own(cx, cy + 1, kTop) || own(cx - 1, cy - 1, kRight | kBottom) ||
+                own(cx + 1, cy - 1, kLeft | kBottom) || own(cx - 1, cy + 1, kRight | kTop) ||
+                own(cx + 1, cy + 1, kLeft | kTop);
 }
 
 bool Texture2D::updateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
@@ -54,6 +93,7 @@ bool Texture2D::updateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
     const size_t row = static_cast<size_t>(w) * 4;
     for (int r = 0; r < h; ++r)
         std::copy_n(rgba + r * row, row, m_kept.data() + (static_cast<size_t>(y + r) * m_pixelsWide + x) * 4);
+    measureCoverage(m_kept.data(), y, y + h);
     if (GLContext::isAvailable() && m_name) {
         gl::bindTexture2D(m_name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -77,6 +117,8 @@ void Texture2D::releaseContent() {
     m_name = 0;
     m_pixelsWide = m_pixelsHigh = 0;
     m_kept.clear();
+    m_coverage.clear();
+    m_coverageOwn.clear();
     m_path.clear();
 }
 
@@ -123,6 +165,8 @@ void Texture2D::reload() {
             image.premultiplyAlpha();
             m_pixelsWide = image.getWidth();
             m_pixelsHigh = image.getHeight();
+            m_coverageOwn.assign(static_cast<size_t>(getCoverageColumns()) * getCoverageRows(), 0);
+            measureCoverage(image.getData().data(), 0, m_pixelsHigh);
             upload(image.getData().data());
         }
     } else if (!m_kept.empty()) {

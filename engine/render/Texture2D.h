@@ -49,6 +49,14 @@ public:
     // loaded from a file.
     const std::vector<uint8_t>& getKeptPixels() const { return m_kept; }
 
+    // Where the picture is wholly clear, in cells of kCoverageCell texels (row-major, top row first, as the
+    // pixels): 0 where every texel of the cell and the texels next to it have all four bytes 0, so that
+    // sampling there, filtered or not, gives nothing. Empty when the content is not known.
+    static constexpr int kCoverageCell = 8;
+    const std::vector<uint8_t>& getCoverage() const { return m_coverage; }
+    int getCoverageColumns() const { return (m_pixelsWide + kCoverageCell - 1) / kCoverageCell; }
+    int getCoverageRows() const { return (m_pixelsHigh + kCoverageCell - 1) / kCoverageCell; }
+
     // Linear filtering (the default) or nearest-texel sampling.
     void setAntiAliasTexParameters();
     void setAliasTexParameters();
@@ -61,6 +69,8 @@ public:
 
 private:
     void upload(const uint8_t* rgba);
+    // Cells of rows [firstRow, endRow) of texels from the picture's pixels, then the spread to neighbours.
+    void measureCoverage(const uint8_t* rgba, int firstRow, int endRow);
     void applyFilter();
 
     GLuint m_name = 0;
@@ -71,6 +81,8 @@ private:
     std::string m_path;
     // Pixels of a texture that came from memory (labels, photos), kept for a reload.
     std::vector<uint8_t> m_kept;
+    std::vector<uint8_t> m_coverage;
+    std::vector<uint8_t> m_coverageOwn;  // before the spread to neighbours
 };
 
 }  // namespace engine

@@ -79,24 +79,39 @@ void Director::setSkipUnchangedFrames(bool on) {
     m_redrawNeeded = true;
 }
 
+void Director::setDrawOnlyDamage(bool on) {
+    m_drawOnlyDamage = on;
+    m_redrawNeeded = true;
+}
+
 void Director::drawScene() {
     Renderer::setProjection(Rect(0, 0, m_designSize.width, m_designSize.height));
     Renderer::setViewport(getViewportRect());
+    std::vector<gl::PixelRect> damage;
     if (m_skipUnchanged && GLContext::isAvailable()) {
         Renderer::beginProbe();
         Scissor::reset();
         if (m_runningScene) m_runningScene->visit();
         if (m_notificationNode) m_notificationNode->visit();
         const uint64_t sum = Renderer::endProbe();
-        if (!m_redrawNeeded && sum == m_lastFrameSum) {
+        bool unchanged = !m_redrawNeeded && sum == m_lastFrameSum;
+        if (!unchanged && !m_redrawNeeded && m_drawOnlyDamage) {
+            const gl::PixelRect surface{0, 0, static_cast<GLint>(m_frameSize.width),
+                                        static_cast<GLint>(m_frameSize.height)};
+            damage = Renderer::getProbeDamage(surface);
+            // What changed lies outside the surface (a crop of the design area).
+            unchanged = damage.empty();
+            if (damage.size() == 1 && damage[0] == surface) damage.clear();
+        }
+        m_lastFrameSum = sum;
+        if (unchanged) {
             m_lastFrameDrawn = false;
             return;
         }
-        m_lastFrameSum = sum;
         m_redrawNeeded = false;
     }
     m_lastFrameDrawn = true;
-    Renderer::beginFrame();
+    Renderer::beginFrame(Color4F(0, 0, 0, 1), damage);
     Scissor::reset();
     if (m_runningScene) m_runningScene->visit();
     if (m_notificationNode) m_notificationNode->visit();
@@ -349,6 +364,7 @@ void Director::resetForTests() {
     m_sendCleanupToScene = false;
     m_animationInterval = 1.0 / 60.0;
     m_skipUnchanged = false;
+    m_drawOnlyDamage = false;
     m_redrawNeeded = true;
     m_frameSize = Size(600, 960);
     m_requestedDesignSize = m_frameSize;

@@ -55,6 +55,10 @@ public:
     // drawn one did (checked by a probe of the scene, Renderer::beginProbe) is neither drawn nor presented.
     // Off by default, so that tests, benchmarks and pictures draw every frame.
     void setSkipUnchangedFrames(bool on);
+    // The host's surface keeps its pixels from one frame to the next and the host presents only the part
+    // that was drawn (Renderer::getFrameDamage): with this on too, a frame is drawn only where it differs
+    // from the last one, and whole when most of it does.
+    void setDrawOnlyDamage(bool on);
     // The next frame is drawn whatever it shows (the window was exposed, resized or made again).
     void setNeedsRedraw() { m_redrawNeeded = true; }
     // Whether the last frame was drawn and presented.
@@ -146,6 +150,7 @@ private:
     bool m_purgePending = false;
     double m_animationInterval = 1.0 / 60.0;
     bool m_skipUnchanged = false;
+    bool m_drawOnlyDamage = false;
     bool m_redrawNeeded = true;
     bool m_lastFrameDrawn = false;
     uint64_t m_lastFrameSum = 0;

@@ -1,0 +1,149 @@
+#include "engine/render/FrameDamage.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+using gl::PixelRect;
+
+// Cells of the grid that damage is gathered on: from this many pixels up to the largest.
+constexpr GLint kFirstCell = 16, kLastCell = 256;
+
+GLint floorDiv(GLint v, GLint d) {
+    return v >= 0 ? v / d : -((-v + d - 1) / d);
+}
+GLint ceilDiv(GLint v, GLint d) {
+    return -floorDiv(-v, d);
+}
+
+// The rectangles as runs of the grid's cells they touch, a run lengthened by the one of the same span in
+// the row above.
+std::vector<PixelRect> cellRuns(const std::vector<PixelRect>& rects, const PixelRect& bounds, GLint cell) {
+    const GLint cx0 = floorDiv(bounds.x0, cell), cy0 = floorDiv(bounds.y0, cell);
+    const GLint cols = ceilDiv(bounds.x1, cell) - cx0, rows = ceilDiv(bounds.y1, cell) - cy0;
+    std::vector<char> cells(static_cast<size_t>(cols) * rows, 0);
+    for (const PixelRect& r : rects) {
+        const GLint x0 = floorDiv(r.x0, cell) - cx0, x1 = ceilDiv(r.x1, cell) - cx0;
+        for (GLint y = floorDiv(r.y0, cell) - cy0; y < ceilDiv(r.y1, cell) - cy0; ++y)
+            std::fill(&cells[static_cast<size_t>(y) * cols + x0], &cells[static_cast<size_t>(y) * cols + x1],
+                      1);
+    }
+    std::vector<PixelRect> out, open, next;
+    for (GLint y = 0; y <= rows; ++y) {
+        next.clear();
+        for (GLint x = 0; y < rows && x < cols;) {
+            if (!cells[static_cast<size_t>(y) * cols + x]) {
+                ++x;
+                continue;
+            }
+            GLint end = x;
+            while (end < cols && cells[static_cast<size_t>(y) * cols + end]) ++end;
+            next.push_back({(cx0 + x) * cell, (cy0 + y) * cell, (cx0 + end) * cell, (cy0 + y + 1) * cell});
+            x = end;
+        }
+        for (const PixelRect& o : open) {
+            auto same = std::find_if(next.begin(), next.end(),
+                                     [&](const PixelRect& n) { return n.x0 == o.x0 && n.x1 == o.x1; });
+            if (same != next.end())
+                same->y0 = o.y0;
+            else
+                out.push_back(o);
+        }
+        open.swap(next);
+    }
+    return out;
+}
+
+uint64_t keyOf(const gl::ProbeItem& item) {
+    uint64_t h = item.sum;
+    for (GLint v : {item.rect.x0, item.rect.y0, item.rect.x1, item.rect.y1})
+        h = (h ^ static_cast<uint32_t>(v)) * 0x9e3779b97f4a7c15ull, h ^= h >> 31;
+    return h;
+}
+
+}  // namespace
+
+std::vector<PixelRect> gatherRects(std::vector<PixelRect> rects, size_t maxRects) {
+    if (maxRects == 0) maxRects = 1;
+    rects.erase(std::remove_if(rects.begin(), rects.end(), [](const PixelRect& r) { return r.isEmpty(); }),
+                rects.end());
+    PixelRect bounds;
+    for (const PixelRect& r : rects) bounds = bounds.united(r);
+    if (bounds.isEmpty()) return {};
+    std::vector<PixelRect> out;
+    for (GLint cell = kFirstCell;; cell *= 2) {
+        out = cellRuns(rects, bounds, cell);
+        if (out.size() <= maxRects || cell >= kLastCell) break;
+    }
+    // The pair whose joint rectangle adds the least, until few enough; a joint rectangle that overlaps
+    // another is joined with it first.
+    while (out.size() > 1) {
+        size_t bestA = 0, bestB = 0;
+        int64_t best = std::numeric_limits<int64_t>::max();
+        bool overlap = false;
+        for (size_t a = 0; a < out.size(); ++a)
+            for (size_t b = a + 1; b < out.size(); ++b) {
+                const bool meets = out[a].meets(out[b]);
+                if (overlap && !meets) continue;
+                const int64_t added = out[a].united(out[b]).area() - out[a].area() - out[b].area();
+                if ((meets && !overlap) || added < best) {
+                    best = added, bestA = a, bestB = b;
+                    overlap = overlap || meets;
+                }
+            }
+        if (!overlap && out.size() <= maxRects) break;
+        out[bestA] = out[bestA].united(out[bestB]);
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(bestB));
+    }
+    return out;
+}
+
+std::vector<PixelRect> findFrameDamage(const gl::ProbedFrame& before, const gl::ProbedFrame& after,
+                                       const PixelRect& surface, size_t maxRects, double wholeShare) {
+    std::vector<std::pair<uint64_t, uint32_t>> old(before.items.size());
+    for (size_t i = 0; i < before.items.size(); ++i)
+        old[i] = {keyOf(before.items[i]), static_cast<uint32_t>(i)};
+    std::sort(old.begin(), old.end());
+    std::vector<char> taken(before.items.size(), 0);
+    std::vector<PixelRect> damage;
+    auto damaged = [&](const gl::ProbedFrame& frame, const gl::ProbeItem& item) {
+        auto add = [&](const PixelRect& r) {
+            const PixelRect in = r.intersection(surface);
+            if (!in.isEmpty()) damage.push_back(in);
+        };
+        if (item.partCount == 0) add(item.rect);
+        for (uint32_t p = 0; p < item.partCount; ++p) add(frame.parts[item.firstPart + p]);
+    };
+    // Each item of the new frame takes the first untaken equal one of the old. Those taken in the old
+    // order keep their pixels; one that now comes before an item it followed is damage where it lies.
+    int64_t latest = -1;
+    for (const gl::ProbeItem& item : after.items) {
+        const uint64_t key = keyOf(item);
+        auto it = std::lower_bound(old.begin(), old.end(), std::make_pair(key, uint32_t{0}));
+        while (it != old.end() && it->first == key && taken[it->second]) ++it;
+        if (it == old.end() || it->first != key) {
+            damaged(after, item);
+            continue;
+        }
+        taken[it->second] = 1;
+        if (static_cast<int64_t>(it->second) < latest)
+            damaged(after, item);
+        else
+            latest = it->second;
+    }
+    for (size_t i = 0; i < before.items.size(); ++i)
+        if (!taken[i]) damaged(before, before.items[i]);
+    if (damage.empty()) return damage;
+    damage = gatherRects(std::move(damage), maxRects);
+    int64_t area = 0;
+    for (const PixelRect& r : damage) area += r.area();
+    if (static_cast<double>(area) > wholeShare * static_cast<double>(surface.area())) return {surface};
+    return damage;
+}
+
+}  // namespace engine

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "RenderTestUtil.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/render/LabelTTF.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/widgets/ParticleSystemQuad.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+RefPtr<Texture2D> makeTexture(int side, const std::function<Color4B(int, int)>& colorAt) {
+    auto* t = new Texture2D();
+    auto px = makePixels(side, side, colorAt);
+    t->initWithData(px.data(), side, side, true);
+    RefPtr<Texture2D> held(t);
+    t->release();
+    return held;
+}
+
+// A ring of premultiplied colour on a clear square: its middle draws nothing.
+RefPtr<Texture2D> ringTexture() {
+    return makeTexture(64, [](int x, int y) {
+        const float d = std::hypot(x - 31.5f, y - 31.5f);
+        return d > 24 && d < 31 ? Color4B(200, 120, 40, 255) : Color4B(0, 0, 0, 0);
+    });
+}
+
+// Frames drawn through the director only where they changed, each compared with the same frame drawn
+// whole over it.
+class DamageRenderTest : public OffscreenTest {
+protected:
+    void SetUp() override {
+        OffscreenTest::SetUp();
+        if (IsSkipped()) return;
+        Director* d = Director::getInstance();
+        d->resetForTests();
+        d->setFrameSize(kSize, kSize);
+        d->setDesignResolutionSize(kSize, kSize, ResolutionPolicy::SHOW_ALL);
+        Renderer::setPresentCallback([this] {
+            if (!Renderer::getFrameDamage().empty()) ++m_partialFrames;
+        });
+        d->setSkipUnchangedFrames(true);
+        d->setDrawOnlyDamage(true);
+        m_scene = Scene::create();
+        d->runWithScene(m_scene);
+    }
+    void TearDown() override {
+        if (!IsSkipped()) {
+            Renderer::setPresentCallback(nullptr);
+            Director::getInstance()->resetForTests();
+        }
+        OffscreenTest::TearDown();
+    }
+    // One frame through the director, then the same frame drawn whole: the two pictures must be the same.
+    void frameMatchesWholeRedraw(const std::string& what) {
+        Director* d = Director::getInstance();
+        d->mainLoop(1.0f / 60);
+        const Pixels partial = read();
+        Renderer::beginFrame();
+        Scissor::reset();
+        d->getRunningScene()->visit();
+        Renderer::endFrame();
+        const Pixels whole = read();
+        ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
+        for (size_t i = 0; i < whole.rgba.size(); i += 4)
+            if (std::memcmp(&partial.rgba[i], &whole.rgba[i], 4) != 0) {
+                const int x = static_cast<int>(i / 4 % kSize),
+                          y = kSize - 1 - static_cast<int>(i / 4 / kSize);
+                FAIL() << what << ": at (" << x << ", " << y << ") drawn " << describe(partial.at(x, y))
+                       << ", whole " << describe(whole.at(x, y));
+            }
+    }
+
+    Scene* m_scene = nullptr;
+    int m_partialFrames = 0;
+};
+
+TEST_F(DamageRenderTest, FramesDrawnWhereTheyChangedEqualWholeRedraws) {
+    m_scene->addChild(LayerColor::create(Color4B(30, 40, 60, 255)));
+    auto solid = makeTexture(16, [](int, int) { return Color4B(255, 255, 255, 255); });
+    auto ring = ringTexture();
+
+    Sprite* mover = Sprite::createWithTexture(solid.get());
+    mover->setColor(Color3B(255, 0, 0));
+    mover->setPosition(20, 30);
+    m_scene->addChild(mover);
+    mover->runAction(MoveBy::create(1.0f, Vec2(150, 20)));
+
+    // A large picture with a clear middle, turning and growing: only its ring is damage.
+    Sprite* halo = Sprite::createWithTexture(ring.get());
+    halo->setPosition(100, 100);
+    halo->setScale(1.6f);
+    halo->setOpacity(160);
+    m_scene->addChild(halo);
+    halo->runAction(RotateBy::create(0.25f, 30));
+
+    ParticleSystemQuad* dust = ParticleSystemQuad::createWithTotalParticles(8);
+    dust->setTexture(solid.get());
+    dust->setLife(0.6f);
+    dust->setEmissionRate(14);
+    dust->setStartSize(5);
+    dust->setSpeed(40);
+    dust->setAngleVar(180);
+    dust->setPosVar(Vec2(20, 20));
+    dust->setPosition(60, 150);
+    m_scene->addChild(dust);
+
+    // Two overlapping sprites whose order swaps, under a clip that shrinks.
+    ClipNode* clip = ClipNode::create(Rect(120, 120, 70, 70));
+    m_scene->addChild(clip);
+    Sprite* below = Sprite::createWithTexture(solid.get());
+    below->setColor(Color3B(0, 200, 0));
+    below->setPosition(150, 150);
+    clip->addChild(below, 1);
+    Sprite* above = Sprite::createWithTexture(solid.get());
+    above->setColor(Color3B(0, 0, 200));
+    above->setPosition(156, 156);
+    clip->addChild(above, 2);
+
+    LabelTTF* label = LabelTTF::create("0", "", 16);
+    label->setPosition(40, 170);
+    m_scene->addChild(label);
+    Sprite* doomed = Sprite::createWithTexture(solid.get());
+    doomed->setPosition(60, 60);
+    m_scene->addChild(doomed);
+
+    // After the large picture stopped turning, so that each lands in a frame drawn in part.
+    const std::vector<std::pair<int, std::function<void()>>> changes = {
+        {18, [&] { label->setString("12"); }},     {21, [&] { clip->reorderChild(below, 3); }},
+        {24, [&] { doomed->removeFromParent(); }}, {27, [&] { clip->setClip(Rect(130, 130, 40, 40)); }},
+        {30, [&] { label->setString("7"); }},      {33, [&] { halo->setOpacity(255); }},
+    };
+    size_t next = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        if (next < changes.size() && changes[next].first == frame) changes[next++].second();
+        frameMatchesWholeRedraw("frame " + std::to_string(frame));
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GE(m_partialFrames, 30);
+}
+
+TEST_F(DamageRenderTest, AHiddenOrRemovedNodeIsRedrawnOverWhereItWas) {
+    m_scene->addChild(LayerColor::create(Color4B(0, 0, 0, 255)));
+    auto solid = makeTexture(16, [](int, int) { return Color4B(255, 255, 255, 255); });
+    Sprite* a = Sprite::createWithTexture(solid.get());
+    a->setPosition(50, 50);
+    m_scene->addChild(a);
+    Sprite* b = Sprite::createWithTexture(solid.get());
+    b->setPosition(150, 150);
+    m_scene->addChild(b);
+    frameMatchesWholeRedraw("first");
+    a->setVisible(false);
+    frameMatchesWholeRedraw("hidden");
+    EXPECT_PIXEL(read(), 50, 50, 0, 0, 0);
+    b->removeFromParent();
+    frameMatchesWholeRedraw("removed");
+    EXPECT_PIXEL(read(), 150, 150, 0, 0, 0);
+    EXPECT_EQ(m_partialFrames, 2);
+}
+
+TEST_F(DamageRenderTest, WhatMovesWhollyUnderOpaquePagesIsNotDrawnUntilTheyGo) {
+    auto solid = makeTexture(16, [](int, int) { return Color4B(255, 255, 255, 255); });
+    Sprite* pulse = Sprite::createWithTexture(solid.get());
+    pulse->setPosition(100, 100);
+    m_scene->addChild(pulse);
+    // Growing past the window's edges: what lies beyond them is not drawn either.
+    pulse->setScale(14);
+    pulse->runAction(ScaleTo::create(1.0f, 20.0f));
+    // Two pages that meet in the middle hide it together.
+    LayerColor* lower = LayerColor::create(Color4B(20, 30, 40, 255), kSize, kSize / 2);
+    m_scene->addChild(lower);
+    LayerColor* upper = LayerColor::create(Color4B(40, 30, 20, 255), kSize, kSize / 2);
+    upper->setPosition(0, kSize / 2);
+    m_scene->addChild(upper);
+    int presents = 0;
+    Renderer::setPresentCallback([&] { ++presents; });
+    Director* d = Director::getInstance();
+    for (int i = 0; i < 10; ++i) d->mainLoop(1.0f / 60);
+    EXPECT_EQ(presents, 1);
+    EXPECT_PIXEL(read(), 100, 50, 20, 30, 40);
+    // Without one of them it shows as it is now.
+    upper->setVisible(false);
+    frameMatchesWholeRedraw("upper page gone");
+    EXPECT_EQ(presents, 3);
+    EXPECT_PIXEL(read(), 100, 150, 255, 255, 255);
+    EXPECT_PIXEL(read(), 100, 50, 20, 30, 40);
+}
+
+}  // namespace
