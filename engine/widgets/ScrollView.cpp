@@ -187,6 +187,11 @@ void ScrollViewCore::relocateContainer(bool animated) {
     if (target != now) setContentOffset(target, animated);
 }
 
+void ScrollViewCore::keepInRange() {
+    if (!m_container || !m_touches.empty() || m_decelerating || m_animating) return;
+    relocateContainer(false);
+}
+
 float ScrollViewCore::getZoomScale() const {
     return m_container ? m_container->getScale() : 1.0f;
 }

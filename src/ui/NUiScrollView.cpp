@@ -62,8 +62,10 @@ void NUiScrollView::setDirection(int direction) {
     ScrollViewCore::setDirection(direction);
 }
 
+// A view that grows or shrinks changes the range, too.
 void NUiScrollView::setContentSize(const engine::Size& size) {
     setViewSize(size);
+    keepInRange();
 }
 
 void NUiScrollView::addChild(engine::Node* child) {
@@ -104,7 +106,12 @@ void NUiScrollView::removeChild(engine::Node* child, bool cleanup) {
 
 void NUiScrollView::setTouchEnabled(bool on) {
     NUiPane::setTouchEnabled(on);
-    if (!on) clearTouches();
+    if (!on) ClearTouchObject();
+}
+
+void NUiScrollView::ClearTouchObject() {
+    clearTouches();
+    keepInRange();
 }
 
 void NUiScrollView::cleanup() {
@@ -122,6 +129,8 @@ void NUiScrollView::setContainerSize(const engine::Size& size, bool relocate) {
     ScrollViewCore::setContainerSize(size);
     if (relocate) initlocateContainer(true);
     stopDeceleration();
+    // Content that shrank or grew under a list, or a coast stopped here, must not leave it past its end.
+    keepInRange();
 }
 
 void NUiScrollView::setContentOffset(const engine::Vec2& offset, bool animated) {
@@ -237,11 +246,16 @@ void NUiScrollView::TouchEnded(engine::Touch* touch) {
             return;
         }
         startDeceleration();
+        forget(touch);
+        return;
     }
+    // Lifted while the view takes no touches: no coast brings it back.
     forget(touch);
+    keepInRange();
 }
 
 void NUiScrollView::TouchCancelled(engine::Touch* touch) {
     if (!touch || !isTracked(touch)) return;
     forget(touch);
+    keepInRange();
 }
