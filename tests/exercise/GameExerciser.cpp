@@ -266,6 +266,8 @@ const char* Fault::KindName(Kind kind) {
             return "off the frame";
         case StillList:
             return "a list that does not move";
+        case Astray:
+            return "a list at rest outside its range";
         case Ended:
             return "ended";
         case Start:
@@ -534,12 +536,15 @@ void GameExerciser::CheckDrag(const Event& e, NUiScrollView* list, const Vec2& s
     const bool across = std::abs(e.b.x - e.a.x) > std::abs(e.b.y - e.a.y);
     const bool longer =
         across ? content.width * scale > view.width + 2 : content.height * scale > view.height + 2;
-    // Without bounce a list already at its end in the drag's direction stays.
+    // A list already at its end in the drag's direction stays: without bounce the end of its range, with
+    // bounce the end of its overshoot (a finger may catch it there while it coasts past its range).
     const float pull = across ? e.b.x - e.a.x : e.b.y - e.a.y;
     const float at = across ? start.x : start.y;
-    const float low = across ? list->minContainerOffset().x : list->minContainerOffset().y;
-    const float high = across ? list->maxContainerOffset().x : list->maxContainerOffset().y;
-    const bool room = list->m_bBounce || (pull > 0 ? at < high - 1 : at > low + 1);
+    const float inset =
+        list->m_bBounce ? engine::ScrollViewCore::kInsetRatio * (across ? view.width : view.height) : 0.0f;
+    const float low = (across ? list->minContainerOffset().x : list->minContainerOffset().y) - inset;
+    const float high = (across ? list->maxContainerOffset().x : list->maxContainerOffset().y) + inset;
+    const bool room = pull > 0 ? at < high - 1 : at > low + 1;
     if (!longer || !room || std::abs(across ? moved.x : moved.y) >= 1 || Tutorial() || Moving(list)) return;
     const bool taken = list->getTrackedTouchCount() > 0;
     m_StillFault = std::make_unique<Fault>(Fault{
@@ -787,6 +792,26 @@ std::string GameExerciser::OffFrame() {
     return found;
 }
 
+std::string GameExerciser::Astray() {
+    if (Fading()) return "";
+    Gather();
+    for (NUiScrollView* list : m_Lists) {
+        if (list->getTrackedTouchCount() > 0 || list->isDecelerating() || list->isAnimatingOffset() ||
+            list->IsPageMoving())
+            continue;
+        const Vec2 at = list->getContentOffset();
+        if (list->clampedOffset(at).distance(at) <= 1) continue;
+        const Vec2 lo = list->minContainerOffset(), hi = list->maxContainerOffset();
+        return "list " + ClassName(list, typeid(*list)) + " " + std::to_string(list->getTag()) +
+               " rests at (" + Num(at.x) + ", " + Num(at.y) + "), its range (" + Num(std::min(lo.x, hi.x)) +
+               ".." + Num(std::max(lo.x, hi.x)) + ", " + Num(std::min(lo.y, hi.y)) + ".." +
+               Num(std::max(lo.y, hi.y)) + ") (view " + Num(list->getViewSize().width) + " x " +
+               Num(list->getViewSize().height) + ", content " + Num(list->getContainerSize().width) + " x " +
+               Num(list->getContainerSize().height) + ")";
+    }
+    return "";
+}
+
 bool GameExerciser::Check() {
     if (m_StillFault) {
         const std::string key = m_StillFault->where + m_StillFault->detail;
@@ -803,6 +828,7 @@ bool GameExerciser::Check() {
         off = OffFrame();
     }
     if (!off.empty()) return Report({Fault::OffFrame, Where(), off});
+    if (const std::string astray = Astray(); !astray.empty()) return Report({Fault::Astray, Where(), astray});
     return true;
 }
 

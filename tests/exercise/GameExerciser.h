@@ -52,7 +52,7 @@ struct RunSetup {
 
 // A broken invariant.
 struct Fault {
-    enum Kind { Locked, Busy, OffFrame, StillList, Ended, Start };
+    enum Kind { Locked, Busy, OffFrame, StillList, Astray, Ended, Start };
     Kind kind;
     std::string where;  // the screen and window in front
     std::string detail;
@@ -114,6 +114,8 @@ private:
     bool Check();
     // The first button of a window that lies partly off the frame, or nothing.
     std::string OffFrame();
+    // The first list in front that rests (no finger, no coasting, no move on its way) outside its range.
+    std::string Astray();
     bool LockProbe();
     bool Report(const Fault& f);
     void WriteLog(const Fault& f);
