@@ -136,6 +136,10 @@ protected:
     void stopDeceleration();
     void deceleratingStep();
     void stopOffsetAnimation();
+    // An offset set at once ends an animated move still on its way, or that move would carry the container
+    // on to its old target afterwards: stops the move; whether one ran (the caller then ends it with
+    // stoppedAnimatedScroll once the new offset is set).
+    bool cutOffsetMove();
     Vec2 viewPoint(const Touch* touch) const;
 
     Control* m_view;

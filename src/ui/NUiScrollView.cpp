@@ -146,12 +146,14 @@ void NUiScrollView::setContentOffset(const engine::Vec2& offset, bool animated) 
         target.x = std::clamp(target.x, std::min(lo.x, hi.x), std::max(lo.x, hi.x));
         target.y = std::clamp(target.y, std::min(lo.y, hi.y), std::max(lo.y, hi.y));
     }
+    const bool cut = cutOffsetMove();
     engine::Vec2 step = target - m_container->getPosition();
     m_container->setPosition(target);
     if (m_pScrollCallback) {
         NKoCallback call = *m_pScrollCallback;  // the callback may replace itself
         call.RunFun(this, static_cast<void*>(&step));
     }
+    if (cut) stoppedAnimatedScroll();
 }
 
 // The engine's end sends event 8192 once; a page snap has landed by then, so touches are taken again

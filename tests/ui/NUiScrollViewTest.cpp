@@ -187,6 +187,28 @@ TEST_F(ScrollTest, PinchOfNoLengthDoesNothing) {
     EXPECT_FLOAT_EQ(view->getZoomScale(), 2.0f);
 }
 
+// A list rebuilt while it springs back from past its end is placed at once where its screen puts it: the
+// spring must not carry it on to its old target afterwards (outside the new range). The cut spring's end
+// is told once.
+TEST_F(ScrollTest, AnOffsetSetWhileTheListSpringsBackWins) {
+    NUiScrollView* view = Make(NUiScrollView::eSCROLL_VIEW_VERTICAL, {300, 300}, {300, 1200});
+    ASSERT_TRUE(view);
+    view->getContainer()->setPosition(0, -900);
+    Record(view, eUI_EVENT_SCROLL_END);
+    Down(1, Vec2(100, 250));
+    Move(1, Vec2(100, 240));
+    Move(1, Vec2(100, 150));
+    Up(1, Vec2(100, 150));
+    Frames(1);
+    ASSERT_TRUE(view->isAnimatingOffset()) << "no spring back from " << view->getContentOffset().y;
+    view->setContainerSize({300, 600}, false);
+    view->setContentOffset(Vec2(0, -300));
+    Frames(30);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -300));
+    EXPECT_FALSE(view->isAnimatingOffset());
+    EXPECT_EQ(events, (std::vector<unsigned>{eUI_EVENT_SCROLL_END}));
+}
+
 // A list must never be left at rest past its end: there a further drag that way cannot move it and the
 // rows beyond the gap stay out of reach. Each case leaves the list past its end (held there by the finger,
 // coasting, or resting at the end of a range that then changes) and takes the finger or the range away as
