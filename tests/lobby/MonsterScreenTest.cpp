@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -823,6 +825,31 @@ protected:
         return nullptr;
     }
     static int LastSpecies() { return g_pNTblChar->GetRecordOrder(g_pNTblChar->GetCount() - 1)->nID; }
+    // The species shown in the window, by place: each row of slots, from the top, holds the next five of
+    // the book's order. Empty when they are; else the first slot out of place.
+    std::string OutOfOrder() const {
+        std::map<int, int> order;
+        for (int i = 0; i < g_pNTblChar->GetCount(); ++i) order[g_pNTblChar->GetRecordOrder(i)->nID] = i;
+        std::vector<std::pair<float, int>> rows;  // top edge, row
+        for (int r = 0; r < NUiGameMonster::kBoxRowCount; ++r) {
+            NUiPane* row = Screen()->GetBoxItem(r)->getUiPane();
+            if (row->isVisible() && row->worldBoundingBox().intersectsRect(window))
+                rows.emplace_back(-row->worldBoundingBox().getMaxY(), r);
+        }
+        std::sort(rows.begin(), rows.end());
+        int first = -1;
+        for (size_t k = 0; k < rows.size(); ++k)
+            for (int c = 0; c < stBoxItem::kSlotCount; ++c) {
+                const int species = Screen()->GetBoxSlotIdx(rows[k].second, c);
+                if (species < 0) continue;
+                const int at = order.count(species) ? order[species] : -1;
+                if (first < 0) first = at - int(k) * stBoxItem::kSlotCount - c;
+                if (at != first + int(k) * stBoxItem::kSlotCount + c)
+                    return "species " + std::to_string(species) + " (place " + std::to_string(at) +
+                           ") in row " + std::to_string(k) + ", slot " + std::to_string(c);
+            }
+        return "";
+    }
     // Drags the book up a view at a time until its last species shows; whether it did.
     bool DragToTheEnd() {
         const engine::Vec2 from(window.getMidX(), window.getMinY() + 40);
@@ -881,7 +908,9 @@ TEST_F(LiveBook, ASpeciesTappedWhileTheBookCoastsPastItsTopLeavesTheBookInItsRan
     ASSERT_TRUE(Settle());
     const engine::Vec2 at = view->getContentOffset();
     EXPECT_EQ(view->clampedOffset(at), at) << "the book rests at " << at.y << " past its top";
+    EXPECT_EQ(OutOfOrder(), "");
     EXPECT_TRUE(DragToTheEnd()) << "the book did not move to its last species";
+    EXPECT_EQ(OutOfOrder(), "");
 }
 
 }  // namespace
