@@ -45,6 +45,9 @@ public:
     // texture object is not taken for the last one.
     uint64_t getContentStamp() const { return m_stamp; }
     const std::string& getPath() const { return m_path; }
+    // The pixels of a texture made from memory, as kept for a reload (RGBA, top row first); empty for one
+    // loaded from a file.
+    const std::vector<uint8_t>& getKeptPixels() const { return m_kept; }
 
     // Linear filtering (the default) or nearest-texel sampling.
     void setAntiAliasTexParameters();

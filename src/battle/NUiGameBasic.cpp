@@ -78,6 +78,10 @@ bool GuildMode() {
     return g_pNStage->IsGuildMode();
 }
 
+// The header: the duel and raid boss headers, the stage bar with its text, the loot counters, automatic play
+// and pause.
+constexpr int kHeaderTags[] = {79, 52, 5, 7, 12, 14, 16, 1, 4, 18};
+
 }  // namespace
 
 NUiGameBasic* NUiGameBasic::create() {
@@ -112,6 +116,11 @@ NUiPane* NUiGameBasic::SlotWidget(int slot, int baseTag) const {
 
 bool NUiGameBasic::Init() {
     if (!NUiGame::Init() || !Load(kLayout)) return false;
+    // On a frame taller than the design the header stands on the window's top edge, over the band, and the
+    // top of the arena beneath it comes into sight.
+    const float raise = NUiNode::FrameBands().height;
+    for (int tag : kHeaderTags)
+        if (NUiPane* w = NUiFind<NUiPane>(this, tag)) w->setPositionY(w->getPositionY() + raise);
     setpBtnAi(NUiFind<NUiButton>(this, 1));
     if (getpBtnAi())
         getpBtnAi()->addTargetWithActionForControlEvents(this, cccontrol_selector(NUiGameBasic::OnAiBtn),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Geometry.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 
@@ -34,5 +35,10 @@ inline engine::Size FrameBands() {
     const engine::Size s = engine::Director::getInstance()->getVisibleSize();
     return engine::Size(std::max(0.0f, (s.width - 600.0f) / 2), std::max(0.0f, (s.height - 960.0f) / 2));
 }
+
+// A fill of the node (a rectangle in its own space) that spans the design screen from edge to edge, across or
+// from bottom to top, goes on into the band beyond each edge it reaches: backdrops, veils and bars then cover
+// the window of any shape. Any other fill is left as it is, so a button at an edge keeps its size.
+engine::Rect SpreadIntoBands(const engine::Node* node, const engine::Rect& fill);
 
 }  // namespace NUiNode

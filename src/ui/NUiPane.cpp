@@ -510,14 +510,9 @@ void NUiPane::CopyUiChild(NUiPane* source, int tagOffset) {
 void NUiPane::draw() {
     if (!m_bFill) return;
     // Drawn in the pane's own space, so the fill moves, scales and is copied with its pane.
-    engine::Vec2 origin = m_FillRect.origin;
-    engine::Size size = m_FillRect.size;
-    // A full design-screen fill covers the bands of any frame shape, too.
-    if (size.width == 600 && size.height == 960) {
-        const engine::Size band = NUiNode::FrameBands();
-        origin = origin - engine::Vec2(band.width, band.height);
-        size = engine::Size(size.width + 2 * band.width, size.height + 2 * band.height);
-    }
+    const engine::Rect r = NUiNode::SpreadIntoBands(this, m_FillRect);
+    const engine::Vec2 origin = r.origin;
+    const engine::Size size = r.size;
     engine::Color4F c = m_FillColor;
     c.a *= getDisplayedOpacity() / 255.0f;
     engine::fillRect(origin, origin + engine::Vec2(size.width, size.height), c);

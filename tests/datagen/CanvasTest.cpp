@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "tools/datagen/Canvas.h"
 
 namespace {
@@ -31,6 +35,25 @@ TEST(Canvas, ExtrudeRepeatsTheEdgeOnePixelOutwards) {
     c.FillRect(0, 0, 1, 1, 0x00ff00);
     c.Extrude(0, 0, 1, 1);
     EXPECT_EQ(At(c, 1, 0), 0x00ff00ffu);
+}
+
+// The language picker's names are written in their own scripts: each character of Korean, Japanese and
+// Chinese is drawn from a font that has it, not as the box of a missing glyph.
+TEST(Canvas, TextDrawsEveryScriptOfTheLanguageNames) {
+    auto ink = [](const std::string& text) {
+        datagen::Canvas c(120, 40);
+        c.Text(0, 0, 120, 40, text, 26, 0xffffff);
+        std::vector<bool> lit;
+        for (size_t i = 3; i < c.Pixels().size(); i += 4) lit.push_back(c.Pixels()[i] > 96);
+        return lit;
+    };
+    // U+0378 is assigned to nothing: no font has it, so it shows the missing-glyph box.
+    const std::string box = "\xCD\xB8";
+    for (const char* name : {"한", "日", "简", "繁", "語"}) {
+        const std::vector<bool> drawn = ink(name);
+        EXPECT_NE(std::count(drawn.begin(), drawn.end(), true), 0) << name << " draws nothing";
+        EXPECT_NE(drawn, ink(box)) << name << " is drawn as the missing-glyph box";
+    }
 }
 
 }  // namespace

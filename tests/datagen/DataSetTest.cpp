@@ -158,6 +158,22 @@ TEST_F(DataSetTest, EveryFormatTextTakesItsCallersValuesInEveryLanguage) {
     }
 }
 
+// A tutorial step that tells the player which button to tap names it as its label reads, in every language:
+// the lobby's adventure button (label 1069) and the ready screen's helper button (label 1072).
+TEST_F(DataSetTest, TutorialStepsNameTheirButtonsAsTheyRead) {
+    const std::pair<int, int> steps[] = {{1238, 1069}, {1241, 1072}};
+    for (int language : {eLANGUAGE_TYPE_EN, eLANGUAGE_TYPE_KR, eLANGUAGE_TYPE_JP, eLANGUAGE_TYPE_CHNTRD,
+                         eLANGUAGE_TYPE_CHNSIM}) {
+        ASSERT_TRUE(LoadAll(language));
+        for (auto [step, label] : steps) {
+            const std::string text = g_pNTblString->GetString(step), name = g_pNTblString->GetString(label);
+            EXPECT_NE(text.find(name), std::string::npos)
+                << "string " << step << " in language " << language << " (\"" << text
+                << "\") does not name \"" << name << "\"";
+        }
+    }
+}
+
 TEST_F(DataSetTest, TablesHoldAPlayableSession) {
     ASSERT_TRUE(LoadAll(eLANGUAGE_TYPE_EN));
     EXPECT_GE(g_pNTblChar->GetCount(), 30);

@@ -8,6 +8,7 @@
 #include "battle/NUiGameResult.h"
 #include "foundation/NHelper.h"
 #include "support/SampleBattle.h"
+#include "ui/NUiNode.h"
 
 namespace {
 
@@ -145,6 +146,40 @@ TEST_P(BattleShapeRender, ItemsOnTheRightEdgeStandWhollyOnTheScreen) {
         for (float dx : {-half - 4, half + 4})
             EXPECT_FALSE(rendertest::near(px.at(c.x + dx, c.y), it.r, it.g, it.b, 16)) << dx;
         EXPECT_LT(c.x + half, float(s.width));
+    }
+}
+
+// The header (the stage bar, loot counters, automatic play and pause) stands on the window's top edge; on a
+// frame taller than the design it stands over the band, clear of the arena, so that nothing in the arena is
+// drawn under it.
+TEST_P(BattleShapeRender, TheHeaderStandsOnTheWindowsTopEdgeAndOnATallFrameClearOfTheArena) {
+    Party({1, 4, 7});
+    StartBattle(eGAME_MODE_QUEST);
+    NHelper::SetNodePosByResloution(g_pNStage);
+    g_pNStage->SetStageState(eSTAGE_STATE_ROUND_START);
+    Frames(120);
+    const Shape s = GetParam();
+    rendertest::Pixels px =
+        Draw("render_battle_header_" + std::to_string(s.width) + "x" + std::to_string(s.height) + ".png");
+    const float window = engine::Director::getInstance()->getVisibleSize().height;
+    const float scale = float(s.width) / engine::Director::getInstance()->getVisibleSize().width;
+    // The arena's free area ends 40 points below the design screen's top (its top wall).
+    const float arenaTop = g_pNStage->convertToWorldSpace(engine::Vec2(0, 920)).y;
+    const bool tall = window > 960.5f;
+    engine::Node* bar = Basic()->GetFindTagUi(5);
+    ASSERT_NE(bar, nullptr);
+    const engine::Vec2 barTop = bar->convertToWorldSpace(engine::Vec2(0, bar->getContentSize().height));
+    EXPECT_NEAR(barTop.y + 16, window, 1.0f) << "the stage bar's frame stands 16 points below the top";
+    // Its frame is drawn where it stands.
+    const engine::Vec2 mid = NUiNode::WorldCentre(bar) * scale;
+    EXPECT_TRUE(rendertest::near(px.at(mid.x - 200 * scale, mid.y), 0x1c, 0x24, 0x38, 20))
+        << rendertest::describe(px.at(mid.x - 200 * scale, mid.y));
+    if (!tall) return;
+    // The duel and raid boss headers too, which other modes show in the stage bar's place.
+    for (int tag : {79, 52, 5, 12, 14, 16, 1, 18}) {
+        engine::Node* w = Basic()->GetFindTagUi(tag);
+        ASSERT_NE(w, nullptr) << tag;
+        EXPECT_GE(w->convertToWorldSpace(engine::Vec2(0, 0)).y, arenaTop - 0.5f) << "tag " << tag;
     }
 }
 

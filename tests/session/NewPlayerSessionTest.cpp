@@ -156,7 +156,12 @@ protected:
         dropped.clear();
         unanswered = false;
     }
+    // What is on the frame now must be readable (every text where it belongs, on this frame shape too);
+    // and a picture of it for the gallery.
     void Shot(const std::string& name, const std::string& title) {
+        for (const std::string& fault :
+             testsupport::UnreadableUi(engine::Director::getInstance()->getRunningScene()))
+            ADD_FAILURE() << title << " (" << stem << "): " << fault;
         if (gallery.empty()) return;
         Frame();
         const std::string file = "new_player_" + stem + "_" + name + ".png";

@@ -423,20 +423,10 @@ TEST_P(WholeSessionInLanguage, EveryScreenAndWindowFromTheLaunch) {
     ReportMissing();
 }
 
-std::string LanguageName(const ::testing::TestParamInfo<int>& info) {
-    static const char* const kNames[] = {"English", "Japanese", "SimplifiedChinese", "TraditionalChinese",
-                                         "Korean"};
-    return kNames[info.param];
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryLanguage, WholeSessionInLanguage,
-                         ::testing::Values(eLANGUAGE_TYPE_EN, eLANGUAGE_TYPE_KR, eLANGUAGE_TYPE_JP,
-                                           eLANGUAGE_TYPE_CHNTRD, eLANGUAGE_TYPE_CHNSIM),
-                         LanguageName);
-
 // A returning guild member plays one stage of each mode by auto play, from the lobby's buttons to the
-// result and back; the battles draw from the pinned seed, so a run repeats.
-TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
+// result and back, in each language; the battles draw from the pinned seed, so a run repeats.
+TEST_P(WholeSessionInLanguage, OneStageOfEachModeByAutoPlay) {
+    PlayIn(GetParam());
     server->withWorld([](testsupport::StandInWorld& w) {
         NJson::Value& s = w.state();
         SeeEveryTutorial(w);
@@ -578,5 +568,16 @@ TEST_F(WholeSession, OneStageOfEachModeByAutoPlay) {
     EXPECT_EQ(g_pNMyInfo->m_Gold, ServerState()["gold"].asInt());
     ReportMissing();
 }
+
+std::string LanguageName(const ::testing::TestParamInfo<int>& info) {
+    static const char* const kNames[] = {"English", "Japanese", "SimplifiedChinese", "TraditionalChinese",
+                                         "Korean"};
+    return kNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, WholeSessionInLanguage,
+                         ::testing::Values(eLANGUAGE_TYPE_EN, eLANGUAGE_TYPE_KR, eLANGUAGE_TYPE_JP,
+                                           eLANGUAGE_TYPE_CHNTRD, eLANGUAGE_TYPE_CHNSIM),
+                         LanguageName);
 
 }  // namespace

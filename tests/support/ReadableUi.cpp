@@ -9,13 +9,16 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "anim/NSpriteTexture.h"
 #include "engine/render/LabelTTF.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/widgets/ScrollView.h"
 #include "ui/NUiButton.h"
+#include "ui/NUiGame.h"
 #include "ui/NUiPane.h"
 #include "ui/NUiText.h"
 
@@ -63,7 +66,7 @@ bool Inside(const Rect& inner, const Rect& outer, float slack) {
 bool ClippedAway(Node* node) {
     const Rect box = WorldBox(node);
     for (Node* n = node->getParent(); n; n = n->getParent())
-        if (dynamic_cast<engine::ScrollView*>(n) && !Inside(box, WorldBox(n), 1)) return true;
+        if (dynamic_cast<engine::ScrollViewCore*>(n) && !Inside(box, WorldBox(n), 1)) return true;
     return false;
 }
 
@@ -77,36 +80,129 @@ std::string Describe(Node* node) {
            std::to_string(int(b.size.height)) + ")";
 }
 
-void Walk(Node* node, std::vector<std::string>& faults) {
+// A label's picture as it lands on the frame: the pixels its glyphs light (alpha of at least kInk), taken
+// from the picture the label draws and carried through the label's transform onto whole frame points.
+struct Ink {
+    NUiText* text = nullptr;
+    Node* window = nullptr;    // the screen or popup it belongs to
+    std::vector<int> cells;    // y * frame width + x, frame points from the frame's corner, each once
+    std::vector<Vec2> points;  // where each lit pixel lands
+    int offFrame = 0;
+};
+constexpr uint8_t kInk = 96;
+
+bool InkOf(NUiText* text, const Rect& frame, Ink& ink) {
+    engine::LabelTTF* label = text->getTextLabel();
+    if (!label || label->getDisplayedOpacity() == 0) return false;
+    engine::Texture2D* picture = label->getTexture();
+    if (!picture) return false;
+    const int w = picture->getPixelsWide(), h = picture->getPixelsHigh();
+    const std::vector<uint8_t>& px = picture->getKeptPixels();
+    // A page of the shared atlas (with a GL context) holds other labels too: not this label's own picture.
+    const engine::Size own = label->getContentSize();
+    if (w != static_cast<int>(std::ceil(own.width)) || h != static_cast<int>(std::ceil(own.height)))
+        return false;
+    if (w <= 0 || h <= 0 || px.size() != static_cast<size_t>(w) * h * 4) return false;
+    const engine::AffineTransform t = label->nodeToWorldTransform();
+    const int fw = static_cast<int>(frame.size.width), fh = static_cast<int>(frame.size.height);
+    ink.text = text;
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            if (px[(static_cast<size_t>(row) * w + col) * 4 + 3] < kInk) continue;
+            // The picture's top row is drawn at the top of the label.
+            const Vec2 p = t.apply(Vec2(col + 0.5f, h - row - 0.5f));
+            ink.points.push_back(p);
+            const int x = static_cast<int>(std::floor(p.x - frame.getMinX())),
+                      y = static_cast<int>(std::floor(p.y - frame.getMinY()));
+            if (x < 0 || y < 0 || x >= fw || y >= fh)
+                ++ink.offFrame;
+            else
+                ink.cells.push_back(y * fw + x);
+        }
+    std::sort(ink.cells.begin(), ink.cells.end());
+    ink.cells.erase(std::unique(ink.cells.begin(), ink.cells.end()), ink.cells.end());
+    return !ink.points.empty();
+}
+
+// Lit pixels of the ink that fall outside the box by more than a pixel of edge blending.
+int Outside(const Ink& ink, const Rect& box) {
+    int n = 0;
+    for (const Vec2& p : ink.points)
+        if (p.x < box.getMinX() - 1 || p.y < box.getMinY() - 1 || p.x > box.getMaxX() + 1 ||
+            p.y > box.getMaxY() + 1)
+            ++n;
+    return n;
+}
+
+// A button, or a pane that shows a picture or a fill.
+bool Draws(NUiPane* pane) {
+    if (dynamic_cast<NUiButton*>(pane)) return true;
+    if (pane->GetFill() && pane->GetFillColor().a > 0) return true;
+    const engine::Sprite* sprite = pane->getPaneSprite();
+    return sprite && sprite->isVisible() && pane->GetSprIdx() >= 0;
+}
+
+std::string Quoted(NUiText* text) {
+    return "text \"" + std::string(text->GetText()) + "\" " + Describe(text);
+}
+
+void Walk(Node* node, Node* window, std::vector<Ink>& inks, std::vector<std::string>& faults) {
     if (!node->isVisible()) return;
+    if (dynamic_cast<NUiGame*>(node)) window = node;
     const bool onFrame = Inside(WorldBox(node), Frame(), 1) && !ClippedAway(node);
     if (auto* button = dynamic_cast<NUiButton*>(node); button && button->isEnabled() && onFrame &&
                                                        WorldBox(button).size.width < 600 &&
                                                        WorldBox(button).size.width > 0 && !Labelled(button))
         faults.push_back("button " + Describe(button) + " shows no label");
+    Ink ink;
     if (auto* text = dynamic_cast<NUiText*>(node);
-        text && text->m_bFitToPane && text->GetText() && *text->GetText() && onFrame) {
+        // A text that lands wholly off the frame (a page of a carousel out of view) is not shown.
+        text && text->GetText() && *text->GetText() && !ClippedAway(text) && InkOf(text, Frame(), ink) &&
+        !ink.cells.empty()) {
+        ink.window = window;
         const engine::LabelTTF* label = text->getTextLabel();
-        const float scale = label ? label->getScale() : 1.0f;
-        if (scale < 0.5f)
-            faults.push_back("text \"" + std::string(text->GetText()) + "\" " + Describe(text) +
-                             " is shrunk to " + std::to_string(int(std::lround(scale * 100))) +
-                             "% to fit its pane");
-        for (Node* up = text->getParent(); up; up = up->getParent())
-            if (auto* holder = dynamic_cast<NUiButton*>(up)) {
-                const engine::Size own = label ? label->getContentSize() : engine::Size();
-                // A badge on a button's corner stands out of it on purpose.
-                const Rect pane = WorldBox(text), button = WorldBox(holder);
-                if (pane.size.width * pane.size.height * 4 < button.size.width * button.size.height) break;
-                // What is drawn of the text, not the pane it may leave empty.
-                const Rect drawn = label ? WorldBox(const_cast<engine::LabelTTF*>(label)) : WorldBox(text);
-                if (own.width > 0 && button.size.width < 600 && !Inside(drawn, button, 2))
-                    faults.push_back("text \"" + std::string(text->GetText()) + "\" " + Describe(text) +
-                                     " runs out of its button " + Describe(holder));
-                break;
-            }
+        if (onFrame && text->m_bFitToPane && label->getScale() < 0.5f)
+            faults.push_back(Quoted(text) + " is shrunk to " +
+                             std::to_string(int(std::lround(label->getScale() * 100))) + "% to fit its pane");
+        if (ink.offFrame > 2)
+            faults.push_back(Quoted(text) + " draws " + std::to_string(ink.offFrame) +
+                             " pixels off the frame");
+        // A window that grows with its text (the message box) has no pane to keep to.
+        if (const int out = Outside(ink, WorldBox(text)); onFrame && text->m_bFitToPane && out > 2)
+            faults.push_back(Quoted(text) + " draws " + std::to_string(out) + " pixels out of its pane");
+        // The plate it is written on: the nearest button or drawn pane below it.
+        for (Node* up = text->getParent(); up && !dynamic_cast<NUiGame*>(up); up = up->getParent()) {
+            auto* plate = dynamic_cast<NUiPane*>(up);
+            if (!plate || !Draws(plate)) continue;
+            // A badge on a plate's corner stands out of it on purpose; a touch surface as wide as the frame
+            // is no plate.
+            const Rect pane = WorldBox(text), box = WorldBox(plate);
+            if (pane.size.width * pane.size.height * 4 < box.size.width * box.size.height) break;
+            if (const int out = Outside(ink, box); onFrame && box.size.width < 600 && out > 2)
+                faults.push_back(Quoted(text) + " draws " + std::to_string(out) + " pixels out of the " +
+                                 (dynamic_cast<NUiButton*>(plate) ? "button " : "plate ") + Describe(plate) +
+                                 " it is written on");
+            break;
+        }
+        inks.push_back(std::move(ink));
     }
-    for (Node* child : node->getChildren()) Walk(child, faults);
+    for (Node* child : node->getChildren()) Walk(child, window, inks, faults);
+}
+
+// Texts of one window whose glyphs land on the same frame points; a text over a text of another window
+// (a popup over its screen) is the popup covering it, not a clash.
+void Overlaps(const std::vector<Ink>& inks, std::vector<std::string>& faults) {
+    std::unordered_map<int, size_t> owner;
+    std::map<std::pair<size_t, size_t>, int> shared;
+    for (size_t i = 0; i < inks.size(); ++i)
+        for (int cell : inks[i].cells) {
+            auto [it, fresh] = owner.emplace(cell, i);
+            if (!fresh && inks[it->second].window == inks[i].window) ++shared[{it->second, i}];
+        }
+    for (const auto& [pair, n] : shared)
+        if (n > 2)
+            faults.push_back(Quoted(inks[pair.second].text) + " draws over " + Quoted(inks[pair.first].text) +
+                             " (" + std::to_string(n) + " pixels)");
 }
 
 }  // namespace
@@ -155,7 +251,9 @@ bool Labelled(Node* control) {
 
 std::vector<std::string> UnreadableUi(Node* root) {
     std::vector<std::string> faults;
-    if (root && Shown(root)) Walk(root, faults);
+    std::vector<Ink> inks;
+    if (root && Shown(root)) Walk(root, nullptr, inks, faults);
+    Overlaps(inks, faults);
     return faults;
 }
 

@@ -21,9 +21,12 @@ bool ShowsLabel(engine::Node* node);
 // The control shows a label, or a text or picture laid over it by a sibling does.
 bool Labelled(engine::Node* control);
 // What a player cannot read under `root` as it is on the frame now, one line each: a button without a
-// label, a text shrunk below half its size to fit its pane, a text whose pane runs out of the button it
-// sits on (a badge on its corner aside) or off the frame. Disabled buttons, touch surfaces as wide as the
-// frame and windows that grow with their text (the message box) are left out.
+// label; a text shrunk below half its size to fit its pane; a text whose drawn glyphs leave its pane, the
+// button it sits on (a badge on its corner aside) or the frame; two texts of one window whose glyphs land
+// on the same pixels. Disabled buttons, touch surfaces as wide as the frame and windows that grow with
+// their text (the message box, whose text keeps to the frame only) are left out of the first checks.
+// The glyphs are read from the picture each label draws, which a run without a GL context keeps; with one,
+// labels lie in the shared atlas and only the button check runs.
 std::vector<std::string> UnreadableUi(engine::Node* root);
 
 }  // namespace testsupport

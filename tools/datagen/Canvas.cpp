@@ -92,50 +92,60 @@ void Canvas::FillTriangle(int x, int y, int w, int h, unsigned rgb) {
 
 void Canvas::Text(int x, int y, int w, int h, const std::string& text, int size, unsigned rgb) {
     FT_Library lib = nullptr;
-    FT_Face face = nullptr;
     if (FT_Init_FreeType(&lib)) return;
-    if (FT_New_Face(lib, engine::kFallbackFontPath, 0, &face)) {
+    // The Latin font, and the CJK one for the Korean, Japanese and Chinese characters it lacks.
+    FT_Face faces[2] = {nullptr, nullptr};
+    const char* paths[2] = {engine::kFallbackFontPath, engine::kCjkFontPath};
+    for (int i = 0; i < 2; ++i)
+        if (FT_New_Face(lib, paths[i], 0, &faces[i])) faces[i] = nullptr;
+    if (!faces[0]) {
+        if (faces[1]) FT_Done_Face(faces[1]);
         FT_Done_FreeType(lib);
         return;
     }
-    // Shrink until the line fits; measuring is cheap at these sizes.
-    int px = std::max(6, size), width = 0;
-    for (;; px -= 1) {
-        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px));
-        width = 0;
-        FT_Vector pen{0, 0};
-        for (size_t k = 0; k < text.size();) {
-            // UTF-8 decode.
-            unsigned cp = static_cast<unsigned char>(text[k]);
-            int n = cp < 0x80 ? 1 : cp < 0xE0 ? 2 : cp < 0xF0 ? 3 : 4;
-            cp &= n == 1 ? 0x7F : n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07;
-            for (int m = 1; m < n && k + m < text.size(); ++m)
-                cp = cp << 6 | (static_cast<unsigned char>(text[k + m]) & 0x3F);
-            k += n;
-            if (!FT_Load_Char(face, cp, FT_LOAD_DEFAULT)) pen.x += face->glyph->advance.x;
-        }
-        width = static_cast<int>(pen.x >> 6);
-        if (width <= w || px <= 6) break;
-    }
-    int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
-    int lineH = static_cast<int>(face->size->metrics.height >> 6);
-    int penX = x + (w - width) / 2, base = y + (h - lineH) / 2 + ascender;
+    std::vector<unsigned> codes;
     for (size_t k = 0; k < text.size();) {
+        // UTF-8 decode.
         unsigned cp = static_cast<unsigned char>(text[k]);
         int n = cp < 0x80 ? 1 : cp < 0xE0 ? 2 : cp < 0xF0 ? 3 : 4;
         cp &= n == 1 ? 0x7F : n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07;
         for (int m = 1; m < n && k + m < text.size(); ++m)
             cp = cp << 6 | (static_cast<unsigned char>(text[k + m]) & 0x3F);
         k += n;
-        if (FT_Load_Char(face, cp, FT_LOAD_RENDER)) continue;
-        FT_GlyphSlot g = face->glyph;
+        codes.push_back(cp);
+    }
+    auto faceFor = [&](unsigned cp) {
+        return faces[1] && !FT_Get_Char_Index(faces[0], cp) && FT_Get_Char_Index(faces[1], cp) ? faces[1]
+                                                                                               : faces[0];
+    };
+    // Shrink until the line fits; measuring is cheap at these sizes.
+    int px = std::max(6, size), width = 0;
+    for (;; px -= 1) {
+        for (FT_Face f : faces)
+            if (f) FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(px));
+        long pen = 0;
+        for (unsigned cp : codes) {
+            FT_Face f = faceFor(cp);
+            if (!FT_Load_Char(f, cp, FT_LOAD_DEFAULT)) pen += f->glyph->advance.x;
+        }
+        width = static_cast<int>(pen >> 6);
+        if (width <= w || px <= 6) break;
+    }
+    int ascender = static_cast<int>(faces[0]->size->metrics.ascender >> 6);
+    int lineH = static_cast<int>(faces[0]->size->metrics.height >> 6);
+    int penX = x + (w - width) / 2, base = y + (h - lineH) / 2 + ascender;
+    for (unsigned cp : codes) {
+        FT_Face f = faceFor(cp);
+        if (FT_Load_Char(f, cp, FT_LOAD_RENDER)) continue;
+        FT_GlyphSlot g = f->glyph;
         for (unsigned r = 0; r < g->bitmap.rows; ++r)
             for (unsigned c = 0; c < g->bitmap.width; ++c)
                 Blend(penX + g->bitmap_left + static_cast<int>(c), base - g->bitmap_top + static_cast<int>(r),
                       rgb, g->bitmap.buffer[r * static_cast<unsigned>(g->bitmap.pitch) + c]);
         penX += static_cast<int>(g->advance.x >> 6);
     }
-    FT_Done_Face(face);
+    for (FT_Face f : faces)
+        if (f) FT_Done_Face(f);
     FT_Done_FreeType(lib);
 }
 

@@ -297,8 +297,8 @@ bool PlaceBlocks(Context& ctx, const std::string& screen, testsupport::NguiLayou
     return ok;
 }
 
-// What a player can read on a sheet's frames: a frame with a label (not its own number), or an arrow (a
-// triangle). A sheet with no source of its own is drawn from the tables (portraits, marks): its frames are
+// What a player can read on a sheet's frames: a frame with a label (not its own number), a sign (a lock, a
+// magnifier), or an arrow (a triangle). A sheet with no source of its own is drawn from the tables (portraits, marks): its frames are
 // pictures.
 class SheetLabels {
 public:
@@ -326,6 +326,7 @@ private:
             // A frame that shows only its own number ("{n}") is a placeholder, not a label.
             const bool readable =
                 (v["label"].isString() && !v["label"].asString().empty() && v["label"].asString() != "{n}") ||
+                (v["icon"].isString() && !v["icon"].asString().empty()) ||
                 (v["shape"].isString() && v["shape"].asString() == "triangle");
             const int repeat = v["repeat"].isInt() ? std::clamp(v["repeat"].asInt(), 1, 1000) : 1;
             frames->insert(frames->end(), repeat, readable);

@@ -37,10 +37,27 @@ struct SpriteArt {
     bool hasOutline = true;
     uint8_t alpha = 255;
     std::string label;
+    std::string icon;            // a wordless sign drawn in the text colour: lock, unlock, magnifier
     int textSize = 0;            // 0: a third of the smaller side
     bool extrude = false;        // edge pixels repeated into the gap (a piece of a stretched frame)
     int damage = 0, attack = 0;  // collision cell sides; 0 for none
 };
+
+// A padlock (shut, or with its shackle raised) or a magnifying glass, centred in the box: signs that read
+// the same in every language, for the buttons whose pictures would otherwise carry a word.
+void Icon(Canvas& c, int x, int y, int w, int h, const std::string& icon, unsigned rgb) {
+    const int s = std::min(w, h) * 7 / 10, cx = x + w / 2, cy = y + h / 2, t = std::max(2, s / 9);
+    if (icon == "lock" || icon == "unlock") {
+        const int lift = icon == "unlock" ? s / 5 : 0, shift = icon == "unlock" ? s / 4 : 0;
+        c.OutlineEllipse(cx - s / 4 + shift, cy - s / 2 - lift, s / 2, s * 3 / 5, t, rgb);
+        c.FillRect(cx - s * 2 / 5, cy - s / 20, s * 4 / 5, s / 2 + s / 20, rgb);
+        return;
+    }
+    // The magnifier: a ring at the upper left and its handle down to the lower right.
+    const int d = s * 3 / 5, rx = cx - s / 2, ry = cy - s / 2;
+    c.OutlineEllipse(rx, ry, d, d, t, rgb);
+    for (int k = d * 17 / 20; k <= s; ++k) c.FillRect(rx + k - t / 2, ry + k - t / 2, t + 1, t + 1, rgb);
+}
 
 void Draw(Canvas& c, int x, int y, const SpriteArt& s) {
     unsigned edge = s.hasOutline ? (s.outline ? s.outline : Darker(s.colour)) : 0;
@@ -58,6 +75,7 @@ void Draw(Canvas& c, int x, int y, const SpriteArt& s) {
     } else if (s.shape == "triangle") {
         c.FillTriangle(x, y, s.w, s.h, s.colour);
     }
+    if (!s.icon.empty()) Icon(c, x, y, s.w, s.h, s.icon, s.shape == "none" ? s.colour : TextOn(s.colour));
     if (!s.label.empty()) {
         int size = s.textSize ? s.textSize : std::max(8, std::min(s.w, s.h) / 3);
         c.Text(x, y, s.w, s.h, s.label, size, s.shape == "none" ? s.colour : TextOn(s.colour));
@@ -148,6 +166,9 @@ bool CompileSheetSource(Context& ctx, const std::string& path) {
         if ((s.damage && (s.damage > s.w || s.damage > s.h)) ||
             (s.attack && (s.attack > s.w || s.attack > s.h)))
             r.Error(v, "a collision cell must fit the sprite");
+        s.icon = r.Text(v, "icon", "");
+        if (!s.icon.empty() && s.icon != "lock" && s.icon != "unlock" && s.icon != "magnifier")
+            r.Error(v["icon"], "unknown icon \"" + s.icon + "\" (lock, unlock, magnifier)");
         std::string label = r.Text(v, "label", "");
         int repeat = static_cast<int>(r.Int(v, "repeat", 1, 1, 1000));
         for (int k = 0; k < repeat; ++k) {

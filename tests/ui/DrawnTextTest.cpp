@@ -1,0 +1,120 @@
+#include <string>
+#include <vector>
+
+#include "UiTestUtil.h"
+#include "support/ReadableUi.h"
+#include "ui/NUiText.h"
+
+namespace {
+
+using testsupport::NguiBox;
+using testsupport::NguiLayout;
+using testsupport::NguiWidget;
+
+// The check over what a text draws: its lit glyph pixels against its pane, the plate it is written on,
+// the frame and the other texts of its window. Texts here keep their size (no fit), so the glyphs go
+// where the layout puts them.
+class DrawnText : public uitest::UiTest {
+protected:
+    static NguiWidget Plate(float x, float y, float w, float h, std::vector<NguiWidget> children) {
+        NguiWidget plate = NguiBox(eUI_PANE_TYPE_PANE, 1, x, y, w, h);
+        plate.fill = true;
+        plate.fillRect = {0, 0, w, h};
+        plate.fillColor = {0.2f, 0.2f, 0.2f, 1};
+        plate.children = std::move(children);
+        return plate;
+    }
+    static NguiWidget Text(int tag, float x, float y, float w, float h) {
+        NguiWidget text = NguiBox(eUI_PANE_TYPE_TEXT, tag, x, y, w, h);
+        text.text.fontSize = 24;
+        text.text.align = 4;
+        return text;
+    }
+    // The faults over the windows shown, with the texts of tags 10, 11 ... set in each (left at their own
+    // size when `fit` is off).
+    std::vector<std::string> Faults(const NguiLayout& layout, const std::vector<std::string>& texts, bool fit,
+                                    int windows = 1) {
+        for (int w = 0; w < windows; ++w) {
+            NUiGame* game = Show(layout);
+            if (!game) {
+                ADD_FAILURE() << "the layout did not load";
+                return {};
+            }
+            for (size_t i = 0; i < texts.size(); ++i)
+                if (auto* t = dynamic_cast<NUiText*>(game->GetFindTagUi(static_cast<int>(10 + i)))) {
+                    t->m_bFitToPane = fit;
+                    t->SetText(texts[i].c_str());
+                }
+        }
+        Frames(1);
+        return testsupport::UnreadableUi(scene);
+    }
+};
+
+TEST_F(DrawnText, GlyphsOutOfTheirPlaceAreFound) {
+    const std::string longer = "A line far longer than its plate";
+    struct Case {
+        const char* what;
+        NguiLayout layout;
+        std::vector<std::string> texts;
+        bool fit;
+        int windows;
+        const char* fault;  // empty: none
+    };
+    const Case cases[] = {
+        {"a word in its pane",
+         {10, {Plate(100, 100, 300, 100, {Text(10, 50, 30, 200, 40)})}},
+         {"OK"},
+         true,
+         1,
+         ""},
+        {"a long line shrunk to its pane",
+         {10, {Plate(100, 100, 300, 100, {Text(10, 50, 30, 200, 40)})}},
+         {"Take the gift"},
+         true,
+         1,
+         ""},
+        {"a line shrunk below half its size",
+         {10, {Plate(100, 100, 300, 100, {Text(10, 50, 30, 100, 40)})}},
+         {longer},
+         true,
+         1,
+         "is shrunk to"},
+        {"a line past its plate",
+         {10, {Plate(100, 100, 300, 100, {Text(10, 50, 30, 200, 40)})}},
+         {longer},
+         false,
+         1,
+         "out of the plate"},
+        {"a line past the frame's edge",
+         {10, {Plate(450, 100, 140, 100, {Text(10, 20, 30, 100, 40)})}},
+         {longer},
+         false,
+         1,
+         "off the frame"},
+        {"two texts on one place",
+         {10, {Plate(100, 100, 300, 100, {Text(10, 20, 30, 260, 40), Text(11, 40, 40, 260, 40)})}},
+         {"Confirm", "Cancel"},
+         true,
+         1,
+         "draws over"},
+        {"a window over another",
+         {10, {Plate(100, 100, 300, 100, {Text(10, 50, 30, 200, 40)})}},
+         {"OK"},
+         true,
+         2,
+         ""},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> faults = Faults(c.layout, c.texts, c.fit, c.windows);
+        std::string all;
+        for (const std::string& f : faults) all += "\n  " + f;
+        if (*c.fault)
+            EXPECT_NE(all.find(c.fault), std::string::npos) << c.what << ": found" << all;
+        else
+            EXPECT_TRUE(faults.empty()) << c.what << ":" << all;
+        scene->removeAllChildren();
+    }
+}
+
+}  // namespace
