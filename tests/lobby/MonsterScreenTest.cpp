@@ -829,7 +829,10 @@ protected:
     // the book's order. Empty when they are; else the first slot out of place.
     std::string OutOfOrder() const {
         std::map<int, int> order;
-        for (int i = 0; i < g_pNTblChar->GetCount(); ++i) order[g_pNTblChar->GetRecordOrder(i)->nID] = i;
+        for (int i = 0; i < g_pNTblChar->GetCount(); ++i) {
+            const int species = g_pNTblChar->GetRecordOrder(i)->nID;  // a copy: the record is packed
+            order[species] = i;
+        }
         std::vector<std::pair<float, int>> rows;  // top edge, row
         for (int r = 0; r < NUiGameMonster::kBoxRowCount; ++r) {
             NUiPane* row = Screen()->GetBoxItem(r)->getUiPane();
