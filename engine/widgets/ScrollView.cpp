@@ -139,8 +139,16 @@ void ScrollViewCore::setContentOffset(const Vec2& offset, bool animated) {
         target.x = std::clamp(target.x, std::min(lo.x, hi.x), std::max(lo.x, hi.x));
         target.y = std::clamp(target.y, std::min(lo.y, hi.y), std::max(lo.y, hi.y));
     }
+    const bool cut = cutOffsetMove();
     m_container->setPosition(target);
     if (m_delegate) m_delegate->scrollViewDidScroll(this);
+    if (cut) stoppedAnimatedScroll();
+}
+
+bool ScrollViewCore::cutOffsetMove() {
+    if (!m_animating || !m_container) return false;
+    m_container->stopActionByTag(kTagOffsetAnimation);
+    return true;
 }
 
 void ScrollViewCore::setContentOffsetInDuration(const Vec2& offset, float seconds) {
@@ -185,6 +193,11 @@ void ScrollViewCore::relocateContainer(bool animated) {
     Vec2 now = m_container->getPosition();
     Vec2 target = clampedOffset(now);
     if (target != now) setContentOffset(target, animated);
+}
+
+void ScrollViewCore::keepInRange() {
+    if (!m_container || !m_touches.empty() || m_decelerating || m_animating) return;
+    relocateContainer(false);
 }
 
 float ScrollViewCore::getZoomScale() const {

@@ -86,6 +86,10 @@ public:
     // The offset pulled back into [min, max] on the scrolled axes; a change is applied (animated or not).
     Vec2 clampedOffset(const Vec2& offset) const;
     virtual void relocateContainer(bool animated);
+    // Brings a list that nothing moves any more (no finger on it, no coasting, no animated move) back into
+    // its range at once: a finger taken away or a range that changed under it must not leave it stranded
+    // past its end, where a further drag that way cannot move it.
+    void keepInRange();
     bool isAnimatingOffset() const { return m_animating; }
     // The end of an animated move: sends kControlEventScrollAnimationEnded from the view.
     virtual void stoppedAnimatedScroll();
@@ -132,6 +136,10 @@ protected:
     void stopDeceleration();
     void deceleratingStep();
     void stopOffsetAnimation();
+    // An offset set at once ends an animated move still on its way, or that move would carry the container
+    // on to its old target afterwards: stops the move; whether one ran (the caller then ends it with
+    // stoppedAnimatedScroll once the new offset is set).
+    bool cutOffsetMove();
     Vec2 viewPoint(const Touch* touch) const;
 
     Control* m_view;

@@ -62,8 +62,10 @@ void NUiScrollView::setDirection(int direction) {
     ScrollViewCore::setDirection(direction);
 }
 
+// A view that grows or shrinks changes the range, too.
 void NUiScrollView::setContentSize(const engine::Size& size) {
     setViewSize(size);
+    keepInRange();
 }
 
 void NUiScrollView::addChild(engine::Node* child) {
@@ -104,7 +106,12 @@ void NUiScrollView::removeChild(engine::Node* child, bool cleanup) {
 
 void NUiScrollView::setTouchEnabled(bool on) {
     NUiPane::setTouchEnabled(on);
-    if (!on) clearTouches();
+    if (!on) ClearTouchObject();
+}
+
+void NUiScrollView::ClearTouchObject() {
+    clearTouches();
+    keepInRange();
 }
 
 void NUiScrollView::cleanup() {
@@ -122,6 +129,8 @@ void NUiScrollView::setContainerSize(const engine::Size& size, bool relocate) {
     ScrollViewCore::setContainerSize(size);
     if (relocate) initlocateContainer(true);
     stopDeceleration();
+    // Content that shrank or grew under a list, or a coast stopped here, must not leave it past its end.
+    keepInRange();
 }
 
 void NUiScrollView::setContentOffset(const engine::Vec2& offset, bool animated) {
@@ -137,12 +146,14 @@ void NUiScrollView::setContentOffset(const engine::Vec2& offset, bool animated) 
         target.x = std::clamp(target.x, std::min(lo.x, hi.x), std::max(lo.x, hi.x));
         target.y = std::clamp(target.y, std::min(lo.y, hi.y), std::max(lo.y, hi.y));
     }
+    const bool cut = cutOffsetMove();
     engine::Vec2 step = target - m_container->getPosition();
     m_container->setPosition(target);
     if (m_pScrollCallback) {
         NKoCallback call = *m_pScrollCallback;  // the callback may replace itself
         call.RunFun(this, static_cast<void*>(&step));
     }
+    if (cut) stoppedAnimatedScroll();
 }
 
 // The engine's end sends event 8192 once; a page snap has landed by then, so touches are taken again
@@ -237,11 +248,16 @@ void NUiScrollView::TouchEnded(engine::Touch* touch) {
             return;
         }
         startDeceleration();
+        forget(touch);
+        return;
     }
+    // Lifted while the view takes no touches: no coast brings it back.
     forget(touch);
+    keepInRange();
 }
 
 void NUiScrollView::TouchCancelled(engine::Touch* touch) {
     if (!touch || !isTracked(touch)) return;
     forget(touch);
+    keepInRange();
 }

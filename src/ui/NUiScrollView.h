@@ -43,7 +43,8 @@ public:
     void setTouchEnabled(bool on) override;
     void cleanup() override;
 
-    void ClearTouchObject() { clearTouches(); }
+    // Forgets every finger; a list a finger held past its end goes back into its range.
+    void ClearTouchObject();
     void setScrollCallback(engine::Ref* target, SEL_KoCallFunc func);
     // Who receives the offset changes, or null.
     engine::Ref* getScrollCallbackTarget() const {

@@ -22,6 +22,7 @@
 #include "battle/NGameScene.h"
 #include "battle/NStage.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/render/LabelTTF.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
@@ -266,6 +267,8 @@ const char* Fault::KindName(Kind kind) {
             return "off the frame";
         case StillList:
             return "a list that does not move";
+        case Astray:
+            return "a list at rest outside its range";
         case Ended:
             return "ended";
         case Start:
@@ -275,7 +278,20 @@ const char* Fault::KindName(Kind kind) {
 }
 
 const std::vector<KnownFault>& KnownFaults() {
-    static const std::vector<KnownFault> known = {};
+    static const std::vector<KnownFault> known = {
+        {"the friend screen's Facebook panels (reward rows and badges), parked right of the 600-point "
+         "design, "
+         "show cut at the right edge of wider frames",
+         "a frame-shape test of the friend screen: nothing of it is cut by a frame's edge",
+         [](const Fault& f) {
+             const std::string screen = "NUiGameFriend: ";
+             if (f.kind != Fault::OffFrame || f.detail.rfind(screen, 0) != 0) return false;
+             const size_t space = f.detail.find(' ', screen.size());
+             if (space == std::string::npos) return false;
+             const int tag = std::atoi(f.detail.c_str() + space + 1) % 1000;
+             return tag == 95 || (tag >= 103 && tag <= 107) || (tag >= 111 && tag <= 113);
+         }},
+    };
     return known;
 }
 
@@ -534,12 +550,15 @@ void GameExerciser::CheckDrag(const Event& e, NUiScrollView* list, const Vec2& s
     const bool across = std::abs(e.b.x - e.a.x) > std::abs(e.b.y - e.a.y);
     const bool longer =
         across ? content.width * scale > view.width + 2 : content.height * scale > view.height + 2;
-    // Without bounce a list already at its end in the drag's direction stays.
+    // A list already at its end in the drag's direction stays: without bounce the end of its range, with
+    // bounce the end of its overshoot (a finger may catch it there while it coasts past its range).
     const float pull = across ? e.b.x - e.a.x : e.b.y - e.a.y;
     const float at = across ? start.x : start.y;
-    const float low = across ? list->minContainerOffset().x : list->minContainerOffset().y;
-    const float high = across ? list->maxContainerOffset().x : list->maxContainerOffset().y;
-    const bool room = list->m_bBounce || (pull > 0 ? at < high - 1 : at > low + 1);
+    const float inset =
+        list->m_bBounce ? engine::ScrollViewCore::kInsetRatio * (across ? view.width : view.height) : 0.0f;
+    const float low = (across ? list->minContainerOffset().x : list->minContainerOffset().y) - inset;
+    const float high = (across ? list->maxContainerOffset().x : list->maxContainerOffset().y) + inset;
+    const bool room = pull > 0 ? at < high - 1 : at > low + 1;
     if (!longer || !room || std::abs(across ? moved.x : moved.y) >= 1 || Tutorial() || Moving(list)) return;
     const bool taken = list->getTrackedTouchCount() > 0;
     m_StillFault = std::make_unique<Fault>(Fault{
@@ -641,18 +660,27 @@ std::string GameExerciser::Signature() {
     return s.str();
 }
 
-bool GameExerciser::Report(const Fault& f) {
+bool GameExerciser::Known(const Fault& f) {
     for (const KnownFault& k : KnownFaults())
         if (k.matches(f)) {
             bool counted = false;
             for (auto& [name, n] : knownMet)
                 if (name == k.name) ++n, counted = true;
-            if (!counted) knownMet.emplace_back(k.name, 1);
-            m_Recent.push_back(std::string("known fault: ") + k.name);
-            // A locked game is left the only way a player can: a new start.
-            if (f.kind == Fault::Locked) return Restart();
+            if (!counted) {
+                knownMet.emplace_back(k.name, 1);
+                m_Recent.push_back(std::string("known fault: ") + k.name);
+            }
             return true;
         }
+    return false;
+}
+
+bool GameExerciser::Report(const Fault& f) {
+    if (Known(f)) {
+        // A locked game is left the only way a player can: a new start.
+        if (f.kind == Fault::Locked) return Restart();
+        return true;
+    }
     WriteLog(f);
     played = m_Index;
     ADD_FAILURE() << "the exerciser (seed " << m_Setup.seed << ", event " << m_Index
@@ -765,26 +793,73 @@ bool GameExerciser::LockProbe() {
 
 std::string GameExerciser::OffFrame() {
     if (Fading()) return "";
+    const Rect frame = Visible();
     std::string found;
-    for (NUiGamePopUpBase* p : ShownPopUps()) {
-        if (int(p->GetPopUpType()) == 43 || Moving(p)) continue;
+    std::vector<std::pair<Node*, std::string>> windows;
+    for (NUiGamePopUpBase* p : ShownPopUps())
+        windows.emplace_back(p, "popup " + std::to_string(int(p->GetPopUpType())));
+    // The lobby screen in front, too, once it has arrived.
+    if (NUiGame* screen = CurrentScreen(); screen && screen->isVisible() && !ScreenSwitching())
+        windows.emplace_back(screen, ClassName(screen, typeid(*screen)));
+    for (auto& [p, name] : windows) {
+        if (Moving(p)) continue;
+        // What a player must press or read: its buttons, fields and labels with words (rows of a list
+        // scroll out of sight by design).
         std::function<void(Node*)> walk = [&](Node* n) {
-            if (!found.empty() || !n->isVisible() || dynamic_cast<NUiScrollView*>(n)) return;
-            if (auto* b = dynamic_cast<NUiButton*>(n); b && b->isTouchEnabled() && !Moving(b)) {
-                const Rect box = WorldBox(b);
-                if (!Within(box, Visible(), 2))
-                    found = "popup " + std::to_string(int(p->GetPopUpType())) + ": button " +
-                            std::to_string(b->getTag()) + " at (" + Num(box.origin.x) + ", " +
-                            Num(box.origin.y) + ", " + Num(box.size.width) + " x " + Num(box.size.height) +
-                            ") lies partly off the frame (" + Num(Visible().origin.x) + ", " +
-                            Num(Visible().origin.y) + ", " + Num(Visible().size.width) + " x " +
-                            Num(Visible().size.height) + ")";
+            if (!found.empty() || !n->isVisible() || dynamic_cast<NUiScrollView*>(n) || Moving(n)) return;
+            std::string what;
+            Rect box;
+            if (auto* b = dynamic_cast<NUiButton*>(n); b && b->isTouchEnabled()) {
+                what = "button " + std::to_string(b->getTag());
+                box = WorldBox(b);
+            } else if (auto* field = dynamic_cast<engine::EditBox*>(n); field && field->isTouchEnabled()) {
+                what = "field " + std::to_string(field->getTag());
+                box = WorldBox(field);
+            } else if (auto* text = dynamic_cast<NUiText*>(n);
+                       text && text->getTextLabel() && text->getTextLabel()->isVisible() && text->GetText()) {
+                const std::string words = text->GetText();
+                if (words.find_first_not_of(" \n") != std::string::npos &&
+                    text->getTextLabel()->getContentSize().width > 0) {
+                    what = "label " + std::to_string(text->getTag()) + " \"" + words.substr(0, 40) + "\"";
+                    box = WorldBox(text->getTextLabel());
+                }
+            }
+            // One wholly outside is parked there, not drawn: only one that the frame's edge cuts counts.
+            const Rect shown = Intersect(box, frame);
+            if (!what.empty() && shown.size.width > 0 && shown.size.height > 0 && !Within(box, frame, 2)) {
+                std::string detail = name + ": " + what + " at (" + Num(box.origin.x) + ", " +
+                                     Num(box.origin.y) + ", " + Num(box.size.width) + " x " +
+                                     Num(box.size.height) + ") lies partly off the frame (" +
+                                     Num(frame.origin.x) + ", " + Num(frame.origin.y) + ", " +
+                                     Num(frame.size.width) + " x " + Num(frame.size.height) + ")";
+                // A known one is counted, and the rest of the window is still looked at.
+                if (!Known({Fault::OffFrame, "", detail})) found = std::move(detail);
             }
             for (Node* child : n->getChildren()) walk(child);
         };
         walk(p);
     }
     return found;
+}
+
+std::string GameExerciser::Astray() {
+    if (Fading()) return "";
+    Gather();
+    for (NUiScrollView* list : m_Lists) {
+        if (list->getTrackedTouchCount() > 0 || list->isDecelerating() || list->isAnimatingOffset() ||
+            list->IsPageMoving())
+            continue;
+        const Vec2 at = list->getContentOffset();
+        if (list->clampedOffset(at).distance(at) <= 1) continue;
+        const Vec2 lo = list->minContainerOffset(), hi = list->maxContainerOffset();
+        return "list " + ClassName(list, typeid(*list)) + " " + std::to_string(list->getTag()) +
+               " rests at (" + Num(at.x) + ", " + Num(at.y) + "), its range (" + Num(std::min(lo.x, hi.x)) +
+               ".." + Num(std::max(lo.x, hi.x)) + ", " + Num(std::min(lo.y, hi.y)) + ".." +
+               Num(std::max(lo.y, hi.y)) + ") (view " + Num(list->getViewSize().width) + " x " +
+               Num(list->getViewSize().height) + ", content " + Num(list->getContainerSize().width) + " x " +
+               Num(list->getContainerSize().height) + ")";
+    }
+    return "";
 }
 
 bool GameExerciser::Check() {
@@ -803,6 +878,7 @@ bool GameExerciser::Check() {
         off = OffFrame();
     }
     if (!off.empty()) return Report({Fault::OffFrame, Where(), off});
+    if (const std::string astray = Astray(); !astray.empty()) return Report({Fault::Astray, Where(), astray});
     return true;
 }
 

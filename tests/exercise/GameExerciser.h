@@ -52,7 +52,7 @@ struct RunSetup {
 
 // A broken invariant.
 struct Fault {
-    enum Kind { Locked, Busy, OffFrame, StillList, Ended, Start };
+    enum Kind { Locked, Busy, OffFrame, StillList, Astray, Ended, Start };
     Kind kind;
     std::string where;  // the screen and window in front
     std::string detail;
@@ -112,9 +112,14 @@ private:
     std::string Where();
     // After an event: every invariant. False at an unknown fault.
     bool Check();
-    // The first button of a window that lies partly off the frame, or nothing.
+    // The first button, field or label with words of a window in front (a popup, the lobby screen) that
+    // the frame's edge cuts, or nothing.
     std::string OffFrame();
+    // The first list in front that rests (no finger, no coasting, no move on its way) outside its range.
+    std::string Astray();
     bool LockProbe();
+    // A fault another change is to mend: counted as met, and true.
+    bool Known(const Fault& f);
     bool Report(const Fault& f);
     void WriteLog(const Fault& f);
     engine::Vec2 Inside(const engine::Rect& r);

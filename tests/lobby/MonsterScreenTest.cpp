@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -799,44 +801,80 @@ TEST_F(LiveMonster, AFingerChangesASlotPassesTheLeaderStepAndTurnsThePages) {
 
 namespace {
 
-// The book of every species, opened from the lobby's book button and dragged by a finger to its end: the
-// last species comes into the list's window, and every row drawn lies on the list's background.
-TEST_F(LiveMonster, AFingerDragsTheBookToItsLastSpeciesOverItsBackground) {
-    server->withWorld([](testsupport::StandInWorld& w) {
-        SeeEveryTutorial(w);
-        FillFirstParty(w);
-    });
-    ASSERT_TRUE(EnterLobby());
-    ASSERT_TRUE(Settle());
-    testsupport::Finger finger([this] { Step(1.0f / 60); });
-    if (NUiGamePopUpBase* days = g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(39)))
-        finger.Tap(days->GetFindTagUi(4));
-    ASSERT_TRUE(Settle());
-    finger.Tap(g_pNLobby->GetUiGameLobbyMgr()->getUiGameLobby()->GetFindTagUi(5));
-    ASSERT_TRUE(Step(3, [] { return Screen() && Screen()->isVisible() && Screen()->m_SubUiType == 9; }))
-        << LastWords();
-    ASSERT_TRUE(Settle());
-    NUiScrollView* view = Screen()->getUiScrollBox();
-    const engine::Rect window = view->worldBoundingBox();
-    const engine::Rect ground = Screen()->getUiResizeBoxBg()->worldBoundingBox();
-    const int last = g_pNTblChar->GetRecordOrder(g_pNTblChar->GetCount() - 1)->nID;
-    auto lastShown = [&] {
+// The book of every species, opened from the lobby's book button as a finger does.
+class LiveBook : public LiveMonster {
+protected:
+    void Open() {
+        ASSERT_TRUE(EnterLobbyAsReturningPlayer(finger));
+        finger.Tap(g_pNLobby->GetUiGameLobbyMgr()->getUiGameLobby()->GetFindTagUi(5));
+        ASSERT_TRUE(Step(3, [] { return Screen() && Screen()->isVisible() && Screen()->m_SubUiType == 9; }))
+            << LastWords();
+        ASSERT_TRUE(Settle());
+        view = Screen()->getUiScrollBox();
+        window = view->worldBoundingBox();
+    }
+    // The book slot of a species whose middle lies in the list's window, or null.
+    NUiPane* Shown(int species) const {
         for (int r = 0; r < NUiGameMonster::kBoxRowCount; ++r)
             for (int c = 0; c < stBoxItem::kSlotCount; ++c)
-                if (Screen()->GetBoxSlotIdx(r, c) == last) {
-                    const engine::Rect box =
-                        Screen()->GetBoxItem(r)->m_Slot[c].m_CharSlotUi.getUiPane()->worldBoundingBox();
-                    return window.containsPoint(engine::Vec2(box.getMidX(), box.getMidY()));
+                if (Screen()->GetBoxSlotIdx(r, c) == species) {
+                    NUiPane* slot = Screen()->GetBoxItem(r)->m_Slot[c].m_CharSlotUi.getUiPane();
+                    const engine::Rect box = slot->worldBoundingBox();
+                    if (window.containsPoint(engine::Vec2(box.getMidX(), box.getMidY()))) return slot;
                 }
-        return false;
-    };
-    ASSERT_FALSE(lastShown());
-    const engine::Vec2 from(window.getMidX(), window.getMinY() + 40);
-    for (int k = 0; k < 6 && !lastShown(); ++k) {
-        finger.Slide(from, from + engine::Vec2(0, 400), 10);
-        Step(2);
+        return nullptr;
     }
-    EXPECT_TRUE(lastShown()) << "the book did not move to its last species";
+    static int LastSpecies() { return g_pNTblChar->GetRecordOrder(g_pNTblChar->GetCount() - 1)->nID; }
+    // The species shown in the window, by place: each row of slots, from the top, holds the next five of
+    // the book's order. Empty when they are; else the first slot out of place.
+    std::string OutOfOrder() const {
+        std::map<int, int> order;
+        for (int i = 0; i < g_pNTblChar->GetCount(); ++i) {
+            const int species = g_pNTblChar->GetRecordOrder(i)->nID;  // a copy: the record is packed
+            order[species] = i;
+        }
+        std::vector<std::pair<float, int>> rows;  // top edge, row
+        for (int r = 0; r < NUiGameMonster::kBoxRowCount; ++r) {
+            NUiPane* row = Screen()->GetBoxItem(r)->getUiPane();
+            if (row->isVisible() && row->worldBoundingBox().intersectsRect(window))
+                rows.emplace_back(-row->worldBoundingBox().getMaxY(), r);
+        }
+        std::sort(rows.begin(), rows.end());
+        int first = -1;
+        for (size_t k = 0; k < rows.size(); ++k)
+            for (int c = 0; c < stBoxItem::kSlotCount; ++c) {
+                const int species = Screen()->GetBoxSlotIdx(rows[k].second, c);
+                if (species < 0) continue;
+                const int at = order.count(species) ? order[species] : -1;
+                if (first < 0) first = at - int(k) * stBoxItem::kSlotCount - c;
+                if (at != first + int(k) * stBoxItem::kSlotCount + c)
+                    return "species " + std::to_string(species) + " (place " + std::to_string(at) +
+                           ") in row " + std::to_string(k) + ", slot " + std::to_string(c);
+            }
+        return "";
+    }
+    // Drags the book up a view at a time until its last species shows; whether it did.
+    bool DragToTheEnd() {
+        const engine::Vec2 from(window.getMidX(), window.getMinY() + 40);
+        for (int k = 0; k < 6 && !Shown(LastSpecies()); ++k) {
+            finger.Slide(from, from + engine::Vec2(0, 400), 10);
+            Step(2);
+        }
+        return Shown(LastSpecies()) != nullptr;
+    }
+
+    testsupport::Finger finger{[this] { Step(1.0f / 60); }};
+    NUiScrollView* view = nullptr;
+    engine::Rect window;
+};
+
+// Dragged by a finger to its end: the last species comes into the list's window, and every row drawn lies
+// on the list's background.
+TEST_F(LiveBook, AFingerDragsTheBookToItsLastSpeciesOverItsBackground) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const engine::Rect ground = Screen()->getUiResizeBoxBg()->worldBoundingBox();
+    ASSERT_FALSE(Shown(LastSpecies()));
+    EXPECT_TRUE(DragToTheEnd()) << "the book did not move to its last species";
     for (int r = 0; r < NUiGameMonster::kBoxRowCount; ++r) {
         NUiPane* row = Screen()->GetBoxItem(r)->getUiPane();
         const engine::Rect box = row->worldBoundingBox();
@@ -844,6 +882,38 @@ TEST_F(LiveMonster, AFingerDragsTheBookToItsLastSpeciesOverItsBackground) {
         const float top = std::min(box.getMaxY(), window.getMaxY());
         EXPECT_LE(top, ground.getMaxY()) << "row " << r << " is drawn above the list's background";
     }
+}
+
+// A flick pulls the book past its top and a finger lands on a species while it still coasts there: the
+// species' tap lets go of the list's touches, and the book must not stay past its top, where a further pull
+// cannot move it. Once the card is closed it rests inside its range and still reaches its last species.
+TEST_F(LiveBook, ASpeciesTappedWhileTheBookCoastsPastItsTopLeavesTheBookInItsRange) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const engine::Vec2 from(window.getMidX(), window.getMaxY() - 150);
+    finger.Slide(from, from - engine::Vec2(0, 120), 6);
+    NUiPane* first = Shown(g_pNTblChar->GetRecordOrder(0)->nID);
+    ASSERT_NE(first, nullptr);
+    ASSERT_LT(view->getContentOffset().y, view->minContainerOffset().y) << "the flick left the book in range";
+    finger.Tap(first);
+    ASSERT_TRUE(Settle());
+    if (NUiGamePopUpInfo* card = Card()) {
+        finger.Tap(card->GetFindTagUi(12));
+        ASSERT_TRUE(Step(2,
+                         [] {
+                             for (engine::Node* child : g_pNPopUpMgr->getChildren())
+                                 if (auto* p = dynamic_cast<NUiGamePopUpBase*>(child);
+                                     p && int(p->GetPopUpType()) == 6)
+                                     return false;
+                             return true;
+                         }))
+            << "the card did not close" << LastWords();
+    }
+    ASSERT_TRUE(Settle());
+    const engine::Vec2 at = view->getContentOffset();
+    EXPECT_EQ(view->clampedOffset(at), at) << "the book rests at " << at.y << " past its top";
+    EXPECT_EQ(OutOfOrder(), "");
+    EXPECT_TRUE(DragToTheEnd()) << "the book did not move to its last species";
+    EXPECT_EQ(OutOfOrder(), "");
 }
 
 }  // namespace

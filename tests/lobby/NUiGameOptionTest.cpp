@@ -290,16 +290,7 @@ protected:
 // The banner lies above the lobby's menu bar, which stays over the option screen; a used coupon closes its
 // window, so the spent code cannot be confirmed again.
 TEST_F(LiveOption, TheCouponBannerTakesAFingerAndAUsedCodeClosesItsWindow) {
-    server->withWorld([](testsupport::StandInWorld& w) {
-        SeeEveryTutorial(w);
-        FillFirstParty(w);
-    });
-    ASSERT_TRUE(EnterLobby());
-    ASSERT_TRUE(Settle());
-    // The day's login calendar greets the player first.
-    if (NUiGamePopUpBase* days = g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(39)))
-        finger.Tap(days->GetFindTagUi(4));
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(EnterLobbyAsReturningPlayer(finger));
     NUiGameLobbyMgr* mgr = g_pNLobby->GetUiGameLobbyMgr();
     finger.Tap(mgr->getUiGameLobby()->GetFindTagUi(7));
     ASSERT_TRUE(Step(3, [&] { return mgr->getUiGameOption() && mgr->getUiGameOption()->isVisible(); }))

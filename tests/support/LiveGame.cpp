@@ -12,6 +12,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Control.h"
+#include "popup/NUiGamePopUpBase.h"
+#include "popup/NUiGamePopUpMgr.h"
 #include "support/TestDirs.h"
 #include "ui/NUiPane.h"
 
@@ -46,6 +48,17 @@ bool LiveGame::EnterLobby() {
     if (session.EnterLobby(error)) return true;
     ADD_FAILURE() << error << AskedFor();
     return false;
+}
+
+bool LiveGame::EnterLobbyAsReturningPlayer(Finger& finger) {
+    server->withWorld([](StandInWorld& w) {
+        SeeEveryTutorial(w);
+        FillFirstParty(w);
+    });
+    if (!EnterLobby() || !Settle()) return false;
+    if (NUiGamePopUpBase* days = g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(39)))
+        finger.Tap(days->GetFindTagUi(4));
+    return Settle();
 }
 
 bool LiveGame::LaunchIntoLobby() {

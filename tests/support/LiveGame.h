@@ -11,6 +11,7 @@
 #include "foundation/NTbl.h"
 #include "net/NAnswerRead.h"
 #include "net/NJsonText.h"
+#include "support/Finger.h"
 #include "support/RecordingNative.h"
 #include "support/RecordingPopUpMgr.h"
 #include "support/RecordingStageAudio.h"
@@ -33,6 +34,9 @@ protected:
     bool Settle(float maxSeconds = 10) { return session.Settle(maxSeconds); }
     // Guest log-in into the lobby; a failure is reported with what the game was doing.
     bool EnterLobby();
+    // As a returning player (every tutorial seen, a first party) into the lobby, past the day's login
+    // calendar that greets him, by a finger's tap.
+    bool EnterLobbyAsReturningPlayer(Finger& finger);
     // The host's launch through the downloads into the lobby (a LiveWholeGame fixture); every message box
     // the host is asked for is answered with its first button, as a player reading it would.
     bool LaunchIntoLobby();

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -184,4 +185,120 @@ TEST_F(ScrollTest, PinchOfNoLengthDoesNothing) {
     Down(4, Vec2(200, 100));
     Move(4, Vec2(300, 100));
     EXPECT_FLOAT_EQ(view->getZoomScale(), 2.0f);
+}
+
+// A list rebuilt while it springs back from past its end is placed at once where its screen puts it: the
+// spring must not carry it on to its old target afterwards (outside the new range). The cut spring's end
+// is told once.
+TEST_F(ScrollTest, AnOffsetSetWhileTheListSpringsBackWins) {
+    NUiScrollView* view = Make(NUiScrollView::eSCROLL_VIEW_VERTICAL, {300, 300}, {300, 1200});
+    ASSERT_TRUE(view);
+    view->getContainer()->setPosition(0, -900);
+    Record(view, eUI_EVENT_SCROLL_END);
+    Down(1, Vec2(100, 250));
+    Move(1, Vec2(100, 240));
+    Move(1, Vec2(100, 150));
+    Up(1, Vec2(100, 150));
+    Frames(1);
+    ASSERT_TRUE(view->isAnimatingOffset()) << "no spring back from " << view->getContentOffset().y;
+    view->setContainerSize({300, 600}, false);
+    view->setContentOffset(Vec2(0, -300));
+    Frames(30);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -300));
+    EXPECT_FALSE(view->isAnimatingOffset());
+    EXPECT_EQ(events, (std::vector<unsigned>{eUI_EVENT_SCROLL_END}));
+}
+
+// A list must never be left at rest past its end: there a further drag that way cannot move it and the
+// rows beyond the gap stay out of reach. Each case leaves the list past its end (held there by the finger,
+// coasting, or resting at the end of a range that then changes) and takes the finger or the range away as
+// the game does.
+TEST_F(ScrollTest, AListLetGoOrResizedPastItsEndComesBackIntoItsRange) {
+    enum Start { HeldPastTheTop, HeldPastTheEnd, AtTheTop, CoastingPastTheTop };
+    struct Case {
+        const char* what;
+        Start start;
+        std::function<void(NUiScrollView*)> then;
+    };
+    const Case cases[] = {
+        {"a popup opened over it forgets its finger", HeldPastTheTop,
+         [](NUiScrollView* v) { v->ClearTouchObject(); }},
+        {"its touches are switched off", HeldPastTheEnd,
+         [](NUiScrollView* v) {
+             v->setTouchEnabled(false);
+             v->setTouchEnabled(true);
+         }},
+        {"the finger's touch is cancelled", HeldPastTheTop,
+         [this](NUiScrollView*) { Touch(engine::TouchDispatcher::Phase::Cancelled, 1, Vec2(100, 200)); }},
+        {"the finger is lifted while the view is disabled", HeldPastTheEnd,
+         [this](NUiScrollView* v) {
+             v->setEnabled(false);
+             Up(1, Vec2(100, 200));
+             v->setEnabled(true);
+         }},
+        {"its content shrinks", AtTheTop,
+         [](NUiScrollView* v) {
+             v->setContainerSize({300, 600}, false);
+         }},
+        {"its view grows", AtTheTop,
+         [](NUiScrollView* v) {
+             v->setContentSize({300, 500});
+         }},
+        {"its content changes while it coasts", CoastingPastTheTop,
+         [](NUiScrollView* v) {
+             v->setContainerSize({300, 1100}, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NUiScrollView* view = Make(NUiScrollView::eSCROLL_VIEW_VERTICAL, {300, 300}, {300, 1200});
+        ASSERT_TRUE(view);
+        StepLog log;
+        view->setScrollCallback(&log, kocallfunc_selector(StepLog::OnScroll));
+        // Offsets: -900 shows the top, 0 the end.
+        view->getContainer()->setPosition(0, -900);
+        switch (c.start) {
+            case HeldPastTheTop:  // pulled down past the top, the finger still on it
+                Down(1, Vec2(100, 250));
+                Move(1, Vec2(100, 240));
+                Move(1, Vec2(100, 200));
+                EXPECT_FLOAT_EQ(view->getContentOffset().y, -940);
+                break;
+            case HeldPastTheEnd:  // at the end, pushed up past it
+                view->getContainer()->setPosition(0, 0);
+                Down(1, Vec2(100, 100));
+                Move(1, Vec2(100, 110));
+                Move(1, Vec2(100, 160));
+                EXPECT_FLOAT_EQ(view->getContentOffset().y, 50);
+                break;
+            case AtTheTop:
+                break;
+            case CoastingPastTheTop:  // let go while moving past the top
+                Down(1, Vec2(100, 250));
+                Move(1, Vec2(100, 240));
+                Move(1, Vec2(100, 236));
+                Up(1, Vec2(100, 236));
+                Frames(1);
+                EXPECT_TRUE(view->isDecelerating());
+                break;
+        }
+        log.steps.clear();
+        c.then(view);
+        Frames(30);
+        const Vec2 at = view->getContentOffset();
+        EXPECT_EQ(view->clampedOffset(at), at) << "rests at " << at.y;
+        EXPECT_FALSE(log.steps.empty()) << "the rows were not told of the move";
+        // Both ways a drag moves it again as far as its range goes.
+        for (float pull : {-120.0f, 120.0f}) {
+            const Vec2 before = view->getContentOffset();
+            if (pull < 0 ? before.y <= view->minContainerOffset().y : before.y >= 0) continue;
+            Down(2, Vec2(100, 150));
+            Move(2, Vec2(100, 150 + pull / 10));
+            Move(2, Vec2(100, 150 + pull));
+            EXPECT_NE(view->getContentOffset().y, before.y) << "a drag of " << pull << " did not move it";
+            Up(2, Vec2(100, 150 + pull));
+            Frames(30);
+        }
+        view->getParent()->removeFromParent();
+    }
 }
