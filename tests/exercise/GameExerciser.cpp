@@ -278,20 +278,7 @@ const char* Fault::KindName(Kind kind) {
 }
 
 const std::vector<KnownFault>& KnownFaults() {
-    static const std::vector<KnownFault> known = {
-        {"the friend screen's Facebook panels (reward rows and badges), parked right of the 600-point "
-         "design, "
-         "show cut at the right edge of wider frames",
-         "a frame-shape test of the friend screen: nothing of it is cut by a frame's edge",
-         [](const Fault& f) {
-             const std::string screen = "NUiGameFriend: ";
-             if (f.kind != Fault::OffFrame || f.detail.rfind(screen, 0) != 0) return false;
-             const size_t space = f.detail.find(' ', screen.size());
-             if (space == std::string::npos) return false;
-             const int tag = std::atoi(f.detail.c_str() + space + 1) % 1000;
-             return tag == 95 || (tag >= 103 && tag <= 107) || (tag >= 111 && tag <= 113);
-         }},
-    };
+    static const std::vector<KnownFault> known = {};
     return known;
 }
 
