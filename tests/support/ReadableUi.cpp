@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "anim/NSpriteTexture.h"
+#include "engine/render/Image.h"
 #include "engine/render/LabelTTF.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -146,9 +147,94 @@ std::string Quoted(NUiText* text) {
     return "text \"" + std::string(text->GetText()) + "\" " + Describe(text);
 }
 
-void Walk(Node* node, Node* window, std::vector<Ink>& inks, std::vector<std::string>& faults) {
+// A picture or fill drawn on the frame that hides what lies under it: a pane's fill or a sprite, mostly
+// opaque. `order` is its place in the drawing, as the texts' own.
+struct Cover {
+    Node* node = nullptr;
+    Node* window = nullptr;
+    size_t order = 0;
+};
+constexpr uint8_t kOpaque = 160;
+
+// The pixels of a picture, top row first: those it keeps, or those of its file, read once.
+const std::vector<uint8_t>& PixelsOf(const engine::Texture2D* picture) {
+    if (picture->getPath().empty()) return picture->getKeptPixels();
+    static std::map<std::string, std::vector<uint8_t>> files;
+    auto [it, fresh] = files.try_emplace(picture->getPath());
+    if (engine::Image image; fresh && image.initWithImageFile(picture->getPath()))
+        it->second = image.getData();
+    return it->second;
+}
+
+// The point of the frame lies on an opaque pixel of the cover.
+bool Hides(const Cover& cover, const Vec2& p) {
+    if (auto* pane = dynamic_cast<NUiPane*>(cover.node)) {
+        const Rect f = pane->GetFillRect();
+        const Vec2 local = pane->convertToNodeSpace(p);
+        return pane->GetFillColor().a * pane->getDisplayedOpacity() >= kOpaque && f.containsPoint(local);
+    }
+    auto* sprite = static_cast<engine::Sprite*>(cover.node);
+    const engine::Texture2D* picture = sprite->getTexture();
+    const engine::Size size = sprite->getContentSize();
+    if (!picture || size.width <= 0 || size.height <= 0) return false;
+    const Vec2 local = sprite->nodeToWorldTransform().invert().apply(p);
+    if (local.x < 0 || local.y < 0 || local.x >= size.width || local.y >= size.height) return false;
+    // Where in the picture: its rectangle, top row first, as the sprite shows it.
+    const Rect r = sprite->getTextureRect();
+    float u = local.x / size.width, v = 1 - local.y / size.height;
+    if (sprite->isFlipX()) u = 1 - u;
+    if (sprite->isFlipY()) v = 1 - v;
+    if (sprite->isTextureRectRotated()) std::swap(u, v);
+    const int x = static_cast<int>(r.origin.x + u * r.size.width),
+              y = static_cast<int>(r.origin.y + v * r.size.height);
+    const int w = picture->getPixelsWide(), h = picture->getPixelsHigh();
+    if (x < 0 || y < 0 || x >= w || y >= h) return false;
+    const std::vector<uint8_t>& px = PixelsOf(picture);
+    return px.size() == static_cast<size_t>(w) * h * 4 &&
+           px[(static_cast<size_t>(y) * w + x) * 4 + 3] * sprite->getDisplayedOpacity() >= kOpaque * 255;
+}
+
+bool IsCover(Node* node) {
+    if (auto* pane = dynamic_cast<NUiPane*>(node)) return pane->GetFill() && pane->GetFillColor().a > 0;
+    auto* sprite = dynamic_cast<engine::Sprite*>(node);
+    return sprite && sprite->getTexture() && sprite->getDisplayedOpacity() >= kOpaque;
+}
+
+bool Within(Node* node, Node* ancestor) {
+    for (Node* n = node; n; n = n->getParent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+// The node that owns a cover: a pane's sprite belongs to its pane.
+Node* Owner(Node* cover) {
+    if (dynamic_cast<NUiPane*>(cover)) return cover;
+    Node* parent = cover->getParent();
+    return dynamic_cast<NUiPane*>(parent) ? parent : cover;
+}
+
+struct Drawing {
+    std::vector<Ink> inks;
+    std::vector<size_t> inkOrder;
+    std::vector<Cover> covers;
+    size_t order = 0;
+};
+
+void Walk(Node* node, Node* window, Drawing& drawing, std::vector<std::string>& faults);
+
+// Children in the order they are drawn: those below their parent first, then the parent, then the rest.
+void WalkChildren(Node* node, Node* window, Drawing& drawing, std::vector<std::string>& faults, bool below) {
+    for (Node* child : node->getChildren())
+        if ((child->getZOrder() < 0) == below) Walk(child, window, drawing, faults);
+}
+
+void Walk(Node* node, Node* window, Drawing& drawing, std::vector<std::string>& faults) {
     if (!node->isVisible()) return;
     if (dynamic_cast<NUiGame*>(node)) window = node;
+    WalkChildren(node, window, drawing, faults, true);
+    const size_t order = drawing.order++;
+    if (IsCover(node) && !ClippedAway(node)) drawing.covers.push_back({node, window, order});
+    std::vector<Ink>& inks = drawing.inks;
     const bool onFrame = Inside(WorldBox(node), Frame(), 1) && !ClippedAway(node);
     if (auto* button = dynamic_cast<NUiButton*>(node); button && button->isEnabled() && onFrame &&
                                                        WorldBox(button).size.width < 600 &&
@@ -185,8 +271,30 @@ void Walk(Node* node, Node* window, std::vector<Ink>& inks, std::vector<std::str
             break;
         }
         inks.push_back(std::move(ink));
+        drawing.inkOrder.push_back(order);
     }
-    for (Node* child : node->getChildren()) Walk(child, window, inks, faults);
+    WalkChildren(node, window, drawing, faults, false);
+}
+
+// Texts whose glyphs a later picture or fill of the same window hides. The text's own plate or button is
+// under it, not over; a picture that only grazes the edge of a few glyphs is left alone.
+void Covered(const Drawing& drawing, std::vector<std::string>& faults) {
+    for (size_t i = 0; i < drawing.inks.size(); ++i) {
+        const Ink& ink = drawing.inks[i];
+        const Rect box = WorldBox(ink.text);
+        for (const Cover& cover : drawing.covers) {
+            Node* owner = Owner(cover.node);
+            if (cover.order < drawing.inkOrder[i] || cover.window != ink.window || Within(ink.text, owner) ||
+                Within(owner, ink.text) || !WorldBox(cover.node).intersectsRect(box))
+                continue;
+            int hidden = 0;
+            for (const Vec2& p : ink.points) hidden += Hides(cover, p);
+            if (hidden > 2 && hidden * 20 > static_cast<int>(ink.points.size()))
+                faults.push_back(Quoted(ink.text) + " is covered by the picture " + Describe(owner) + " (" +
+                                 std::to_string(hidden) + " of " + std::to_string(ink.points.size()) +
+                                 " pixels)");
+        }
+    }
 }
 
 // Texts of one window whose glyphs land on the same frame points; a text over a text of another window
@@ -251,9 +359,10 @@ bool Labelled(Node* control) {
 
 std::vector<std::string> UnreadableUi(Node* root) {
     std::vector<std::string> faults;
-    std::vector<Ink> inks;
-    if (root && Shown(root)) Walk(root, nullptr, inks, faults);
-    Overlaps(inks, faults);
+    Drawing drawing;
+    if (root && Shown(root)) Walk(root, nullptr, drawing, faults);
+    Overlaps(drawing.inks, faults);
+    Covered(drawing, faults);
     return faults;
 }
 

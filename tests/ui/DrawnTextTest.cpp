@@ -12,7 +12,8 @@ using testsupport::NguiLayout;
 using testsupport::NguiWidget;
 
 // The check over what a text draws: its lit glyph pixels against its pane, the plate it is written on,
-// the frame and the other texts of its window. Texts here keep their size (no fit), so the glyphs go
+// the frame, the other texts of its window and
+// the pictures drawn after it. Texts here keep their size (no fit), so the glyphs go
 // where the layout puts them.
 class DrawnText : public uitest::UiTest {
 protected:
@@ -23,6 +24,13 @@ protected:
         plate.fillColor = {0.2f, 0.2f, 0.2f, 1};
         plate.children = std::move(children);
         return plate;
+    }
+    // An opaque fill at (x, y) in a plate whose corner is at `plate` on the screen (a fill's place is given
+    // on the screen).
+    static NguiWidget Over(float x, float y, float w, float h, engine::Vec2 plate) {
+        NguiWidget over = Plate(x, y, w, h, {});
+        over.fillRect = {plate.x + x, plate.y + y, w, h};
+        return over;
     }
     static NguiWidget Text(int tag, float x, float y, float w, float h) {
         NguiWidget text = NguiBox(eUI_PANE_TYPE_TEXT, tag, x, y, w, h);
@@ -98,6 +106,18 @@ TEST_F(DrawnText, GlyphsOutOfTheirPlaceAreFound) {
          true,
          1,
          "draws over"},
+        {"a picture laid over a line",
+         {10, {Plate(100, 100, 300, 100, {Text(10, 50, 30, 200, 40), Over(60, 25, 180, 50, {100, 100})})}},
+         {"Material"},
+         true,
+         1,
+         "is covered by"},
+        {"a badge on the corner of a line",
+         {10, {Plate(100, 100, 300, 100, {Text(10, 50, 30, 200, 40), Over(245, 62, 10, 10, {100, 100})})}},
+         {"Material"},
+         true,
+         1,
+         ""},
         {"a window over another",
          {10, {Plate(100, 100, 300, 100, {Text(10, 50, 30, 200, 40)})}},
          {"OK"},
