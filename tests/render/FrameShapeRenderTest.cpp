@@ -39,12 +39,8 @@ protected:
         ASSERT_TRUE(failed.empty()) << failed;
     }
     void TearDown() override {
-        testsupport::ResetModelState();
         Director::getInstance()->resetForTests();
-        FileUtils::getInstance().setSearchPaths({});
-        Scissor::reset();
-        AutoreleasePool::getInstance().clear();
-        TextureCache::getInstance().resetForTests();
+        rendertest::LeaveDataSet();
         m_context.destroy();
     }
     // The middle of the upper band and of the side bands, where the frame has them (the lower band holds the
@@ -156,7 +152,7 @@ TEST_P(FrameShapeRender, TheNewAccountConfirmationDimsTheBandsAsItDimsThePage) {
     ASSERT_TRUE(window->GetCharPage(2)->isVisible());
     NHelper::SetNodePosByResloution(window.get());
     const rendertest::Pixels shot = Draw(window.get());
-    const int w = shot.width, h = shot.height;
+    const int w = shot.width;
     const float perPoint = w / Director::getInstance()->getVisibleSize().width;
     const float bx = NUiNode::FrameBands().width * perPoint, by = NUiNode::FrameBands().height * perPoint;
     // Beside the page's lower corners and below them, clear of the confirmation box in its middle.

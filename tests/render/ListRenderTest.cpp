@@ -41,11 +41,7 @@ protected:
         ASSERT_TRUE(failed.empty()) << failed;
     }
     void TearDown() override {
-        testsupport::ResetModelState();
-        FileUtils::getInstance().setSearchPaths({});
-        Scissor::reset();
-        AutoreleasePool::getInstance().clear();
-        TextureCache::getInstance().resetForTests();
+        rendertest::LeaveDataSet();
         m_context.destroy();
     }
     OffscreenContext m_context;

@@ -187,11 +187,7 @@ protected:
         }
         NTblClearAll();
         NGameConfig::ResetInstance();
-        testsupport::ResetModelState();
-        FileUtils::getInstance().setSearchPaths({});
-        Scissor::reset();
-        AutoreleasePool::getInstance().clear();
-        TextureCache::getInstance().resetForTests();
+        rendertest::LeaveDataSet();
         m_context.destroy();
     }
     static bool LoadStrings(int language) {

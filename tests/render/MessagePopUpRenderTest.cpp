@@ -39,11 +39,7 @@ protected:
             Director::getInstance()->resetForTests();
             MainQueue::getInstance().clear();
         }
-        testsupport::ResetModelState();
-        FileUtils::getInstance().setSearchPaths({});
-        Scissor::reset();
-        AutoreleasePool::getInstance().clear();
-        TextureCache::getInstance().resetForTests();
+        rendertest::LeaveDataSet();
         m_context.destroy();
     }
     OffscreenContext m_context;

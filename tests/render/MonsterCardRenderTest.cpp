@@ -33,12 +33,8 @@ protected:
             g_pNPopUpMgr->removeFromParentAndCleanup(true);
             MainQueue::getInstance().clear();
         }
-        testsupport::ResetModelState();
         Director::getInstance()->resetForTests();
-        FileUtils::getInstance().setSearchPaths({});
-        Scissor::reset();
-        AutoreleasePool::getInstance().clear();
-        TextureCache::getInstance().resetForTests();
+        rendertest::LeaveDataSet();
         m_context.destroy();
     }
     OffscreenContext m_context;

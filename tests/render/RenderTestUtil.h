@@ -44,6 +44,16 @@ inline std::string UseDataSet() {
     return "";
 }
 
+// Undoes UseDataSet and what drawing the game left behind: the model, the search path, the clip, the
+// pending autoreleases and the cached textures (which belong to the context about to go).
+inline void LeaveDataSet() {
+    testsupport::ResetModelState();
+    engine::FileUtils::getInstance().setSearchPaths({});
+    engine::Scissor::reset();
+    engine::AutoreleasePool::getInstance().clear();
+    engine::TextureCache::getInstance().resetForTests();
+}
+
 struct Pixels {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // top row first
