@@ -37,29 +37,18 @@ RefPtr<Texture2D> ringTexture() {
 
 // Frames drawn through the director only where they changed, each compared with the same frame drawn
 // whole over it.
-class DamageRenderTest : public OffscreenTest {
+class DamageRenderTest : public DirectorFrameTest {
 protected:
     void SetUp() override {
-        OffscreenTest::SetUp();
+        DirectorFrameTest::SetUp();
         if (IsSkipped()) return;
         Director* d = Director::getInstance();
-        d->resetForTests();
-        d->setFrameSize(kSize, kSize);
-        d->setDesignResolutionSize(kSize, kSize, ResolutionPolicy::SHOW_ALL);
-        Renderer::setPresentCallback([this] {
-            if (!Renderer::getFrameDamage().empty()) ++m_partialFrames;
-        });
-        d->setSkipUnchangedFrames(true);
         d->setDrawOnlyDamage(true);
         m_scene = Scene::create();
         d->runWithScene(m_scene);
     }
-    void TearDown() override {
-        if (!IsSkipped()) {
-            Renderer::setPresentCallback(nullptr);
-            Director::getInstance()->resetForTests();
-        }
-        OffscreenTest::TearDown();
+    void onPresent() override {
+        if (!Renderer::getFrameDamage().empty()) ++m_partialFrames;
     }
     // One frame through the director, then the same frame drawn whole: the two pictures must be the same.
     void frameMatchesWholeRedraw(const std::string& what) {

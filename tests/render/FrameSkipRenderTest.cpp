@@ -21,18 +21,11 @@ std::vector<uint8_t> solid(const Color4B& c) {
 }
 
 // A scene drawn through the director with a present that only counts, as a window's swap would.
-class FrameSkipTest : public OffscreenTest {
+class FrameSkipTest : public DirectorFrameTest {
 protected:
     void SetUp() override {
-        OffscreenTest::SetUp();
+        DirectorFrameTest::SetUp();
         if (IsSkipped()) return;
-        Director* d = Director::getInstance();
-        d->resetForTests();
-        d->setFrameSize(kSize, kSize);
-        d->setDesignResolutionSize(kSize, kSize, ResolutionPolicy::SHOW_ALL);
-        Renderer::setPresentCallback([this] { ++m_presents; });
-        d->setSkipUnchangedFrames(true);
-
         m_texture = new Texture2D();
         auto red = solid(Color4B(255, 0, 0, 255));
         m_texture->initWithData(red.data(), 16, 16, true);
@@ -45,16 +38,14 @@ protected:
         m_label = LabelTTF::create("AB", "", 20);
         m_label->setPosition(100, 150);
         scene->addChild(m_label);
-        d->runWithScene(scene);
+        Director::getInstance()->runWithScene(scene);
     }
     void TearDown() override {
-        if (!IsSkipped()) {
-            Renderer::setPresentCallback(nullptr);
-            Director::getInstance()->resetForTests();
-            m_texture->release();
-        }
-        OffscreenTest::TearDown();
+        // The sprite holds the texture until the scene goes.
+        if (!IsSkipped()) m_texture->release();
+        DirectorFrameTest::TearDown();
     }
+    void onPresent() override { ++m_presents; }
     // Presents of one frame: 1 drawn, 0 skipped.
     int frame() {
         const int before = m_presents;

@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Scissor.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "foundation/NTbl.h"
 #include "model/NGameConfig.h"
@@ -127,6 +128,30 @@ protected:
         return (dir ? std::string(dir) + "/" : std::string("/tmp/")) + name;
     }
     engine::OffscreenContext m_context;
+};
+
+// Frames through the director on the off-screen context with the unchanged-frame skip on; each present (a
+// window's swap) goes to onPresent.
+class DirectorFrameTest : public OffscreenTest {
+protected:
+    void SetUp() override {
+        OffscreenTest::SetUp();
+        if (IsSkipped()) return;
+        engine::Director* d = engine::Director::getInstance();
+        d->resetForTests();
+        d->setFrameSize(kSize, kSize);
+        d->setDesignResolutionSize(kSize, kSize, engine::ResolutionPolicy::SHOW_ALL);
+        engine::Renderer::setPresentCallback([this] { onPresent(); });
+        d->setSkipUnchangedFrames(true);
+    }
+    void TearDown() override {
+        if (!IsSkipped()) {
+            engine::Renderer::setPresentCallback(nullptr);
+            engine::Director::getInstance()->resetForTests();
+        }
+        OffscreenTest::TearDown();
+    }
+    virtual void onPresent() {}
 };
 
 // width x height RGBA filled by a function of (x, y), rows top first.
