@@ -212,7 +212,7 @@ LabelTTF::LabelTTF() {
 
 LabelTTF::~LabelTTF() {
     if (m_texture) m_texture->release();
-    LabelAtlas::getInstance().release(m_slot);
+    TextureAtlas::getInstance().release(m_slot);
 }
 
 bool LabelTTF::initWithString(const std::string& text, const std::string& fontName, float fontSize,
@@ -428,7 +428,7 @@ void LabelTTF::render() {
     if (W <= 0 || H <= 0 || m_glyphs.empty() || W > 4096 || H > 4096) {
         if (m_texture) m_texture->release();
         m_texture = nullptr;
-        LabelAtlas::getInstance().release(m_slot);
+        TextureAtlas::getInstance().release(m_slot);
         return;
     }
     Faces faces = facesFor(m_fontPath, m_fontSize);
@@ -555,7 +555,7 @@ void LabelTTF::render() {
     }
     // With a context the picture goes into the shared atlas; without one, or when it does not fit there,
     // into a texture of its own.
-    if (GLContext::isAvailable() && LabelAtlas::getInstance().place(m_slot, rgba.data(), W, H)) {
+    if (GLContext::isAvailable() && TextureAtlas::getInstance().placeLabel(m_slot, rgba.data(), W, H)) {
         if (m_texture) m_texture->release();
         m_texture = nullptr;
         return;
@@ -566,7 +566,7 @@ void LabelTTF::render() {
 
 Texture2D* LabelTTF::getTexture() {
     if (m_dirty) render();
-    return m_slot.isPlaced() ? LabelAtlas::getInstance().getPage(m_slot) : m_texture;
+    return m_slot.isPlaced() ? TextureAtlas::getInstance().getPage(m_slot) : m_texture;
 }
 
 void LabelTTF::draw() {
@@ -580,7 +580,7 @@ void LabelTTF::draw() {
     if (m_slot.isPlaced()) {
         w = static_cast<float>(m_slot.w);
         hgt = static_cast<float>(m_slot.h);
-        uv = LabelAtlas::getInstance().texCoords(m_slot);
+        uv = TextureAtlas::getInstance().texCoords(m_slot);
     }
     float o = getDisplayedOpacity() / 255.0f;
     const Color3B& dc = getDisplayedColor();

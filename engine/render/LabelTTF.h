@@ -6,7 +6,7 @@
 
 #include "engine/gl/GLState.h"
 #include "engine/render/ColorMarkup.h"
-#include "engine/render/LabelAtlas.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -112,7 +112,7 @@ private:
     int m_shadowLeft = 0, m_shadowRight = 0, m_shadowTop = 0, m_shadowBottom = 0;
     bool m_dirty = true;
     Texture2D* m_texture = nullptr;  // retained; the picture's own texture when it is not in the atlas
-    LabelAtlas::Slot m_slot;         // the picture's place in the shared atlas, with a context
+    TextureAtlas::Slot m_slot;       // the picture's place in the shared atlas, with a context
 };
 
 }  // namespace engine

@@ -563,7 +563,9 @@ void Renderer::drawQuads(const V2F_C4B_T2F_Quad* quads, size_t count, Texture2D*
     if (!program || !program->prepare()) return;
     if (gl::isProbing()) {
         const bool parts = clearTexelsDrawNothing(program, blend);
-        probeQuads(quads, count, parts ? texture : nullptr, false, [&] {
+        // The quads' texture coordinates are those of the drawn texture (a shared page), and so is its
+        // coverage.
+        probeQuads(quads, count, parts ? &texture->getDrawnTexture() : nullptr, false, [&] {
             probeDraw(program, blend);
             gl::probeAdd(texture->getName());
             gl::probeAdd(texture->getContentStamp());

@@ -55,8 +55,10 @@ public:
     static const std::vector<gl::PixelRect>& getFrameDamage();
 
     // Quads of one texture with one program and blend function; the program defaults to the
-    // position-texture-colour one. Consecutive quads of the same texture, program and blend are gathered and
-    // drawn together when something else comes (another texture, a state change, the frame's end, flush).
+    // position-texture-colour one. Texture coordinates are those of the texture drawn (Texture2D::texU and
+    // texV: a picture may share a page of the atlas). Consecutive quads of the same texture, program and
+    // blend are gathered and drawn together when something else comes (another texture, a state change, the
+    // frame's end, flush).
     static void drawQuads(const V2F_C4B_T2F_Quad* quads, size_t count, Texture2D* texture, GLProgram* program,
                           const gl::BlendFunc& blend);
     // Untextured quads of the default program (pane and layer fills), gathered with the sprites: their

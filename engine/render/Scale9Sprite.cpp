@@ -53,8 +53,6 @@ std::vector<V2F_C4B_T2F_Quad> Scale9Sprite::makeQuads(const AffineTransform& t) 
     std::vector<V2F_C4B_T2F_Quad> quads;
     if (!m_texture || !m_texture->isLoaded() || m_rect.size.width <= 0 || m_rect.size.height <= 0)
         return quads;
-    float W = static_cast<float>(m_texture->getPixelsWide()),
-          H = static_cast<float>(m_texture->getPixelsHigh());
     float rw = m_rect.size.width, rh = m_rect.size.height;
     // Slice edges in the source rectangle (x from the left, y from the top).
     float l = std::clamp(m_capInsets.origin.x, 0.0f, rw), t0 = std::clamp(m_capInsets.origin.y, 0.0f, rh);
@@ -81,8 +79,10 @@ std::vector<V2F_C4B_T2F_Quad> Scale9Sprite::makeQuads(const AffineTransform& t) 
             // in.
             float ix = std::fabs((dx[col + 1] - dx[col]) - (sx[col + 1] - sx[col])) > 1e-3f ? 0.5f : 0;
             float iy = std::fabs((dy[row] - dy[row + 1]) - (sy[row + 1] - sy[row])) > 1e-3f ? 0.5f : 0;
-            float u0 = (m_rect.origin.x + sx[col] + ix) / W, u1 = (m_rect.origin.x + sx[col + 1] - ix) / W;
-            float v0 = (m_rect.origin.y + sy[row] + iy) / H, v1 = (m_rect.origin.y + sy[row + 1] - iy) / H;
+            float u0 = m_texture->texU(m_rect.origin.x + sx[col] + ix),
+                  u1 = m_texture->texU(m_rect.origin.x + sx[col + 1] - ix);
+            float v0 = m_texture->texV(m_rect.origin.y + sy[row] + iy),
+                  v1 = m_texture->texV(m_rect.origin.y + sy[row + 1] - iy);
             auto corner = [&](float x, float y, float u, float v) {
                 Vec2 p = t.apply(Vec2(x, y));
                 return V2F_C4B_T2F{p.x, p.y, color, u, v};

@@ -151,8 +151,6 @@ V2F_C4B_T2F_Quad Sprite::makeQuad(const AffineTransform& t) const {
     q.bl.color = q.br.color = q.tl.color = q.tr.color = color;
 
     if (!m_texture || !m_texture->isLoaded()) return q;
-    float W = static_cast<float>(m_texture->getPixelsWide()),
-          H = static_cast<float>(m_texture->getPixelsHigh());
     float inset = 0;
     if (m_edgeCorrection) {
         // Stretched when the world transform does not map one point to one point.
@@ -161,8 +159,10 @@ V2F_C4B_T2F_Quad Sprite::makeQuad(const AffineTransform& t) const {
     }
     float rw = m_rectRotated ? m_rect.size.height : m_rect.size.width;
     float rh = m_rectRotated ? m_rect.size.width : m_rect.size.height;
-    float left = (m_rect.origin.x + inset) / W, right = (m_rect.origin.x + rw - inset) / W;
-    float top = (m_rect.origin.y + inset) / H, bottom = (m_rect.origin.y + rh - inset) / H;
+    float left = m_texture->texU(m_rect.origin.x + inset),
+          right = m_texture->texU(m_rect.origin.x + rw - inset);
+    float top = m_texture->texV(m_rect.origin.y + inset),
+          bottom = m_texture->texV(m_rect.origin.y + rh - inset);
     if (!m_rectRotated) {
         if (m_flipX) std::swap(left, right);
         if (m_flipY) std::swap(top, bottom);

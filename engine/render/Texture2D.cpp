@@ -14,7 +14,8 @@ namespace {
 uint64_t s_lastStamp = 0;
 
 std::unordered_set<Texture2D*>& liveTextures() {
-    static std::unordered_set<Texture2D*> set;
+    // Never destroyed: textures released during static destruction (the cache's, atlas pages) still leave it.
+    static std::unordered_set<Texture2D*>& set = *new std::unordered_set<Texture2D*>;
     return set;
 }
 }  // namespace
@@ -25,45 +26,78 @@ Texture2D::Texture2D() {
 
 Texture2D::~Texture2D() {
     liveTextures().erase(this);
+    leaveAtlas();
     if (GLContext::isAvailable()) gl::deleteTexture(m_name);
 }
 
 bool Texture2D::initWithImage(const Image& image) {
-    if (image.getWidth() <= 0 || image.getHeight() <= 0) return false;
-    if (image.hasPremultipliedAlpha()) {
-        return initWithData(image.getData().data(), image.getWidth(), image.getHeight(), true);
+    const int w = image.getWidth(), h = image.getHeight();
+    if (w <= 0 || h <= 0) return false;
+    const Image* picture = &image;
+    Image copy;
+    if (!image.hasPremultipliedAlpha()) {
+        copy = image;
+        copy.premultiplyAlpha();
+        picture = &copy;
     }
-    Image copy = image;
-    copy.premultiplyAlpha();
-    return initWithData(copy.getData().data(), copy.getWidth(), copy.getHeight(), true);
+    const uint8_t* rgba = picture->getData().data();
+    TextureAtlas& atlas = TextureAtlas::getInstance();
+    if (!m_antiAlias || !atlas.placePicture(m_slot, rgba, w, h)) return initOwn(rgba, w, h, true);
+    // Its pixels are the page's now (kept there for a new surface, and measured there for the probe).
+    if (GLContext::isAvailable()) gl::deleteTexture(m_name);
+    m_name = 0;
+    m_page = atlas.getPage(m_slot);
+    m_pixelsWide = w;
+    m_pixelsHigh = h;
+    m_premultiplied = true;
+    m_kept.clear();
+    m_coverage.clear();
+    m_coverageOwn.clear();
+    m_stamp = ++s_lastStamp;
+    return true;
 }
 
 bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool premultiplied) {
     if (!rgba || width <= 0 || height <= 0) return false;
+    return initOwn(rgba, width, height, premultiplied);
+}
+
+bool Texture2D::initOwn(const uint8_t* rgba, int width, int height, bool premultiplied) {
+    leaveAtlas();
     m_pixelsWide = width;
     m_pixelsHigh = height;
     m_premultiplied = premultiplied;
     if (m_path.empty()) m_kept.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
     m_coverageOwn.assign(static_cast<size_t>(getCoverageColumns()) * getCoverageRows(), 0);
-    measureCoverage(rgba, 0, height);
+    m_coverage.assign(m_coverageOwn.size(), 0);
+    measureCoverage(rgba, 0, 0, width, height);
     upload(rgba);
     return true;
 }
 
-void Texture2D::measureCoverage(const uint8_t* rgba, int firstRow, int endRow) {
+void Texture2D::leaveAtlas() {
+    if (!m_page) return;
+    TextureAtlas::getInstance().release(m_slot);
+    m_page = nullptr;
+}
+
+void Texture2D::measureCoverage(const uint8_t* rgba, int x0, int y0, int x1, int y1) {
     const int cols = getCoverageColumns(), rows = getCoverageRows(), cell = kCoverageCell;
-    const int cellY0 = firstRow / cell, cellY1 = (endRow + cell - 1) / cell;
-    std::fill(m_coverageOwn.begin() + static_cast<std::ptrdiff_t>(cellY0) * cols,
-              m_coverageOwn.begin() + static_cast<std::ptrdiff_t>(cellY1) * cols, 0);
-    // Whole cells of rows are measured again, so that a cell the update only partly covers stays right.
+    const int cellX0 = x0 / cell, cellX1 = (x1 + cell - 1) / cell;
+    const int cellY0 = y0 / cell, cellY1 = (y1 + cell - 1) / cell;
+    for (int cy = cellY0; cy < cellY1; ++cy)
+        std::fill_n(m_coverageOwn.begin() + static_cast<std::ptrdiff_t>(cy) * cols + cellX0, cellX1 - cellX0,
+                    0);
+    // Whole cells are measured again, so that a cell the update only partly covers stays right.
     // Bits of a cell: any texel that is not clear, and the same on its left, right, top and bottom edge.
     enum : uint8_t { kAny = 1, kLeft = 2, kRight = 4, kTop = 8, kBottom = 16 };
-    const int y0 = cellY0 * cell, y1 = std::min(cellY1 * cell, m_pixelsHigh);
-    for (int y = y0; y < y1; ++y) {
+    const int tx0 = cellX0 * cell, tx1 = std::min(cellX1 * cell, m_pixelsWide);
+    const int ty0 = cellY0 * cell, ty1 = std::min(cellY1 * cell, m_pixelsHigh);
+    for (int y = ty0; y < ty1; ++y) {
         const uint8_t* row = rgba + static_cast<size_t>(y) * m_pixelsWide * 4;
         uint8_t* cells = &m_coverageOwn[static_cast<size_t>(y / cell) * cols];
         const uint8_t rowBits = kAny | (y % cell == 0 ? kTop : 0) | (y % cell == cell - 1 ? kBottom : 0);
-        for (int x = 0; x < m_pixelsWide; ++x) {
+        for (int x = tx0; x < tx1; ++x) {
             uint32_t texel;
             std::memcpy(&texel, row + static_cast<size_t>(x) * 4, 4);
             if (!texel) continue;
@@ -71,14 +105,13 @@ void Texture2D::measureCoverage(const uint8_t* rgba, int firstRow, int endRow) {
         }
     }
     // A cell is covered by its own texels, or by a texel of a neighbour next to it (filtering reaches one
-    // texel across).
-    m_coverage.assign(m_coverageOwn.size(), 0);
+    // texel across): the measured cells and their neighbours are worked out again.
     auto own = [&](int cx, int cy, uint8_t bits) {
         return cx >= 0 && cy >= 0 && cx < cols && cy < rows &&
                (m_coverageOwn[static_cast<size_t>(cy) * cols + cx] & bits) != 0;
     };
-    for (int cy = 0; cy < rows; ++cy)
-        for (int cx = 0; cx < cols; ++cx)
+    for (int cy = std::max(cellY0 - 1, 0); cy < std::min(cellY1 + 1, rows); ++cy)
+        for (int cx = std::max(cellX0 - 1, 0); cx < std::min(cellX1 + 1, cols); ++cx)
             m_coverage[static_cast<size_t>(cy) * cols + cx] =
                 own(cx, cy, kAny) || own(cx - 1, cy, kRight) || own(cx + 1, cy, kLeft) ||
                 own(cx, cy - 1, kBottom) || own(cx, cy + 1, kTop) || own(cx - 1, cy - 1, kRight | kBottom) ||
@@ -93,7 +126,7 @@ bool Texture2D::updateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
     const size_t row = static_cast<size_t>(w) * 4;
     for (int r = 0; r < h; ++r)
         std::copy_n(rgba + r * row, row, m_kept.data() + (static_cast<size_t>(y + r) * m_pixelsWide + x) * 4);
-    measureCoverage(m_kept.data(), y, y + h);
+    measureCoverage(m_kept.data(), x, y, x + w, y + h);
     if (GLContext::isAvailable() && m_name) {
         gl::bindTexture2D(m_name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -113,6 +146,7 @@ bool Texture2D::initWithFile(const std::string& fullPath) {
 }
 
 void Texture2D::releaseContent() {
+    leaveAtlas();
     if (GLContext::isAvailable()) gl::deleteTexture(m_name);
     m_name = 0;
     m_pixelsWide = m_pixelsHigh = 0;
@@ -153,12 +187,18 @@ void Texture2D::setAntiAliasTexParameters() {
 
 void Texture2D::setAliasTexParameters() {
     m_antiAlias = false;
+    if (m_page) {
+        const std::vector<uint8_t> pixels = TextureAtlas::getInstance().copyPixels(m_slot);
+        initOwn(pixels.data(), m_pixelsWide, m_pixelsHigh, true);  // filtered as asked on upload
+        return;
+    }
     applyFilter();
 }
 
 void Texture2D::reload() {
     // The old name belonged to a context that is gone.
     m_name = 0;
+    if (m_page) return;  // the page uploads its pixels again
     if (!m_path.empty()) {
         Image image;
         if (image.initWithImageFile(m_path)) {
@@ -166,7 +206,8 @@ void Texture2D::reload() {
             m_pixelsWide = image.getWidth();
             m_pixelsHigh = image.getHeight();
             m_coverageOwn.assign(static_cast<size_t>(getCoverageColumns()) * getCoverageRows(), 0);
-            measureCoverage(image.getData().data(), 0, m_pixelsHigh);
+            m_coverage.assign(m_coverageOwn.size(), 0);
+            measureCoverage(image.getData().data(), 0, 0, m_pixelsWide, m_pixelsHigh);
             upload(image.getData().data());
         }
     } else if (!m_kept.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/gl/GL.h"
+#include "engine/render/TextureAtlas.h"
 
 namespace engine {
 
@@ -19,9 +21,11 @@ public:
     Texture2D();
     ~Texture2D() override;
 
-    // Replace the content; the image's pixels are premultiplied first unless they already are.
+    // Replace the content; the image's pixels are premultiplied first unless they already are. With a
+    // context, a picture small enough goes into a page of the shared atlas (see TextureAtlas) rather than a
+    // texture of its own: its name is then the page's, and its texture coordinates come from texU and texV.
     bool initWithImage(const Image& image);
-    // RGBA bytes, top row first.
+    // RGBA bytes, top row first; always a texture of its own (it may be updated).
     bool initWithData(const uint8_t* rgba, int width, int height, bool premultiplied);
     // Replaces a w x h part at (x, y) (pixels, top row first) of a texture made from memory; false when it
     // does not lie inside.
@@ -40,7 +44,22 @@ public:
     Size getContentSizeInPixels() const { return getContentSize(); }
     bool hasPremultipliedAlpha() const { return m_premultiplied; }
     bool isLoaded() const { return m_pixelsWide > 0 && m_pixelsHigh > 0; }
-    GLuint getName() const { return m_name; }
+    GLuint getName() const { return m_page ? m_page->getName() : m_name; }
+    // The texture whose pixels are drawn: the atlas page this picture shares, or this one.
+    const Texture2D& getDrawnTexture() const { return m_page ? *m_page : *this; }
+    bool isInAtlas() const { return m_page != nullptr; }
+    // A texel position of this picture (x from the left, y from the top edge) in texture coordinates of the
+    // drawn texture. In a page, positions are held to the picture, so that nothing of a neighbour is drawn.
+    float texU(float x) const {
+        if (!m_page) return x / static_cast<float>(m_pixelsWide);
+        return (static_cast<float>(m_slot.x) + std::clamp(x, 0.0f, static_cast<float>(m_pixelsWide))) /
+               static_cast<float>(TextureAtlas::kPageSide);
+    }
+    float texV(float y) const {
+        if (!m_page) return y / static_cast<float>(m_pixelsHigh);
+        return (static_cast<float>(m_slot.y) + std::clamp(y, 0.0f, static_cast<float>(m_pixelsHigh))) /
+               static_cast<float>(TextureAtlas::kPageSide);
+    }
     // Changes with every upload and filter change, so that a frame that draws new pixels from the same
     // texture object is not taken for the last one.
     uint64_t getContentStamp() const { return m_stamp; }
@@ -57,7 +76,8 @@ public:
     int getCoverageColumns() const { return (m_pixelsWide + kCoverageCell - 1) / kCoverageCell; }
     int getCoverageRows() const { return (m_pixelsHigh + kCoverageCell - 1) / kCoverageCell; }
 
-    // Linear filtering (the default) or nearest-texel sampling.
+    // Linear filtering (the default) or nearest-texel sampling. A picture that shares an atlas page leaves it
+    // for nearest sampling (the page filters linearly).
     void setAntiAliasTexParameters();
     void setAliasTexParameters();
     bool isAntiAlias() const { return m_antiAlias; }
@@ -69,8 +89,11 @@ public:
 
 private:
     void upload(const uint8_t* rgba);
-    // Cells of rows [firstRow, endRow) of texels from the picture's pixels, then the spread to neighbours.
-    void measureCoverage(const uint8_t* rgba, int firstRow, int endRow);
+    // Own content (the atlas place, if any, given back).
+    bool initOwn(const uint8_t* rgba, int width, int height, bool premultiplied);
+    void leaveAtlas();
+    // Cells of the texels [x0, x1) x [y0, y1) from the picture's pixels, then the spread to neighbours.
+    void measureCoverage(const uint8_t* rgba, int x0, int y0, int x1, int y1);
     void applyFilter();
 
     GLuint m_name = 0;
@@ -83,6 +106,9 @@ private:
     std::vector<uint8_t> m_kept;
     std::vector<uint8_t> m_coverage;
     std::vector<uint8_t> m_coverageOwn;  // before the spread to neighbours
+    // A loaded picture's place in the atlas, and its page (the atlas holds the page while it is placed).
+    TextureAtlas::Slot m_slot;
+    Texture2D* m_page = nullptr;
 };
 
 }  // namespace engine

@@ -33,11 +33,10 @@ void ParticleSystemQuad::appendQuads(std::vector<V2F_C4B_T2F_Quad>& out,
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (m_texture && m_texture->getPixelsWide() > 0 && m_texture->getPixelsHigh() > 0 &&
         m_textureRect.size.width > 0 && m_textureRect.size.height > 0) {
-        float w = float(m_texture->getPixelsWide()), h = float(m_texture->getPixelsHigh());
-        u0 = m_textureRect.getMinX() / w;
-        u1 = m_textureRect.getMaxX() / w;
-        v0 = m_textureRect.getMinY() / h;
-        v1 = m_textureRect.getMaxY() / h;
+        u0 = m_texture->texU(m_textureRect.getMinX());
+        u1 = m_texture->texU(m_textureRect.getMaxX());
+        v0 = m_texture->texV(m_textureRect.getMinY());
+        v1 = m_texture->texV(m_textureRect.getMaxY());
     }
     // Design points to frame pixels, for the smallest particle drawn.
     const Rect& area = Renderer::getProjectionArea();

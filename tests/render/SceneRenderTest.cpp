@@ -368,20 +368,23 @@ TEST_F(SceneRender, LongRunsAndFillsBetweenSpritesDrawEveryQuadInOrder) {
     ASSERT_NE(sheet, nullptr);
     Texture2D* magenta = loadMagenta(dir);
     ASSERT_NE(magenta, nullptr);
-    auto square = [](float x, float y, float size, float u0, float u1) {
+    // u0 and u1 are fractions of the picture's width, mapped into the texture it is drawn from.
+    auto square = [](Texture2D* t, float x, float y, float size, float u0, float u1) {
         V2F_C4B_T2F_Quad q;
         const Color4B white(255, 255, 255, 255);
-        q.bl = {x, y, white, u0, 1};
-        q.br = {x + size, y, white, u1, 1};
-        q.tl = {x, y + size, white, u0, 0};
-        q.tr = {x + size, y + size, white, u1, 0};
+        const float w = static_cast<float>(t->getPixelsWide()), h = static_cast<float>(t->getPixelsHigh());
+        const float l = t->texU(u0 * w), r = t->texU(u1 * w), top = t->texV(0), bottom = t->texV(h);
+        q.bl = {x, y, white, l, bottom};
+        q.br = {x + size, y, white, r, bottom};
+        q.tl = {x, y + size, white, l, top};
+        q.tr = {x + size, y + size, white, r, top};
         return q;
     };
     // 20,000 red quads (80,000 vertices) in one run, one magenta quad, and 20,000 red quads over it.
-    std::vector<V2F_C4B_T2F_Quad> first(20000, square(10, 10, 20, 0, 0.25f));
-    first.back() = square(160, 10, 20, 0, 0.25f);  // the run's last quad, in the second draw
-    std::vector<V2F_C4B_T2F_Quad> over(20000, square(60, 60, 10, 0, 0.25f));
-    const auto magentaQuad = square(50, 50, 40, 0, 1);
+    std::vector<V2F_C4B_T2F_Quad> first(20000, square(sheet, 10, 10, 20, 0, 0.25f));
+    first.back() = square(sheet, 160, 10, 20, 0, 0.25f);  // the run's last quad, in the second draw
+    std::vector<V2F_C4B_T2F_Quad> over(20000, square(sheet, 60, 60, 10, 0, 0.25f));
+    const auto magentaQuad = square(magenta, 50, 50, 40, 0, 1);
     // An untextured draw between the runs moves the attribute arrays away from the quads' buffer.
     const Color4B blue(0, 0, 255, 255);
     const V2F_C4B strip[4] = {{100, 100, blue}, {120, 100, blue}, {100, 120, blue}, {120, 120, blue}};
