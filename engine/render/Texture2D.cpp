@@ -30,7 +30,7 @@ Texture2D::~Texture2D() {
     if (GLContext::isAvailable()) gl::deleteTexture(m_name);
 }
 
-bool Texture2D::initWithImage(const Image& image) {
+bool Texture2D::initWithImage(const Image& image, const std::string& fromFile) {
     const int w = image.getWidth(), h = image.getHeight();
     if (w <= 0 || h <= 0) return false;
     const Image* picture = &image;
@@ -40,20 +40,68 @@ bool Texture2D::initWithImage(const Image& image) {
         copy.premultiplyAlpha();
         picture = &copy;
     }
-    const uint8_t* rgba = picture->getData().data();
+    if (!fromFile.empty()) {
+        m_path = fromFile;
+        m_kept.clear();
+    }
+    return initPicture(picture->getData().data(), w, h);
+}
+
+bool Texture2D::initPicture(const uint8_t* rgba, int w, int h) {
     TextureAtlas& atlas = TextureAtlas::getInstance();
     if (!m_antiAlias || !atlas.placePicture(m_slot, rgba, w, h)) return initOwn(rgba, w, h, true);
-    // Its pixels are the page's now (kept there for a new surface, and measured there for the probe).
+    // The page shows and measures its pixels; a new surface reads them again from the file, or from the
+    // pixels kept here when there is none.
     if (GLContext::isAvailable()) gl::deleteTexture(m_name);
     m_name = 0;
     m_page = atlas.getPage(m_slot);
     m_pixelsWide = w;
     m_pixelsHigh = h;
     m_premultiplied = true;
-    m_kept.clear();
+    if (m_path.empty())
+        m_kept.assign(rgba, rgba + static_cast<size_t>(w) * h * 4);
+    else
+        m_kept.clear();
     m_coverage.clear();
     m_coverageOwn.clear();
     m_stamp = ++s_lastStamp;
+    return true;
+}
+
+std::vector<uint8_t> Texture2D::readPictureAgain() const {
+    if (m_path.empty()) return m_kept;
+    Image image;
+    if (!image.initWithImageFile(m_path) || image.getWidth() != m_pixelsWide ||
+        image.getHeight() != m_pixelsHigh)
+        return {};
+    image.premultiplyAlpha();
+    return image.getData();
+}
+
+bool Texture2D::initAtlasPage(int side) {
+    leaveAtlas();
+    m_atlasPage = true;
+    m_pixelsWide = m_pixelsHigh = side;
+    m_premultiplied = true;
+    m_kept.clear();
+    m_coverageOwn.assign(static_cast<size_t>(getCoverageColumns()) * getCoverageRows(), 0);
+    m_coverage.assign(m_coverageOwn.size(), 0);
+    upload(nullptr);  // no place is drawn before it is uploaded
+    return true;
+}
+
+bool Texture2D::updateAtlasArea(int x, int y, int w, int h, const uint8_t* rgba) {
+    const int cell = kCoverageCell;
+    if (!m_atlasPage || !rgba || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > m_pixelsWide ||
+        y + h > m_pixelsHigh || x % cell || y % cell || w % cell || h % cell)
+        return false;
+    measureCoverage(rgba, w, x, y, x, y, x + w, y + h);
+    if (GLContext::isAvailable() && m_name) {
+        gl::bindTexture2D(m_name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        m_stamp = ++s_lastStamp;
+    }
     return true;
 }
 
@@ -70,7 +118,7 @@ bool Texture2D::initOwn(const uint8_t* rgba, int width, int height, bool premult
     if (m_path.empty()) m_kept.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
     m_coverageOwn.assign(static_cast<size_t>(getCoverageColumns()) * getCoverageRows(), 0);
     m_coverage.assign(m_coverageOwn.size(), 0);
-    measureCoverage(rgba, 0, 0, width, height);
+    measureCoverage(rgba, width, 0, 0, 0, 0, width, height);
     upload(rgba);
     return true;
 }
@@ -81,7 +129,8 @@ void Texture2D::leaveAtlas() {
     m_page = nullptr;
 }
 
-void Texture2D::measureCoverage(const uint8_t* rgba, int x0, int y0, int x1, int y1) {
+void Texture2D::measureCoverage(const uint8_t* rgba, int stride, int originX, int originY, int x0, int y0,
+                                int x1, int y1) {
     const int cols = getCoverageColumns(), rows = getCoverageRows(), cell = kCoverageCell;
     const int cellX0 = x0 / cell, cellX1 = (x1 + cell - 1) / cell;
     const int cellY0 = y0 / cell, cellY1 = (y1 + cell - 1) / cell;
@@ -94,7 +143,7 @@ void Texture2D::measureCoverage(const uint8_t* rgba, int x0, int y0, int x1, int
     const int tx0 = cellX0 * cell, tx1 = std::min(cellX1 * cell, m_pixelsWide);
     const int ty0 = cellY0 * cell, ty1 = std::min(cellY1 * cell, m_pixelsHigh);
     for (int y = ty0; y < ty1; ++y) {
-        const uint8_t* row = rgba + static_cast<size_t>(y) * m_pixelsWide * 4;
+        const uint8_t* row = rgba + (static_cast<size_t>(y - originY) * stride - originX) * 4;
         uint8_t* cells = &m_coverageOwn[static_cast<size_t>(y / cell) * cols];
         const uint8_t rowBits = kAny | (y % cell == 0 ? kTop : 0) | (y % cell == cell - 1 ? kBottom : 0);
         for (int x = tx0; x < tx1; ++x) {
@@ -126,7 +175,7 @@ bool Texture2D::updateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
     const size_t row = static_cast<size_t>(w) * 4;
     for (int r = 0; r < h; ++r)
         std::copy_n(rgba + r * row, row, m_kept.data() + (static_cast<size_t>(y + r) * m_pixelsWide + x) * 4);
-    measureCoverage(m_kept.data(), x, y, x + w, y + h);
+    measureCoverage(m_kept.data(), m_pixelsWide, 0, 0, x, y, x + w, y + h);
     if (GLContext::isAvailable() && m_name) {
         gl::bindTexture2D(m_name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -140,9 +189,7 @@ bool Texture2D::initWithFile(const std::string& fullPath) {
     Image image;
     if (!image.initWithImageFile(fullPath)) return false;
     image.premultiplyAlpha();
-    m_path = fullPath;
-    m_kept.clear();
-    return initWithImage(image);
+    return initWithImage(image, fullPath);
 }
 
 void Texture2D::releaseContent() {
@@ -188,9 +235,12 @@ void Texture2D::setAntiAliasTexParameters() {
 void Texture2D::setAliasTexParameters() {
     m_antiAlias = false;
     if (m_page) {
-        const std::vector<uint8_t> pixels = TextureAtlas::getInstance().copyPixels(m_slot);
-        initOwn(pixels.data(), m_pixelsWide, m_pixelsHigh, true);  // filtered as asked on upload
-        return;
+        // Out of its page (which filters linearly) into a texture of its own, filtered as asked on upload.
+        const std::vector<uint8_t> pixels = readPictureAgain();
+        if (!pixels.empty()) {
+            initOwn(pixels.data(), m_pixelsWide, m_pixelsHigh, true);
+            return;
+        }
     }
     applyFilter();
 }
@@ -198,7 +248,16 @@ void Texture2D::setAliasTexParameters() {
 void Texture2D::reload() {
     // The old name belonged to a context that is gone.
     m_name = 0;
-    if (m_page) return;  // the page uploads its pixels again
+    if (m_atlasPage) {
+        upload(nullptr);  // TextureAtlas::reloadPages puts the labels back, the pictures go back themselves
+        return;
+    }
+    if (m_page) {
+        const std::vector<uint8_t> pixels = readPictureAgain();
+        if (!pixels.empty())
+            TextureAtlas::getInstance().placePicture(m_slot, pixels.data(), m_pixelsWide, m_pixelsHigh);
+        return;
+    }
     if (!m_path.empty()) {
         Image image;
         if (image.initWithImageFile(m_path)) {
@@ -207,7 +266,7 @@ void Texture2D::reload() {
             m_pixelsHigh = image.getHeight();
             m_coverageOwn.assign(static_cast<size_t>(getCoverageColumns()) * getCoverageRows(), 0);
             m_coverage.assign(m_coverageOwn.size(), 0);
-            measureCoverage(image.getData().data(), 0, 0, m_pixelsWide, m_pixelsHigh);
+            measureCoverage(image.getData().data(), m_pixelsWide, 0, 0, 0, 0, m_pixelsWide, m_pixelsHigh);
             upload(image.getData().data());
         }
     } else if (!m_kept.empty()) {
@@ -216,7 +275,10 @@ void Texture2D::reload() {
 }
 
 void Texture2D::reloadAllTextures() {
-    for (Texture2D* t : liveTextures()) t->reload();
+    // The pages first: the pictures in them upload into them.
+    TextureAtlas::getInstance().reloadPages();
+    for (Texture2D* t : liveTextures())
+        if (!t->m_atlasPage) t->reload();
 }
 
 size_t Texture2D::getLiveTextureCount() {

@@ -24,7 +24,8 @@ public:
     // Replace the content; the image's pixels are premultiplied first unless they already are. With a
     // context, a picture small enough goes into a page of the shared atlas (see TextureAtlas) rather than a
     // texture of its own: its name is then the page's, and its texture coordinates come from texU and texV.
-    bool initWithImage(const Image& image);
+    // With `fromFile`, a new surface reads the picture again from there.
+    bool initWithImage(const Image& image, const std::string& fromFile = std::string());
     // RGBA bytes, top row first; always a texture of its own (it may be updated).
     bool initWithData(const uint8_t* rgba, int width, int height, bool premultiplied);
     // Replaces a w x h part at (x, y) (pixels, top row first) of a texture made from memory; false when it
@@ -53,12 +54,12 @@ public:
     float texU(float x) const {
         if (!m_page) return x / static_cast<float>(m_pixelsWide);
         return (static_cast<float>(m_slot.x) + std::clamp(x, 0.0f, static_cast<float>(m_pixelsWide))) /
-               static_cast<float>(TextureAtlas::kPageSide);
+               static_cast<float>(m_page->m_pixelsWide);
     }
     float texV(float y) const {
         if (!m_page) return y / static_cast<float>(m_pixelsHigh);
         return (static_cast<float>(m_slot.y) + std::clamp(y, 0.0f, static_cast<float>(m_pixelsHigh))) /
-               static_cast<float>(TextureAtlas::kPageSide);
+               static_cast<float>(m_page->m_pixelsHigh);
     }
     // Changes with every upload and filter change, so that a frame that draws new pixels from the same
     // texture object is not taken for the last one.
@@ -82,6 +83,12 @@ public:
     void setAliasTexParameters();
     bool isAntiAlias() const { return m_antiAlias; }
 
+    // A page of the atlas: side x side texels, no place drawn before it is uploaded, nothing kept (see
+    // TextureAtlas).
+    bool initAtlasPage(int side);
+    // Replaces whole cells of coverage of a page, w x h at (x, y) (pixels, top row first).
+    bool updateAtlasArea(int x, int y, int w, int h, const uint8_t* rgba);
+
     // After a new surface: upload again from the file or the kept pixels.
     void reload();
     static void reloadAllTextures();
@@ -89,11 +96,17 @@ public:
 
 private:
     void upload(const uint8_t* rgba);
+    // Premultiplied pixels into a page of the atlas, or into a texture of its own when they do not go there.
+    bool initPicture(const uint8_t* rgba, int width, int height);
     // Own content (the atlas place, if any, given back).
     bool initOwn(const uint8_t* rgba, int width, int height, bool premultiplied);
     void leaveAtlas();
-    // Cells of the texels [x0, x1) x [y0, y1) from the picture's pixels, then the spread to neighbours.
-    void measureCoverage(const uint8_t* rgba, int x0, int y0, int x1, int y1);
+    // A picture's pixels from its file, or those kept; empty when they cannot be read as they were.
+    std::vector<uint8_t> readPictureAgain() const;
+    // Cells of the texels [x0, x1) x [y0, y1), then the spread to neighbours. `rgba` holds rows of `stride`
+    // texels from the texel (originX, originY).
+    void measureCoverage(const uint8_t* rgba, int stride, int originX, int originY, int x0, int y0, int x1,
+                         int y1);
     void applyFilter();
 
     GLuint m_name = 0;
@@ -109,6 +122,7 @@ private:
     // A loaded picture's place in the atlas, and its page (the atlas holds the page while it is placed).
     TextureAtlas::Slot m_slot;
     Texture2D* m_page = nullptr;
+    bool m_atlasPage = false;
 };
 
 }  // namespace engine

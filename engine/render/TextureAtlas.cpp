@@ -10,11 +10,11 @@ namespace engine {
 
 namespace {
 
-// Places come in whole steps, so that a place given back fits the next picture of about its size.
-constexpr int kStep = 8;
-// At most this many pages (16 MB each, and as much kept for a new surface); pictures beyond keep textures
-// of their own.
-constexpr size_t kMaxPages = 6;
+// Places come in whole cells, so that a place given back fits the next picture of about its size, and a
+// page measures its coverage from each upload alone.
+constexpr int kStep = Texture2D::kCoverageCell;
+// At most this many pages (64 MB each at the largest side); pictures beyond keep textures of their own.
+constexpr size_t kMaxPages = 4;
 
 int roundUp(int v) {
     return (v + kStep - 1) / kStep * kStep;
@@ -29,12 +29,16 @@ TextureAtlas& TextureAtlas::getInstance() {
 }
 
 bool TextureAtlas::pagesFitGL() {
-    if (m_glFits < 0) {
+    if (m_side < 0) {
         GLint largest = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-        m_glFits = largest >= kPageSide ? 1 : 0;
+        m_side = largest >= kMinPageSide ? std::min(largest, kMaxPageSide) : 0;
     }
-    return m_glFits == 1;
+    return m_side > 0;
+}
+
+TextureAtlas::Area TextureAtlas::areaOf(const Slot& slot) {
+    return Area{slot.x - 1, slot.y - 1, roundUp(slot.w + 2), roundUp(slot.h + 2)};
 }
 
 // Best fit by area among the free areas (the lowest, then leftmost, of equals); what is left of the area is
@@ -97,7 +101,7 @@ void TextureAtlas::giveBack(Page& page, Area area) {
 
 bool TextureAtlas::allocate(int w, int h, Slot& slot) {
     const int aw = roundUp(w + 2), ah = roundUp(h + 2);
-    if (aw > kPageSide || ah > kPageSide) return false;
+    if (aw > m_side || ah > m_side) return false;
     // The first page with room, so that the later ones empty out and are freed.
     size_t index = m_pages.size();
     int x = 0, y = 0;
@@ -113,10 +117,10 @@ bool TextureAtlas::allocate(int w, int h, Slot& slot) {
         }
         Page& page = *unused;
         page.texture = new Texture2D();
-        const std::vector<uint8_t> clear(static_cast<size_t>(kPageSide) * kPageSide * 4, 0);
-        page.texture->initWithData(clear.data(), kPageSide, kPageSide, true);
-        page.free = {Area{0, 0, kPageSide, kPageSide}};
+        page.texture->initAtlasPage(m_side);
+        page.free = {Area{0, 0, m_side, m_side}};
         page.pictures = 0;
+        page.labels.clear();
         index = static_cast<size_t>(unused - m_pages.begin());
         allocateIn(page, aw, ah, x, y);
     }
@@ -138,7 +142,7 @@ bool TextureAtlas::placeLabel(Slot& slot, const uint8_t* rgba, int w, int h) {
 }
 
 bool TextureAtlas::placePicture(Slot& slot, const uint8_t* rgba, int w, int h) {
-    if (static_cast<long>(w) * h > kMaxPictureArea) {
+    if (!pagesFitGL() || static_cast<long>(w) * h > static_cast<long>(m_side) * m_side / 4) {
         release(slot);
         return false;
     }
@@ -154,12 +158,12 @@ bool TextureAtlas::place(Slot& slot, const uint8_t* rgba, int w, int h, Border b
         release(slot);
         if (!allocate(w, h, slot)) return false;
     }
-    // The picture with its border, in one upload.
-    const int bw = w + 2, bh = h + 2;
-    std::vector<uint8_t> framed(static_cast<size_t>(bw) * bh * 4, 0);
-    const size_t row = static_cast<size_t>(w) * 4;
+    // The whole place in one upload: the picture, its border, and clear cells past it.
+    const Area area = areaOf(slot);
+    std::vector<uint8_t> pixels(static_cast<size_t>(area.w) * area.h * 4, 0);
+    const size_t row = static_cast<size_t>(w) * 4, areaRow = static_cast<size_t>(area.w) * 4;
     for (int r = 0; r < h; ++r) {
-        uint8_t* out = framed.data() + (static_cast<size_t>(r + 1) * bw + 1) * 4;
+        uint8_t* out = pixels.data() + static_cast<size_t>(r + 1) * areaRow + 4;
         std::copy_n(rgba + r * row, row, out);
         if (border == Border::Edge) {
             std::copy_n(out, 4, out - 4);
@@ -167,12 +171,21 @@ bool TextureAtlas::place(Slot& slot, const uint8_t* rgba, int w, int h, Border b
         }
     }
     if (border == Border::Edge) {
-        const size_t framedRow = static_cast<size_t>(bw) * 4;
-        std::copy_n(framed.data() + framedRow, framedRow, framed.data());
-        std::copy_n(framed.data() + static_cast<size_t>(h) * framedRow, framedRow,
-                    framed.data() + static_cast<size_t>(h + 1) * framedRow);
+        std::copy_n(pixels.data() + areaRow, row + 8, pixels.data());
+        std::copy_n(pixels.data() + static_cast<size_t>(h) * areaRow, row + 8,
+                    pixels.data() + static_cast<size_t>(h + 1) * areaRow);
     }
-    return getPage(slot)->updateRegion(slot.x - 1, slot.y - 1, bw, bh, framed.data());
+    Page& page = m_pages[static_cast<size_t>(slot.page)];
+    if (!page.texture->updateAtlasArea(area.x, area.y, area.w, area.h, pixels.data())) return false;
+    if (border == Border::Clear) {
+        // Kept for a new surface; a label placed again in its place replaces its old picture.
+        auto kept = std::find_if(page.labels.begin(), page.labels.end(),
+                                 [&](const Label& l) { return l.area.x == area.x && l.area.y == area.y; });
+        if (kept == page.labels.end()) kept = page.labels.insert(page.labels.end(), Label{area, {}});
+        kept->area = area;
+        kept->pixels = std::move(pixels);
+    }
+    return true;
 }
 
 void TextureAtlas::release(Slot& slot) {
@@ -180,11 +193,15 @@ void TextureAtlas::release(Slot& slot) {
     if (static_cast<size_t>(slot.page) < m_pages.size()) {
         Page& page = m_pages[static_cast<size_t>(slot.page)];
         if (page.texture) {
-            giveBack(page, Area{slot.x - 1, slot.y - 1, roundUp(slot.w + 2), roundUp(slot.h + 2)});
+            const Area area = areaOf(slot);
+            std::erase_if(page.labels,
+                          [&](const Label& l) { return l.area.x == area.x && l.area.y == area.y; });
+            giveBack(page, area);
             if (--page.pictures == 0) {
                 Texture2D* texture = page.texture;
                 page.texture = nullptr;
                 page.free.clear();
+                page.labels.clear();
                 texture->release();
             }
         }
@@ -198,21 +215,18 @@ Texture2D* TextureAtlas::getPage(const Slot& slot) const {
 }
 
 Rect TextureAtlas::texCoords(const Slot& slot) const {
-    const float side = static_cast<float>(kPageSide);
+    const float side = static_cast<float>(m_side);
     return Rect(static_cast<float>(slot.x) / side, static_cast<float>(slot.y) / side,
                 static_cast<float>(slot.w) / side, static_cast<float>(slot.h) / side);
 }
 
-std::vector<uint8_t> TextureAtlas::copyPixels(const Slot& slot) const {
-    const Texture2D* page = getPage(slot);
-    if (!page) return {};
-    const std::vector<uint8_t>& kept = page->getKeptPixels();
-    std::vector<uint8_t> out(static_cast<size_t>(slot.w) * slot.h * 4);
-    const size_t row = static_cast<size_t>(slot.w) * 4;
-    for (int r = 0; r < slot.h; ++r)
-        std::copy_n(kept.data() + (static_cast<size_t>(slot.y + r) * kPageSide + slot.x) * 4, row,
-                    out.data() + r * row);
-    return out;
+void TextureAtlas::reloadPages() {
+    for (Page& page : m_pages) {
+        if (!page.texture) continue;
+        page.texture->reload();
+        for (const Label& l : page.labels)
+            page.texture->updateAtlasArea(l.area.x, l.area.y, l.area.w, l.area.h, l.pixels.data());
+    }
 }
 
 size_t TextureAtlas::getPageCount() const {

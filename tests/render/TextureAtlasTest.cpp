@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RenderTestUtil.h"
+#include "engine/render/LabelTTF.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -114,19 +115,34 @@ TEST_F(TextureAtlasTest, PicturesGetPlacesApartAndGiveThemBack) {
     EXPECT_EQ(again.x, freed.x);
     EXPECT_EQ(again.y, freed.y);
 
+    // A page measures what it shows from each upload: white where a picture lies, clear where none does nor
+    // a cleared place's old picture.
+    Texture2D* page = atlas.getPage(slots[0]);
+    const int side = atlas.getPageSide(), cell = Texture2D::kCoverageCell, cols = page->getCoverageColumns();
+    ASSERT_EQ(page->getPixelsWide(), side);
+    auto covered = [&](int x, int y) {
+        return page->getCoverage()[static_cast<size_t>(y / cell) * cols + x / cell] != 0;
+    };
+    const TextureAtlas::Slot first = slots[0];
+    EXPECT_TRUE(covered(first.x + first.w / 2, first.y + first.h / 2));
+    EXPECT_FALSE(covered(side - 1, side - 1));
+    const std::vector<uint8_t> clear(static_cast<size_t>(first.w) * first.h * 4, 0);
+    ASSERT_TRUE(atlas.placePicture(slots[0], clear.data(), first.w, first.h));
+    EXPECT_EQ(slots[0].x, first.x);
+    EXPECT_FALSE(covered(first.x + first.w / 2, first.y + first.h / 2));
+
     // Too large for its kind: refused, and the slot it had is given back.
     EXPECT_FALSE(atlas.placeLabel(again, pixels.data(), TextureAtlas::kMaxLabelWidth + 1, 10));
     EXPECT_FALSE(again.isPlaced());
-    EXPECT_FALSE(
-        atlas.placePicture(again, pixels.data(), TextureAtlas::kPageSide, TextureAtlas::kPageSide / 2 + 1));
+    EXPECT_FALSE(atlas.placePicture(again, pixels.data(), side / 2 + 8, side / 2 + 8));
     EXPECT_FALSE(atlas.placeLabel(again, nullptr, 10, 10));
 
     // A page that holds nothing any more is freed, and its whole room comes back with it.
     for (auto& s : slots) atlas.release(s);
     EXPECT_EQ(atlas.getPageCount(), pagesBefore);
+    const std::vector<uint8_t> wide(static_cast<size_t>(side) * (side / 4) * 4, 255);
     TextureAtlas::Slot big;
-    ASSERT_TRUE(
-        atlas.placePicture(big, pixels.data(), TextureAtlas::kPageSide - 2, TextureAtlas::kPageSide / 2 - 8));
+    ASSERT_TRUE(atlas.placePicture(big, wide.data(), side - 2, side / 4 - 8));
     atlas.release(big);
 }
 
@@ -217,18 +233,24 @@ TEST_F(TextureAtlasTest, SpritesOfSharedPicturesJoinOneDraw) {
     EXPECT_EQ(apart.rgba, before);
 }
 
-// After a new surface the pages are uploaded again: the shared pictures draw as before.
+// After a new surface the pages are made again: the shared pictures and the labels draw as before.
 TEST_F(TextureAtlasTest, SharedPicturesSurviveANewSurface) {
     Texture2D* t =
         TextureCache::getInstance().addImage(writePicture("a.png", 30, 30, Color4B(9, 200, 90, 255)));
     ASSERT_TRUE(t && t->isInAtlas());
-    Sprite* s = Sprite::createWithTexture(t);
-    s->setPosition(Vec2(100, 100));
-    s->setScale(3);
-    const Pixels before = drawAlone(s);
+    Node* root = Node::create();
+    Sprite* sprite = Sprite::createWithTexture(t);
+    sprite->setPosition(Vec2(100, 100));
+    sprite->setScale(3);
+    root->addChild(sprite);
+    LabelTTF* label = LabelTTF::create("Ag", "", 30);
+    label->setPosition(Vec2(100, 100));
+    root->addChild(label);
+    const Pixels before = drawAlone(root);
+    EXPECT_EQ(Renderer::getTextureChanges(), 1u);
     m_context.destroy();
     std::string error;
     ASSERT_TRUE(m_context.create(kSize, kSize, &error)) << error;
     Renderer::onSurfaceCreated();
-    EXPECT_EQ(drawAlone(s).rgba, before.rgba);
+    EXPECT_EQ(drawAlone(root).rgba, before.rgba);
 }
