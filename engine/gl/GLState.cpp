@@ -192,18 +192,22 @@ int getStencilBits() {
     return bits;
 }
 
+// Unchanged clips are not sent: each change makes the driver take in its whole drawing state again.
 void enableScissorTest(bool on) {
-    before();
+    if (state().scissor == on) return;
     state().scissor = on;
     if (live()) on ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
 }
 bool isScissorTestEnabled() {
     return state().scissor;
 }
+const GLint* getScissorBox() {
+    return state().scissorBox;
+}
 
 void scissor(GLint x, GLint y, GLsizei width, GLsizei height) {
-    before();
     auto& b = state().scissorBox;
+    if (b[0] == x && b[1] == y && b[2] == width && b[3] == height) return;
     b[0] = x, b[1] = y, b[2] = width, b[3] = height;
     if (live()) glScissor(x, y, width < 0 ? 0 : width, height < 0 ? 0 : height);
 }

@@ -33,7 +33,8 @@ BlendFunc getBlendFunc();
 void forgetBlendFunc();
 
 // Called before any of these setters changes GL state (and before a texture is bound for an upload), so
-// that draws gathered under the old state are sent first.
+// that draws gathered under the old state are sent first. The scissor is the exception: the renderer's
+// batches keep the clip they were gathered under.
 void setBeforeChange(void (*hook)());
 
 void useProgram(GLuint program);
@@ -61,6 +62,8 @@ int getStencilBits();
 // Raw scissor in frame pixels; engine::Scissor works in design points on top of these.
 void enableScissorTest(bool on);
 bool isScissorTestEnabled();
+// The box as last set (x, y, width, height), also while the test is off.
+const GLint* getScissorBox();
 void scissor(GLint x, GLint y, GLsizei width, GLsizei height);
 
 struct StencilValues {

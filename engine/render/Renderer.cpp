@@ -26,11 +26,15 @@ struct QuadBatch {
     GLProgram* program = nullptr;
     float alpha = 0;
     gl::BlendFunc blend;
+    // The scissor its quads are drawn under; kEverywhere when they need none (no clip, or wholly inside it).
+    gl::PixelRect clip = gl::kEverywhere;
     std::vector<V2F_C4B_T2F> vertices;     // four a quad: bl, br, tl, tr
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the bounds of its quads
 
-    bool takes(GLuint tex, GLProgram* prog, float alphaValue, const gl::BlendFunc& f) const {
-        return program == prog && alpha == alphaValue && blend == f && (!tex || !textured || texture == tex);
+    bool takes(GLuint tex, GLProgram* prog, float alphaValue, const gl::BlendFunc& f,
+               const gl::PixelRect& clipNeeded) const {
+        return program == prog && alpha == alphaValue && blend == f && clip == clipNeeded &&
+               (!tex || !textured || texture == tex);
     }
     bool overlaps(float l, float b, float r, float t) const { return l < x1 && r > x0 && b < y1 && t > y0; }
     // Whether one of its quads overlaps the rectangle; a long batch is taken to, rather than searched.
@@ -83,6 +87,7 @@ struct RenderState {
     GLuint boundArrayBuffer = 0;     // what GL_ARRAY_BUFFER is bound to
     std::vector<QuadBatch> batches;  // the first `pending` are in use; the rest keep their storage
     size_t pending = 0;
+
     bool flushing = false;
     GLuint white = 0;  // a white texel, bound for a batch of fills when no texture is
     // The draws of the probe before the last one, to find what the last one changed.
@@ -224,6 +229,14 @@ GLuint makeWhiteTexel() {
     return name;
 }
 
+// Whether a figure within these frame-pixel bounds lies inside the clip: no pixel it covers has its centre
+// outside (a quarter pixel past an edge still covers none there).
+bool insideClip(float x0, float y0, float x1, float y1, const gl::PixelRect& clip) {
+    constexpr float kSlack = 0.25f;
+    return x0 >= static_cast<float>(clip.x0) - kSlack && y0 >= static_cast<float>(clip.y0) - kSlack &&
+           x1 <= static_cast<float>(clip.x1) + kSlack && y1 <= static_cast<float>(clip.y1) + kSlack;
+}
+
 // Adds whole quads to a pending batch of their texture, program, alpha reference and blend: the last one,
 // or an earlier one when the quads overlap none drawn after it; otherwise to a new batch. texture 0: fills,
 // which join a batch of any texture of the program.
@@ -238,10 +251,18 @@ void addToBatch(const V2F_C4B_T2F_Quad* quads, size_t count, GLuint texture, GLP
         b = std::min(b, v[i].y), t = std::max(t, v[i].y);
     }
     const float alpha = program->getAlphaValue();
+    // Quads wholly inside the clip draw the same without it (a list's or a carousel's rows): they join
+    // the batches around the clip.
+    gl::PixelRect clip = gl::kEverywhere;
+    if (gl::isScissorTestEnabled()) {
+        const Rect px = Renderer::pointsToPixels(Rect(l, b, r - l, t - b));
+        const gl::PixelRect scissor = gl::getScissorRect();
+        if (!insideClip(px.getMinX(), px.getMinY(), px.getMaxX(), px.getMaxY(), scissor)) clip = scissor;
+    }
     QuadBatch* into = nullptr;
     for (size_t i = s.pending; i-- > 0;) {
         QuadBatch& candidate = s.batches[i];
-        if (candidate.takes(texture, program, alpha, blend)) {
+        if (candidate.takes(texture, program, alpha, blend, clip)) {
             into = &candidate;
             break;
         }
@@ -255,6 +276,7 @@ void addToBatch(const V2F_C4B_T2F_Quad* quads, size_t count, GLuint texture, GLP
         into->program = program;
         into->alpha = alpha;
         into->blend = blend;
+        into->clip = clip;
         into->vertices.clear();
         into->x0 = l, into->x1 = r, into->y0 = b, into->y1 = t;
     }
@@ -287,16 +309,31 @@ void drawInArea(const QuadBatch& batch) {
     }
 }
 
+void forgetPending() {
+    auto& s = rs();
+    for (size_t i = 0; i < s.pending; ++i) s.batches[i].vertices.clear();
+    s.pending = 0;
+}
+
 void flushBatch() {
     auto& s = rs();
     if (s.flushing || s.pending == 0) return;
     s.flushing = true;
     if (GLContext::isAvailable()) {
-        // The blend asked for by whoever draws next through the primitives stays as it was.
+        // The blend and the clip asked for by whoever draws next stay as they were.
         const gl::BlendFunc current = gl::getBlendFunc();
+        const bool scissorOn = gl::isScissorTestEnabled();
+        GLint box[4];
+        std::copy_n(gl::getScissorBox(), 4, box);
         for (size_t i = 0; i < s.pending; ++i) {
             QuadBatch& b = s.batches[i];
             b.program->use(s.matrix);
+            if (b.clip == gl::kEverywhere) {
+                gl::enableScissorTest(false);
+            } else {
+                gl::scissor(b.clip.x0, b.clip.y0, b.clip.x1 - b.clip.x0, b.clip.y1 - b.clip.y0);
+                gl::enableScissorTest(true);
+            }
             // Fills never read their texture: they keep whatever is bound, since every change of texture
             // costs the driver a new copy of its drawing state.
             GLuint texture = b.textured ? b.texture : gl::getBoundTexture2D();
@@ -312,9 +349,10 @@ void flushBatch() {
         }
         gl::endDrawAreaClip();
         gl::blendFunc(current);
+        gl::scissor(box[0], box[1], box[2], box[3]);
+        gl::enableScissorTest(scissorOn);
     }
-    for (size_t i = 0; i < s.pending; ++i) s.batches[i].vertices.clear();
-    s.pending = 0;
+    forgetPending();
     s.flushing = false;
 }
 
@@ -638,8 +676,7 @@ std::vector<uint8_t> Renderer::readPixels(int x, int y, int width, int height) {
 void Renderer::onSurfaceCreated() {
     // Names of the old context are gone with it, and so are quads gathered for it.
     auto& s = rs();
-    for (QuadBatch& b : s.batches) b.vertices.clear();
-    s.pending = 0;
+    forgetPending();
     s.vbo = s.quadVbo = s.quadIbo = s.white = s.lastTexture = s.boundArrayBuffer = 0;
     s.quadCapacity = s.quadUsed = 0;
     s.quadLayout = false;

@@ -491,3 +491,42 @@ TEST_F(SceneRender, QuadsJoinAnEarlierRunOfTheirTextureWhenNothingBetweenOverlap
                     << text << " " << pxX << "," << py;
     }
 }
+
+// Quads wholly inside a clip draw the same without it: the clip around them ends no draw. A quad that reaches
+// past the clip is still cut at its edge.
+TEST_F(SceneRender, AClipAroundQuadsWhollyInsideItEndsNoDraw) {
+    std::string dir = tempDir();
+    Texture2D* magenta = loadMagenta(dir);
+    ASSERT_NE(magenta, nullptr);
+    auto magentaAt = [&](float x, float y, float scale) {
+        Sprite* s = Sprite::createWithTexture(magenta);
+        s->setPosition(Vec2(x, y));
+        s->setScale(scale);
+        return s;
+    };
+    Node* root = Node::create();
+    root->addChild(magentaAt(30, 30, 2));
+    auto* clip = ClipNode::create(Rect(60, 60, 80, 80));
+    Sprite* inside = magentaAt(100, 100, 4);
+    clip->addChild(inside);
+    root->addChild(clip);
+    root->addChild(magentaAt(170, 170, 2));
+    Renderer::beginFrame(Color4F(0, 0, 0, 1));
+    root->visit();
+    EXPECT_EQ(Renderer::getDrawCalls(), 1u);
+    Pixels px = read();
+    EXPECT_PIXEL(px, 30, 30, 255, 0, 255);
+    EXPECT_PIXEL(px, 100, 100, 255, 0, 255);
+    EXPECT_PIXEL(px, 170, 170, 255, 0, 255);
+
+    // Across the clip's right edge: drawn under the clip, while the quads around it still share a draw.
+    inside->setPosition(Vec2(140, 100));
+    Renderer::beginFrame(Color4F(0, 0, 0, 1));
+    root->visit();
+    EXPECT_EQ(Renderer::getDrawCalls(), 2u);
+    px = read();
+    EXPECT_PIXEL(px, 30, 30, 255, 0, 255);
+    EXPECT_PIXEL(px, 138, 100, 255, 0, 255);
+    EXPECT_PIXEL(px, 142, 100, 0, 0, 0);
+    EXPECT_PIXEL(px, 170, 170, 255, 0, 255);
+}
