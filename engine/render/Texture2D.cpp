@@ -169,8 +169,9 @@ void Texture2D::measureCoverage(const uint8_t* rgba, int stride, int originX, in
 }
 
 bool Texture2D::updateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
-    if (!rgba || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > m_pixelsWide || y + h > m_pixelsHigh ||
-        m_kept.size() != static_cast<size_t>(m_pixelsWide) * m_pixelsHigh * 4)
+    // A picture in an atlas page is not updated in place (its kept pixels are only for a new surface).
+    if (!rgba || m_page || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > m_pixelsWide ||
+        y + h > m_pixelsHigh || m_kept.size() != static_cast<size_t>(m_pixelsWide) * m_pixelsHigh * 4)
         return false;
     const size_t row = static_cast<size_t>(w) * 4;
     for (int r = 0; r < h; ++r)
@@ -253,9 +254,10 @@ void Texture2D::reload() {
         return;
     }
     if (m_page) {
-        const std::vector<uint8_t> pixels = readPictureAgain();
-        if (!pixels.empty())
-            TextureAtlas::getInstance().placePicture(m_slot, pixels.data(), m_pixelsWide, m_pixelsHigh);
+        // A file that cannot be read as it was any more leaves the place clear, never what the new page held.
+        std::vector<uint8_t> pixels = readPictureAgain();
+        if (pixels.empty()) pixels.assign(static_cast<size_t>(m_pixelsWide) * m_pixelsHigh * 4, 0);
+        TextureAtlas::getInstance().placePicture(m_slot, pixels.data(), m_pixelsWide, m_pixelsHigh);
         return;
     }
     if (!m_path.empty()) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -253,4 +254,20 @@ TEST_F(TextureAtlasTest, SharedPicturesSurviveANewSurface) {
     ASSERT_TRUE(m_context.create(kSize, kSize, &error)) << error;
     Renderer::onSurfaceCreated();
     EXPECT_EQ(drawAlone(root).rgba, before.rgba);
+
+    // A picture whose file is gone by the next surface leaves its place clear, whatever the new page held.
+    Texture2D* gone =
+        TextureCache::getInstance().addImage(writePicture("gone.png", 30, 30, Color4B(250, 250, 0, 255)));
+    ASSERT_TRUE(gone && gone->isInAtlas());
+    Sprite* lost = Sprite::createWithTexture(gone);
+    lost->setPosition(Vec2(40, 40));
+    root->addChild(lost);
+    EXPECT_FALSE(near(drawAlone(root).at(40, 40), 51, 76, 102));  // not the clear colour
+    std::remove((m_dir + "gone.png").c_str());
+    m_context.destroy();
+    ASSERT_TRUE(m_context.create(kSize, kSize, &error)) << error;
+    Renderer::onSurfaceCreated();
+    const Pixels after = drawAlone(root);
+    EXPECT_PIXEL(after, 40, 40, 51, 76, 102);  // the clear colour
+    EXPECT_EQ(after.at(100, 100).r, before.at(100, 100).r);
 }
