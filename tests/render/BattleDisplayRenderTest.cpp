@@ -1,11 +1,18 @@
 // Pictures of the in-battle display over a running battle and of a result screen, from the sample data.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "RenderTestUtil.h"
 #include "app/shell/NGameApp.h"
+#include "battle/NEffectMgr.h"
+#include "battle/NGameScene.h"
 #include "battle/NItemMgr.h"
+#include "battle/NObject_Effect.h"
 #include "battle/NObject_Item.h"
 #include "battle/NUiGameResult.h"
+#include "engine/base/MainQueue.h"
 #include "foundation/NHelper.h"
 #include "support/SampleBattle.h"
 #include "ui/NUiNode.h"
@@ -85,6 +92,69 @@ TEST_F(BattleDisplayRender, QuestResultScreen) {
         << rendertest::describe(px.at(300, 722));
     EXPECT_TRUE(rendertest::near(px.at(520, 40), 0x60, 0x60, 0x30, 30))
         << rendertest::describe(px.at(520, 40));
+}
+
+// The turn banner is a picture of words: a Korean player reads it in Korean on the same plate. The English
+// sheet is still cached and in use when the language changes; the next banner shows the new words.
+TEST_F(BattleDisplayRender, TheTurnBannerIsDrawnInThePlayersLanguage) {
+    Party({1, 4, 7});
+    g_pNStage->SetGameMode(eGAME_MODE_QUEST);
+    ASSERT_TRUE(g_pNStage->SetStageID(101, true));
+    engine::Director::getInstance()->runWithScene(NGameScene::scene());
+    // The banner's picture on the design screen; empty while none shows.
+    auto plate = [] {
+        for (const auto& e : g_pNStage->GetEffectMgr()->GetEffectArray())
+            if (e->nObjID == 25 && e->bLive && !e->getChildren().empty()) {
+                const engine::Rect box = e->getChildren().front()->boundingBox();
+                return engine::Rect(e->convertToWorldSpace(box.origin), box.size);
+            }
+        return engine::Rect();
+    };
+    ASSERT_TRUE(RunUntil([&] { return plate().size.width > 0; }, 60 * 60))
+        << "the player's turn shows no banner";
+    Frames(2);
+    const engine::Rect where = plate();
+    const rendertest::Pixels english = Draw("render_turn_banner_en.png");
+    // Its end lets the player aim.
+    ASSERT_TRUE(RunUntil([] { return g_pNStage->GetPlayerMgr()->GetAttackState() != eATTACK_STATE_BANNER; }));
+
+    g_pNGameConfig->SetLanguage(eLANGUAGE_TYPE_KR, true);
+    g_pNStage->GetPlayerMgr()->StartPlayerTurn();
+    // The Korean picture is not cached yet: it loads in the background before the next frame.
+    for (int i = 0; i < 500 && engine::TextureCache::getInstance().getPendingLoadCount() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        engine::MainQueue::getInstance().drain();
+    }
+    Frames(3);
+    // The same frame at the same place (the banner grows as it fades).
+    const engine::Rect now = plate();
+    ASSERT_NEAR(now.getMidX(), where.getMidX(), 1);
+    ASSERT_NEAR(now.getMidY(), where.getMidY(), 1);
+    ASSERT_NEAR(now.size.width / now.size.height, where.size.width / where.size.height, 0.01);
+    const rendertest::Pixels korean = Draw("render_turn_banner_kr.png");
+
+    // The words stand in the middle of the plate (on the screen's part of it): white ink in both pictures,
+    // in other places.
+    const int midX = static_cast<int>(where.getMidX()), midY = static_cast<int>(where.getMidY());
+    int inkEnglish = 0, inkKorean = 0, differ = 0;
+    for (int y = midY - 18; y < midY + 18; ++y)
+        for (int x = std::max(0, midX - 150); x < std::min(600, midX + 150); ++x) {
+            const engine::Color4B a = english.at(x, y), b = korean.at(x, y);
+            inkEnglish += a.r > 160 && a.g > 160 && a.b > 160;
+            inkKorean += b.r > 160 && b.g > 160 && b.b > 160;
+            differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 200;
+        }
+    EXPECT_GT(inkEnglish, 300);
+    EXPECT_GT(inkKorean, 300);
+    EXPECT_GT(differ, 300) << "the Korean banner shows the English words";
+    // The plate beside and below the words is the same in both.
+    for (engine::Vec2 p :
+         {engine::Vec2(where.getMinX() + 15, midY), engine::Vec2(midX, where.getMinY() + 8)}) {
+        EXPECT_TRUE(rendertest::near(english.at(p.x, p.y), 0x20, 0x20, 0x40, 16))
+            << p.x << ", " << p.y << ": " << rendertest::describe(english.at(p.x, p.y));
+        EXPECT_TRUE(rendertest::near(korean.at(p.x, p.y), 0x20, 0x20, 0x40, 16))
+            << p.x << ", " << p.y << ": " << rendertest::describe(korean.at(p.x, p.y));
+    }
 }
 
 }  // namespace

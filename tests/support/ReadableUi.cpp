@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -41,7 +42,13 @@ const std::set<int>& PlaceholderFrames(const std::string& image) {
     const std::filesystem::path root =
         source ? std::filesystem::path(source)
                : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-    std::ifstream in(root / "data/sheets" / (std::filesystem::path(image).stem().string() + ".json"));
+    // A language's picture ("buffitem_KR.png") has the frames of the plain sheet's source.
+    std::string stem = std::filesystem::path(image).stem().string();
+    for (const char* suffix : {"_KR", "_JP", "_CHNTRD", "_CHNSIM"})
+        if (const size_t n = std::strlen(suffix);
+            stem.size() > n && stem.compare(stem.size() - n, n, suffix) == 0)
+            stem.resize(stem.size() - n);
+    std::ifstream in(root / "data/sheets" / (stem + ".json"));
     Json::Value sheet;
     if (!in || !Json::parseFromStream(Json::CharReaderBuilder(), in, &sheet, nullptr)) return frames;
     int frame = 0;
