@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +18,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/widgets/ScrollView.h"
+#include "model/NGameConfig.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiGame.h"
 #include "ui/NUiPane.h"
@@ -44,10 +44,11 @@ const std::set<int>& PlaceholderFrames(const std::string& image) {
                : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
     // A language's picture ("buffitem_KR.png") has the frames of the plain sheet's source.
     std::string stem = std::filesystem::path(image).stem().string();
-    for (const char* suffix : {"_KR", "_JP", "_CHNTRD", "_CHNSIM"})
-        if (const size_t n = std::strlen(suffix);
-            stem.size() > n && stem.compare(stem.size() - n, n, suffix) == 0)
-            stem.resize(stem.size() - n);
+    for (int language :
+         {eLANGUAGE_TYPE_JP, eLANGUAGE_TYPE_CHNSIM, eLANGUAGE_TYPE_CHNTRD, eLANGUAGE_TYPE_KR}) {
+        const std::string suffix = NLanguageSuffix(language);
+        if (stem.size() > suffix.size() && stem.ends_with(suffix)) stem.resize(stem.size() - suffix.size());
+    }
     std::ifstream in(root / "data/sheets" / (stem + ".json"));
     Json::Value sheet;
     if (!in || !Json::parseFromStream(Json::CharReaderBuilder(), in, &sheet, nullptr)) return frames;

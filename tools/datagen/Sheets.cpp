@@ -367,7 +367,7 @@ bool CheckLanguagePictures(Context& ctx, const MadeSheets& made) {
     for (const auto& [stem, variant] : made)
         for (const char* suffix : kLanguageSuffixes) {
             const size_t n = std::strlen(suffix);
-            if (stem.size() <= n || stem.compare(stem.size() - n, n, suffix) != 0) continue;
+            if (stem.size() <= n || !stem.ends_with(suffix)) continue;
             auto plain = made.find(stem.substr(0, stem.size() - n));
             if (plain == made.end()) continue;
             NsprSheet frames = variant.sheet;
