@@ -260,6 +260,27 @@ TEST_F(SourceErrorsTest, WordsSheetsHaveTheirFramesInEveryLanguage) {
     EXPECT_TRUE(fs::exists(ctx.resDir + "/title.nspr"));
 }
 
+// A patch that ships a sheet whose pictures draw words ships every language's picture of it with it.
+TEST_F(SourceErrorsTest, PatchesShipEveryLanguagesPictureOfASheet) {
+    Put("sheets/turn.json",
+        "{\"sprites\": [{\"w\": 200, \"h\": 40, \"label\": \"GO\", \"label_KR\": \"시작\", "
+        "\"label_JP\": \"ゴー\", \"label_CHNTRD\": \"開始\", \"label_CHNSIM\": \"开始\"}]}\n");
+    datagen::Compile(ctx, {"sheets"});  // no species here: the sheet sources still compile
+    ASSERT_TRUE(fs::exists(ctx.resDir + "/turn_CHNSIM.png")) << All();
+    std::string all = "\"turn.nspr\", \"turn.png\"";
+    for (const char* suffix : {"_KR", "_JP", "_CHNTRD", "_CHNSIM"})
+        all += std::string(", \"turn") + suffix + ".nspr\", \"turn" + suffix + ".png\"";
+    Put("server/cdn.json",
+        "{\"patches\": [\n"
+        " {\"version\": 1, \"archives\": [[\"turn.nspr\", \"turn.png\"]]},\n"
+        " {\"version\": 2, \"archives\": [[\"turn.nspr\"], [" +
+            all.substr(13) + "]]}\n]}\n");
+    EXPECT_FALSE(datagen::Compile(ctx, {"server"}));
+    EXPECT_TRUE(Reported("server/cdn.json", 2, "ships \"turn.nspr\" without \"turn_KR.nspr\"")) << All();
+    EXPECT_TRUE(Reported("server/cdn.json", 2, "ships \"turn.png\" without \"turn_CHNSIM.png\"")) << All();
+    EXPECT_FALSE(Reported("server/cdn.json", 3, "")) << All();
+}
+
 TEST_F(SourceErrorsTest, AnUnchangedSourceIsNotWrittenAgain) {
     Put("tables/tb_Mob.csv", "nID,szName\n1001,Mob\n");
     Put("stages/a.json", "{\"rounds\": [[{\"mob\": 1001, \"x\": 100, \"y\": 500}]]}\n");
