@@ -27,7 +27,7 @@ using rendertest::Pixels;
 
 namespace {
 
-constexpr int kW = 600, kH = 960;
+constexpr int kW = rendertest::DataSetScreenTest::kScreenW, kH = rendertest::DataSetScreenTest::kScreenH;
 
 void Texts(Node* node, std::vector<NUiText*>& out) {
     if (auto* text = dynamic_cast<NUiText*>(node)) out.push_back(text);
@@ -48,22 +48,11 @@ std::string Describe(const Rect& r) {
            std::to_string(int(r.getMaxX())) + ", " + std::to_string(int(r.getMaxY())) + ")";
 }
 
-class TopBarDecorationRender : public ::testing::Test {
+class TopBarDecorationRender : public rendertest::DataSetScreenTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        if (!m_context.create(kW, kH, &error))
-            GTEST_SKIP() << "no off-screen GL context (EGL surfaceless, Mesa): " << error;
-        Renderer::setProjection(Rect(0, 0, kW, kH));
-        Renderer::setViewport(Rect(0, 0, kW, kH));
-        Renderer::onSurfaceCreated();
-        const std::string failed = rendertest::UseDataSet();
-        ASSERT_TRUE(failed.empty()) << failed;
-    }
     void TearDown() override {
         Director::getInstance()->resetForTests();
-        rendertest::LeaveDataSet();
-        m_context.destroy();
+        DataSetScreenTest::TearDown();
     }
     Pixels Read() const {
         return Pixels{m_context.getWidth(), m_context.getHeight(), m_context.readPixels()};
@@ -138,7 +127,6 @@ protected:
         if (seen == 0) faults.push_back("the decoration never shows");
         return faults;
     }
-    OffscreenContext m_context;
 };
 
 TEST_F(TopBarDecorationRender, StaysWholeInsideTheFrameUncoveredAndOffEveryText) {
