@@ -28,24 +28,7 @@ namespace {
 
 constexpr int kW = 600, kH = 960;
 
-class ListRender : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string error;
-        if (!m_context.create(kW, kH, &error))
-            GTEST_SKIP() << "no off-screen GL context (EGL surfaceless, Mesa): " << error;
-        Renderer::setProjection(Rect(0, 0, kW, kH));
-        Renderer::setViewport(Rect(0, 0, kW, kH));
-        Renderer::onSurfaceCreated();
-        const std::string failed = rendertest::UseDataSet();
-        ASSERT_TRUE(failed.empty()) << failed;
-    }
-    void TearDown() override {
-        rendertest::LeaveDataSet();
-        m_context.destroy();
-    }
-    OffscreenContext m_context;
-};
+class ListRender : public rendertest::DataSetScreenTest {};
 
 TEST_F(ListRender, HelperListFromTheDataSet) {
     // Three helpers of the sample species: fire, water, wood.
