@@ -11,6 +11,8 @@
 #include "battle/NItemMgr.h"
 #include "battle/NObject_Effect.h"
 #include "battle/NObject_Item.h"
+#include "battle/NObject_Player.h"
+#include "battle/NPlayerMgr.h"
 #include "battle/NUiGameResult.h"
 #include "engine/base/MainQueue.h"
 #include "foundation/NHelper.h"
@@ -245,12 +247,58 @@ TEST_P(BattleShapeRender, TheHeaderStandsOnTheWindowsTopEdgeAndOnATallFrameClear
     EXPECT_TRUE(rendertest::near(px.at(mid.x - 200 * scale, mid.y), 0x1c, 0x24, 0x38, 20))
         << rendertest::describe(px.at(mid.x - 200 * scale, mid.y));
     if (!tall) return;
-    // The duel and raid boss headers too, which other modes show in the stage bar's place.
-    for (int tag : {79, 52, 5, 12, 14, 16, 1, 18}) {
+    // The band under it and the duel and raid boss headers too, which other modes show in the stage bar's
+    // place.
+    for (int tag : {89, 79, 52, 5, 12, 14, 16, 1, 18}) {
         engine::Node* w = Basic()->GetFindTagUi(tag);
         ASSERT_NE(w, nullptr) << tag;
         EXPECT_GE(w->convertToWorldSpace(engine::Vec2(0, 0)).y, arenaTop - 0.5f) << "tag " << tag;
     }
+}
+
+// On a frame of the design's shape the header stands over the arena's top, where units and monsters move:
+// it is drawn over all of them alike on a band of its own that leaves them in sight, dimmed. On a tall frame
+// the header stands clear of the arena and a unit there is drawn as anywhere else.
+TEST_P(BattleShapeRender, AUnitAtTheTopWallIsDrawnUnderTheHeaderYetInSight) {
+    Party({1, 4, 7});
+    StartBattle(eGAME_MODE_QUEST);
+    NHelper::SetNodePosByResloution(g_pNStage);
+    g_pNStage->SetStageState(eSTAGE_STATE_ROUND_START);
+    Frames(120);
+    NObject_Player* unit = g_pNStage->GetPlayerMgr()->GetPlayerAtIndex(0);
+    ASSERT_NE(unit, nullptr);
+    const Shape s = GetParam();
+    const float scale = float(s.width) / engine::Director::getInstance()->getVisibleSize().width;
+    // Stage points of the unit's centre; the top one lies in a gap between the header's pieces, the unit's
+    // circle against the top wall.
+    const engine::Vec2 middle(200, 500), top(200, 860), look(-20, -20);
+    // A unit stands on its lowest point: its circle's centre lies above it.
+    const engine::Vec2 foot = unit->getPosition() - unit->GetCircleCentre();
+    auto place = [&](const engine::Vec2& centre) {
+        unit->setPosition(unit->getParent()->convertToNodeSpace(g_pNStage->convertToWorldSpace(centre)) +
+                          foot);
+    };
+    auto sample = [&](const engine::Vec2& at) {
+        const engine::Vec2 p = g_pNStage->convertToWorldSpace(at) * scale;
+        return Draw("render_battle_top_unit.png").at(p.x, p.y);
+    };
+    place(middle);
+    const engine::Color4B own = sample(middle + look), bare = sample(top + look);
+    place(top);
+    const engine::Color4B underHeader = sample(top + look);
+    auto sum = [](const engine::Color4B& c) { return c.r + c.g + c.b; };
+    const bool tall = engine::Director::getInstance()->getVisibleSize().height > 960.5f;
+    SCOPED_TRACE("own " + rendertest::describe(own) + ", bare " + rendertest::describe(bare) +
+                 ", at the top " + rendertest::describe(underHeader));
+    if (tall) {
+        EXPECT_TRUE(rendertest::near(underHeader, own.r, own.g, own.b, 4));
+        return;
+    }
+    EXPECT_LE(underHeader.r, own.r + 2);
+    EXPECT_LE(underHeader.g, own.g + 2);
+    EXPECT_LE(underHeader.b, own.b + 2);
+    EXPECT_LT(sum(underHeader) + 60, sum(own)) << "not under the header's band";
+    EXPECT_FALSE(rendertest::near(underHeader, bare.r, bare.g, bare.b, 30)) << "the unit is hidden";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, BattleShapeRender,
