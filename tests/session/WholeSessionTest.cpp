@@ -90,11 +90,12 @@ protected:
     // session's language; and a picture of it for the gallery.
     void Shot(const std::string& file, const std::string& title) {
         Step(0.1f);
+        // The picture first: with a GL context the check draws over the frame.
+        if (!gallery.empty() && language == eLANGUAGE_TYPE_EN && context.writePNG(gallery + "/" + file))
+            shots.emplace_back(file, title);
         for (const std::string& fault :
              testsupport::UnreadableUi(engine::Director::getInstance()->getRunningScene()))
             ADD_FAILURE() << title << " (language " << language << "): " << fault;
-        if (gallery.empty() || language != eLANGUAGE_TYPE_EN) return;
-        if (context.writePNG(gallery + "/" + file)) shots.emplace_back(file, title);
     }
     // The session plays in this language, as a player who chose it on an earlier run.
     void PlayIn(int lang) {

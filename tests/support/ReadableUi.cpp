@@ -14,6 +14,7 @@
 #include "anim/NSpriteTexture.h"
 #include "engine/render/Image.h"
 #include "engine/render/LabelTTF.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
@@ -92,34 +93,70 @@ struct Ink {
 };
 constexpr uint8_t kInk = 96;
 
+// One lit pixel of a label at p on the frame.
+void AddInk(Ink& ink, const Vec2& p, const Rect& frame) {
+    const int fw = static_cast<int>(frame.size.width), fh = static_cast<int>(frame.size.height);
+    ink.points.push_back(p);
+    const int x = static_cast<int>(std::floor(p.x - frame.getMinX())),
+              y = static_cast<int>(std::floor(p.y - frame.getMinY()));
+    if (x < 0 || y < 0 || x >= fw || y >= fh)
+        ++ink.offFrame;
+    else
+        ink.cells.push_back(y * fw + x);
+}
+
+// With a GL context the label's picture lies in a page of the shared atlas among others: the label is drawn
+// alone, its box spread over the viewport's corner (so that a part off the frame is read too), on a clear
+// frame, and the pixels are read back. The frame is left for a redraw.
+void DrawnInkOf(engine::LabelTTF* label, const Rect& frame, Ink& ink) {
+    using engine::Renderer;
+    const Rect box = WorldBox(label);
+    const Rect viewport = Renderer::getViewport(), area = Renderer::getProjectionArea();
+    const int w = std::min(static_cast<int>(std::ceil(box.size.width)),
+                           static_cast<int>(viewport.size.width)),
+              h = std::min(static_cast<int>(std::ceil(box.size.height)),
+                           static_cast<int>(viewport.size.height));
+    if (w <= 0 || h <= 0 || !label->getParent()) return;
+    Renderer::setProjection(box);
+    Renderer::setViewport(Rect(0, 0, static_cast<float>(w), static_cast<float>(h)));
+    Renderer::beginFrame(engine::Color4F(0, 0, 0, 0));
+    Node::pushVisitTransform(label->getParent()->nodeToWorldTransform());
+    label->visit();
+    Node::popVisitTransform();
+    const std::vector<uint8_t> px = Renderer::readPixels(0, 0, w, h);
+    Renderer::setViewport(viewport);
+    Renderer::setProjection(area);
+    engine::Director::getInstance()->setNeedsRedraw();
+    if (px.size() != static_cast<size_t>(w) * h * 4) return;
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            if (px[(static_cast<size_t>(row) * w + col) * 4 + 3] >= kInk)
+                AddInk(ink,
+                       Vec2(box.getMinX() + (col + 0.5f) * box.size.width / w,
+                            box.getMaxY() - (row + 0.5f) * box.size.height / h),
+                       frame);
+}
+
 bool InkOf(NUiText* text, const Rect& frame, Ink& ink) {
     engine::LabelTTF* label = text->getTextLabel();
     if (!label || label->getDisplayedOpacity() == 0) return false;
     engine::Texture2D* picture = label->getTexture();
     if (!picture) return false;
+    ink.text = text;
     const int w = picture->getPixelsWide(), h = picture->getPixelsHigh();
     const std::vector<uint8_t>& px = picture->getKeptPixels();
-    // A page of the shared atlas (with a GL context) holds other labels too: not this label's own picture.
     const engine::Size own = label->getContentSize();
-    if (w != static_cast<int>(std::ceil(own.width)) || h != static_cast<int>(std::ceil(own.height)))
-        return false;
-    if (w <= 0 || h <= 0 || px.size() != static_cast<size_t>(w) * h * 4) return false;
-    const engine::AffineTransform t = label->nodeToWorldTransform();
-    const int fw = static_cast<int>(frame.size.width), fh = static_cast<int>(frame.size.height);
-    ink.text = text;
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col) {
-            if (px[(static_cast<size_t>(row) * w + col) * 4 + 3] < kInk) continue;
-            // The picture's top row is drawn at the top of the label.
-            const Vec2 p = t.apply(Vec2(col + 0.5f, h - row - 0.5f));
-            ink.points.push_back(p);
-            const int x = static_cast<int>(std::floor(p.x - frame.getMinX())),
-                      y = static_cast<int>(std::floor(p.y - frame.getMinY()));
-            if (x < 0 || y < 0 || x >= fw || y >= fh)
-                ++ink.offFrame;
-            else
-                ink.cells.push_back(y * fw + x);
-        }
+    if (w != static_cast<int>(std::ceil(own.width)) || h != static_cast<int>(std::ceil(own.height))) {
+        DrawnInkOf(label, frame, ink);
+    } else {
+        if (w <= 0 || h <= 0 || px.size() != static_cast<size_t>(w) * h * 4) return false;
+        const engine::AffineTransform t = label->nodeToWorldTransform();
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col)
+                // The picture's top row is drawn at the top of the label.
+                if (px[(static_cast<size_t>(row) * w + col) * 4 + 3] >= kInk)
+                    AddInk(ink, t.apply(Vec2(col + 0.5f, h - row - 0.5f)), frame);
+    }
     std::sort(ink.cells.begin(), ink.cells.end());
     ink.cells.erase(std::unique(ink.cells.begin(), ink.cells.end()), ink.cells.end());
     return !ink.points.empty();

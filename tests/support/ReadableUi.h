@@ -28,8 +28,8 @@ bool Labelled(engine::Node* control);
 // something (a portrait, an icon) whose middle a later picture or fill of its window hides. Disabled buttons,
 // touch surfaces as wide as the frame and windows that grow with their text (the message box, whose text
 // keeps to the frame only) are left out of the first checks. The glyphs are read from the picture each label
-// draws, which a run without a GL context keeps; with one, labels lie in the shared atlas and only the button
-// check runs.
+// draws, which a run without a GL context keeps; with one, a label lies in the shared atlas and is drawn
+// alone to read them, so that the frame drawn before the check is gone (the next frame is drawn whole).
 std::vector<std::string> UnreadableUi(engine::Node* root);
 
 }  // namespace testsupport
