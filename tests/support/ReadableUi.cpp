@@ -388,7 +388,7 @@ void CoveredPictures(const Drawing& drawing, std::vector<std::string>& faults) {
             size_t hidden = 0;
             for (const Vec2& p : drawn) hidden += Hides(cover, p);
             if (hidden * 4 > drawn.size())
-                faults.push_back("picture " + Describe(picture.pane) + " is covered by the picture " +
+                faults.push_back("picture " + Describe(picture.pane) + " is covered by the fill " +
                                  Describe(owner) + " (" + std::to_string(hidden * 100 / drawn.size()) +
                                  "% of its middle)");
         }
