@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -567,10 +568,17 @@ TEST_P(WholeSessionInLanguage, OneStageOfEachModeByAutoPlay) {
     NUiGameLobbyMgr* mgr = NModelUtil::LobbyMgr();
     auto quest = [mgr] { return mgr->getUiGameQuest(); };
     auto sub = [&] { return quest() ? int(quest()->m_SubUiType) : -1; };
+    // Each page on the way is checked and pictured too.
+    auto shoot = [&](const std::string& where) {
+        std::string file = "way_" + where + ".png";
+        std::replace(file.begin(), file.end(), ' ', '_');
+        Shot(file, "On the way: " + where);
+    };
     auto fromLobby = [&](const std::string& where, int button, int expectSub) {
         Tap(mgr->getUiGameLobby()->GetFindTagUi(button));
         Check(where, Step(5, [&] { return mgr->m_CurUiType == eLOBBY_UI_QUEST && quest(); }) && Settle());
         EXPECT_EQ(sub(), expectSub) << where << LastWords();
+        shoot(where);
     };
     // A player can only touch a button that is on screen.
     auto press = [&](const std::string& where, int button) {
@@ -584,6 +592,7 @@ TEST_P(WholeSessionInLanguage, OneStageOfEachModeByAutoPlay) {
         press(where, button);
         Check(where, Settle());
         EXPECT_EQ(sub(), expectSub) << where << LastWords();
+        shoot(where);
     };
     // The guild arena window's choice opens the quest screen in that mode.
     auto fromArena = [&](const std::string& where, int choice, int expectSub) {
@@ -594,6 +603,7 @@ TEST_P(WholeSessionInLanguage, OneStageOfEachModeByAutoPlay) {
         Tap(arena->GetFindTagUi(choice));
         Check(where, Step(5, [&] { return mgr->m_CurUiType == eLOBBY_UI_QUEST && quest(); }) && Settle());
         EXPECT_EQ(sub(), expectSub) << where << LastWords();
+        shoot(where);
     };
 
     // From the start request's answer to the lobby again, with pictures of the battle and its result. The
@@ -647,6 +657,7 @@ TEST_P(WholeSessionInLanguage, OneStageOfEachModeByAutoPlay) {
     Tap(round);
     Check("a round", Step(1));
     ASSERT_EQ(sub(), NUiGameQuest::eQUEST_SUB_READY);
+    shoot("the ready screen");
     tapQuest("the helpers", 309, NUiGameQuest::eQUEST_SUB_HELPER);
     ASSERT_NE(g_pNMyInfo->GetSelectHelperInfo(), nullptr) << "the account has no helpers";
     ASSERT_NO_FATAL_FAILURE(
