@@ -457,6 +457,11 @@ TEST_P(WholeSessionInLanguage, EveryScreenAndWindowFromTheLaunch) {
         for (int sid : materials) press("a monster to sell", slot(sid));
         EXPECT_EQ(g_pNMyInfo->GetSellSIDList().size(), std::size(materials));
         Shot("monster_sell.png", "Monsters: a sale of several");
+        press("the sale's question", box->GetFindTagUi(271));
+        EXPECT_NE(popUp(67), nullptr) << "the sale asked nothing" << LastWords();
+        Step(1);  // the question opens
+        Shot("monster_sell_question.png", "Monsters: the question of a sale of several");
+        closeAll("the sale's question closed");
         press("the sale given up", box->GetFindTagUi(274));
     }
 
