@@ -12,7 +12,7 @@ namespace {
 using gl::PixelRect;
 
 // Cells of the grid that damage is gathered on: from this many pixels up to the largest.
-constexpr GLint kFirstCell = 16, kLastCell = 256;
+constexpr GLint kFirstCell = 4, kLastCell = 256;
 // Runs of cells handed on to be joined: more make the grid coarser first, since each join looks at all.
 constexpr size_t kMaxRuns = 160;
 
