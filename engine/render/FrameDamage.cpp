@@ -14,7 +14,7 @@ using gl::PixelRect;
 // Cells of the grid that damage is gathered on: from this many pixels up to the largest.
 constexpr GLint kFirstCell = 4, kLastCell = 256;
 // Runs of cells handed on to be joined: more make the grid coarser first, since each join looks at all.
-constexpr size_t kMaxRuns = 160;
+constexpr size_t kMaxRuns = 96;
 
 GLint floorDiv(GLint v, GLint d) {
     return v >= 0 ? v / d : -((-v + d - 1) / d);
@@ -38,20 +38,19 @@ std::vector<PixelRect> cellRuns(const std::vector<PixelRect>& rects, const Pixel
     std::vector<PixelRect> out, open, next;
     for (GLint y = 0; y <= rows; ++y) {
         next.clear();
-        for (GLint x = 0; y < rows && x < cols;) {
-            if (!cells[static_cast<size_t>(y) * cols + x]) {
-                ++x;
-                continue;
-            }
-            GLint end = x;
-            while (end < cols && cells[static_cast<size_t>(y) * cols + end]) ++end;
-            next.push_back({(cx0 + x) * cell, (cy0 + y) * cell, (cx0 + end) * cell, (cy0 + y + 1) * cell});
-            x = end;
+        // Mostly empty rows: found a run at a time (memchr) rather than cell by cell.
+        const char* row = y < rows ? &cells[static_cast<size_t>(y) * cols] : nullptr;
+        for (const char* at = row; row && (at = std::find(at, row + cols, 1)) != row + cols;) {
+            const char* end = std::find(at, row + cols, 0);
+            const GLint x0 = static_cast<GLint>(at - row), x1 = static_cast<GLint>(end - row);
+            next.push_back({(cx0 + x0) * cell, (cy0 + y) * cell, (cx0 + x1) * cell, (cy0 + y + 1) * cell});
+            at = end;
         }
+        // Both rows' runs go left to right and do not overlap: one pass pairs those of the same span.
+        auto same = next.begin();
         for (const PixelRect& o : open) {
-            auto same = std::find_if(next.begin(), next.end(),
-                                     [&](const PixelRect& n) { return n.x0 == o.x0 && n.x1 == o.x1; });
-            if (same != next.end())
+            while (same != next.end() && same->x0 < o.x0) ++same;
+            if (same != next.end() && same->x0 == o.x0 && same->x1 == o.x1)
                 same->y0 = o.y0;
             else
                 out.push_back(o);
@@ -67,10 +66,13 @@ std::vector<PixelRect> cellRuns(const std::vector<PixelRect>& rects, const Pixel
 void joinCheapest(std::vector<PixelRect>& rects, size_t maxRects) {
     constexpr int64_t kOverlap = std::numeric_limits<int64_t>::min();
     const size_t n = rects.size();
+    // Inline: the joins look at every pair, and `united` is out of line.
     auto cost = [&](size_t a, size_t b) {
-        return rects[a].meets(rects[b])
-                   ? kOverlap
-                   : rects[a].united(rects[b]).area() - rects[a].area() - rects[b].area();
+        const PixelRect &p = rects[a], &q = rects[b];
+        if (p.meets(q)) return kOverlap;
+        const int64_t w = std::max(p.x1, q.x1) - std::min(p.x0, q.x0),
+                      h = std::max(p.y1, q.y1) - std::min(p.y0, q.y0);
+        return w * h - p.area() - q.area();
     };
     std::vector<char> alive(n, 1);
     std::vector<size_t> partner(n, 0);
