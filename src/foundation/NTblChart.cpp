@@ -191,6 +191,9 @@ void NTblBodyReader::AddFixed(uint32_t len, uint32_t dst) {
     }
 }
 
+// How far ahead of the rows the body is asked for: enough lines in flight to hide a miss to memory.
+constexpr ptrdiff_t kAhead = 4096;
+
 bool NTblBodyReader::ReadRows(unsigned char* rows, int32_t* keys, size_t keyStride,
                               void (*makeRow)(unsigned char*)) {
     NTblTextPool& pool = NTblTextPool::Instance();
@@ -202,12 +205,17 @@ bool NTblBodyReader::ReadRows(unsigned char* rows, int32_t* keys, size_t keyStri
     const Step* const steps = m_Steps.data();
     const Step* const stepsEnd = steps + m_Steps.size();
     m_nMade = 0;
+    const uint8_t* ahead = p;
     for (int32_t r = 0; r < m_nRows; ++r) {
         unsigned char* row = rows + static_cast<size_t>(r) * m_RowSize;
         makeRow(row);
         m_nMade = static_cast<size_t>(r) + 1;
-        // The body streams through once: ask for what the next rows read.
-        __builtin_prefetch(p + 1024);
+        // The body streams through once: ask for every line the next rows read.
+        const uint8_t* const want = end - p > kAhead ? p + kAhead : end;
+        while (ahead < want) {
+            __builtin_prefetch(ahead);
+            ahead += 64;
+        }
         if (end - p < m_KeyWidth) return false;
         uint32_t id = 0;
         if (end - p >= 4) {
