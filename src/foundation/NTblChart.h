@@ -82,7 +82,7 @@ private:
 int NTblCryptDecrypt(char* text, int length);
 // True when the data begins with the scrambled marker block.
 bool NTblHasMarker(const uint8_t* data, size_t size);
-// A table file seen in memory: mapped where it can be, else read.
+// A table file seen in memory: mapped when large, read into a buffer when small or when it cannot be mapped.
 struct NTblFileView {
     engine::MappedFile mapped;
     engine::FileUtils::FileData read;
