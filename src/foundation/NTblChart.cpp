@@ -253,6 +253,7 @@ bool NTblBodyReader::ReadRows(unsigned char* rows, int32_t* keys, size_t keyStri
     m_pCur = p;
     return true;
 }
+
 int NTblCryptDecrypt(char* text, int length) {
     if (!text || length <= 0) return 1;
     for (int i = 0; i < length; ++i) text[i] = static_cast<char>(text[i] ^ NTblSettings::kTextKey);
