@@ -193,7 +193,15 @@ int fingerId(SDL_FingerID id) {
     return 1 + static_cast<int>(id & 0x3fffffff);
 }
 
+// Rasteriser threads asked of Mesa's software renderer (llvmpipe) unless the user set LP_NUM_THREADS. Its
+// default, one per core, wakes every thread at each flush for a frame of 600 x 960 pixels at most; two
+// keep a battle at 60 frames a second with room for its effects and spend about what one does in an
+// idle window (bench/README.md).
+constexpr const char* kSoftwareRasterThreads = "2";
+
 int runWindow(const Options& o) {
+    // Read when the driver makes its screen, so before the window's GL library is loaded.
+    setenv("LP_NUM_THREADS", kSoftwareRasterThreads, 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "quirbos: SDL_Init failed: %s\n", SDL_GetError());
         return 1;

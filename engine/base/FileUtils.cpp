@@ -103,16 +103,20 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     for (const auto& p : paths) addSearchPath(p);
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+std::string FileUtils::findFile(const std::string& filename) const {
     if (filename.empty()) return "";
     if (filename[0] == '/') return isFileExist(filename) ? filename : "";
     for (const auto& dir : m_searchPaths) {
         std::string candidate = dir + filename;
         if (isFileExist(candidate)) return candidate;
     }
-    if (isFileExist(filename)) return filename;
-    if (m_missing) m_missing(filename);
-    return "";
+    return isFileExist(filename) ? filename : "";
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    std::string found = findFile(filename);
+    if (found.empty() && !filename.empty() && filename[0] != '/' && m_missing) m_missing(filename);
+    return found;
 }
 
 namespace {

@@ -24,6 +24,8 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
     // The path of the first match, or "" when the file is found nowhere.
     std::string fullPathForFilename(const std::string& filename) const;
+    // The same without telling the observer below: for a file that may be absent by design.
+    std::string findFile(const std::string& filename) const;
     // Told every relative name that fullPathForFilename finds nowhere (a whole-game run lists them).
     void setMissingFileObserver(std::function<void(const std::string&)> observer) {
         m_missing = std::move(observer);

@@ -12,7 +12,9 @@ namespace {
 using gl::PixelRect;
 
 // Cells of the grid that damage is gathered on: from this many pixels up to the largest.
-constexpr GLint kFirstCell = 16, kLastCell = 256;
+constexpr GLint kFirstCell = 4, kLastCell = 256;
+// Runs of cells handed on to be joined: more make the grid coarser first, since each join looks at all.
+constexpr size_t kMaxRuns = 96;
 
 GLint floorDiv(GLint v, GLint d) {
     return v >= 0 ? v / d : -((-v + d - 1) / d);
@@ -36,20 +38,19 @@ std::vector<PixelRect> cellRuns(const std::vector<PixelRect>& rects, const Pixel
     std::vector<PixelRect> out, open, next;
     for (GLint y = 0; y <= rows; ++y) {
         next.clear();
-        for (GLint x = 0; y < rows && x < cols;) {
-            if (!cells[static_cast<size_t>(y) * cols + x]) {
-                ++x;
-                continue;
-            }
-            GLint end = x;
-            while (end < cols && cells[static_cast<size_t>(y) * cols + end]) ++end;
-            next.push_back({(cx0 + x) * cell, (cy0 + y) * cell, (cx0 + end) * cell, (cy0 + y + 1) * cell});
-            x = end;
+        // Mostly empty rows: found a run at a time (memchr) rather than cell by cell.
+        const char* row = y < rows ? &cells[static_cast<size_t>(y) * cols] : nullptr;
+        for (const char* at = row; row && (at = std::find(at, row + cols, 1)) != row + cols;) {
+            const char* end = std::find(at, row + cols, 0);
+            const GLint x0 = static_cast<GLint>(at - row), x1 = static_cast<GLint>(end - row);
+            next.push_back({(cx0 + x0) * cell, (cy0 + y) * cell, (cx0 + x1) * cell, (cy0 + y + 1) * cell});
+            at = end;
         }
+        // Both rows' runs go left to right and do not overlap: one pass pairs those of the same span.
+        auto same = next.begin();
         for (const PixelRect& o : open) {
-            auto same = std::find_if(next.begin(), next.end(),
-                                     [&](const PixelRect& n) { return n.x0 == o.x0 && n.x1 == o.x1; });
-            if (same != next.end())
+            while (same != next.end() && same->x0 < o.x0) ++same;
+            if (same != next.end() && same->x0 == o.x0 && same->x1 == o.x1)
                 same->y0 = o.y0;
             else
                 out.push_back(o);
@@ -57,6 +58,53 @@ std::vector<PixelRect> cellRuns(const std::vector<PixelRect>& rects, const Pixel
         open.swap(next);
     }
     return out;
+}
+
+// Joins the pair whose joint rectangle adds the least area until `maxRects` remain; a pair that overlaps
+// is joined first, so that none overlap at the end. Each keeps its cheapest partner, so that a join
+// looks again only at the pairs it changed.
+void joinCheapest(std::vector<PixelRect>& rects, size_t maxRects) {
+    constexpr int64_t kOverlap = std::numeric_limits<int64_t>::min();
+    const size_t n = rects.size();
+    // Inline: the joins look at every pair, and `united` is out of line.
+    auto cost = [&](size_t a, size_t b) {
+        const PixelRect &p = rects[a], &q = rects[b];
+        if (p.meets(q)) return kOverlap;
+        const int64_t w = std::max(p.x1, q.x1) - std::min(p.x0, q.x0),
+                      h = std::max(p.y1, q.y1) - std::min(p.y0, q.y0);
+        return w * h - p.area() - q.area();
+    };
+    std::vector<char> alive(n, 1);
+    std::vector<size_t> partner(n, 0);
+    std::vector<int64_t> best(n);
+    auto findPartner = [&](size_t a) {
+        best[a] = std::numeric_limits<int64_t>::max();
+        for (size_t b = 0; b < n; ++b)
+            if (b != a && alive[b])
+                if (const int64_t c = cost(a, b); c < best[a]) best[a] = c, partner[a] = b;
+    };
+    for (size_t a = 0; a < n; ++a) findPartner(a);
+    for (size_t count = n; count > 1; --count) {
+        size_t a = n;
+        for (size_t i = 0; i < n; ++i)
+            if (alive[i] && (a == n || best[i] < best[a])) a = i;
+        if (best[a] != kOverlap && count <= maxRects) break;
+        const size_t b = partner[a];
+        rects[a] = rects[a].united(rects[b]);
+        alive[b] = 0;
+        findPartner(a);
+        for (size_t c = 0; c < n; ++c) {
+            if (!alive[c] || c == a) continue;
+            if (partner[c] == a || partner[c] == b)
+                findPartner(c);
+            else if (const int64_t k = cost(c, a); k < best[c])
+                best[c] = k, partner[c] = a;
+        }
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (alive[i]) rects[kept++] = rects[i];
+    rects.resize(kept);
 }
 
 uint64_t keyOf(const gl::ProbeItem& item) {
@@ -78,28 +126,9 @@ std::vector<PixelRect> gatherRects(std::vector<PixelRect> rects, size_t maxRects
     std::vector<PixelRect> out;
     for (GLint cell = kFirstCell;; cell *= 2) {
         out = cellRuns(rects, bounds, cell);
-        if (out.size() <= maxRects || cell >= kLastCell) break;
+        if (out.size() <= kMaxRuns || cell >= kLastCell) break;
     }
-    // The pair whose joint rectangle adds the least, until few enough; a joint rectangle that overlaps
-    // another is joined with it first.
-    while (out.size() > 1) {
-        size_t bestA = 0, bestB = 0;
-        int64_t best = std::numeric_limits<int64_t>::max();
-        bool overlap = false;
-        for (size_t a = 0; a < out.size(); ++a)
-            for (size_t b = a + 1; b < out.size(); ++b) {
-                const bool meets = out[a].meets(out[b]);
-                if (overlap && !meets) continue;
-                const int64_t added = out[a].united(out[b]).area() - out[a].area() - out[b].area();
-                if ((meets && !overlap) || added < best) {
-                    best = added, bestA = a, bestB = b;
-                    overlap = overlap || meets;
-                }
-            }
-        if (!overlap && out.size() <= maxRects) break;
-        out[bestA] = out[bestA].united(out[bestB]);
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(bestB));
-    }
+    joinCheapest(out, maxRects);
     return out;
 }
 

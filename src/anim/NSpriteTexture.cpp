@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/TextureCache.h"
+#include "model/NGameConfig.h"
 
 // --- CSpriteData
 
@@ -115,8 +116,11 @@ bool ReadGrid(NAniReader& in, CSpriteData& d, bool attack) {
 
 }  // namespace
 
-NSpriteTexture* NSpriteTexture::createWithSamsFile(const char* path, bool background) {
-    if (!path || !*path) return nullptr;
+NSpriteTexture* NSpriteTexture::createWithSamsFile(const char* name, bool background) {
+    if (!name || !*name) return nullptr;
+    // Each language's picture is cached under its own name, so a language change never shows the old words.
+    const std::string sheetName = GetLanguageSheet(name);
+    const char* path = sheetName.c_str();
     auto* cached = dynamic_cast<NSpriteTexture*>(engine::TextureCache::getInstance().textureForKey(path));
     if (cached) return cached;
     if (background)
@@ -127,6 +131,18 @@ NSpriteTexture* NSpriteTexture::createWithSamsFile(const char* path, bool backgr
         return nullptr;
     }
     return sheet;
+}
+
+std::string NSpriteTexture::GetLanguageSheet(const char* path) {
+    std::string plain = path ? path : "";
+    const std::string suffix = NLanguageSuffix(g_pNGameConfig->GetLanguage());
+    const size_t dot = plain.rfind('.');
+    if (suffix.empty() || dot == std::string::npos || dot < suffix.size() ||
+        plain.compare(dot - suffix.size(), suffix.size(), suffix) == 0)
+        return plain;
+    std::string local = plain.substr(0, dot) + suffix + plain.substr(dot);
+    if (local.size() >= kNameSize || engine::FileUtils::getInstance().findFile(local).empty()) return plain;
+    return local;
 }
 
 std::string NSpriteTexture::GetSheetKey(const char* image) {

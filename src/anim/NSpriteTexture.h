@@ -72,9 +72,12 @@ public:
     static constexpr size_t kNameSize = 64;  // 63 characters and a terminator
     enum eLOAD_STATE { eLOAD_NONE = 0, eLOAD_BACKGROUND = 1, eLOAD_DONE = 2 };
 
-    // The sheet for a ".nspr" file, from the texture cache, the stage's background loads or read anew;
-    // null when the file cannot be read. No extra reference is given.
+    // The sheet for a ".nspr" file in the current language (GetLanguageSheet), from the texture cache, the
+    // stage's background loads or read anew; null when the file cannot be read. No extra reference is given.
     static NSpriteTexture* createWithSamsFile(const char* path, bool background);
+    // The sheet a name stands for in the current language: a sheet whose pictures draw words has one per
+    // language ("effects_KR.nspr"); the plain one when the language has none.
+    static std::string GetLanguageSheet(const char* path);
     // The key the texture cache files a sheet under: the image's full path ending in ".nspr".
     static std::string GetSheetKey(const char* image);
 

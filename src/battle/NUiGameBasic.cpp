@@ -78,9 +78,11 @@ bool GuildMode() {
     return g_pNStage->IsGuildMode();
 }
 
-// The header: the duel and raid boss headers, the stage bar with its text, the loot counters, automatic play
-// and pause.
-constexpr int kHeaderTags[] = {79, 52, 5, 7, 12, 14, 16, 1, 4, 18};
+// The header: the band under it, the duel and raid boss headers, the stage bar with its text, the loot
+// counters, automatic play and pause. On a frame of the design's shape the header stands over the arena's
+// top: its translucent band lies over whatever moves there, so every unit and monster passes under the whole
+// header alike and stays in sight, instead of showing between its pieces and vanishing under them.
+constexpr int kHeaderTags[] = {89, 79, 52, 5, 7, 12, 14, 16, 1, 4, 18};
 
 }  // namespace
 

@@ -29,29 +29,39 @@ size_t ReadU16(const uint8_t* p, uint8_t key) {
     return static_cast<size_t>(le16toh(v) ^ (0x0101u * key));
 }
 
-// Copies n bytes, combining each with the key. Cells are short: whole words, the last one overlapping,
-// rather than a call to memcpy for every run of cells.
+// Copies n bytes, combining each with the key. Cells are short: whole 16-byte words, the last one
+// overlapping, rather than a call to memcpy for every run of cells.
 void CopyKeyed(unsigned char* dst, const uint8_t* src, size_t n, uint8_t key) {
-    const uint64_t k8 = 0x0101010101010101ull * key;
-    if (n >= 8) {
-        uint64_t w;
-        for (size_t i = 0; i + 8 <= n; i += 8) {
-            std::memcpy(&w, src + i, 8);
-            w ^= k8;
-            std::memcpy(dst + i, &w, 8);
+    using V16 = uint8_t __attribute__((vector_size(16)));
+    if (n >= 16) {
+        const V16 k16 = {key, key, key, key, key, key, key, key, key, key, key, key, key, key, key, key};
+        V16 w;
+        for (size_t i = 0; i + 16 <= n; i += 16) {
+            std::memcpy(&w, src + i, 16);
+            w ^= k16;
+            std::memcpy(dst + i, &w, 16);
         }
-        std::memcpy(&w, src + n - 8, 8);
-        w ^= k8;
-        std::memcpy(dst + n - 8, &w, 8);
+        std::memcpy(&w, src + n - 16, 16);
+        w ^= k16;
+        std::memcpy(dst + n - 16, &w, 16);
+    } else if (n >= 8) {
+        const uint64_t k8 = 0x0101010101010101ull * key;
+        uint64_t a, b;
+        std::memcpy(&a, src, 8);
+        std::memcpy(&b, src + n - 8, 8);
+        a ^= k8;
+        b ^= k8;
+        std::memcpy(dst, &a, 8);
+        std::memcpy(dst + n - 8, &b, 8);
     } else if (n >= 4) {
-        uint32_t w;
-        const auto k4 = static_cast<uint32_t>(k8);
-        std::memcpy(&w, src, 4);
-        w ^= k4;
-        std::memcpy(dst, &w, 4);
-        std::memcpy(&w, src + n - 4, 4);
-        w ^= k4;
-        std::memcpy(dst + n - 4, &w, 4);
+        const uint32_t k4 = 0x01010101u * key;
+        uint32_t a, b;
+        std::memcpy(&a, src, 4);
+        std::memcpy(&b, src + n - 4, 4);
+        a ^= k4;
+        b ^= k4;
+        std::memcpy(dst, &a, 4);
+        std::memcpy(dst + n - 4, &b, 4);
     } else {
         for (size_t i = 0; i < n; ++i) dst[i] = static_cast<unsigned char>(src[i] ^ key);
     }
@@ -90,6 +100,7 @@ bool NTblBodyReader::Open(const uint8_t* data, size_t size, const NTblRowLayout&
     }
     if (ColumnWidth(types[0]) > 4) return false;
     m_KeyWidth = ColumnWidth(types[0]);
+    m_KeyMask = m_KeyWidth >= 4 ? UINT32_MAX : (1u << (8 * m_KeyWidth)) - 1;
     if (widthSum < layout.rowSize) return false;
 
     if (end - p < 4) return false;
@@ -126,33 +137,24 @@ bool NTblBodyReader::Open(const uint8_t* data, size_t size, const NTblRowLayout&
         const bool stored = pos + w <= layout.rowSize;
         minRowBytes += text ? 2 : w;
         if (text) {
-            Step s{Step::SkipText, 0, 0};
+            bool kept = false;
+            size_t dst = pos;
             if (stored) {
                 if (!isTextField(pos)) return false;
-                s = {Step::Text, 0, static_cast<uint32_t>(pos)};
+                kept = true;
                 // Only the text of the selected language is kept, in the run's current cell; that is what
                 // the language switch would leave, without making the other texts first.
                 for (size_t r = 0; r < layout.runCount; ++r) {
                     size_t run = layout.langRuns[r];
                     if (pos < run || pos >= run + 24) continue;
-                    size_t cell = (pos - run) / 4;
-                    s = cell == static_cast<size_t>(keep) ? Step{Step::Text, 0, static_cast<uint32_t>(run)}
-                                                          : Step{Step::SkipText, 0, 0};
+                    kept = (pos - run) / 4 == static_cast<size_t>(keep);
+                    dst = run;
                 }
             }
-            // Texts of other languages in a row are passed over in one step.
-            if (s.kind == Step::SkipText && !m_Steps.empty() && m_Steps.back().kind == Step::SkipText)
-                ++m_Steps.back().len;
-            else
-                m_Steps.push_back(s.kind == Step::SkipText ? Step{Step::SkipText, 1, 0} : s);
+            AddText(kept, static_cast<uint32_t>(dst));
         } else if (w > 0) {
             if (stored && overlapsText(pos, w)) return false;
-            Step::Kind kind = stored ? Step::Copy : Step::Skip;
-            Step* last = m_Steps.empty() ? nullptr : &m_Steps.back();
-            if (last && last->kind == kind && (kind == Step::Skip || last->dst + last->len == pos))
-                last->len += static_cast<uint32_t>(w);
-            else
-                m_Steps.push_back({kind, static_cast<uint32_t>(w), static_cast<uint32_t>(pos)});
+            AddFixed(static_cast<uint32_t>(w), stored ? static_cast<uint32_t>(pos) : Step::kNone);
         }
         pos += w;
     }
@@ -166,51 +168,85 @@ bool NTblBodyReader::Open(const uint8_t* data, size_t size, const NTblRowLayout&
     return true;
 }
 
-bool NTblBodyReader::ReadRows(unsigned char* rows, int32_t* keys, size_t keyStride) {
+void NTblBodyReader::AddText(bool kept, uint32_t dst) {
+    // A text starts a new stretch once the last one has its text or its number cells.
+    if (m_Steps.empty() || m_Steps.back().textDst != Step::kNone || m_Steps.back().fixedLen)
+        m_Steps.emplace_back();
+    if (kept)
+        m_Steps.back().textDst = dst;
+    else
+        ++m_Steps.back().skipTexts;
+}
+
+void NTblBodyReader::AddFixed(uint32_t len, uint32_t dst) {
+    Step* last = m_Steps.empty() ? nullptr : &m_Steps.back();
+    if (last && last->fixedLen == 0) {
+        last->fixedLen = len;
+        last->fixedDst = dst;
+    } else if (last && (last->fixedDst == Step::kNone) == (dst == Step::kNone) &&
+               (dst == Step::kNone || last->fixedDst + last->fixedLen == dst)) {
+        last->fixedLen += len;
+    } else {
+        m_Steps.push_back({0, Step::kNone, len, dst});
+    }
+}
+
+// How far ahead of the rows the body is asked for: enough lines in flight to hide a miss to memory.
+constexpr ptrdiff_t kAhead = 4096;
+
+bool NTblBodyReader::ReadRows(unsigned char* rows, int32_t* keys, size_t keyStride,
+                              void (*makeRow)(unsigned char*)) {
     NTblTextPool& pool = NTblTextPool::Instance();
     const uint8_t* p = m_pCur;
     const uint8_t* const end = m_pEnd;
     const uint8_t key = m_Key;
+    const uint32_t key4 = 0x01010101u * key;
     const uint8_t textKey = NTblSettings::kTextKey ^ key;
+    const Step* const steps = m_Steps.data();
+    const Step* const stepsEnd = steps + m_Steps.size();
+    m_nMade = 0;
+    const uint8_t* ahead = p;
     for (int32_t r = 0; r < m_nRows; ++r) {
         unsigned char* row = rows + static_cast<size_t>(r) * m_RowSize;
-        // The body streams through once: ask for what the next rows read.
-        __builtin_prefetch(p + 1024);
+        makeRow(row);
+        m_nMade = static_cast<size_t>(r) + 1;
+        // The body streams through once: ask for every line the next rows read.
+        const uint8_t* const want = end - p > kAhead ? p + kAhead : end;
+        while (ahead < want) {
+            __builtin_prefetch(ahead);
+            ahead += 64;
+        }
         if (end - p < m_KeyWidth) return false;
         uint32_t id = 0;
-        for (int i = 0; i < m_KeyWidth; ++i) id |= static_cast<uint32_t>(p[i] ^ key) << (8 * i);
+        if (end - p >= 4) {
+            std::memcpy(&id, p, 4);
+            id = (le32toh(id) ^ key4) & m_KeyMask;
+        } else {
+            for (int i = 0; i < m_KeyWidth; ++i) id |= static_cast<uint32_t>(p[i] ^ key) << (8 * i);
+        }
         const int32_t k = static_cast<int32_t>(id);
         std::memcpy(reinterpret_cast<unsigned char*>(keys) + static_cast<size_t>(r) * keyStride, &k,
                     sizeof k);
-        for (const Step& s : m_Steps) {
-            switch (s.kind) {
-                case Step::Copy:
-                    if (static_cast<size_t>(end - p) < s.len) return false;
-                    CopyKeyed(row + s.dst, p, s.len, key);
-                    p += s.len;
-                    break;
-                case Step::Skip:
-                    if (static_cast<size_t>(end - p) < s.len) return false;
-                    p += s.len;
-                    break;
-                case Step::Text: {
-                    if (end - p < 2) return false;
-                    size_t n = ReadU16(p, key);
-                    p += 2;
-                    if (static_cast<size_t>(end - p) < n) return false;
-                    uint32_t h = pool.AddUnscrambled(p, n, textKey);
-                    std::memcpy(row + s.dst, &h, sizeof h);
-                    p += n;
-                    break;
-                }
-                case Step::SkipText:
-                    for (uint32_t i = 0; i < s.len; ++i) {
-                        if (end - p < 2) return false;
-                        const size_t n = ReadU16(p, key);
-                        if (static_cast<size_t>(end - p) - 2 < n) return false;
-                        p += 2 + n;
-                    }
-                    break;
+        for (const Step* s = steps; s != stepsEnd; ++s) {
+            // Each length is read from where the last text ends: the one chain of loads in a row.
+            for (uint32_t i = 0; i < s->skipTexts; ++i) {
+                if (end - p < 2) return false;
+                const size_t n = ReadU16(p, key);
+                if (static_cast<size_t>(end - p) - 2 < n) return false;
+                p += 2 + n;
+            }
+            if (s->textDst != Step::kNone) {
+                if (end - p < 2) return false;
+                const size_t n = ReadU16(p, key);
+                if (static_cast<size_t>(end - p) - 2 < n) return false;
+                const uint32_t h = pool.AddUnscrambled(p + 2, n, textKey);
+                std::memcpy(row + s->textDst, &h, sizeof h);
+                p += 2 + n;
+            }
+            if (s->fixedLen) {
+                if (static_cast<size_t>(end - p) < s->fixedLen) return false;
+                if (s->fixedDst != Step::kNone) CopyKeyed(row + s->fixedDst, p, s->fixedLen, key);
+                p += s->fixedLen;
             }
         }
     }
@@ -233,12 +269,17 @@ bool NTblHasMarker(const uint8_t* data, size_t size) {
     return std::strcmp(block, NTblSettings::kMarker) == 0;
 }
 
+constexpr size_t kReadBelow = 2u << 20;
+
 bool NTblOpenFile(const char* name, NTblFileView& out) {
     if (!name || !*name) return false;
     auto& fu = engine::FileUtils::getInstance();
     std::string path = fu.fullPathForFilename(name);
     if (path.empty()) return false;
-    out.mapped = engine::MappedFile(path);
+    // Up to about the size of a core's caches a table is read: at a megabyte, mapping and unmapping its
+    // pages took longer than the copy (0.20 against 0.18 ms for a 5,000-row load); at ten megabytes the
+    // mapping was faster (1.7 against 2.2 ms).
+    out.mapped = engine::MappedFile(path, kReadBelow);
     if (out.mapped.isOpen()) return true;
     return fu.getFileData(path, out.read) && out.read.size > 0;
 }

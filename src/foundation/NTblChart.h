@@ -47,22 +47,33 @@ public:
     // still scrambled with the body key is read as it lies when `key` is that key (0 for a plain body).
     bool Open(const uint8_t* data, size_t size, const NTblRowLayout& layout, int language, uint8_t key = 0);
     int32_t RowCount() const { return m_nRows; }
-    // Fills RowCount() rows of layout.rowSize zeroed bytes each, and their keys (one every keyStride bytes,
-    // so they can go straight into an index). False when the data runs out; texts already made are in the
-    // rows, for the caller to free.
-    bool ReadRows(unsigned char* rows, int32_t* keys, size_t keyStride = sizeof(int32_t));
+    // Fills RowCount() rows of layout.rowSize bytes each, and their keys (one every keyStride bytes, so
+    // they can go straight into an index). Each row is first made empty by `makeRow`, just before it is
+    // filled, while its bytes are in the cache. False when the data runs out; RowsMade() rows were made
+    // and hold the texts made so far, for the caller to free.
+    bool ReadRows(unsigned char* rows, int32_t* keys, size_t keyStride, void (*makeRow)(unsigned char*));
+    size_t RowsMade() const { return m_nMade; }
 
 private:
+    // One stretch of a row, in this order: texts of other languages passed over, the kept text (when
+    // textDst is not kNone), then a run of number cells copied to fixedDst (passed over when it is kNone).
+    // A row is a few of these rather than one step per cell kind.
     struct Step {
-        enum Kind : uint8_t { Copy, Skip, Text, SkipText } kind;
-        uint32_t len;  // Copy and Skip: bytes; SkipText: texts
-        uint32_t dst;  // Copy and Text
+        static constexpr uint32_t kNone = UINT32_MAX;
+        uint32_t skipTexts = 0;
+        uint32_t textDst = kNone;
+        uint32_t fixedLen = 0;
+        uint32_t fixedDst = kNone;
     };
+    void AddFixed(uint32_t len, uint32_t dst);
+    void AddText(bool kept, uint32_t dst);
     const uint8_t* m_pCur = nullptr;
     const uint8_t* m_pEnd = nullptr;
     size_t m_RowSize = 0;
+    uint32_t m_KeyMask = 0;  // the key's bytes of the first four, which are read in one load
     int m_KeyWidth = 0;
     int32_t m_nRows = 0;
+    size_t m_nMade = 0;
     uint8_t m_Key = 0;
     std::vector<Step> m_Steps;
 };
@@ -71,7 +82,7 @@ private:
 int NTblCryptDecrypt(char* text, int length);
 // True when the data begins with the scrambled marker block.
 bool NTblHasMarker(const uint8_t* data, size_t size);
-// A table file seen in memory: mapped where it can be, else read.
+// A table file seen in memory: mapped when large, read into a buffer when small or when it cannot be mapped.
 struct NTblFileView {
     engine::MappedFile mapped;
     engine::FileUtils::FileData read;
@@ -130,10 +141,13 @@ public:
         const size_t n = static_cast<size_t>(reader.RowCount());
         // Into the block and index of the table this load replaces, when they are large enough: a reload
         // then faults in no fresh pages.
-        m_Rows.Make(n);
+        m_Rows.Reserve(n);
         m_Index.resize(n);
         unsigned char* bytes = reinterpret_cast<unsigned char*>(static_cast<void*>(m_Rows.get()));
-        if (!reader.ReadRows(bytes, n ? &m_Index[0].nKey : nullptr, sizeof(D))) {
+        const bool read =
+            reader.ReadRows(bytes, n ? &m_Index[0].nKey : nullptr, sizeof(D), &RowBlock::MakeRow);
+        m_Rows.SetMade(reader.RowsMade());
+        if (!read) {
             m_Rows.FreeTexts();
             m_Index.clear();
             return false;
@@ -229,18 +243,19 @@ private:
     // their texts are freed together, and the block is kept for the next load or goes as a whole.
     class RowBlock {
     public:
-        // `n` fresh rows, in the storage of the last ones when it is large enough.
-        void Make(size_t n) {
+        // Room for `n` rows, in the storage of the last ones when it is large enough; no row is made yet.
+        void Reserve(size_t n) {
             FreeTexts();
             if (n > m_Capacity) {
                 m_Bytes.reset(new unsigned char[n * sizeof(T)]);
                 m_Capacity = n;
             }
-            // Default-initialised: every member of a row has a zero initialiser, so this is the zeroed row,
-            // in plain stores (a value-initialised row was a string store per row, a quarter of a load).
-            for (size_t i = 0; i < n; ++i) ::new (static_cast<void*>(m_Bytes.get() + i * sizeof(T))) T;
-            m_Count = n;
         }
+        // Default-initialised: every member of a row has a zero initialiser, so this is the zeroed row,
+        // in plain stores (a value-initialised row was a string store per row).
+        static void MakeRow(unsigned char* at) { ::new (static_cast<void*>(at)) T; }
+        // The first `n` rows were made and hold texts.
+        void SetMade(size_t n) { m_Count = n; }
         T* get() const { return reinterpret_cast<T*>(m_Bytes.get()); }
         void FreeTexts() {
             if (m_Count)

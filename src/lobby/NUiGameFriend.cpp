@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "anim/NKoAniAction.h"
 #include "app/bridge/NNative.h"
 #include "app/bridge/NPhotoMgr.h"
 #include "app/bridge/NSocialBase.h"
@@ -265,6 +266,9 @@ bool NUiGameFriend::Init() {
     for (auto& pane : m_SubUiPane)
         if (pane) pane->setVisible(false);
     setUiTextBack(dynamic_cast<NUiText*>(GetFindTagUi(5)));
+    if (NUiPane* back = GetFindTagUi(4))
+        if (NKoAniAction* ani = NKoAniAction::createForUi("ui_nqb_lobby_back.nani", back))
+            ani->PlayMotion(0, back);
     BindButton(2, cccontrol_selector(NUiGameFriend::OnBackUp));
     if (NUiButton* invite = BindButton(6, cccontrol_selector(NUiGameFriend::OnInviteUp)))
         invite->setVisible(false);

@@ -324,6 +324,21 @@ void NGameConfig::SetAutoPlay(bool on) {
     SaveConfig();
 }
 
+const char* NLanguageSuffix(int language) {
+    switch (language) {
+        case eLANGUAGE_TYPE_JP:
+            return "_JP";
+        case eLANGUAGE_TYPE_CHNSIM:
+            return "_CHNSIM";
+        case eLANGUAGE_TYPE_CHNTRD:
+            return "_CHNTRD";
+        case eLANGUAGE_TYPE_KR:
+            return "_KR";
+        default:
+            return "";
+    }
+}
+
 void NGameConfig::SetLanguage(int language, bool noSave) {
     if (m_nLanguage == language) return;
     m_nLanguage = language;

@@ -17,6 +17,9 @@ enum eLANGUAGE_TYPE {
     eLANGUAGE_TYPE_KR = 4,
 };
 
+// The suffix a language's own files and table columns carry ("_KR" ...); "" for English and unknown values.
+const char* NLanguageSuffix(int language);
+
 // The device's settings and the saved account, kept in "GameConfig.cfg" in the writable cache folder.
 // The password never goes into that file: it lives in the platform's credential store under the account name.
 class NGameConfig : public NSingleton<NGameConfig> {

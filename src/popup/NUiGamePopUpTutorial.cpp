@@ -213,24 +213,29 @@ engine::Rect NUiGamePopUpTutorial::GetTouchRect(int step) const {
     }
 }
 
+// In the overlay's own space, where the arrow is drawn: on a frame of another shape the overlay stands
+// beside the bands, away from the world's origin.
 engine::Vec2 NUiGamePopUpTutorial::GetArrowPosition(int step) const {
-    if (HasTouchTarget(step)) return TopCentre(GetTouchRect(step));
+    auto local = [this](const engine::Vec2& world) {
+        return world.x == 0 && world.y == 0 ? world : convertToNodeSpace(world);
+    };
+    if (HasTouchTarget(step)) return local(TopCentre(GetTouchRect(step)));
     switch (step) {
         case 6:
             return m_pRectBg ? TopCentre(engine::Rect(m_pRectBg->getPosition(), m_pRectBg->getContentSize()))
                              : engine::Vec2();
         case 7: {
             NUiGameBasic* basic = BattleScreen();
-            return TopCentre(WorldBox(basic ? basic->getpPaneEvo() : nullptr), 20);
+            return local(TopCentre(WorldBox(basic ? basic->getpPaneEvo() : nullptr), 20));
         }
         case 11: {
             NUiGameBasic* basic = BattleScreen();
-            return TopCentre(WorldBox(basic ? basic->getpBarHP() : nullptr), 30);
+            return local(TopCentre(WorldBox(basic ? basic->getpBarHP() : nullptr), 30));
         }
         case 10: {
             NMonsterMgr* mobs = g_pNStage->GetMonsterMgr();
             NObject_Monster* monster = mobs ? mobs->GetTurnMonster() : nullptr;
-            return TopCentre(WorldBox(monster));
+            return local(TopCentre(WorldBox(monster)));
         }
         default:
             return engine::Vec2();
@@ -272,7 +277,8 @@ void NUiGamePopUpTutorial::SetTutorialType(eTUTORIAL_TYPE type) {
         if (text >= 0) m_pInfoText->SetTextTable(text);
     }
 
-    engine::Vec2 arrow = HasTouchTarget(step) ? TopCentre(m_TouchRect) : GetArrowPosition(step);
+    // The hole as shown, already in the overlay's space.
+    const engine::Vec2 arrow = HasTouchTarget(step) ? TopCentre(m_TouchRect) : GetArrowPosition(step);
     if (m_pArrowAni) {
         const bool on = arrow.x != 0 || arrow.y != 0;
         m_pArrowAni->setVisible(on);

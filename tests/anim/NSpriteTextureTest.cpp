@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/scene/Node.h"
+#include "model/NGameConfig.h"
 
 using namespace testsupport;
 
@@ -317,6 +318,76 @@ TEST_F(SpriteSheet, BatchNodeIsMadeOncePerTag) {
     EXPECT_EQ(sheet->GetBatchNode(parent.get(), 7, 3), batch);
     EXPECT_EQ(parent->getChildrenCount(), 1u);
     EXPECT_EQ(sheet->GetBatchNode(nullptr, 7, 3), nullptr);
+}
+
+// Records the names the file lookup reports missing; the language goes back to English after.
+class LanguageSheet : public SpriteSheet {
+protected:
+    void SetUp() override {
+        SpriteSheet::SetUp();
+        engine::FileUtils::getInstance().setMissingFileObserver(
+            [this](const std::string& f) { missing.push_back(f); });
+    }
+    void TearDown() override {
+        engine::FileUtils::getInstance().setMissingFileObserver(nullptr);
+        NGameConfig::ResetInstance();
+        SpriteSheet::TearDown();
+    }
+    std::vector<std::string> missing;
+};
+
+// A sheet whose pictures draw words has one per language beside the plain one: the current language's is
+// loaded under its own name, so a language change never finds the old words in the cache; a language
+// without its own picture, or a sheet without words, gets the plain one, and the absent files it looked for
+// are not reported missing.
+TEST_F(LanguageSheet, EachLanguageLoadsItsOwnPictureOfAWordsSheet) {
+    NsprSheet s = SampleSheet();
+    for (const char* stem : {"turn", "turn_KR", "plain"}) {
+        WritePng(std::string(stem) + ".png", 40, 80);
+        s.image = std::string(stem) + ".png";
+        WriteSheet(std::string(stem) + ".nspr", s);
+    }
+    struct Case {
+        int language;
+        const char *name, *sheet, *image;
+    };
+    const Case cases[] = {
+        {eLANGUAGE_TYPE_EN, "turn.nspr", "turn.nspr", "turn.png"},
+        {eLANGUAGE_TYPE_KR, "turn.nspr", "turn_KR.nspr", "turn_KR.png"},
+        {eLANGUAGE_TYPE_KR, "turn_KR.nspr", "turn_KR.nspr", "turn_KR.png"},  // a name already picked
+        {eLANGUAGE_TYPE_KR, "plain.nspr", "plain.nspr", "plain.png"},
+        {eLANGUAGE_TYPE_JP, "turn.nspr", "turn.nspr", "turn.png"},
+        {eLANGUAGE_TYPE_EN, "turn.nspr", "turn.nspr", "turn.png"},
+    };
+    std::vector<engine::RefPtr<NSpriteTexture>> held;  // the earlier language's sheets stay cached
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.language) + " " + c.name);
+        g_pNGameConfig->SetLanguage(c.language, true);
+        NSpriteTexture* sheet = NSpriteTexture::createWithSamsFile(c.name, false);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_STREQ(sheet->GetSheetPath(), c.sheet);
+        EXPECT_STREQ(sheet->GetImageName(), c.image);
+        EXPECT_EQ(sheet->GetSpriteCount(), 4);
+        held.emplace_back(sheet);
+    }
+    EXPECT_EQ(held[0].get(), held[5].get());  // back in English, the English sheet from the cache
+    EXPECT_NE(held[0].get(), held[1].get());
+    // The battle's background loads pick the same picture.
+    g_pNGameConfig->SetLanguage(eLANGUAGE_TYPE_KR, true);
+    WritePng("mob.png", 8, 8);
+    WritePng("mob_KR.png", 8, 8);
+    s.image = "mob.png";
+    WriteSheet("mob.nspr", s);
+    s.image = "mob_KR.png";
+    WriteSheet("mob_KR.nspr", s);
+    NSpriteTexture* back = NSpriteTexture::createWithSamsFile("mob.nspr", true);
+    ASSERT_NE(back, nullptr);
+    engine::RefPtr<NSpriteTexture> hold(back);
+    EXPECT_EQ(g_pNStage->GetBackLoadSprite("mob_KR.nspr"), back);
+    EXPECT_EQ(NSpriteTexture::createWithSamsFile("mob.nspr", true), back);
+    FinishLoads();
+    EXPECT_EQ(engine::TextureCache::getInstance().textureForKey("mob_KR.nspr"), back);
+    EXPECT_TRUE(missing.empty()) << missing.front();
 }
 
 }  // namespace

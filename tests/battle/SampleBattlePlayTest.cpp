@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "anim/NKoAniAction.h"
+#include "app/bridge/NIndicator.h"
+#include "app/shell/NGameApp.h"
 #include "battle/NEffectMgr.h"
 #include "battle/NGameScene.h"
 #include "battle/NItemMgr.h"
@@ -24,11 +27,15 @@
 #include "net/NJsonText.h"
 #include "popup/NUiGamePopUpBase.h"
 #include "popup/NUiGamePopUpMgr.h"
+#include "popup/NUiGamePopUpTutorial.h"
 #include "support/AimedShot.h"
 #include "support/Finger.h"
+#include "support/ReadableUi.h"
 #include "support/SampleBattle.h"
+#include "support/TutorialArrow.h"
 #include "tools/lib/AnswerWriter.h"
 #include "ui/NUiButton.h"
+#include "ui/NUiResizePane.h"
 #include "ui/NUiText.h"
 
 namespace {
@@ -399,5 +406,112 @@ TEST_F(SampleBattlePlayTest, ALongPressOnASlotShowsTheUnitsSkills) {
     slot->sendActionsForControlEvents(eUI_EVENT_DRAG_EXIT);
     EXPECT_FALSE(Shown(ui, 24));
 }
+
+}  // namespace
+
+namespace {
+
+struct Shape {
+    int width, height;
+};
+
+// A new player's first battle on a frame of each shape, played by aimed shots; each tutorial step the
+// battle shows is read and passed as the player passes it, by a touch through the director.
+class BattleTutorialArrows : public SampleBattlePlayTest, public ::testing::WithParamInterface<Shape> {
+protected:
+    void SetUp() override {
+        SampleBattlePlayTest::SetUp();
+        if (HasFatalFailure()) return;
+        NGameApp::ApplyFrameSize(float(GetParam().width), float(GetParam().height));
+        g_pNMyInfo->ClearTutorialInfo();
+        // A busy request another battle left unanswered would hold every touch off.
+        NSingleton<NIndicator>::ResetInstance();
+    }
+    void TearDown() override {
+        SampleBattlePlayTest::TearDown();
+        NSingleton<NIndicator>::ResetInstance();
+    }
+    static NUiGamePopUpTutorial* Overlay() {
+        auto* t = dynamic_cast<NUiGamePopUpTutorial*>(g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE_TUTORIAL));
+        return t && t->IsShow() && !t->IsClosing() ? t : nullptr;
+    }
+    // What the arrow of a step points at, in world points, and how far above its top the arrow stands.
+    static bool Target(NUiGamePopUpTutorial* t, int step, engine::Rect* box, float* raise) {
+        NUiGameBasic* ui = Basic();
+        *raise = 0;
+        switch (step) {
+            case 6: {
+                // Drawn by the overlay in its own space.
+                NUiResizePane* frame = t->getpRectBg();
+                *box = engine::Rect(t->convertToWorldSpace(frame->getPosition()), frame->getContentSize());
+                return true;
+            }
+            case 7:
+                *raise = 20;
+                *box = testsupport::WorldBox(ui->getpPaneEvo());
+                return true;
+            case 10:
+                *box = testsupport::WorldBox(g_pNStage->GetMonsterMgr()->GetTurnMonster());
+                return true;
+            case 11:
+                *raise = 30;
+                *box = testsupport::WorldBox(ui->getpBarHP());
+                return true;
+            case 14:
+                *box = engine::Rect(t->convertToWorldSpace(t->GetHole().origin), t->GetHole().size);
+                return true;
+            default:
+                return false;
+        }
+    }
+};
+
+TEST_P(BattleTutorialArrows, EachStepsArrowPointsAtWhatItExplains) {
+    Party({1, 4, 7});
+    Quest(101);
+    testsupport::Finger finger([this] { Frames(1); });
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    std::set<int> pointed;
+    // Up to the clear, before the result's request holds the busy indicator for an answer nobody sends.
+    for (int i = 0; i < 60 * 400 && State() != eSTAGE_STATE_STAGE_CLEAR; ++i) {
+        NUiGamePopUpTutorial* t = Overlay();
+        if (!t) {
+            Frames(1);
+            Shoot();
+            continue;
+        }
+        const int step = int(t->GetTutorialType());
+        SCOPED_TRACE("step " + std::to_string(step));
+        engine::Rect box;
+        float raise = 0;
+        engine::Vec2 tip;
+        if (testsupport::TutorialArrowTip(t, &tip)) {
+            EXPECT_TRUE(Target(t, step, &box, &raise)) << "an arrow where none belongs";
+            pointed.insert(step);
+            EXPECT_TRUE(tip.x >= box.getMinX() && tip.x <= box.getMaxX() &&
+                        tip.y >= box.getMaxY() + raise - 2 && tip.y <= box.getMaxY() + raise + 16)
+                << "the tip at (" << tip.x << ", " << tip.y << "), the target (" << box.origin.x << ", "
+                << box.origin.y << ", " << box.size.width << " x " << box.size.height << ")";
+        }
+        if (t->GetHole().size.width > 0) {
+            finger.Tap(t->convertToWorldSpace(engine::Vec2(t->GetHole().getMidX(), t->GetHole().getMidY())));
+        } else {
+            RunUntil([t] { return t->IsWaitOver(); }, 90);
+            finger.Tap(engine::Vec2(visible.width / 2, 20));
+        }
+        Frames(1);
+    }
+    // The first battle's steps that point at something: the arena's frame, the evolution counter, the
+    // monster whose turn it is, the party's hit points and the slot of a unit whose break shot is ready.
+    for (int step : {6, 7, 10, 11, 14})
+        EXPECT_TRUE(pointed.count(step)) << "step " << step << " never pointed";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameShapes, BattleTutorialArrows,
+                         ::testing::Values(Shape{600, 960}, Shape{540, 1080}, Shape{768, 1024}),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 }  // namespace

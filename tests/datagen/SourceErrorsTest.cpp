@@ -3,8 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
+#include "anim/NSpriteTexture.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Ref.h"
 #include "support/TestDirs.h"
@@ -182,6 +184,101 @@ TEST_F(SourceErrorsTest, ParticlesNameSheetsSpritesAndSystemsThatExist) {
         EXPECT_TRUE(fs::exists(ctx.resDir + "/" + f)) << f;
     for (const char* f : {"bad.spar", "nosheet.spar", "unknown.spar", "badgroup.sgpar", "empty.sgpar"})
         EXPECT_FALSE(fs::exists(ctx.resDir + "/" + f)) << f;
+}
+
+// A sheet whose sprites draw words is made once per language with the same frames; words without a
+// language's own, and a language's picture whose frames are not the plain sheet's, stop the compile.
+TEST_F(SourceErrorsTest, WordsSheetsHaveTheirFramesInEveryLanguage) {
+    const std::string words =
+        "\"label_KR\": \"내 턴\", \"label_JP\": \"あなたのターン\", \"label_CHNTRD\": "
+        "\"你的回合\", \"label_CHNSIM\": \"你的回合\"";
+    Put("sheets/turn.json",
+        "{\"sprites\": [{\"w\": 40, \"h\": 8, \"label\": \"{n}\", \"repeat\": 2},\n"
+        " {\"w\": 200, \"h\": 40, \"label\": \"YOUR TURN\", " +
+            words + "}]}\n");
+    Put("sheets/title.json",
+        "{\"sprites\": [{\"w\": 200, \"h\": 40, \"label\": \"QUIRBOS\", \"sameInEveryLanguage\": true}]}\n");
+    Put("sheets/lacking.json",
+        "{\"sprites\": [\n {\"w\": 40, \"h\": 40, \"label\": \"SH\", "
+        "\"label_KR\": \"방패\", \"label_JP\": \"盾\", \"label_CHNTRD\": \"護盾\"}]}\n");
+    Put("sheets/signs.json",
+        "{\"sprites\": [\n {\"w\": 40, \"h\": 40, \"label\": \"★\", \"label_KR\": \"별\"},\n"
+        " {\"w\": 40, \"h\": 40, \"label\": \"GO\", \"label_kr\": \"시작\"}]}\n");
+    Put("sheets/plate.json", "{\"sprites\": [{\"w\": 40, \"h\": 20}]}\n");
+    Put("sheets/plate_JP.json", "{\"sprites\": [{\"w\": 40, \"h\": 24}]}\n");  // drawn by hand, a wrong size
+    Put("sheets/turn_KR.json", "{\"sprites\": [{\"w\": 40, \"h\": 8}]}\n");    // made from turn.json already
+    Put("sheets/species.json",
+        "{\"elements\": [\"#ff0000\", \"#00ff00\", \"#0000ff\", \"#ffff00\", "
+        "\"#ff00ff\"], \"S\": {\"size\": 16}, \"M\": {\"size\": 16}, \"I\": {\"size\": 60}}\n");
+    Put("tables/tb_Char.csv",
+        "nID,szName,szName_KR,szName_JP,szName_CHNTRD,szName_CHNSIM,nResID\n"
+        "1,Fire Pup,파이어 펍,ファイアパプ,火焰小狗,火焰小狗,1\n"
+        "2,Aqua Pup,,アクアパプ,水滴小狗,水滴小狗,2\n");
+    Put("tables/tb_Mob.csv", "nID,szName,nResID\n");
+    EXPECT_FALSE(datagen::Compile(ctx, {"sheets"}));
+
+    EXPECT_TRUE(Reported("sheets/lacking.json", 2, "the words \"SH\" have no label_CHNSIM")) << All();
+    EXPECT_TRUE(Reported("sheets/signs.json", 2, "label_KR is only for a label holding words")) << All();
+    EXPECT_TRUE(Reported("sheets/signs.json", 3, "unknown member \"label_kr\"")) << All();
+    EXPECT_TRUE(Reported("sheets/signs.json", 3, "the words \"GO\" have no label_KR")) << All();
+    EXPECT_TRUE(Reported("sheets/plate_JP.json", 1, "its frames differ")) << All();
+    EXPECT_TRUE(Reported("sheets/turn_KR.json", 1, "\"turn_KR\" is made twice")) << All();
+    EXPECT_TRUE(Reported("tables/tb_Char.csv", 3, "the portrait of \"Aqua Pup\" has no szName_KR")) << All();
+    for (const char* f : {"lacking.nspr", "signs.nspr", "title_KR.nspr", "plate_KR.nspr"})
+        EXPECT_FALSE(fs::exists(ctx.resDir + "/" + f)) << f;
+
+    // Every language's picture of the good sheets: the plain frames on an image of its own.
+    auto frames = [&](const std::string& stem) {
+        std::ifstream in(ctx.resDir + "/" + stem + ".nspr", std::ios::binary);
+        const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+        engine::RefPtr<NSpriteTexture> sheet(new NSpriteTexture());
+        sheet->release();
+        std::string out;
+        if (!sheet->ReadSams(data.data(), data.size())) return out;
+        EXPECT_EQ(sheet->GetImageName(), stem + ".png");
+        for (int i = 0; i < sheet->GetSpriteCount(); ++i) {
+            const engine::Rect r = sheet->GetSpriteRect(i);
+            out += std::to_string(r.origin.x) + "," + std::to_string(r.origin.y) + "," +
+                   std::to_string(r.size.width) + "," + std::to_string(r.size.height) + ";";
+        }
+        return out;
+    };
+    auto picture = [&](const std::string& stem) {
+        std::ifstream in(ctx.resDir + "/" + stem + ".png", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    for (const char* stem : {"turn", "ch_0001_I"}) {
+        const std::string plain = frames(stem);
+        ASSERT_FALSE(plain.empty()) << stem << All();
+        for (const char* suffix : {"_KR", "_JP", "_CHNTRD", "_CHNSIM"}) {
+            const std::string variant = std::string(stem) + suffix;
+            EXPECT_EQ(frames(variant), plain) << variant;
+            EXPECT_NE(picture(variant), picture(stem)) << variant << " draws the plain words";
+        }
+    }
+    EXPECT_TRUE(fs::exists(ctx.resDir + "/title.nspr"));
+}
+
+// A patch that ships a sheet whose pictures draw words ships every language's picture of it with it.
+TEST_F(SourceErrorsTest, PatchesShipEveryLanguagesPictureOfASheet) {
+    Put("sheets/turn.json",
+        "{\"sprites\": [{\"w\": 200, \"h\": 40, \"label\": \"GO\", \"label_KR\": \"시작\", "
+        "\"label_JP\": \"ゴー\", \"label_CHNTRD\": \"開始\", \"label_CHNSIM\": \"开始\"}]}\n");
+    datagen::Compile(ctx, {"sheets"});  // no species here: the sheet sources still compile
+    ASSERT_TRUE(fs::exists(ctx.resDir + "/turn_CHNSIM.png")) << All();
+    std::string all = "\"turn.nspr\", \"turn.png\"";
+    for (const char* suffix : {"_KR", "_JP", "_CHNTRD", "_CHNSIM"})
+        all += std::string(", \"turn") + suffix + ".nspr\", \"turn" + suffix + ".png\"";
+    Put("server/cdn.json",
+        "{\"patches\": [\n"
+        " {\"version\": 1, \"archives\": [[\"turn.nspr\", \"turn.png\"]]},\n"
+        " {\"version\": 2, \"archives\": [[\"turn.nspr\"], [" +
+            all.substr(13) + "]]}\n]}\n");
+    EXPECT_FALSE(datagen::Compile(ctx, {"server"}));
+    EXPECT_TRUE(Reported("server/cdn.json", 2, "ships \"turn.nspr\" without \"turn_KR.nspr\"")) << All();
+    EXPECT_TRUE(Reported("server/cdn.json", 2, "ships \"turn.png\" without \"turn_CHNSIM.png\"")) << All();
+    EXPECT_FALSE(Reported("server/cdn.json", 3, "")) << All();
 }
 
 TEST_F(SourceErrorsTest, AnUnchangedSourceIsNotWrittenAgain) {

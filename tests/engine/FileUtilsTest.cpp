@@ -81,16 +81,23 @@ TEST(FileUtils, ReadsWholeFilesOfAnySizeIntoEitherBuffer) {
     std::vector<uint8_t> status;
     EXPECT_TRUE(fu.getFileData("/proc/self/status", status));
     EXPECT_NE(std::string(status.begin(), status.end()).find("Name:"), std::string::npos);
-    // The same bytes mapped; what cannot be mapped (missing, empty, a folder) is left for a read.
-    MappedFile mapped(dir + "65537.bin");
-    ASSERT_TRUE(mapped.isOpen());
-    ASSERT_EQ(mapped.size(), 65537u);
-    EXPECT_EQ(mapped.data()[65536], static_cast<uint8_t>(65536 * 131 + 65537));
-    MappedFile moved = std::move(mapped);
-    EXPECT_FALSE(mapped.isOpen());
-    EXPECT_EQ(moved.size(), 65537u);
-    for (const std::string& path : {dir + "0.bin", dir + "missing.bin", dir})
-        EXPECT_FALSE(MappedFile(path).isOpen()) << path;
+    // The same bytes mapped, and read when the file is under the size given; what cannot be mapped
+    // (missing, empty, a folder) is left for a read.
+    for (size_t readBelow : {size_t{0}, size_t{65537}, size_t{65538}}) {
+        SCOPED_TRACE(readBelow);
+        MappedFile mapped(dir + "65537.bin", readBelow);
+        ASSERT_TRUE(mapped.isOpen());
+        ASSERT_EQ(mapped.size(), 65537u);
+        EXPECT_EQ(mapped.data()[65536], static_cast<uint8_t>(65536 * 131 + 65537));
+        MappedFile moved = std::move(mapped);
+        EXPECT_FALSE(mapped.isOpen());
+        ASSERT_EQ(moved.size(), 65537u);
+        EXPECT_EQ(moved.data()[0], static_cast<uint8_t>(65537));
+        mapped = std::move(moved);
+        EXPECT_EQ(mapped.data()[65536], static_cast<uint8_t>(65536 * 131 + 65537));
+        for (const std::string& path : {dir + "0.bin", dir + "missing.bin", dir})
+            EXPECT_FALSE(MappedFile(path, readBelow).isOpen()) << path;
+    }
     FileUtils::FileData none;
     EXPECT_FALSE(fu.getFileData(dir, none));
     EXPECT_FALSE(fu.getFileData(dir + "missing.bin", none));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 #include "model/NGameConfig.h"
 #include "model/NMyInfo.h"
 #include "popup/NUiGamePopUpTutorial.h"
+#include "support/TutorialArrow.h"
 
 namespace {
 
@@ -65,6 +67,30 @@ TEST_F(TutorialData, TheOverlayLoadsItsArrowAndShowsAStepText) {
     ASSERT_NE(overlay->getpInfoText(), nullptr);
     EXPECT_EQ(std::string(overlay->getpInfoText()->GetText()), g_pNTblString->GetString(1255));
     EXPECT_TRUE(overlay->getpInfoBg()->isVisible());
+}
+
+// The step tables name the point the arrow points at: the arrow's animation puts its tip there and bobs just
+// above it, so it never covers what lies above the target.
+TEST_F(TutorialData, TheArrowsTipStaysOnItsPointThroughItsWholeMotion) {
+    auto* overlay = dynamic_cast<NUiGamePopUpTutorial*>(Add(43, nullptr, nullptr));
+    ASSERT_NE(overlay, nullptr);
+    NUiPane* arrow = overlay->getpArrowAni();
+    ASSERT_NE(arrow, nullptr);
+    const engine::Vec2 point(300, 200);
+    arrow->setPosition(point);
+    arrow->setVisible(true);
+    float lowest = 1e9f, highest = -1e9f;
+    for (int frame = 0; frame < 40; ++frame) {
+        Frames(1);
+        engine::Vec2 tip;
+        ASSERT_TRUE(testsupport::TutorialArrowTip(overlay, &tip)) << frame;
+        const engine::Vec2 at = overlay->convertToNodeSpace(tip);
+        EXPECT_NEAR(at.x, point.x, 1) << frame;
+        lowest = std::min(lowest, at.y), highest = std::max(highest, at.y);
+    }
+    EXPECT_NEAR(lowest, point.y, 1);
+    EXPECT_LE(highest, point.y + 16);
+    EXPECT_GT(highest, lowest);  // it moves
 }
 
 TEST_F(TutorialData, TheLeaderStepLocksThePartySlotsUntilItGoesHoweverItGoes) {

@@ -1,11 +1,20 @@
 // Pictures of the in-battle display over a running battle and of a result screen, from the sample data.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "RenderTestUtil.h"
 #include "app/shell/NGameApp.h"
+#include "battle/NEffectMgr.h"
+#include "battle/NGameScene.h"
 #include "battle/NItemMgr.h"
+#include "battle/NObject_Effect.h"
 #include "battle/NObject_Item.h"
+#include "battle/NObject_Player.h"
+#include "battle/NPlayerMgr.h"
 #include "battle/NUiGameResult.h"
+#include "engine/base/MainQueue.h"
 #include "foundation/NHelper.h"
 #include "support/SampleBattle.h"
 #include "ui/NUiNode.h"
@@ -85,6 +94,69 @@ TEST_F(BattleDisplayRender, QuestResultScreen) {
         << rendertest::describe(px.at(300, 722));
     EXPECT_TRUE(rendertest::near(px.at(520, 40), 0x60, 0x60, 0x30, 30))
         << rendertest::describe(px.at(520, 40));
+}
+
+// The turn banner is a picture of words: a Korean player reads it in Korean on the same plate. The English
+// sheet is still cached and in use when the language changes; the next banner shows the new words.
+TEST_F(BattleDisplayRender, TheTurnBannerIsDrawnInThePlayersLanguage) {
+    Party({1, 4, 7});
+    g_pNStage->SetGameMode(eGAME_MODE_QUEST);
+    ASSERT_TRUE(g_pNStage->SetStageID(101, true));
+    engine::Director::getInstance()->runWithScene(NGameScene::scene());
+    // The banner's picture on the design screen; empty while none shows.
+    auto plate = [] {
+        for (const auto& e : g_pNStage->GetEffectMgr()->GetEffectArray())
+            if (e->nObjID == 25 && e->bLive && !e->getChildren().empty()) {
+                const engine::Rect box = e->getChildren().front()->boundingBox();
+                return engine::Rect(e->convertToWorldSpace(box.origin), box.size);
+            }
+        return engine::Rect();
+    };
+    ASSERT_TRUE(RunUntil([&] { return plate().size.width > 0; }, 60 * 60))
+        << "the player's turn shows no banner";
+    Frames(2);
+    const engine::Rect where = plate();
+    const rendertest::Pixels english = Draw("render_turn_banner_en.png");
+    // Its end lets the player aim.
+    ASSERT_TRUE(RunUntil([] { return g_pNStage->GetPlayerMgr()->GetAttackState() != eATTACK_STATE_BANNER; }));
+
+    g_pNGameConfig->SetLanguage(eLANGUAGE_TYPE_KR, true);
+    g_pNStage->GetPlayerMgr()->StartPlayerTurn();
+    // The Korean picture is not cached yet: it loads in the background before the next frame.
+    for (int i = 0; i < 500 && engine::TextureCache::getInstance().getPendingLoadCount() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        engine::MainQueue::getInstance().drain();
+    }
+    Frames(3);
+    // The same frame at the same place (the banner grows as it fades).
+    const engine::Rect now = plate();
+    ASSERT_NEAR(now.getMidX(), where.getMidX(), 1);
+    ASSERT_NEAR(now.getMidY(), where.getMidY(), 1);
+    ASSERT_NEAR(now.size.width / now.size.height, where.size.width / where.size.height, 0.01);
+    const rendertest::Pixels korean = Draw("render_turn_banner_kr.png");
+
+    // The words stand in the middle of the plate (on the screen's part of it): white ink in both pictures,
+    // in other places.
+    const int midX = static_cast<int>(where.getMidX()), midY = static_cast<int>(where.getMidY());
+    int inkEnglish = 0, inkKorean = 0, differ = 0;
+    for (int y = midY - 18; y < midY + 18; ++y)
+        for (int x = std::max(0, midX - 150); x < std::min(600, midX + 150); ++x) {
+            const engine::Color4B a = english.at(x, y), b = korean.at(x, y);
+            inkEnglish += a.r > 160 && a.g > 160 && a.b > 160;
+            inkKorean += b.r > 160 && b.g > 160 && b.b > 160;
+            differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 200;
+        }
+    EXPECT_GT(inkEnglish, 300);
+    EXPECT_GT(inkKorean, 300);
+    EXPECT_GT(differ, 300) << "the Korean banner shows the English words";
+    // The plate beside and below the words is the same in both.
+    for (engine::Vec2 p :
+         {engine::Vec2(where.getMinX() + 15, midY), engine::Vec2(midX, where.getMinY() + 8)}) {
+        EXPECT_TRUE(rendertest::near(english.at(p.x, p.y), 0x20, 0x20, 0x40, 16))
+            << p.x << ", " << p.y << ": " << rendertest::describe(english.at(p.x, p.y));
+        EXPECT_TRUE(rendertest::near(korean.at(p.x, p.y), 0x20, 0x20, 0x40, 16))
+            << p.x << ", " << p.y << ": " << rendertest::describe(korean.at(p.x, p.y));
+    }
 }
 
 }  // namespace
@@ -175,12 +247,58 @@ TEST_P(BattleShapeRender, TheHeaderStandsOnTheWindowsTopEdgeAndOnATallFrameClear
     EXPECT_TRUE(rendertest::near(px.at(mid.x - 200 * scale, mid.y), 0x1c, 0x24, 0x38, 20))
         << rendertest::describe(px.at(mid.x - 200 * scale, mid.y));
     if (!tall) return;
-    // The duel and raid boss headers too, which other modes show in the stage bar's place.
-    for (int tag : {79, 52, 5, 12, 14, 16, 1, 18}) {
+    // The band under it and the duel and raid boss headers too, which other modes show in the stage bar's
+    // place.
+    for (int tag : {89, 79, 52, 5, 12, 14, 16, 1, 18}) {
         engine::Node* w = Basic()->GetFindTagUi(tag);
         ASSERT_NE(w, nullptr) << tag;
         EXPECT_GE(w->convertToWorldSpace(engine::Vec2(0, 0)).y, arenaTop - 0.5f) << "tag " << tag;
     }
+}
+
+// On a frame of the design's shape the header stands over the arena's top, where units and monsters move:
+// it is drawn over all of them alike on a band of its own that leaves them in sight, dimmed. On a tall frame
+// the header stands clear of the arena and a unit there is drawn as anywhere else.
+TEST_P(BattleShapeRender, AUnitAtTheTopWallIsDrawnUnderTheHeaderYetInSight) {
+    Party({1, 4, 7});
+    StartBattle(eGAME_MODE_QUEST);
+    NHelper::SetNodePosByResloution(g_pNStage);
+    g_pNStage->SetStageState(eSTAGE_STATE_ROUND_START);
+    Frames(120);
+    NObject_Player* unit = g_pNStage->GetPlayerMgr()->GetPlayerAtIndex(0);
+    ASSERT_NE(unit, nullptr);
+    const Shape s = GetParam();
+    const float scale = float(s.width) / engine::Director::getInstance()->getVisibleSize().width;
+    // Stage points of the unit's centre; the top one lies in a gap between the header's pieces, the unit's
+    // circle against the top wall.
+    const engine::Vec2 middle(200, 500), top(200, 860), look(-20, -20);
+    // A unit stands on its lowest point: its circle's centre lies above it.
+    const engine::Vec2 foot = unit->getPosition() - unit->GetCircleCentre();
+    auto place = [&](const engine::Vec2& centre) {
+        unit->setPosition(unit->getParent()->convertToNodeSpace(g_pNStage->convertToWorldSpace(centre)) +
+                          foot);
+    };
+    auto sample = [&](const engine::Vec2& at) {
+        const engine::Vec2 p = g_pNStage->convertToWorldSpace(at) * scale;
+        return Draw("render_battle_top_unit.png").at(p.x, p.y);
+    };
+    place(middle);
+    const engine::Color4B own = sample(middle + look), bare = sample(top + look);
+    place(top);
+    const engine::Color4B underHeader = sample(top + look);
+    auto sum = [](const engine::Color4B& c) { return c.r + c.g + c.b; };
+    const bool tall = engine::Director::getInstance()->getVisibleSize().height > 960.5f;
+    SCOPED_TRACE("own " + rendertest::describe(own) + ", bare " + rendertest::describe(bare) +
+                 ", at the top " + rendertest::describe(underHeader));
+    if (tall) {
+        EXPECT_TRUE(rendertest::near(underHeader, own.r, own.g, own.b, 4));
+        return;
+    }
+    EXPECT_LE(underHeader.r, own.r + 2);
+    EXPECT_LE(underHeader.g, own.g + 2);
+    EXPECT_LE(underHeader.b, own.b + 2);
+    EXPECT_LT(sum(underHeader) + 60, sum(own)) << "not under the header's band";
+    EXPECT_FALSE(rendertest::near(underHeader, bare.r, bare.g, bare.b, 30)) << "the unit is hidden";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, BattleShapeRender,

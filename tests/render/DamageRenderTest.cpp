@@ -5,6 +5,7 @@
 
 #include "RenderTestUtil.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/render/BlendFunc.h"
 #include "engine/render/LabelTTF.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -136,6 +137,35 @@ TEST_F(DamageRenderTest, FramesDrawnWhereTheyChangedEqualWholeRedraws) {
         if (HasFatalFailure()) return;
     }
     EXPECT_GE(m_partialFrames, 30);
+}
+
+TEST_F(DamageRenderTest, ManySmallPiecesMovingBySubPixelStepsOverTranslucentLayers) {
+    m_scene->addChild(LayerColor::create(Color4B(30, 40, 60, 255)));
+    auto ring = ringTexture();
+    Sprite* halo = Sprite::createWithTexture(ring.get());
+    halo->setPosition(kSize / 2.0f, kSize / 2.0f);
+    halo->setScale(3.0f);
+    halo->setOpacity(90);
+    m_scene->addChild(halo);
+    auto dot = makeTexture(8, [](int x, int y) {
+        return std::hypot(x - 3.5f, y - 3.5f) < 3.5f ? Color4B(220, 230, 255, 255) : Color4B(0, 0, 0, 0);
+    });
+    // More pieces than damage rectangles, each drifting a fraction of a pixel a frame and fading.
+    for (int i = 0; i < 40; ++i) {
+        Sprite* s = Sprite::createWithTexture(dot.get());
+        s->setPosition(7.3f + (i * 53) % (kSize - 14), 5.7f + (i * 97) % (kSize - 12));
+        s->setScale(0.8f + 0.05f * (i % 7));
+        s->setBlendFunc(kBlendAdd);
+        m_scene->addChild(s);
+        s->runAction(MoveBy::create(1.0f, Vec2(7.0f + i % 3, 11.0f - i % 5)));
+        s->runAction(FadeTo::create(1.0f, static_cast<uint8_t>(40 + i * 4)));
+    }
+    m_scene->addChild(LayerColor::create(Color4B(0, 0, 0, 70)));
+    for (int frame = 0; frame < 20; ++frame) {
+        frameMatchesWholeRedraw("frame " + std::to_string(frame));
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GE(m_partialFrames, 18);
 }
 
 TEST_F(DamageRenderTest, AHiddenOrRemovedNodeIsRedrawnOverWhereItWas) {

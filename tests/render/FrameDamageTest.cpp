@@ -106,6 +106,9 @@ TEST(FrameDamage, GatheredRectanglesCoverAllDoNotOverlapAndAreFewEnough) {
         for (size_t a = 0; a < out.size(); ++a)
             for (size_t b = a + 1; b < out.size(); ++b) EXPECT_FALSE(out[a].meets(out[b])) << maxRects;
     }
+    // Small scattered pieces are joined to their neighbours, not gathered on a coarser grid: two large
+    // boxes over the 400 x 400 surface would cover 143,360 pixels.
+    EXPECT_LE(areaOf(gatherRects(scattered, 24)), 64000);
     // Near neighbours share cells instead of growing into a large box.
     const auto two = gatherRects({{0, 0, 4, 4}, {390, 390, 394, 394}}, 12);
     EXPECT_EQ(two.size(), 2u);

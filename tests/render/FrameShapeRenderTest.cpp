@@ -11,9 +11,12 @@
 #include "engine/scene/Scene.h"
 #include "foundation/NHelper.h"
 #include "foundation/NTbl.h"
+#include "lobby/NUiGameQuest.h"
 #include "model/NGameConfig.h"
+#include "model/NMyInfo.h"
 #include "popup/NUiGamePopUpCharSelect.h"
 #include "popup/NUiGamePopUpTutorial.h"
+#include "support/Finger.h"
 #include "support/ModelFixtures.h"
 #include "ui/NUiGame.h"
 #include "ui/NUiNode.h"
@@ -175,8 +178,44 @@ TEST_P(FrameShapeRender, TheNewAccountConfirmationDimsTheBandsAsItDimsThePage) {
     }
 }
 
+// The first world's stage list, opened from the world map as a player opens it: its stage pictures reach
+// both edges of the design screen alike, so no strip of the backdrop shows beside them on one side.
+TEST_P(FrameShapeRender, TheStageListsPicturesReachBothEdgesOfTheScreen) {
+    for (int step = 0; step < NUiGamePopUpTutorial::kStepCount; ++step)
+        g_pNMyInfo->SetAlreadyTutorial(step, false);
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    RefPtr<NUiGameQuest> quest(new NUiGameQuest());
+    ASSERT_TRUE(quest->Init());
+    NHelper::SetNodePosByResloution(quest.get());
+    scene->addChild(quest.get());
+    auto frames = [](int n) {
+        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(1.0f / 60.0f);
+    };
+    quest->SetUiVisible(true);
+    frames(40);
+    ASSERT_FALSE(quest->GetNormalWorlds().empty());
+    testsupport::Finger([&] { frames(1); }).Tap(quest->GetNormalWorlds()[0].button);
+    frames(40);
+    ASSERT_EQ(quest->m_SubUiType, NUiGameQuest::eQUEST_SUB_NORMAL_STAGE);
+    ASSERT_FALSE(quest->GetNormalStages().empty());
+    NUiPane* picture = quest->GetNormalStages()[0].image;
+    ASSERT_NE(picture, nullptr);
+
+    const rendertest::Pixels shot = Draw(scene);
+    const float perPoint = shot.width / Director::getInstance()->getVisibleSize().width;
+    const float left = NUiNode::FrameBands().width, right = left + 600;
+    const float y = testsupport::Finger::Centre(picture).y;
+    const Color4B atLeft = shot.at((left + 2) * perPoint, y * perPoint);
+    const Color4B atRight = shot.at((right - 3) * perPoint, y * perPoint);
+    EXPECT_TRUE(rendertest::near(atRight, atLeft.r, atLeft.g, atLeft.b, 2))
+        << "left edge " << rendertest::describe(atLeft) << ", right edge " << rendertest::describe(atRight);
+    quest->removeFromParent();
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, FrameShapeRender,
-                         ::testing::Values(Shape{540, 1080}, Shape{640, 960}, Shape{768, 1024}),
+                         ::testing::Values(Shape{600, 960}, Shape{540, 1080}, Shape{640, 960},
+                                           Shape{768, 1024}),
                          [](const ::testing::TestParamInfo<Shape>& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);

@@ -1,5 +1,6 @@
 // Lists from the sample data set drawn off screen: the quest screen's helpers (rows in their places, the
-// selected helper framed, the element colours of the slots, nothing below the last helper) and the book.
+// selected helper framed, the element colours of the slots, nothing below the last helper), the book, and
+// every list of the game with each row shown and hidden.
 #include <functional>
 
 #include "RenderTestUtil.h"
@@ -8,15 +9,19 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "foundation/NTbl.h"
+#include "lobby/NLobby.h"
 #include "lobby/NUiGameFriend.h"
+#include "lobby/NUiGameLobbyMgr.h"
 #include "lobby/NUiGameMail.h"
 #include "lobby/NUiGameMission.h"
 #include "lobby/NUiGameMonster.h"
 #include "lobby/NUiGameQuest.h"
+#include "lobby/NUiGameShop.h"
 #include "model/NGameConfig.h"
 #include "model/NGuildInfo.h"
 #include "model/NMyInfo.h"
 #include "support/ModelFixtures.h"
+#include "tools/lib/StandInWorld.h"
 #include "ui/NUiGame.h"
 #include "ui/NUiScrollHelperList.h"
 #include "ui/NUiScrollView.h"
@@ -28,24 +33,7 @@ namespace {
 
 constexpr int kW = 600, kH = 960;
 
-class ListRender : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string error;
-        if (!m_context.create(kW, kH, &error))
-            GTEST_SKIP() << "no off-screen GL context (EGL surfaceless, Mesa): " << error;
-        Renderer::setProjection(Rect(0, 0, kW, kH));
-        Renderer::setViewport(Rect(0, 0, kW, kH));
-        Renderer::onSurfaceCreated();
-        const std::string failed = rendertest::UseDataSet();
-        ASSERT_TRUE(failed.empty()) << failed;
-    }
-    void TearDown() override {
-        rendertest::LeaveDataSet();
-        m_context.destroy();
-    }
-    OffscreenContext m_context;
-};
+class ListRender : public rendertest::DataSetScreenTest {};
 
 TEST_F(ListRender, HelperListFromTheDataSet) {
     // Three helpers of the sample species: fire, water, wood.
@@ -149,8 +137,9 @@ int PixelsTheRowAdds(OffscreenContext& context, Node* scene, NUiPane* row) {
     return differ;
 }
 
-// Each shown row wholly inside its list's view adds pixels of its own; at least two rows are in sight.
-void ExpectRowsInSightDrawn(OffscreenContext& context, Node* scene, const std::vector<NUiPane*>& rows) {
+// Each shown row wholly inside its list's view adds pixels of its own; at least `least` rows are in sight.
+void ExpectRowsInSightDrawn(OffscreenContext& context, Node* scene, const std::vector<NUiPane*>& rows,
+                            int least = 2) {
     int inSight = 0;
     for (NUiPane* row : rows) {
         if (!row || !row->isVisible()) continue;
@@ -162,7 +151,7 @@ void ExpectRowsInSightDrawn(OffscreenContext& context, Node* scene, const std::v
         ++inSight;
         EXPECT_GT(PixelsTheRowAdds(context, scene, row), 0) << "row " << row->getTag();
     }
-    EXPECT_GE(inSight, 2);
+    EXPECT_GE(inSight, least);
 }
 
 template <class Rows>
@@ -281,6 +270,69 @@ TEST_F(ListRender, MissionRowsInSightAreDrawn) {
         if (NUiPane* row = missions->GetFindTagUi(14 + 1000 * n)) rows.push_back(row);
     ExpectRowsInSightDrawn(m_context, scene, rows);
     missions->removeFromParent();
+}
+
+// The shop's one list on each of its tabs, and the monster box on its party page and as the book.
+TEST_F(ListRender, ShopAndBoxRowsInSightAreDrawn) {
+    for (int i = 0; i < 12; ++i) {
+        stPlayerInfo monster(i % 2 ? 4 : 7, 1 + i, 500 + i, 0, 0, 0, false, 0, 0, false);
+        g_pNMyInfo->AddPlayerInfo(monster);
+    }
+    g_pNMyInfo->m_MaxCharSlot = 60;
+    // The articles the game server's shop answer lists.
+    for (const testsupport::StandInArticle& a : testsupport::StandInShop()) {
+        auto row = std::make_unique<TblShop>();
+        row->nID = a.id;
+        row->eType = static_cast<uint8_t>(a.type);
+        row->ePriceType = static_cast<uint8_t>(a.priceType);
+        row->nPriceAND = a.price;
+        row->nBonus = a.bonus;
+        row->nCount = a.count;
+        row->nResID = a.resId;
+        row->szName.Set(a.name.en);
+        g_pNTblShop->AddTable(std::move(row));
+    }
+    g_pNTblShop->SetLoadComplete(true);
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    // The list asks the lobby's shop for its page.
+    RefPtr<NUiGameShop> shop(NUiGameShop::create());
+    ASSERT_NE(shop, nullptr);
+    g_pNStage->SetSceneType(eSCENE_TYPE_LOBBY);
+    g_pNLobby->GetUiGameLobbyMgr()->setUiGameShop(shop.get());
+    RefPtr<NUiGameMonster> box(new NUiGameMonster());
+    ASSERT_TRUE(box->Init());
+    auto boxRows = [&] {
+        std::vector<NUiPane*> rows;
+        for (int r = 0; r < NUiGameMonster::kBoxRowCount; ++r)
+            rows.push_back(box->GetBoxItem(r)->getUiPane());
+        return rows;
+    };
+    const struct {
+        const char* name;
+        NUiGame* screen;
+        int sub;
+        int least;  // rows the sample data puts in sight
+        std::function<std::vector<NUiPane*>()> rows;
+    } cases[] = {
+        {"the gem tab", shop.get(), 0, 2, [&] { return PoolOf(shop->getScroll()); }},
+        {"the box-slot tab", shop.get(), 1, 1, [&] { return PoolOf(shop->getScroll()); }},
+        {"the stamina tab", shop.get(), 2, 1, [&] { return PoolOf(shop->getScroll()); }},
+        {"the monster box", box.get(), 0, 2, boxRows},
+        {"the monster book", box.get(), 9, 2, boxRows},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.screen->getParent()) {
+            scene->removeAllChildren();
+            scene->addChild(c.screen);
+            c.screen->SetUiVisible(true);
+        }
+        c.screen->SetSubUiType(static_cast<char>(c.sub));
+        for (int i = 0; i < 60; ++i) Director::getInstance()->mainLoop(1.0f / 60.0f);
+        ExpectRowsInSightDrawn(m_context, scene, c.rows(), c.least);
+    }
+    scene->removeAllChildren();
 }
 
 }  // namespace

@@ -130,6 +130,29 @@ protected:
     engine::OffscreenContext m_context;
 };
 
+// The design screen of 600 x 960 points, one point per pixel, drawn off screen over the build's data set.
+class DataSetScreenTest : public ::testing::Test {
+public:
+    static constexpr int kScreenW = 600, kScreenH = 960;
+
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!m_context.create(kScreenW, kScreenH, &error))
+            GTEST_SKIP() << "no off-screen GL context (EGL surfaceless, Mesa): " << error;
+        engine::Renderer::setProjection(engine::Rect(0, 0, kScreenW, kScreenH));
+        engine::Renderer::setViewport(engine::Rect(0, 0, kScreenW, kScreenH));
+        engine::Renderer::onSurfaceCreated();
+        const std::string failed = UseDataSet();
+        ASSERT_TRUE(failed.empty()) << failed;
+    }
+    void TearDown() override {
+        LeaveDataSet();
+        m_context.destroy();
+    }
+    engine::OffscreenContext m_context;
+};
+
 // Frames through the director on the off-screen context with the unchanged-frame skip on; each present (a
 // window's swap) goes to onPresent.
 class DirectorFrameTest : public OffscreenTest {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestUtil.h"
+#include "engine/render/LabelTTF.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/scene/Director.h"
+#include "support/ReadableUi.h"
 #include "tools/lib/ByteWriter.h"
 #include "tools/lib/NguiWriter.h"
 #include "tools/lib/NsprWriter.h"
@@ -146,4 +150,53 @@ TEST_F(UiRender, DrawsAScreenFromALayout) {
     for (int x = 20; x < 90 && !lit; ++x)
         for (int y = 95; y < 135 && !lit; ++y) lit = shot.at(x, y).r > 200 && shot.at(x, y).b > 200;
     EXPECT_TRUE(lit);
+}
+
+// With a GL context a label's picture lies in the shared atlas among other labels: the readable-text check
+// draws it alone to read its glyphs, so a covered line and a line past its plate are found here too.
+TEST_F(UiRender, TheTextCheckReadsLabelsOfTheSharedAtlas) {
+    Director* d = Director::getInstance();
+    d->setFrameSize(kSize, kSize);
+    d->setDesignResolutionSize(kSize, kSize, ResolutionPolicy::EXACT_FIT);
+    auto plate = [](int tag, float y, std::vector<NguiWidget> over) {
+        NguiWidget p = Fill(tag, 10, y, 180, 50, {0.2f, 0.2f, 0.2f, 1});
+        NguiWidget text = NguiBox(4, tag + 1, 10, 5, 160, 40);
+        text.touch = false;
+        text.text.fontSize = 24;
+        text.text.align = 4;
+        p.children.push_back(text);
+        for (NguiWidget& w : over) p.children.push_back(w);
+        return p;
+    };
+    NguiLayout layout;
+    layout.version = 10;
+    // A word in its plate; a word under a fill drawn after it; a line far past its plate.
+    layout.widgets = {plate(10, 140, {}), plate(20, 80, {Fill(29, 20, 5, 140, 40, {0.9f, 0.9f, 0.9f, 1})}),
+                      plate(30, 20, {})};
+    layout.widgets[1].children.back().fillRect = {30, 85, 140, 40};
+    ASSERT_TRUE(WriteBytesFile(m_Dir + "gui_test.ngui", WriteNgui(layout)));
+    auto* game = new NUiGame();
+    RefPtr<NUiGame> keep(game);
+    game->Init();
+    ASSERT_TRUE(game->Load("gui_test.ngui"));
+    const char* words[] = {"OK", "Material", "A line far longer than its plate"};
+    for (int i = 0; i < 3; ++i) {
+        auto* text = dynamic_cast<NUiText*>(game->GetFindTagUi(11 + 10 * i));
+        ASSERT_TRUE(text);
+        text->m_bFitToPane = false;
+        text->SetText(words[i]);
+    }
+    Renderer::beginFrame(Color4F(0, 0, 0, 1));
+    game->visit();
+    auto* first = dynamic_cast<NUiText*>(game->GetFindTagUi(11));
+    ASSERT_EQ(first->getTextLabel()->getTexture()->getPixelsWide(),
+              TextureAtlas::getInstance().getPageSide());
+
+    std::string all;
+    for (const std::string& fault : UnreadableUi(game)) all += fault + "\n";
+    EXPECT_EQ(all.find("\"OK\""), std::string::npos) << all;
+    EXPECT_NE(all.find("\"Material\" tag -1/20/21 at (20, 85, 160 x 40) is covered by"), std::string::npos)
+        << all;
+    EXPECT_NE(all.find("longer than its plate\" tag -1/30/31 at (20, 25, 160 x 40) draws"), std::string::npos)
+        << all;
 }

@@ -53,6 +53,7 @@
 #include "support/Finger.h"
 #include "support/LiveGame.h"
 #include "support/ReadableUi.h"
+#include "support/TutorialArrow.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiGame.h"
 #include "ui/NUiText.h"
@@ -276,6 +277,7 @@ protected:
         // The explanation never hides what it points at.
         if (t->GetHole().size.width > 0) {
             const Rect hole(t->convertToWorldSpace(t->GetHole().origin), t->GetHole().size);
+            ExpectArrowOn(t, target ? WorldBox(target) : hole, what);
             if (NUiResizePane* info = t->getpInfoBg(); info && info->isVisible())
                 EXPECT_FALSE(WorldBox(info).intersectsRect(hole))
                     << what << ": the text box covers the target";
@@ -289,11 +291,29 @@ protected:
             Touch(at, at);
             return true;
         }
+        if (NUiResizePane* frame = t->getpRectBg(); frame && frame->isVisible())
+            // Drawn by the overlay in its own space, as the arrow is.
+            ExpectArrowOn(t, Rect(t->convertToWorldSpace(frame->getPosition()), frame->getContentSize()),
+                          what + " (the frame it shows)");
         Frames(70, [t] { return t->IsWaitOver(); });
         const Rect v = Visible();
         const Vec2 at(v.getMidX(), v.getMinY() + 20);
         Touch(at, at);
         return true;
+    }
+    // The arrow points at the step's target as it is drawn: its tip on the target's top edge or just above
+    // it, within its width.
+    static void ExpectArrowOn(NUiGamePopUpTutorial* t, const Rect& box, const std::string& what) {
+        Vec2 tip;
+        if (!testsupport::TutorialArrowTip(t, &tip)) {
+            ADD_FAILURE() << what << ": no arrow points at the target";
+            return;
+        }
+        EXPECT_TRUE(tip.x >= box.getMinX() && tip.x <= box.getMaxX() && tip.y >= box.getMaxY() - 2 &&
+                    tip.y <= box.getMaxY() + 16)
+            << what << ": the arrow's tip at (" << tip.x << ", " << tip.y << ") is not on the target ("
+            << box.origin.x << ", " << box.origin.y << ", " << box.size.width << " x " << box.size.height
+            << ")";
     }
     // Tutorial steps that show without a target of the test's own are passed until none is left.
     void PassTutorials(const std::string& where) {

@@ -148,13 +148,7 @@ TEST_F(PriceSession, WhatTheScreenAsksIsWhatIsTaken) {
     // An enhancement: the screen's price and chance, the question, the gold taken and the chance kept.
     ASSERT_TRUE(Open(eLOBBY_UI_MONSTER)) << LastWords();
     NUiGameMonster* box = Screens()->getUiGameMonster();
-    auto boxButton = [box](int sid) -> engine::Node* {
-        for (int r = 0; r < NUiGameMonster::kBoxRowCount; ++r)
-            for (int c = 0; c < stBoxItem::kSlotCount; ++c)
-                if (box->GetBoxSlotIdx(r, c) == sid)
-                    return box->GetBoxItem(r)->m_Slot[c].m_CharSlotUi.getUiBtn();
-        return nullptr;
-    };
+    auto boxButton = [box](int sid) { return BoxSlotButton(box, sid); };
     auto cardButton = [&](int sid, int tag) {
         ASSERT_TRUE(Press(boxButton(sid))) << "box monster " << sid << LastWords();
         ASSERT_TRUE(Step(2, [] { return PopUp(6) != nullptr; })) << LastWords();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -25,8 +26,12 @@
 #include "foundation/NTbl.h"
 #include "lobby/NLobby.h"
 #include "lobby/NUiGameChat.h"
+#include "lobby/NUiGameFriend.h"
+#include "lobby/NUiGameGuild.h"
 #include "lobby/NUiGameLobby.h"
 #include "lobby/NUiGameLobbyMgr.h"
+#include "lobby/NUiGameMail.h"
+#include "lobby/NUiGameMonster.h"
 #include "lobby/NUiGameQuest.h"
 #include "lobby/NUiGameShop.h"
 #include "model/NGameConfig.h"
@@ -38,6 +43,7 @@
 #include "net/NHttpConnector.h"
 #include "popup/NUiGamePopUpBase.h"
 #include "popup/NUiGamePopUpDayEvent.h"
+#include "popup/NUiGamePopUpGuildInfo.h"
 #include "popup/NUiGamePopUpInfo.h"
 #include "popup/NUiGamePopUpMgr.h"
 #include "popup/NUiGamePopUpOpenCapsule.h"
@@ -85,11 +91,12 @@ protected:
     // session's language; and a picture of it for the gallery.
     void Shot(const std::string& file, const std::string& title) {
         Step(0.1f);
+        // The picture first: with a GL context the check draws over the frame.
+        if (!gallery.empty() && language == eLANGUAGE_TYPE_EN && context.writePNG(gallery + "/" + file))
+            shots.emplace_back(file, title);
         for (const std::string& fault :
              testsupport::UnreadableUi(engine::Director::getInstance()->getRunningScene()))
             ADD_FAILURE() << title << " (language " << language << "): " << fault;
-        if (gallery.empty() || language != eLANGUAGE_TYPE_EN) return;
-        if (context.writePNG(gallery + "/" + file)) shots.emplace_back(file, title);
     }
     // The session plays in this language, as a player who chose it on an earlier run.
     void PlayIn(int lang) {
@@ -321,7 +328,8 @@ TEST_P(WholeSessionInLanguage, EveryScreenAndWindowFromTheLaunch) {
     PlayIn(GetParam());
     // A player who has been through the tutorial: its overlay waits for touches on its targets and is
     // walked through by its own tests.
-    server->withWorld([](testsupport::StandInWorld& w) {
+    int materials[3] = {}, grown = 0;
+    server->withWorld([&](testsupport::StandInWorld& w) {
         SeeEveryTutorial(w);
         // For the pictures of the lobby's party carousel and of the stage lists: a third member beside the
         // two the starter choice brings, a second party, and the first rounds cleared.
@@ -333,6 +341,14 @@ TEST_P(WholeSessionInLanguage, EveryScreenAndWindowFromTheLaunch) {
             cleared["State"] = 2;
             w.state()["stages"].append(cleared);
         }
+        // For the monster screen's pages with a choice made: monsters to enhance and sell, one at its
+        // maximum level and enhancement to evolve, and evolution materials at hand.
+        for (int& sid : materials) sid = w.AddMonster(4, 1)["SID"].asInt();
+        NJson::Value& top = w.AddMonster(1, 20);
+        top["EnLev"] = 5;
+        grown = top["SID"].asInt();
+        w.AddItem(1, 2);
+        w.AddItem(6, 1);
     });
     ASSERT_TRUE(LaunchIntoLobby());
     Check("the launch", true);
@@ -394,6 +410,105 @@ TEST_P(WholeSessionInLanguage, EveryScreenAndWindowFromTheLaunch) {
         engine::Director::getInstance()->handleKeyBack();
         Check("back to the lobby", Settle() && screens->m_CurUiType == eLOBBY_UI_LOBBY);
     }
+
+    // What a finger opens from a screen: a touch through the director, and the screen settles.
+    auto press = [&](const std::string& where, engine::Node* control) {
+        EXPECT_TRUE(Press(control)) << where << ": not reached by a finger" << LastWords();
+        Check(where, Settle());
+    };
+    auto popUp = [](int type) { return g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(type)); };
+    auto closeAll = [&](const std::string& where) {
+        for (int i = 0; i < 10 && g_pNPopUpMgr->CloseFrontPopUp(); ++i) Step(0.5f);
+        Check(where, Settle());
+    };
+    auto openScreen = [&](const std::string& where, int id) {
+        screens->SetLobbyUiVisible(static_cast<char>(id), false);
+        Check(where, Settle() && screens->m_CurUiType == id);
+    };
+
+    // The monster screen's pages with a choice made, each by the player's touches from the box: an
+    // enhancement with its base and material, an evolution with its materials at hand, a sale of several.
+    {
+        openScreen("the monster screen", eLOBBY_UI_MONSTER);
+        NUiGameMonster* box = screens->getUiGameMonster();
+        ASSERT_NE(box, nullptr);
+        auto slot = [box](int sid) { return BoxSlotButton(box, sid); };
+        // A box monster's card, and one of its buttons.
+        auto fromCard = [&](const std::string& where, int sid, int button) {
+            press(where + ": the card", slot(sid));
+            NUiGamePopUpBase* card = popUp(6);
+            ASSERT_NE(card, nullptr) << where << LastWords();
+            Step(1);  // the card opens
+            press(where, card->GetFindTagUi(button));
+        };
+        ASSERT_NO_FATAL_FAILURE(fromCard("the enhancement", materials[0], 70));
+        EXPECT_EQ(box->m_SubUiType, 4);
+        press("the enhancement's material", slot(materials[1]));
+        Check("the material's move", Step(3, [] { return !g_pNPopUpMgr->GetPopUp(eUI_POPUP_TYPE(44)); }));
+        EXPECT_EQ(g_pNLobby->m_EnhanceSrcIdx, materials[1]);
+        Shot("monster_enhance.png", "Monsters: an enhancement with its base and material");
+        press("back from the enhancement", box->getUiBtnBack());
+        ASSERT_NO_FATAL_FAILURE(fromCard("the evolution", grown, 73));
+        EXPECT_EQ(box->m_SubUiType, 6);
+        Shot("monster_evolution.png", "Monsters: an evolution with its materials");
+        press("back from the evolution", box->getUiBtnBack());
+        press("the sale", box->GetFindTagUi(263));
+        EXPECT_EQ(box->m_SubUiType, 3);
+        for (int sid : materials) press("a monster to sell", slot(sid));
+        EXPECT_EQ(g_pNMyInfo->GetSellSIDList().size(), std::size(materials));
+        Shot("monster_sell.png", "Monsters: a sale of several");
+        press("the sale's question", box->GetFindTagUi(271));
+        EXPECT_NE(popUp(67), nullptr) << "the sale asked nothing" << LastWords();
+        Step(1);  // the question opens
+        Shot("monster_sell_question.png", "Monsters: the question of a sale of several");
+        closeAll("the sale's question closed");
+        press("the sale given up", box->GetFindTagUi(274));
+    }
+
+    // A friend's card from the friend list.
+    {
+        openScreen("the friend screen", eLOBBY_UI_FRIEND);
+        NUiGameFriend* friends = screens->getUiGameFriend();
+        ASSERT_FALSE(friends->GetGameFrItems().empty());
+        press("a friend's card", friends->GetGameFrItems()[0]->m_CharUi.getUiBtn());
+        EXPECT_NE(popUp(23), nullptr) << "the friend's card did not open" << LastWords();
+        Step(1);  // the card opens
+        Shot("friend_card.png", "Friends: a friend's card");
+        closeAll("the friend's card closed");
+    }
+
+    // The mailbox's other tabs, with what their mails bring.
+    {
+        openScreen("the mailbox", eLOBBY_UI_MAIL);
+        NUiGameMail* mail = screens->getUiGameMail();
+        ASSERT_NE(mail, nullptr);
+        for (int tab : {1, 2}) {
+            press("mail tab " + std::to_string(tab), mail->GetFindTagUi(35 + 6 * tab));
+            EXPECT_EQ(mail->m_SubUiType, tab);
+            Shot("mail_tab_" + std::to_string(tab) + ".png", "Mail: tab " + std::to_string(tab));
+        }
+    }
+
+    // A member's card in another guild's window, both opened from the guild ranking.
+    {
+        openScreen("the guild screen", eLOBBY_UI_GUILD);
+        NuiScrollGuildRank* ranking = screens->getUiGameGuild()->getScrollRank();
+        ASSERT_NE(ranking, nullptr);
+        ASSERT_GT(ranking->GetUiListCount(), 0);
+        press("another guild", ranking->GetRow(0)->getUiBtnInfo());
+        auto* guild = dynamic_cast<NUiGamePopUpGuildInfo*>(popUp(50));
+        ASSERT_NE(guild, nullptr) << LastWords();
+        Step(1);  // the window opens
+        NUiScrollGuildMember* members = guild->getScrollMember();
+        ASSERT_NE(members, nullptr);
+        ASSERT_GT(members->GetUiListCount(), 0);
+        press("a member's card", members->GetRow(0)->getUiBtnInfo());
+        EXPECT_NE(popUp(23), nullptr) << "the member's card did not open" << LastWords();
+        Step(1);
+        Shot("guild_member_card.png", "Guild: another guild's member card");
+        closeAll("the guild windows closed");
+    }
+    openScreen("back to the lobby", eLOBBY_UI_LOBBY);
 
     // Every window of the catalogue opens and closes, each on its own.
     auto holds = [](engine::Node* popup) {
@@ -458,10 +573,17 @@ TEST_P(WholeSessionInLanguage, OneStageOfEachModeByAutoPlay) {
     NUiGameLobbyMgr* mgr = NModelUtil::LobbyMgr();
     auto quest = [mgr] { return mgr->getUiGameQuest(); };
     auto sub = [&] { return quest() ? int(quest()->m_SubUiType) : -1; };
+    // Each page on the way is checked and pictured too.
+    auto shoot = [&](const std::string& where) {
+        std::string file = "way_" + where + ".png";
+        std::replace(file.begin(), file.end(), ' ', '_');
+        Shot(file, "On the way: " + where);
+    };
     auto fromLobby = [&](const std::string& where, int button, int expectSub) {
         Tap(mgr->getUiGameLobby()->GetFindTagUi(button));
         Check(where, Step(5, [&] { return mgr->m_CurUiType == eLOBBY_UI_QUEST && quest(); }) && Settle());
         EXPECT_EQ(sub(), expectSub) << where << LastWords();
+        shoot(where);
     };
     // A player can only touch a button that is on screen.
     auto press = [&](const std::string& where, int button) {
@@ -475,6 +597,7 @@ TEST_P(WholeSessionInLanguage, OneStageOfEachModeByAutoPlay) {
         press(where, button);
         Check(where, Settle());
         EXPECT_EQ(sub(), expectSub) << where << LastWords();
+        shoot(where);
     };
     // The guild arena window's choice opens the quest screen in that mode.
     auto fromArena = [&](const std::string& where, int choice, int expectSub) {
@@ -485,6 +608,7 @@ TEST_P(WholeSessionInLanguage, OneStageOfEachModeByAutoPlay) {
         Tap(arena->GetFindTagUi(choice));
         Check(where, Step(5, [&] { return mgr->m_CurUiType == eLOBBY_UI_QUEST && quest(); }) && Settle());
         EXPECT_EQ(sub(), expectSub) << where << LastWords();
+        shoot(where);
     };
 
     // From the start request's answer to the lobby again, with pictures of the battle and its result. The
@@ -538,6 +662,7 @@ TEST_P(WholeSessionInLanguage, OneStageOfEachModeByAutoPlay) {
     Tap(round);
     Check("a round", Step(1));
     ASSERT_EQ(sub(), NUiGameQuest::eQUEST_SUB_READY);
+    shoot("the ready screen");
     tapQuest("the helpers", 309, NUiGameQuest::eQUEST_SUB_HELPER);
     ASSERT_NE(g_pNMyInfo->GetSelectHelperInfo(), nullptr) << "the account has no helpers";
     ASSERT_NO_FATAL_FAILURE(
@@ -550,6 +675,14 @@ TEST_P(WholeSessionInLanguage, OneStageOfEachModeByAutoPlay) {
 
     // The guild raid: the raid list, the ready screen, the members, start.
     fromArena("the raid screen", 10, NUiGameQuest::eQUEST_SUB_RAID_LIST);
+    // Its rewards tab and back, by the tabs.
+    EXPECT_TRUE(Press(quest()->GetFindTagUi(472))) << "the raid rewards tab" << LastWords();
+    Check("the raid rewards", Settle());
+    EXPECT_EQ(sub(), NUiGameQuest::eQUEST_SUB_RAID_REWARD);
+    Shot("quest_raid_rewards.png", "Guild raid: the rewards");
+    EXPECT_TRUE(Press(quest()->GetFindTagUi(468))) << "the raid list tab" << LastWords();
+    Check("the raid list", Settle());
+    EXPECT_EQ(sub(), NUiGameQuest::eQUEST_SUB_RAID_LIST);
     tapQuest("the raid ready screen", 462, NUiGameQuest::eQUEST_SUB_READY);
     tapQuest("the raid members", 318, NUiGameQuest::eQUEST_SUB_RAID_MEMBER);
     ASSERT_NO_FATAL_FAILURE(play("Guild raid", 99, eHttp_GuildRaidStart, eGAME_MODE_GUILD_RAID,

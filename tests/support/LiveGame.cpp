@@ -12,6 +12,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Control.h"
+#include "lobby/NUiGameMonster.h"
 #include "popup/NUiGamePopUpBase.h"
 #include "popup/NUiGamePopUpMgr.h"
 #include "support/TestDirs.h"
@@ -116,6 +117,13 @@ void LiveGame::Tap(engine::Node* button) {
     auto* control = dynamic_cast<engine::Control*>(button);
     ASSERT_NE(control, nullptr);
     control->sendActionsForControlEvents(eUI_EVENT_TOUCH_UP_INSIDE);
+}
+
+engine::Node* LiveGame::BoxSlotButton(NUiGameMonster* box, int sid) {
+    for (int r = 0; box && r < NUiGameMonster::kBoxRowCount; ++r)
+        for (int c = 0; c < stBoxItem::kSlotCount; ++c)
+            if (box->GetBoxSlotIdx(r, c) == sid) return box->GetBoxItem(r)->m_Slot[c].m_CharSlotUi.getUiBtn();
+    return nullptr;
 }
 
 bool LiveGame::Press(engine::Node* node) {

@@ -17,6 +17,7 @@
 #include "support/RecordingStageAudio.h"
 #include "tools/lib/LiveSession.h"
 
+class NUiGameMonster;
 class NUiGameResult;
 
 namespace testsupport {
@@ -55,6 +56,9 @@ protected:
     static void ClearFirstWorld(StandInWorld& world);
     // A nickname, a starter and a first party of three grade-0 monsters, as a returning player has them.
     static void FillFirstParty(StandInWorld& world);
+    // The button of the monster box's slot that shows the monster of that server index; null when no row
+    // shows it.
+    static engine::Node* BoxSlotButton(NUiGameMonster* box, int sid);
     // The battle's result screen while it is part of the running scene.
     static NUiGameResult* RunningResult();
     // The last request, the indicator, the popups and message boxes asked for.

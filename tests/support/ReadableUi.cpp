@@ -14,10 +14,12 @@
 #include "anim/NSpriteTexture.h"
 #include "engine/render/Image.h"
 #include "engine/render/LabelTTF.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/widgets/ScrollView.h"
+#include "model/NGameConfig.h"
 #include "ui/NUiButton.h"
 #include "ui/NUiGame.h"
 #include "ui/NUiPane.h"
@@ -41,7 +43,14 @@ const std::set<int>& PlaceholderFrames(const std::string& image) {
     const std::filesystem::path root =
         source ? std::filesystem::path(source)
                : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-    std::ifstream in(root / "data/sheets" / (std::filesystem::path(image).stem().string() + ".json"));
+    // A language's picture ("buffitem_KR.png") has the frames of the plain sheet's source.
+    std::string stem = std::filesystem::path(image).stem().string();
+    for (int language :
+         {eLANGUAGE_TYPE_JP, eLANGUAGE_TYPE_CHNSIM, eLANGUAGE_TYPE_CHNTRD, eLANGUAGE_TYPE_KR}) {
+        const std::string suffix = NLanguageSuffix(language);
+        if (stem.size() > suffix.size() && stem.ends_with(suffix)) stem.resize(stem.size() - suffix.size());
+    }
+    std::ifstream in(root / "data/sheets" / (stem + ".json"));
     Json::Value sheet;
     if (!in || !Json::parseFromStream(Json::CharReaderBuilder(), in, &sheet, nullptr)) return frames;
     int frame = 0;
@@ -92,34 +101,70 @@ struct Ink {
 };
 constexpr uint8_t kInk = 96;
 
+// One lit pixel of a label at p on the frame.
+void AddInk(Ink& ink, const Vec2& p, const Rect& frame) {
+    const int fw = static_cast<int>(frame.size.width), fh = static_cast<int>(frame.size.height);
+    ink.points.push_back(p);
+    const int x = static_cast<int>(std::floor(p.x - frame.getMinX())),
+              y = static_cast<int>(std::floor(p.y - frame.getMinY()));
+    if (x < 0 || y < 0 || x >= fw || y >= fh)
+        ++ink.offFrame;
+    else
+        ink.cells.push_back(y * fw + x);
+}
+
+// With a GL context the label's picture lies in a page of the shared atlas among others: the label is drawn
+// alone, its box spread over the viewport's corner (so that a part off the frame is read too), on a clear
+// frame, and the pixels are read back. The frame is left for a redraw.
+void DrawnInkOf(engine::LabelTTF* label, const Rect& frame, Ink& ink) {
+    using engine::Renderer;
+    const Rect box = WorldBox(label);
+    const Rect viewport = Renderer::getViewport(), area = Renderer::getProjectionArea();
+    const int w = std::min(static_cast<int>(std::ceil(box.size.width)),
+                           static_cast<int>(viewport.size.width)),
+              h = std::min(static_cast<int>(std::ceil(box.size.height)),
+                           static_cast<int>(viewport.size.height));
+    if (w <= 0 || h <= 0 || !label->getParent()) return;
+    Renderer::setProjection(box);
+    Renderer::setViewport(Rect(0, 0, static_cast<float>(w), static_cast<float>(h)));
+    Renderer::beginFrame(engine::Color4F(0, 0, 0, 0));
+    Node::pushVisitTransform(label->getParent()->nodeToWorldTransform());
+    label->visit();
+    Node::popVisitTransform();
+    const std::vector<uint8_t> px = Renderer::readPixels(0, 0, w, h);
+    Renderer::setViewport(viewport);
+    Renderer::setProjection(area);
+    engine::Director::getInstance()->setNeedsRedraw();
+    if (px.size() != static_cast<size_t>(w) * h * 4) return;
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            if (px[(static_cast<size_t>(row) * w + col) * 4 + 3] >= kInk)
+                AddInk(ink,
+                       Vec2(box.getMinX() + (col + 0.5f) * box.size.width / w,
+                            box.getMaxY() - (row + 0.5f) * box.size.height / h),
+                       frame);
+}
+
 bool InkOf(NUiText* text, const Rect& frame, Ink& ink) {
     engine::LabelTTF* label = text->getTextLabel();
     if (!label || label->getDisplayedOpacity() == 0) return false;
     engine::Texture2D* picture = label->getTexture();
     if (!picture) return false;
+    ink.text = text;
     const int w = picture->getPixelsWide(), h = picture->getPixelsHigh();
     const std::vector<uint8_t>& px = picture->getKeptPixels();
-    // A page of the shared atlas (with a GL context) holds other labels too: not this label's own picture.
     const engine::Size own = label->getContentSize();
-    if (w != static_cast<int>(std::ceil(own.width)) || h != static_cast<int>(std::ceil(own.height)))
-        return false;
-    if (w <= 0 || h <= 0 || px.size() != static_cast<size_t>(w) * h * 4) return false;
-    const engine::AffineTransform t = label->nodeToWorldTransform();
-    const int fw = static_cast<int>(frame.size.width), fh = static_cast<int>(frame.size.height);
-    ink.text = text;
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col) {
-            if (px[(static_cast<size_t>(row) * w + col) * 4 + 3] < kInk) continue;
-            // The picture's top row is drawn at the top of the label.
-            const Vec2 p = t.apply(Vec2(col + 0.5f, h - row - 0.5f));
-            ink.points.push_back(p);
-            const int x = static_cast<int>(std::floor(p.x - frame.getMinX())),
-                      y = static_cast<int>(std::floor(p.y - frame.getMinY()));
-            if (x < 0 || y < 0 || x >= fw || y >= fh)
-                ++ink.offFrame;
-            else
-                ink.cells.push_back(y * fw + x);
-        }
+    if (w != static_cast<int>(std::ceil(own.width)) || h != static_cast<int>(std::ceil(own.height))) {
+        DrawnInkOf(label, frame, ink);
+    } else {
+        if (w <= 0 || h <= 0 || px.size() != static_cast<size_t>(w) * h * 4) return false;
+        const engine::AffineTransform t = label->nodeToWorldTransform();
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col)
+                // The picture's top row is drawn at the top of the label.
+                if (px[(static_cast<size_t>(row) * w + col) * 4 + 3] >= kInk)
+                    AddInk(ink, t.apply(Vec2(col + 0.5f, h - row - 0.5f)), frame);
+    }
     std::sort(ink.cells.begin(), ink.cells.end());
     ink.cells.erase(std::unique(ink.cells.begin(), ink.cells.end()), ink.cells.end());
     return !ink.points.empty();
@@ -213,10 +258,26 @@ Node* Owner(Node* cover) {
     return dynamic_cast<NUiPane*>(parent) ? parent : cover;
 }
 
+// The pane shows a frame of a sheet that says something (its number alone does not).
+bool ShowsPicture(NUiPane* pane) {
+    const engine::Sprite* sprite = pane->getPaneSprite();
+    if (!sprite || !sprite->isVisible() || pane->GetSprIdx() < 0) return false;
+    const NSpriteTexture* sheet = pane->GetPaneSheet();
+    return sheet && !PlaceholderFrames(sheet->GetImageName()).count(pane->GetSprIdx());
+}
+
+// A picture that says something (a portrait, an icon), with its place in the drawing.
+struct Picture {
+    NUiPane* pane = nullptr;
+    Node* window = nullptr;
+    size_t order = 0;
+};
+
 struct Drawing {
     std::vector<Ink> inks;
     std::vector<size_t> inkOrder;
     std::vector<Cover> covers;
+    std::vector<Picture> pictures;
     size_t order = 0;
 };
 
@@ -236,6 +297,12 @@ void Walk(Node* node, Node* window, Drawing& drawing, std::vector<std::string>& 
     if (IsCover(node) && !ClippedAway(node)) drawing.covers.push_back({node, window, order});
     std::vector<Ink>& inks = drawing.inks;
     const bool onFrame = Inside(WorldBox(node), Frame(), 1) && !ClippedAway(node);
+    // A backdrop, a quarter of the frame or more, is what everything else is drawn on.
+    if (auto* pane = dynamic_cast<NUiPane*>(node); pane && onFrame && ShowsPicture(pane)) {
+        const Rect box = WorldBox(pane->getPaneSprite()), frame = Frame();
+        if (box.size.width * box.size.height * 4 < frame.size.width * frame.size.height)
+            drawing.pictures.push_back({pane, window, order});
+    }
     if (auto* button = dynamic_cast<NUiButton*>(node); button && button->isEnabled() && onFrame &&
                                                        WorldBox(button).size.width < 600 &&
                                                        WorldBox(button).size.width > 0 && !Labelled(button))
@@ -297,6 +364,45 @@ void Covered(const Drawing& drawing, std::vector<std::string>& faults) {
     }
 }
 
+// Pictures whose middle, where what they show is drawn, a later fill of the same window hides (a bar or a
+// plate laid over a portrait); a badge on a corner leaves the middle alone. A mark of the picture's own item
+// (a stamp on a taken day, a lock on a closed world) says something on purpose, and pictures over pictures
+// are the art's own layers (a frame, the marker on the current stage).
+void CoveredPictures(const Drawing& drawing, std::vector<std::string>& faults) {
+    constexpr int kGrid = 8;
+    for (const Picture& picture : drawing.pictures) {
+        // The points of its middle where the picture itself draws.
+        const Rect box = WorldBox(picture.pane->getPaneSprite());
+        const Cover self{picture.pane->getPaneSprite(), picture.window, picture.order};
+        std::vector<Vec2> drawn;
+        for (int i = 0; i < kGrid; ++i)
+            for (int j = 0; j < kGrid; ++j)
+                if (const Vec2 p(box.getMinX() + (kGrid + 2 * i + 1) * box.size.width / (4 * kGrid),
+                                 box.getMinY() + (kGrid + 2 * j + 1) * box.size.height / (4 * kGrid));
+                    Hides(self, p))
+                    drawn.push_back(p);
+        if (drawn.size() < kGrid) continue;
+        for (const Cover& cover : drawing.covers) {
+            Node* owner = Owner(cover.node);
+            if (cover.order <= picture.order || !dynamic_cast<NUiPane*>(cover.node) ||
+                cover.window != picture.window || Within(owner, picture.pane->getParent()) ||
+                Within(picture.pane, owner) || !WorldBox(cover.node).intersectsRect(box))
+                continue;
+            // A panel that holds the whole picture and far more is a dialog of the screen in front of it.
+            const Rect over = WorldBox(cover.node);
+            if (Inside(box, over, 1) &&
+                over.size.width * over.size.height >= 4 * box.size.width * box.size.height)
+                continue;
+            size_t hidden = 0;
+            for (const Vec2& p : drawn) hidden += Hides(cover, p);
+            if (hidden * 4 > drawn.size())
+                faults.push_back("picture " + Describe(picture.pane) + " is covered by the fill " +
+                                 Describe(owner) + " (" + std::to_string(hidden * 100 / drawn.size()) +
+                                 "% of its middle)");
+        }
+    }
+}
+
 // Texts of one window whose glyphs land on the same frame points; a text over a text of another window
 // (a popup over its screen) is the popup covering it, not a clash.
 void Overlaps(const std::vector<Ink>& inks, std::vector<std::string>& faults) {
@@ -334,11 +440,8 @@ bool ShowsLabel(Node* node) {
     if (auto* text = dynamic_cast<NUiText*>(node);
         text && text->isVisible() && text->GetText() && *text->GetText())
         return true;
-    if (auto* pane = dynamic_cast<NUiPane*>(node);
-        pane && pane->isVisible() && pane->getPaneSprite() && pane->GetSprIdx() >= 0) {
-        const NSpriteTexture* sheet = pane->GetPaneSheet();
-        if (sheet && !PlaceholderFrames(sheet->GetImageName()).count(pane->GetSprIdx())) return true;
-    }
+    if (auto* pane = dynamic_cast<NUiPane*>(node); pane && pane->isVisible() && ShowsPicture(pane))
+        return true;
     if (auto* button = dynamic_cast<NUiButton*>(node); button && button->getLabelSprite()) return true;
     for (Node* child : node->getChildren())
         if (child->isVisible() && ShowsLabel(child)) return true;
@@ -363,6 +466,7 @@ std::vector<std::string> UnreadableUi(Node* root) {
     if (root && Shown(root)) Walk(root, nullptr, drawing, faults);
     Overlaps(drawing.inks, faults);
     Covered(drawing, faults);
+    CoveredPictures(drawing, faults);
     return faults;
 }
 

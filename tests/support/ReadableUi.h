@@ -24,11 +24,12 @@ bool Labelled(engine::Node* control);
 // label; a text shrunk below half its size to fit its pane; a text whose drawn glyphs leave its pane, the
 // button it sits on (a badge on its corner aside) or the frame; two texts of one window whose glyphs land
 // on the same pixels; a text whose glyphs a picture or fill of its window, drawn after it, hides (its own
-// plate or button under it, and a picture that grazes only a few glyph pixels, aside). Disabled buttons,
+// plate or button under it, and a picture that grazes only a few glyph pixels, aside); a picture that says
+// something (a portrait, an icon) whose middle a later picture or fill of its window hides. Disabled buttons,
 // touch surfaces as wide as the frame and windows that grow with their text (the message box, whose text
 // keeps to the frame only) are left out of the first checks. The glyphs are read from the picture each label
-// draws, which a run without a GL context keeps; with one, labels lie in the shared atlas and only the button
-// check runs.
+// draws, which a run without a GL context keeps; with one, a label lies in the shared atlas and is drawn
+// alone to read them, so that the frame drawn before the check is gone (the next frame is drawn whole).
 std::vector<std::string> UnreadableUi(engine::Node* root);
 
 }  // namespace testsupport

@@ -32,6 +32,12 @@ protected:
         over.fillRect = {plate.x + x, plate.y + y, w, h};
         return over;
     }
+    // A picture of the sheet "portrait" (one opaque frame of 80 x 80).
+    static NguiWidget Portrait(float x, float y) {
+        NguiWidget picture = NguiBox(eUI_PANE_TYPE_PANE, 2, x, y, 80, 80);
+        picture.sheet = "portrait.nspr";
+        return picture;
+    }
     static NguiWidget Text(int tag, float x, float y, float w, float h) {
         NguiWidget text = NguiBox(eUI_PANE_TYPE_TEXT, tag, x, y, w, h);
         text.text.fontSize = 24;
@@ -57,10 +63,7 @@ protected:
         Frames(1);
         return testsupport::UnreadableUi(scene);
     }
-};
 
-TEST_F(DrawnText, GlyphsOutOfTheirPlaceAreFound) {
-    const std::string longer = "A line far longer than its plate";
     struct Case {
         const char* what;
         NguiLayout layout;
@@ -69,6 +72,23 @@ TEST_F(DrawnText, GlyphsOutOfTheirPlaceAreFound) {
         int windows;
         const char* fault;  // empty: none
     };
+    template <size_t N>
+    void RunCases(const Case (&cases)[N]) {
+        for (const Case& c : cases) {
+            const std::vector<std::string> faults = Faults(c.layout, c.texts, c.fit, c.windows);
+            std::string all;
+            for (const std::string& f : faults) all += "\n  " + f;
+            if (*c.fault)
+                EXPECT_NE(all.find(c.fault), std::string::npos) << c.what << ": found" << all;
+            else
+                EXPECT_TRUE(faults.empty()) << c.what << ":" << all;
+            scene->removeAllChildren();
+        }
+    }
+};
+
+TEST_F(DrawnText, GlyphsOutOfTheirPlaceAreFound) {
+    const std::string longer = "A line far longer than its plate";
     const Case cases[] = {
         {"a word in its pane",
          {10, {Plate(100, 100, 300, 100, {Text(10, 50, 30, 200, 40)})}},
@@ -125,16 +145,38 @@ TEST_F(DrawnText, GlyphsOutOfTheirPlaceAreFound) {
          2,
          ""},
     };
-    for (const Case& c : cases) {
-        const std::vector<std::string> faults = Faults(c.layout, c.texts, c.fit, c.windows);
-        std::string all;
-        for (const std::string& f : faults) all += "\n  " + f;
-        if (*c.fault)
-            EXPECT_NE(all.find(c.fault), std::string::npos) << c.what << ": found" << all;
-        else
-            EXPECT_TRUE(faults.empty()) << c.what << ":" << all;
-        scene->removeAllChildren();
-    }
+    RunCases(cases);
+}
+
+TEST_F(DrawnText, PicturesHiddenByALaterFillAreFound) {
+    WriteSheet("portrait", {{80, 80}});
+    // A slot at (120, 120) on the screen holding a portrait, in a plate at (100, 100).
+    auto slot = [](std::vector<NguiWidget> marks) {
+        marks.insert(marks.begin(), Portrait(10, 10));
+        return Plate(20, 20, 100, 100, std::move(marks));
+    };
+    const Case cases[] = {
+        {"a portrait in its slot", {10, {Plate(100, 100, 300, 200, {slot({})})}}, {}, true, 1, ""},
+        {"a bar of the window across the portrait's middle",
+         {10, {Plate(100, 100, 300, 200, {slot({}), Over(20, 50, 200, 30, {100, 100})})}},
+         {},
+         true,
+         1,
+         "is covered by"},
+        {"a badge on the portrait's corner",
+         {10, {Plate(100, 100, 300, 200, {slot({}), Over(25, 95, 20, 20, {100, 100})})}},
+         {},
+         true,
+         1,
+         ""},
+        {"the slot's own mark on its portrait",
+         {10, {Plate(100, 100, 300, 200, {slot({Over(20, 30, 60, 40, {120, 120})})})}},
+         {},
+         true,
+         1,
+         ""},
+    };
+    RunCases(cases);
 }
 
 }  // namespace

@@ -103,17 +103,7 @@ void Canvas::Text(int x, int y, int w, int h, const std::string& text, int size,
         FT_Done_FreeType(lib);
         return;
     }
-    std::vector<unsigned> codes;
-    for (size_t k = 0; k < text.size();) {
-        // UTF-8 decode.
-        unsigned cp = static_cast<unsigned char>(text[k]);
-        int n = cp < 0x80 ? 1 : cp < 0xE0 ? 2 : cp < 0xF0 ? 3 : 4;
-        cp &= n == 1 ? 0x7F : n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07;
-        for (int m = 1; m < n && k + m < text.size(); ++m)
-            cp = cp << 6 | (static_cast<unsigned char>(text[k + m]) & 0x3F);
-        k += n;
-        codes.push_back(cp);
-    }
+    const std::vector<unsigned> codes = CodePoints(text);
     auto faceFor = [&](unsigned cp) {
         return faces[1] && !FT_Get_Char_Index(faces[0], cp) && FT_Get_Char_Index(faces[1], cp) ? faces[1]
                                                                                                : faces[0];
@@ -176,6 +166,20 @@ std::vector<uint8_t> Canvas::Png() const {
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out;
+}
+
+std::vector<unsigned> CodePoints(const std::string& text) {
+    std::vector<unsigned> codes;
+    for (size_t k = 0; k < text.size();) {
+        unsigned cp = static_cast<unsigned char>(text[k]);
+        int n = cp < 0x80 ? 1 : cp < 0xE0 ? 2 : cp < 0xF0 ? 3 : 4;
+        cp &= n == 1 ? 0x7F : n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07;
+        for (int m = 1; m < n && k + m < text.size(); ++m)
+            cp = cp << 6 | (static_cast<unsigned char>(text[k + m]) & 0x3F);
+        k += n;
+        codes.push_back(cp);
+    }
+    return codes;
 }
 
 unsigned Darker(unsigned rgb) {

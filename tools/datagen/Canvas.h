@@ -37,6 +37,9 @@ private:
     std::vector<uint8_t> m_Px;
 };
 
+// The code points of UTF-8 text.
+std::vector<unsigned> CodePoints(const std::string& text);
+
 // A darker shade for outlines; a contrasting text colour (black or white) for a background.
 unsigned Darker(unsigned rgb);
 unsigned TextOn(unsigned rgb);

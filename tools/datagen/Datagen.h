@@ -8,6 +8,10 @@
 
 namespace datagen {
 
+// The languages beside English, by the suffix their table columns, sheet labels and picture files carry
+// ("szName_KR", "label_KR", "effects_KR.nspr"); the game picks its files by the same suffixes.
+inline constexpr const char* kLanguageSuffixes[] = {"_KR", "_JP", "_CHNTRD", "_CHNSIM"};
+
 // One run of the compiler: where the sources are, where the compiled files go, what went wrong.
 struct Context {
     std::string dataDir;  // the data/ folder

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "tools/datagen/Datagen.h"
 #include "tools/lib/ByteWriter.h"
@@ -63,6 +64,25 @@ bool Archive(Context& ctx, const std::vector<std::pair<std::string, std::vector<
     return ok;
 }
 
+// A patch that ships a sheet's plain picture ships each language's picture of it too: the game loads the
+// language's one where it exists, and an old one beside a new plain sheet would show the old frames.
+void CheckLanguagePictures(Context& ctx, JsonReader& r, const NJson::Value& patch,
+                           const std::set<std::string>& shipped) {
+    for (const std::string& name : shipped) {
+        const size_t dot = name.rfind('.');
+        if (dot == std::string::npos ||
+            (name.compare(dot, 5, ".nspr") != 0 && name.compare(dot, 4, ".png") != 0))
+            continue;
+        const std::string stem = name.substr(0, dot);
+        for (const char* suffix : kLanguageSuffixes)
+            for (const char* ext : {".nspr", ".png"}) {
+                const std::string local = stem + suffix + ext;
+                if (std::filesystem::exists(ctx.resDir + "/" + local) && !shipped.count(local))
+                    r.Error(patch, "ships \"" + name + "\" without \"" + local + "\"");
+            }
+    }
+}
+
 }  // namespace
 
 // {"label", "host", "page", "notice" (absent: start-up goes on), "patches": [{"version": v, "archives":
@@ -91,6 +111,7 @@ bool CompileServer(Context& ctx) {
         const NJson::Value& archives = r.Array(pv, "archives", true);
         testsupport::Put<uint32_t>(list, archives.size());
         std::vector<std::vector<uint8_t>> zips;
+        std::set<std::string> shipped;
         for (const NJson::Value& av : archives) {
             std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
             for (const NJson::Value& name : av) {
@@ -100,6 +121,7 @@ bool CompileServer(Context& ctx) {
                     continue;
                 }
                 files.emplace_back(name.asString(), std::move(bytes));
+                shipped.insert(name.asString());
             }
             std::vector<uint8_t> zip;
             if (files.empty() || !Archive(ctx, files, zip)) {
@@ -109,6 +131,7 @@ bool CompileServer(Context& ctx) {
             testsupport::Put<int32_t>(list, static_cast<int32_t>(zip.size()));
             zips.push_back(std::move(zip));
         }
+        CheckLanguagePictures(ctx, r, pv, shipped);
         if (ctx.diag.Errors().size() != before) break;
         std::string dir = "patch_test_and/patch_" + std::to_string(v) + "/";
         ok = ctx.OutputTo(ctx.cdnDir, dir + "patchlist_" + std::to_string(v) + ".dat", list) && ok;

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -37,6 +40,7 @@ struct SpriteArt {
     bool hasOutline = true;
     uint8_t alpha = 255;
     std::string label;
+    std::vector<std::string> languageLabels;  // by kLanguageSuffixes; empty for a label without words
     std::string icon;            // a wordless sign drawn in the text colour: lock, unlock, magnifier
     int textSize = 0;            // 0: a third of the smaller side
     bool extrude = false;        // edge pixels repeated into the gap (a piece of a stretched frame)
@@ -123,17 +127,90 @@ NsprSheet Pack(const std::string& image, int width, const std::vector<SpriteArt>
     return sheet;
 }
 
-bool Emit(Context& ctx, const std::string& stem, int width, const std::vector<SpriteArt>& art) {
+// The sheets a run wrote, by stem, with the source (file and line) that made each.
+struct Made {
+    std::string file;
+    int line = 0;
+    NsprSheet sheet;
+};
+using MadeSheets = std::map<std::string, Made>;
+
+bool Emit(Context& ctx, MadeSheets& made, const std::string& file, int line, const std::string& stem,
+          int width, const std::vector<SpriteArt>& art) {
+    if (auto it = made.find(stem); it != made.end()) {
+        ctx.diag.Error(file, line, "\"" + stem + "\" is made twice: also by " + it->second.file);
+        return false;
+    }
     Canvas* canvas = nullptr;
     NsprSheet sheet = Pack(stem + ".png", width, art, canvas);
     std::unique_ptr<Canvas> own(canvas);
-    return ctx.Output(stem + ".png", canvas->Png()) &&
-           ctx.Output(stem + ".nspr", testsupport::WriteNspr(sheet));
+    const bool ok =
+        ctx.Output(stem + ".png", canvas->Png()) && ctx.Output(stem + ".nspr", testsupport::WriteNspr(sheet));
+    made[stem] = Made{file, line, std::move(sheet)};
+    return ok;
+}
+
+// A sheet whose sprites draw words is made once per language: the same frames with each language's words.
+bool EmitWithLanguages(Context& ctx, MadeSheets& made, const std::string& file, int line,
+                       const std::string& stem, int width, const std::vector<SpriteArt>& art) {
+    bool ok = Emit(ctx, made, file, line, stem, width, art);
+    bool words = false;
+    for (const SpriteArt& s : art) words = words || !s.languageLabels.empty();
+    if (!words) return ok;
+    for (size_t k = 0; k < std::size(kLanguageSuffixes); ++k) {
+        std::vector<SpriteArt> language = art;
+        for (SpriteArt& s : language)
+            if (!s.languageLabels.empty()) s.label = s.languageLabels[k];
+        ok = Emit(ctx, made, file, line, stem + kLanguageSuffixes[k], width, language) && ok;
+    }
+    return ok;
+}
+
+// Whether a label holds words (letters of any script) rather than signs and numbers; "{n}" is a number.
+bool HoldsWords(std::string label) {
+    for (size_t at; (at = label.find("{n}")) != std::string::npos;) label.erase(at, 3);
+    for (unsigned c : CodePoints(label))
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+            (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x1100 && c <= 0x11FF) ||
+            (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0x3400 && c <= 0x4DBF) ||
+            (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF))
+            return true;
+    return false;
+}
+
+// The words of a sprite in each language beside English ("label_KR" ...), which every label holding words
+// needs unless it reads the same to every player ("sameInEveryLanguage": a name, a language's own name).
+std::vector<std::string> LanguageLabels(JsonReader& r, const NJson::Value& v, const std::string& label) {
+    const bool same = v["sameInEveryLanguage"].isBool() && v["sameInEveryLanguage"].asBool();
+    for (const std::string& member : v.getMemberNames())
+        if (member.rfind("label_", 0) == 0 &&
+            std::find(std::begin(kLanguageSuffixes), std::end(kLanguageSuffixes), member.substr(5)) ==
+                std::end(kLanguageSuffixes))
+            r.Error(v[member],
+                    "unknown member \"" + member + "\" (label_KR, label_JP, label_CHNTRD, label_CHNSIM)");
+    std::vector<std::string> out;
+    if (!HoldsWords(label) || same) {
+        for (const char* suffix : kLanguageSuffixes)
+            if (v.isMember(std::string("label") + suffix))
+                r.Error(v[std::string("label") + suffix], "label" + std::string(suffix) +
+                                                              (same ? " contradicts \"sameInEveryLanguage\""
+                                                                    : " is only for a label holding words"));
+        return out;
+    }
+    for (const char* suffix : kLanguageSuffixes) {
+        const std::string member = std::string("label") + suffix;
+        out.push_back(r.Text(v, member.c_str(), ""));
+        if (out.back().empty())
+            r.Error(v, "the words \"" + label + "\" have no " + member +
+                           ": that player would read them in English");
+    }
+    return out;
 }
 
 // One hand-written sheet source: {"width": 512, "sprites": [{"w", "h", "shape", "colour", "label", ...,
-// "repeat": n}]}; a label's "{n}" becomes the sprite's index.
-bool CompileSheetSource(Context& ctx, const std::string& path) {
+// "repeat": n}]}; a label's "{n}" becomes the sprite's index. A label holding words has its words in every
+// other language too ("label_KR", "label_JP", "label_CHNTRD", "label_CHNSIM"), or "sameInEveryLanguage".
+bool CompileSheetSource(Context& ctx, MadeSheets& made, const std::string& path) {
     JsonFile file;
     if (!ReadJson(path, file, ctx.diag)) return false;
     JsonReader r(file, ctx.diag);
@@ -169,13 +246,19 @@ bool CompileSheetSource(Context& ctx, const std::string& path) {
         s.icon = r.Text(v, "icon", "");
         if (!s.icon.empty() && s.icon != "lock" && s.icon != "unlock" && s.icon != "magnifier")
             r.Error(v["icon"], "unknown icon \"" + s.icon + "\" (lock, unlock, magnifier)");
-        std::string label = r.Text(v, "label", "");
+        const std::string label = r.Text(v, "label", "");
+        const std::vector<std::string> languageLabels = LanguageLabels(r, v, label);
         int repeat = static_cast<int>(r.Int(v, "repeat", 1, 1, 1000));
         for (int k = 0; k < repeat; ++k) {
             SpriteArt one = s;
             one.label = label;
-            if (size_t at = label.find("{n}"); at != std::string::npos)
-                one.label.replace(at, 3, std::to_string(art.size()));
+            one.languageLabels = languageLabels;
+            auto number = [&](std::string& text) {
+                if (size_t at = text.find("{n}"); at != std::string::npos)
+                    text.replace(at, 3, std::to_string(art.size()));
+            };
+            number(one.label);
+            for (std::string& text : one.languageLabels) number(text);
             art.push_back(one);
         }
     }
@@ -183,13 +266,16 @@ bool CompileSheetSource(Context& ctx, const std::string& path) {
     if (ctx.diag.Errors().size() != before) return false;
     std::string stem = path.substr(path.find_last_of('/') + 1);
     stem.resize(stem.size() - 5);
-    return Emit(ctx, stem, width, art);
+    return EmitWithLanguages(ctx, made, path, 1, stem, width, art);
 }
 
 struct Picture {
     int element = 0;
     int kind = 0;  // 0 a species, 1 a monster, 2 a middle boss, 3 a boss
     std::string name;
+    std::vector<std::string> languageNames;  // by kLanguageSuffixes
+    std::string file;                        // the table row that names it
+    int line = 0;
 };
 
 // Picture numbers named by the species and monster tables, with the element and kind they are drawn in.
@@ -214,8 +300,22 @@ bool CollectPictures(Context& ctx, std::map<int, Picture>& out) {
             }
             ParseInt(csv.Cell(row, "eAttribute"), element);
             if (src.monsters) ParseInt(csv.Cell(row, "eMobType"), type);
-            Picture p{static_cast<int>(element % 5), src.monsters ? 1 + static_cast<int>(type % 3) : 0,
-                      csv.Cell(row, "szName")};
+            Picture p{static_cast<int>(element % 5),
+                      src.monsters ? 1 + static_cast<int>(type % 3) : 0,
+                      csv.Cell(row, "szName"),
+                      {},
+                      csv.path,
+                      row.line};
+            // The large portrait shows the name, so each language has its own.
+            if (!p.name.empty())
+                for (const char* suffix : kLanguageSuffixes) {
+                    p.languageNames.push_back(csv.Cell(row, std::string("szName") + suffix));
+                    if (!p.languageNames.back().empty()) continue;
+                    ctx.diag.Error(csv.path, row.line,
+                                   "the portrait of \"" + p.name + "\" has no szName" + suffix);
+                    ok = false;
+                }
+            if (std::count(p.languageNames.begin(), p.languageNames.end(), "")) p.languageNames.clear();
             out.emplace(static_cast<int>(res), p);
         }
     }
@@ -224,7 +324,7 @@ bool CollectPictures(Context& ctx, std::map<int, Picture>& out) {
 
 // The three sheets of a picture: S the slot portrait, M the battle body (with its collision grid), I the
 // large portrait of the detail and boss screens.
-bool CompilePicture(Context& ctx, const JsonFile& file, int res, const Picture& p) {
+bool CompilePicture(Context& ctx, MadeSheets& made, const JsonFile& file, int res, const Picture& p) {
     JsonReader r(file, ctx.diag);
     const NJson::Value& colours = file.root["elements"];
     unsigned colour =
@@ -251,11 +351,33 @@ bool CompilePicture(Context& ctx, const JsonFile& file, int res, const Picture& 
             name.shape = "rect";
             name.colour = Darker(colour);
             name.label = p.name;
+            name.languageLabels = p.languageNames;
             art.push_back(name);
         }
         std::snprintf(stem, sizeof stem, "ch_%04d_%s", res, size);
-        ok = Emit(ctx, stem, 1024, art) && ok;
+        ok = EmitWithLanguages(ctx, made, p.file, p.line, stem, 1024, art) && ok;
     }
+    return ok;
+}
+
+// A sheet named as another's language picture ("effects_KR") is loaded in its place for that language,
+// so its frames must be the other's: the same rectangles, pivots and collision cells.
+bool CheckLanguagePictures(Context& ctx, const MadeSheets& made) {
+    bool ok = true;
+    for (const auto& [stem, variant] : made)
+        for (const char* suffix : kLanguageSuffixes) {
+            const size_t n = std::strlen(suffix);
+            if (stem.size() <= n || !stem.ends_with(suffix)) continue;
+            auto plain = made.find(stem.substr(0, stem.size() - n));
+            if (plain == made.end()) continue;
+            NsprSheet frames = variant.sheet;
+            frames.image = plain->second.sheet.image;
+            if (testsupport::WriteNspr(frames) == testsupport::WriteNspr(plain->second.sheet)) continue;
+            ctx.diag.Error(variant.file, variant.line,
+                           "\"" + stem + "\" is the " + suffix + " picture of \"" + plain->first +
+                               "\" but its frames differ from it");
+            ok = false;
+        }
     return ok;
 }
 
@@ -263,9 +385,10 @@ bool CompilePicture(Context& ctx, const JsonFile& file, int res, const Picture& 
 
 bool CompileSheets(Context& ctx) {
     bool ok = true;
+    MadeSheets made;
     for (const std::string& path : ctx.Sources("sheets", ".json")) {
         if (path.size() >= 13 && path.compare(path.size() - 13, 13, "/species.json") == 0) continue;
-        ok = CompileSheetSource(ctx, path) && ok;
+        ok = CompileSheetSource(ctx, made, path) && ok;
     }
     JsonFile species;
     if (!ReadJson(ctx.Data("sheets/species.json"), species, ctx.diag)) return false;
@@ -276,8 +399,8 @@ bool CompileSheets(Context& ctx) {
     }
     std::map<int, Picture> pictures;
     ok = CollectPictures(ctx, pictures) && ok;
-    for (const auto& [res, p] : pictures) ok = CompilePicture(ctx, species, res, p) && ok;
-    return ok;
+    for (const auto& [res, p] : pictures) ok = CompilePicture(ctx, made, species, res, p) && ok;
+    return CheckLanguagePictures(ctx, made) && ok;
 }
 
 }  // namespace datagen

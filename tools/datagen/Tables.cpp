@@ -10,8 +10,6 @@ namespace datagen {
 
 namespace {
 
-const char* const kLanguageSuffixes[] = {"_KR", "_JP", "_CHNTRD", "_CHNSIM"};
-
 bool Fits(int32_t type, long long v) {
     switch (type) {
         case tblw::kI8:
