@@ -90,18 +90,22 @@ bool Texture2D::initAtlasPage(int side) {
     return true;
 }
 
+// Sends a changed area to the GL texture when there is one, and marks the picture as changed.
+void Texture2D::uploadArea(int x, int y, int w, int h, const uint8_t* rgba) {
+    if (!GLContext::isAvailable() || !m_name) return;
+    gl::bindTexture2D(m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    m_stamp = ++s_lastStamp;
+}
+
 bool Texture2D::updateAtlasArea(int x, int y, int w, int h, const uint8_t* rgba) {
     const int cell = kCoverageCell;
     if (!m_atlasPage || !rgba || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > m_pixelsWide ||
         y + h > m_pixelsHigh || x % cell || y % cell || w % cell || h % cell)
         return false;
     measureCoverage(rgba, w, x, y, x, y, x + w, y + h);
-    if (GLContext::isAvailable() && m_name) {
-        gl::bindTexture2D(m_name);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        m_stamp = ++s_lastStamp;
-    }
+    uploadArea(x, y, w, h, rgba);
     return true;
 }
 
@@ -177,12 +181,7 @@ bool Texture2D::updateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
     for (int r = 0; r < h; ++r)
         std::copy_n(rgba + r * row, row, m_kept.data() + (static_cast<size_t>(y + r) * m_pixelsWide + x) * 4);
     measureCoverage(m_kept.data(), m_pixelsWide, 0, 0, x, y, x + w, y + h);
-    if (GLContext::isAvailable() && m_name) {
-        gl::bindTexture2D(m_name);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        m_stamp = ++s_lastStamp;
-    }
+    uploadArea(x, y, w, h, rgba);
     return true;
 }
 

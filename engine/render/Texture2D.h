@@ -103,6 +103,7 @@ private:
     void leaveAtlas();
     // A picture's pixels from its file, or those kept; empty when they cannot be read as they were.
     std::vector<uint8_t> readPictureAgain() const;
+    void uploadArea(int x, int y, int w, int h, const uint8_t* rgba);
     // Cells of the texels [x0, x1) x [y0, y1), then the spread to neighbours. `rgba` holds rows of `stride`
     // texels from the texel (originX, originY).
     void measureCoverage(const uint8_t* rgba, int stride, int originX, int originY, int x0, int y0, int x1,
