@@ -17,6 +17,7 @@
 #include "app/shell/NGameApp.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/MainQueue.h"
+#include "engine/platform/AudioEngine.h"
 #include "engine/platform/Device.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
@@ -419,6 +420,7 @@ int runWindow(const Options& o) {
     Renderer::setPresentCallback(nullptr);
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
+    engine::AudioEngine::destroyInstance();
     SDL_Quit();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -168,7 +169,13 @@ AudioEngine* s_audio = nullptr;
 }
 
 AudioEngine* AudioEngine::getInstance() {
-    if (!s_audio) s_audio = new AudioEngine();
+    if (!s_audio) {
+        s_audio = new AudioEngine();
+        // The device's thread mixes our sounds until it is closed: it must stop before the process takes
+        // down what it reads. Once is enough, whether or not the host closed it first.
+        static const bool closedAtExit = std::atexit(&AudioEngine::destroyInstance) == 0;
+        (void)closedAtExit;
+    }
     return s_audio;
 }
 
