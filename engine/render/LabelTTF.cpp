@@ -124,10 +124,12 @@ bool breaksAnywhere(char32_t c) {
     return c >= 0x2E80 && c < 0xFF00;
 }
 
-// Closing punctuation of Japanese and Chinese stays at the end of the line before it: a line never begins
-// with it.
+// Closing punctuation stays at the end of the line before it: a line never begins with it. The plain
+// ASCII marks count too, since Korean (and Japanese or Chinese typed with them) ends its sentences and
+// questions with them right after a character that breaks anywhere.
 bool closesLine(char32_t c) {
-    static constexpr std::u32string_view kClosing = U"。、，．！？：；」』）】〕〉》］｝・ーッっゃゅょ";
+    static constexpr std::u32string_view kClosing =
+        U"。、，．！？：；」』）】〕〉》］｝・ーッっゃゅょ?!.,:;)]}…’”";
     return kClosing.find(c) != std::u32string_view::npos;
 }
 
