@@ -119,9 +119,11 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// Ideographs and kana break anywhere.
+// Ideographs and kana break anywhere. Korean, written with spaces between its words, breaks at the spaces
+// as Latin script does (a word wider than the box still breaks between its characters).
 bool breaksAnywhere(char32_t c) {
-    return c >= 0x2E80 && c < 0xFF00;
+    const bool hangul = (c >= 0x3130 && c < 0x3190) || (c >= 0xAC00 && c < 0xD7B0);
+    return c >= 0x2E80 && c < 0xFF00 && !hangul;
 }
 
 // Closing punctuation stays at the end of the line before it: a line never begins with it. The plain
