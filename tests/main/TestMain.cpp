@@ -8,11 +8,16 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "engine/base/FileUtils.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -69,5 +74,12 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleMock(&argc, argv);
     const int result = RUN_ALL_TESTS();
     RemoveHome();
-    return result;
+    // The verdict is given. The GL driver's threads may still be at work while the statics go, and how a
+    // test program's own teardown races them says nothing of the game, whose exit the exit probe plays: end
+    // here, after the leak check that the exit would have run.
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    std::fflush(nullptr);
+    std::_Exit(result);
 }
