@@ -119,15 +119,19 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// Ideographs and kana break anywhere.
+// Ideographs and kana break anywhere. Korean, written with spaces between its words, breaks at the spaces
+// as Latin script does (a word wider than the box still breaks between its characters).
 bool breaksAnywhere(char32_t c) {
-    return c >= 0x2E80 && c < 0xFF00;
+    const bool hangul = (c >= 0x3130 && c < 0x3190) || (c >= 0xAC00 && c < 0xD7B0);
+    return c >= 0x2E80 && c < 0xFF00 && !hangul;
 }
 
-// Closing punctuation of Japanese and Chinese stays at the end of the line before it: a line never begins
-// with it.
+// Closing punctuation stays at the end of the line before it: a line never begins with it. The plain
+// ASCII marks count too, since Korean (and Japanese or Chinese typed with them) ends its sentences and
+// questions with them right after a character that breaks anywhere.
 bool closesLine(char32_t c) {
-    static constexpr std::u32string_view kClosing = U"。、，．！？：；」』）】〕〉》］｝・ーッっゃゅょ";
+    static constexpr std::u32string_view kClosing =
+        U"。、，．！？：；」』）】〕〉》］｝・ーッっゃゅょ?!.,:;)]}…’”";
     return kClosing.find(c) != std::u32string_view::npos;
 }
 

@@ -298,8 +298,9 @@ void NUiGamePopUpTutorial::SetTutorialType(eTUTORIAL_TYPE type) {
 }
 
 // The box's fixed places cover some targets (the lobby's quest button lies under y = 526.5): a box that
-// hides the button it explains leaves the player nothing to press. The pause step has no hole but explains
-// the pause window, whose text the box must not hide either.
+// hides the button it explains leaves the player nothing to press. Two steps without a hole explain what
+// the box must not hide either: the pause step the pause window, and the step after a party slot was
+// chosen the box list the player now picks from (its place, y = 342.5, stands over the list's top rows).
 void NUiGamePopUpTutorial::PlaceInfoAwayFromHole() {
     if (!m_pInfoBg) return;
     // The arrow stands on the hole's top centre and reaches this far up.
@@ -308,15 +309,19 @@ void NUiGamePopUpTutorial::PlaceInfoAwayFromHole() {
     if (HasHole()) {
         keepOut = m_TouchRect;
         keepOut.size.height += kArrowRoom;
-    } else if (m_TutorialType == eTUTORIAL_TYPE(13)) {
-        NUiGameBattleMgr* mgr = g_pNStage->GetUiBattleMgr();
-        NUiGame* pause = mgr ? mgr->getUiGamePause() : nullptr;
-        engine::Node* panel = pause ? pause->GetFindTagUi(1) : nullptr;
-        if (!panel) return;
-        keepOut = WorldBox(panel);
-        keepOut.origin = convertToNodeSpace(keepOut.origin);
     } else {
-        return;
+        engine::Node* explained = nullptr;
+        if (m_TutorialType == eTUTORIAL_TYPE(13)) {
+            NUiGameBattleMgr* mgr = g_pNStage->GetUiBattleMgr();
+            NUiGame* pause = mgr ? mgr->getUiGamePause() : nullptr;
+            explained = pause ? pause->GetFindTagUi(1) : nullptr;
+        } else if (m_TutorialType == eTUTORIAL_TYPE(21)) {
+            NUiGameMonster* monster = Screens()->getUiGameMonster();
+            explained = monster ? monster->getUiScrollBox() : nullptr;
+        }
+        if (!explained) return;
+        keepOut = WorldBox(explained);
+        keepOut.origin = convertToNodeSpace(keepOut.origin);
     }
     const engine::Size box = m_pInfoBg->getContentSize();
     if (!engine::Rect(m_pInfoBg->getPosition(), box).intersectsRect(keepOut)) return;

@@ -494,7 +494,10 @@ TEST_P(BattleTutorialArrows, EachStepsArrowPointsAtWhatItExplains) {
                 << box.origin.y << ", " << box.size.width << " x " << box.size.height << ")";
         }
         if (t->GetHole().size.width > 0) {
-            finger.Tap(t->convertToWorldSpace(engine::Vec2(t->GetHole().getMidX(), t->GetHole().getMidY())));
+            const engine::Rect hole(t->convertToWorldSpace(t->GetHole().origin), t->GetHole().size);
+            EXPECT_FALSE(testsupport::TutorialBubbleBox(t).intersectsRect(hole))
+                << "the text box covers the hole";
+            finger.Tap(engine::Vec2(hole.getMidX(), hole.getMidY()));
         } else {
             RunUntil([t] { return t->IsWaitOver(); }, 90);
             finger.Tap(engine::Vec2(visible.width / 2, 20));
@@ -508,7 +511,8 @@ TEST_P(BattleTutorialArrows, EachStepsArrowPointsAtWhatItExplains) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameShapes, BattleTutorialArrows,
-                         ::testing::Values(Shape{600, 960}, Shape{540, 1080}, Shape{768, 1024}),
+                         ::testing::Values(Shape{600, 960}, Shape{540, 1080}, Shape{640, 960},
+                                           Shape{768, 1024}),
                          [](const ::testing::TestParamInfo<Shape>& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);

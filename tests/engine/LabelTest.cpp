@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -142,22 +143,61 @@ TEST_F(LabelMeasure, WrapsToTheBoxAndKeepsItsSize) {
     EXPECT_EQ(breaks->getLines(), (std::vector<std::string>{"one", "two", "three"}));
 }
 
-// Wherever a Japanese or Chinese text wraps, no line begins with closing punctuation.
-TEST_F(LabelMeasure, NoWrappedLineBeginsWithClosingPunctuation) {
-    const char* closing[] = {"。", "、", "，", "！", "？", "」", "）"};
-    for (const char* text : {"モンスターボックスがいっぱいです。モンスターを売るか強化素材にしてください。",
-                             "怪獸箱已滿。請出售怪獸或用作強化素材來騰出空位。",
-                             "「冒険」をタップして、最初の冒険に出かけよう！準備はいい？"}) {
-        for (float width = 40; width <= 300; width += 7) {
-            LabelTTF* label = LabelTTF::create(text, "", 20, Size(width, 0));
+// Wherever a text wraps, no line begins with closing punctuation: it stays with the word before it, the
+// plain "?" and "!" after Korean as much as the full-width marks after Japanese and Chinese. Korean and
+// English break at their spaces only, while each word fits the box; Japanese and Chinese anywhere.
+TEST_F(LabelMeasure, WrappedLinesKeepPunctuationWithItsWordAndSpacedWordsWhole) {
+    struct Case {
+        const char* language;
+        const char* text;
+        bool spaced;
+    };
+    const Case cases[] = {
+        {"Korean", "우정 포인트 1,000으로 캡슐을 10회 뽑겠습니까?", true},
+        {"Korean", "박스가 가득 찼습니다! 몬스터를 팔거나 강화하세요. (최대 100)", true},
+        {"Japanese", "モンスターボックスがいっぱいです。モンスターを売るか強化素材にしてください。", false},
+        {"Japanese", "「冒険」をタップして、最初の冒険に出かけよう！準備はいい？", false},
+        {"Chinese", "怪獸箱已滿。請出售怪獸或用作強化素材來騰出空位。", false},
+        {"Chinese", "要用1,000友情点数抽10次胶囊吗?好!", false},
+        {"English", "Draw 10 capsules for 1,000 friend points? Yes, now (really)!", true},
+    };
+    const char* closing[] = {"。", "、", "，", "！", "？", "」", "）", "?", "!", ".", ",", ")"};
+    auto words = [](const std::string& s) {
+        std::vector<std::string> out;
+        for (size_t at = 0; at < s.size();) {
+            const size_t end = std::min(s.find(' ', at), s.size());
+            if (end > at) out.push_back(s.substr(at, end - at));
+            at = end + 1;
+        }
+        return out;
+    };
+    auto withoutSpaces = [](std::string s) {
+        s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+        return s;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + ": " + c.text);
+        float widest = 0;
+        for (const std::string& w : words(c.text))
+            widest = std::max(widest, LabelTTF::create(w, "", 20)->getContentSize().width);
+        size_t mostLines = 0;
+        for (float width = 40; width <= 320; width += 3) {
+            LabelTTF* label = LabelTTF::create(c.text, "", 20, Size(width, 0));
+            std::vector<std::string> shown;
             std::string joined;
             for (const std::string& line : label->getLines()) {
                 joined += line;
-                for (const char* c : closing)
-                    EXPECT_NE(line.rfind(c, 0), 0u) << "width " << width << ": line \"" << line << "\"";
+                for (const std::string& w : words(line)) shown.push_back(w);
+                for (const char* mark : closing)
+                    EXPECT_NE(line.rfind(mark, 0), 0u) << "width " << width << ": line \"" << line << "\"";
             }
-            EXPECT_EQ(joined, text) << "width " << width;
+            if (c.spaced && widest <= width)
+                EXPECT_EQ(shown, words(c.text)) << "width " << width << ": a word broken across lines";
+            // Only the spaces at the breaks are dropped.
+            EXPECT_EQ(withoutSpaces(joined), withoutSpaces(c.text)) << "width " << width;
+            mostLines = std::max(mostLines, label->getLines().size());
         }
+        EXPECT_GT(mostLines, 3u);  // the widths do wrap the text
     }
 }
 

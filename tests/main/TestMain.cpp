@@ -50,6 +50,15 @@ bool IsolateHome() {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak check's record of the blocks that __tls_get_addr hands out misreads what this glibc returns
+// for the GL driver's thread-local data: its exit check then scans a made-up range and crashes, failing a
+// test that passed (which one depends on how the program happens to be laid out).
+extern "C" const char* __lsan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+#endif
+
 int main(int argc, char** argv) {
     if (!IsolateHome()) {
         std::fprintf(stderr, "cannot make a temporary home folder for the tests\n");

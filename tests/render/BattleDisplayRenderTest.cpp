@@ -9,12 +9,17 @@
 #include "battle/NEffectMgr.h"
 #include "battle/NGameScene.h"
 #include "battle/NItemMgr.h"
+#include "battle/NMonsterMgr.h"
 #include "battle/NObject_Effect.h"
 #include "battle/NObject_Item.h"
+#include "battle/NObject_Monster.h"
 #include "battle/NObject_Player.h"
 #include "battle/NPlayerMgr.h"
+#include "battle/NUiGameBasic.h"
+#include "battle/NUiGameMobHp.h"
 #include "battle/NUiGameResult.h"
 #include "engine/base/MainQueue.h"
+#include "engine/render/Sprite.h"
 #include "foundation/NHelper.h"
 #include "support/SampleBattle.h"
 #include "ui/NUiNode.h"
@@ -94,6 +99,90 @@ TEST_F(BattleDisplayRender, QuestResultScreen) {
         << rendertest::describe(px.at(300, 722));
     EXPECT_TRUE(rendertest::near(px.at(520, 40), 0x60, 0x60, 0x30, 30))
         << rendertest::describe(px.at(520, 40));
+}
+
+// The pictures an effect plays on a mark are centred on the mark.
+void EffectsStandOnTheirMark(NUiPane* mark) {
+    ASSERT_NE(mark, nullptr);
+    const engine::Vec2 centre = NUiNode::WorldCentre(mark);
+    int drawn = 0;
+    for (engine::Node* child : mark->getChildren()) {
+        if (child == mark->getPaneSprite() || !dynamic_cast<engine::Sprite*>(child)) continue;
+        ++drawn;
+        const engine::Rect box = child->worldBoundingBox();
+        EXPECT_NEAR(box.getMidX(), centre.x, 1.0f);
+        EXPECT_NEAR(box.getMidY(), centre.y, 1.0f);
+    }
+    EXPECT_GT(drawn, 0) << "the mark plays no effect";
+}
+
+// Each party card draws its frame and its portrait on one centre, and the markers it shows over them (the
+// turn frame, its sparks, the armed rings, the turn count's halo) stand on the mark they belong to, not
+// half a picture up and to the right of it, under the next card.
+TEST_F(BattleDisplayRender, EachPartyCardsFramePortraitAndMarkersShareTheirCentres) {
+    Party({1, 4, 7});
+    StartBattle(eGAME_MODE_QUEST);
+    g_pNStage->SetStageState(eSTAGE_STATE_ROUND_START);
+    Frames(120);
+    const rendertest::Pixels px = Draw("render_battle_cards.png");
+    NUiGameBasic* ui = Basic();
+    auto widget = [ui](int slot, int tag) {
+        return ui->GetFindTagUi(slot * NUiGameBasic::kSlotTagStep + tag);
+    };
+    // Along a line of the card: the frame's outer edges are the first and last pixels of the frame's colour,
+    // the portrait's edges the first pixels off the plate inside them.
+    struct Span {
+        float frame, portrait;
+    };
+    auto centres = [&px](engine::Vec2 from, engine::Vec2 step, int count, engine::Color4B bar) {
+        std::vector<engine::Color4B> line;
+        for (int i = 0; i < count; ++i) line.push_back(px.at(from.x + step.x * i, from.y + step.y * i));
+        auto isBar = [&](int i) { return rendertest::near(line[i], bar.r, bar.g, bar.b, 20); };
+        auto isPlate = [&](int i) { return rendertest::near(line[i], 0x2c, 0x3e, 0x6e, 16); };
+        int first = 0, last = count - 1;
+        while (first < count && !isBar(first)) ++first;
+        while (last > first && !isBar(last)) --last;
+        int in = first, out = last;
+        while (in < out && isBar(in)) ++in;
+        while (out > in && isBar(out)) --out;
+        while (in < out && isPlate(in)) ++in;
+        while (out > in && isPlate(out)) --out;
+        return Span{(first + last) / 2.0f, (in + out) / 2.0f};
+    };
+    for (int slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE("card " + std::to_string(slot));
+        NUiPane* card = widget(slot, 41);
+        ASSERT_NE(card, nullptr);
+        const engine::Vec2 c = NUiNode::WorldCentre(card);
+        // The lines keep clear of the corner marks and of the turn count's halo.
+        const engine::Color4B side = px.at(c.x - 45, c.y + 8), foot = px.at(c.x - 12, c.y - 45);
+        const Span across = centres(engine::Vec2(c.x - 54, c.y + 8), engine::Vec2(1, 0), 109, side);
+        const Span up = centres(engine::Vec2(c.x - 12, c.y - 54), engine::Vec2(0, 1), 109, foot);
+        EXPECT_NEAR(across.frame, 54, 1.5);
+        EXPECT_NEAR(up.frame, 54, 1.5);
+        EXPECT_NEAR(across.portrait, across.frame, 1.5) << "the portrait stands beside its frame's middle";
+        EXPECT_NEAR(up.portrait, up.frame, 1.5) << "the portrait stands above or below its frame's middle";
+
+        for (int tag : {42, 43, 44}) {
+            NUiPane* marker = widget(slot, tag);
+            ASSERT_NE(marker, nullptr) << tag;
+            EXPECT_LT(NUiNode::WorldCentre(marker).distance(c), 1.0f) << tag;
+        }
+        for (int tag : {42, 44, 49, 50}) {
+            SCOPED_TRACE(tag);
+            EffectsStandOnTheirMark(widget(slot, tag));
+        }
+        NUiPane* sparks = widget(slot, 43);
+        ASSERT_EQ(sparks->getChildrenCount(), 1u);
+        EXPECT_LT(sparks->convertToWorldSpace(sparks->getChildren().front()->getPosition()).distance(c),
+                  1.0f);
+    }
+    // A monster's turn mark plays the same effects.
+    NObject_Monster* monster = g_pNStage->GetMonsterMgr()->GetMonsterAtIndex(0);
+    ASSERT_NE(monster, nullptr);
+    ASSERT_NE(monster->getUiHp(), nullptr);
+    for (NUiPane* mark : {monster->getUiHp()->getpPaneOkAni(), monster->getUiHp()->getpPaneGoAni()})
+        EffectsStandOnTheirMark(mark);
 }
 
 // The turn banner is a picture of words: a Korean player reads it in Korean on the same plate. The English

@@ -274,13 +274,17 @@ protected:
         const int step = int(t->GetTutorialType());
         steps.insert(step);
         const std::string what = where + ": tutorial step " + std::to_string(step);
-        // The explanation never hides what it points at.
+        // The explanation, as it is drawn, never hides what the step asks the player to use.
+        if (const Rect use = AreaToUse(t, step); use.size.width > 0) {
+            used.insert(step);
+            const Rect bubble = testsupport::TutorialBubbleBox(t);
+            EXPECT_FALSE(bubble.intersectsRect(use))
+                << what << ": the text box (" << bubble.origin.y << " to " << bubble.getMaxY()
+                << ") covers what it asks for (" << use.origin.y << " to " << use.getMaxY() << ")";
+        }
         if (t->GetHole().size.width > 0) {
             const Rect hole(t->convertToWorldSpace(t->GetHole().origin), t->GetHole().size);
             ExpectArrowOn(t, target ? WorldBox(target) : hole, what);
-            if (NUiResizePane* info = t->getpInfoBg(); info && info->isVisible())
-                EXPECT_FALSE(WorldBox(info).intersectsRect(hole))
-                    << what << ": the text box covers the target";
             if (target) return Tap(target, what);
             const Vec2 at(hole.getMidX(), hole.getMidY());
             // The leader step closes on a long press of its slot only.
@@ -300,6 +304,16 @@ protected:
         const Vec2 at(v.getMidX(), v.getMinY() + 20);
         Touch(at, at);
         return true;
+    }
+    // What a step asks the player to use, in world points: its hole; the step that follows the choice of a
+    // party slot has none, yet asks for a monster from the box's rows. Empty for a step that only explains.
+    static Rect AreaToUse(NUiGamePopUpTutorial* t, int step) {
+        if (t->GetHole().size.width > 0)
+            return Rect(t->convertToWorldSpace(t->GetHole().origin), t->GetHole().size);
+        if (step == 21)
+            if (NUiGameMonster* monsters = g_pNLobby->GetUiGameLobbyMgr()->getUiGameMonster())
+                return WorldBox(monsters->getUiScrollBox());
+        return Rect();
     }
     // The arrow points at the step's target as it is drawn: its tip on the target's top edge or just above
     // it, within its width.
@@ -416,6 +430,7 @@ protected:
     HostOverlay* overlay = nullptr;
     testsupport::Finger finger{[this] { Frame(); }};
     std::set<int> steps;
+    std::set<int> used;  // steps whose text box was checked against what they ask for
     bool unanswered = false;
     int blocked = 0, longestBlock = 0, frames = 0, aimed = 0;
     engine::OffscreenContext context;
@@ -727,6 +742,10 @@ TEST_P(NewPlayerSession, FirstHourFromAnEmptyDataFolder) {
     // The tutorial's steps of the first hour: lobby, quest, ready screen, battle, friends, draw, monsters.
     for (int step : {0, 1, 2, 3, 4, 5, 6, 8, 9, 17, 19, 20, 21, 22, 23, 29})
         EXPECT_TRUE(steps.count(step)) << "tutorial step " << step << " never came";
+    // Those that ask the player to use something: the lobby's and the quest screen's buttons, the party
+    // slots, the box and the friend-point draw.
+    for (int step : {0, 1, 2, 3, 4, 20, 21, 22, 29})
+        EXPECT_TRUE(used.count(step)) << "tutorial step " << step << " was not checked against its target";
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameShapes, NewPlayerSession,

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/bridge/NInApp.h"
+#include "app/bridge/NIndicator.h"
 #include "app/startup/NSettings.h"
 #include "battle/NStage.h"
 #include "foundation/NHelper.h"
@@ -119,6 +120,9 @@ void ResetModelState() {
     // The connector (its held receipts, the confirmations on their way, the retry list) and the store go
     // with the account: no test sees what an earlier one left.
     CSingleton<NHttpConnector>::ResetInstance();
+    // The busy count that the dropped requests raised goes with them: left raised, it keeps the next
+    // test's touches and back key from the director.
+    NSingleton<NIndicator>::ResetInstance();
     NSingleton<NInApp>::ResetInstance();
     NMyInfo::ResetInstance();
     NGuildInfo::ResetInstance();
