@@ -28,6 +28,7 @@
 #include "battle/NStage.h"
 #include "battle/NStageBattle.h"
 #include "engine/base/Ref.h"
+#include "engine/gl/GL.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -50,6 +51,14 @@ long PeakKb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
+}
+
+// User and system time of all the process's threads, the rasteriser's included.
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
 
 long ResidentKb() {
@@ -271,6 +280,53 @@ void BM_LobbyFrameDrawn(benchmark::State& state) {
     CloseLobby(session, scratch);
 }
 BENCHMARK(BM_LobbyFrameDrawn)->Unit(benchmark::kMicrosecond);
+
+// The idle lobby as the window draws it: each frame probed, skipped when nothing changed, otherwise drawn
+// only inside its damage. The CPU column is per frame, skipped ones included; `drawn_share` the frames that
+// drew, `damage_px` the pixels drawn in a frame that drew (median), `process_cpu_us` the CPU of all the
+// process's threads per frame (the rasteriser's too).
+void BM_IdleLobbyFrame(benchmark::State& state) {
+    engine::OffscreenContext context;
+    testsupport::LiveSession session;
+    const std::string scratch = Scratch("idle", 0);
+    if (!OpenLobby(state, context, session, scratch)) return;
+    auto* d = engine::Director::getInstance();
+    std::vector<double> damagePx;
+    engine::Renderer::setPresentCallback([&] {
+        double px = 0;
+        for (const auto& r : engine::Renderer::getFrameDamage()) px += static_cast<double>(r.area());
+        damagePx.push_back(px ? px : double{kWidth} * kHeight);
+        glFlush();
+    });
+    d->setSkipUnchangedFrames(true);
+    d->setDrawOnlyDamage(true);
+    for (int i = 0; i < 10; ++i) d->mainLoop(kDt);
+    damagePx.clear();
+    int64_t frames = 0;
+    FrameCounts counts;
+    const double processBefore = ProcessCpuSeconds();
+    for (auto _ : state) {
+        DrawnFrame();
+        ++frames;
+        counts.Add();
+    }
+    // The rasteriser's threads finish the last frames before the process's time is read.
+    glFinish();
+    const double processSeconds = ProcessCpuSeconds() - processBefore;
+    counts.Report(state);
+    state.counters["process_cpu_us"] = frames ? processSeconds * 1e6 / static_cast<double>(frames) : 0;
+    state.counters["drawn_share"] = frames ? static_cast<double>(damagePx.size()) / frames : 0;
+    if (!damagePx.empty()) {
+        std::nth_element(damagePx.begin(), damagePx.begin() + damagePx.size() / 2, damagePx.end());
+        state.counters["damage_px"] = damagePx[damagePx.size() / 2];
+    }
+    engine::Renderer::setPresentCallback(nullptr);
+    d->setSkipUnchangedFrames(false);
+    d->setDrawOnlyDamage(false);
+    WritePicture(state, "idle_lobby");
+    CloseLobby(session, scratch);
+}
+BENCHMARK(BM_IdleLobbyFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // Keeps the given number of particle and skill effects alive in the battle (topped up outside the timing,
 // as each ends), spread over the arena.

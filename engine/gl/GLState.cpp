@@ -331,8 +331,7 @@ void probeOccludeUnder(const PixelRect& inner) {
     if (!s_frame.items.empty()) s_frame.items.back().hides = inner;
 }
 
-namespace {
-// Whether the rectangles together cover all of `r`: what is left of it after taking each away.
+// What is left of `r` after taking each away, until nothing is.
 bool coveredBy(const PixelRect& r, const std::vector<PixelRect>& covers) {
     std::vector<PixelRect> left{r}, next;
     for (const PixelRect& c : covers) {
@@ -355,6 +354,7 @@ bool coveredBy(const PixelRect& r, const std::vector<PixelRect>& covers) {
     return false;
 }
 
+namespace {
 // Drops the items that opaque draws after them hide wholly, together or alone.
 void dropHiddenItems() {
     auto& items = s_frame.items;

@@ -140,6 +140,9 @@ PixelRect getScissorRect();
 // (not those that write the stencil, nor clears).
 void probeOccludeUnder(const PixelRect& inner);
 
+// Whether the rectangles together cover all of `r`.
+bool coveredBy(const PixelRect& r, const std::vector<PixelRect>& covers);
+
 // Drawing only inside some rectangles of the surface (the rest keeps its pixels): every clear and draw is
 // then made once for each rectangle it may touch, with GL's scissor set to the rectangle within the
 // engine's own scissor. No rectangles: the whole surface, drawn once, as usual. The rectangles must not

@@ -15,6 +15,10 @@ using gl::PixelRect;
 constexpr GLint kFirstCell = 4, kLastCell = 256;
 // Runs of cells handed on to be joined: more make the grid coarser first, since each join looks at all.
 constexpr size_t kMaxRuns = 96;
+// Below the most rectangles, two are still joined while that adds at most this many pixels (and all such
+// joins together at most a quarter of the area): each rectangle costs a draw of every batch it meets (the
+// driver's state copy and vertex work), which in the lobby weighs about as much as a thousand pixels more.
+constexpr int64_t kFreeJoinArea = 1024;
 
 GLint floorDiv(GLint v, GLint d) {
     return v >= 0 ? v / d : -((-v + d - 1) / d);
@@ -60,9 +64,9 @@ std::vector<PixelRect> cellRuns(const std::vector<PixelRect>& rects, const Pixel
     return out;
 }
 
-// Joins the pair whose joint rectangle adds the least area until `maxRects` remain; a pair that overlaps
-// is joined first, so that none overlap at the end. Each keeps its cheapest partner, so that a join
-// looks again only at the pairs it changed.
+// Joins the pair whose joint rectangle adds the least area until `maxRects` remain and no small join
+// (kFreeJoinArea) is left; a pair that overlaps is joined first, so that none overlap at the end. Each keeps
+// its cheapest partner, so that a join looks again only at the pairs it changed.
 void joinCheapest(std::vector<PixelRect>& rects, size_t maxRects) {
     constexpr int64_t kOverlap = std::numeric_limits<int64_t>::min();
     const size_t n = rects.size();
@@ -84,11 +88,17 @@ void joinCheapest(std::vector<PixelRect>& rects, size_t maxRects) {
                 if (const int64_t c = cost(a, b); c < best[a]) best[a] = c, partner[a] = b;
     };
     for (size_t a = 0; a < n; ++a) findPartner(a);
+    // What the joins below `maxRects` may add in all: a quarter of the area.
+    int64_t freeLeft = 0;
+    for (const PixelRect& r : rects) freeLeft += r.area() / 4;
     for (size_t count = n; count > 1; --count) {
         size_t a = n;
         for (size_t i = 0; i < n; ++i)
             if (alive[i] && (a == n || best[i] < best[a])) a = i;
-        if (best[a] != kOverlap && count <= maxRects) break;
+        if (best[a] != kOverlap && count <= maxRects) {
+            if (best[a] > kFreeJoinArea || freeLeft < best[a]) break;
+            freeLeft -= best[a];
+        }
         const size_t b = partner[a];
         rects[a] = rects[a].united(rects[b]);
         alive[b] = 0;

@@ -19,7 +19,8 @@ std::vector<gl::PixelRect> findFrameDamage(const gl::ProbedFrame& before, const 
 
 // Gathers rectangles into at most `maxRects` that do not overlap and cover all of them: the cells of a
 // grid they touch, as runs of cells (cells of 4 pixels, or larger while that gives too many runs), then
-// joined pairwise (the pair that adds the least area first) until `maxRects` remain.
+// joined pairwise (the pair that adds the least area first) until `maxRects` remain and each further
+// join would add more than a small area.
 std::vector<gl::PixelRect> gatherRects(std::vector<gl::PixelRect> rects, size_t maxRects);
 
 }  // namespace engine

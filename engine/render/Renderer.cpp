@@ -54,6 +54,10 @@ struct QuadBatch {
     }
 };
 
+// Where each quad of a batch lies among the rectangles drawn: wholly inside one (it then needs none of
+// their scissors), across several, or outside all.
+enum class QuadPlace : uint8_t { kOutside, kInside, kAcross };
+
 // Batches waiting to be drawn, in drawing order. Quads may join an earlier batch of their texture when
 // they overlap none of the batches after it: what they cover is then drawn by nothing in between, so the
 // order of the two makes no difference to any pixel. Labels between sprites of one sheet then cost no
@@ -92,7 +96,11 @@ struct RenderState {
     GLuint white = 0;  // a white texel, bound for a batch of fills when no texture is
     // The draws of the probe before the last one, to find what the last one changed.
     gl::ProbedFrame previousFrame;
+    // Whether a draw of the last probe met a stencil test (which may read what the frame's clear left).
+    bool probeReadsStencil = false;
     std::vector<V2F_C4B_T2F> culled;  // a batch's quads within one rectangle of the drawn area
+    std::vector<QuadPlace> places;    // of a batch's quads among the drawn rectangles
+    std::vector<gl::PixelRect> quadBounds;
 };
 
 RenderState& rs() {
@@ -289,23 +297,69 @@ void addToBatch(const V2F_C4B_T2F_Quad* quads, size_t count, GLuint texture, GLP
     into->vertices.insert(into->vertices.end(), v, v + count * 4);
 }
 
-// A batch drawn once, or, while only some rectangles are drawn, once for each rectangle that it meets
-// with the quads that may touch it.
+// Sorts the batch's quads by their place among the drawn rectangles. False when a quad inside one
+// rectangle overlaps a quad across some: then the batch keeps its order and is drawn rectangle by
+// rectangle.
+bool placeQuads(const QuadBatch& batch, std::vector<QuadPlace>& places, std::vector<gl::PixelRect>& bounds) {
+    const std::vector<gl::PixelRect>& area = gl::getDrawArea();
+    const size_t quads = batch.vertices.size() / 4;
+    places.assign(quads, QuadPlace::kOutside);
+    bounds.resize(quads);
+    gl::PixelRect inside, across;  // the bounds of each kind
+    for (size_t q = 0; q < quads; ++q) {
+        const gl::PixelRect b = bounds[q] = vertexBounds(&batch.vertices[q * 4], 4);
+        for (const gl::PixelRect& r : area) {
+            if (!b.meets(r)) continue;
+            if (places[q] == QuadPlace::kOutside && b.intersection(r) == b) {
+                places[q] = QuadPlace::kInside;
+                break;
+            }
+            places[q] = QuadPlace::kAcross;
+        }
+        if (places[q] == QuadPlace::kInside) inside = inside.united(b);
+        if (places[q] == QuadPlace::kAcross) across = across.united(b);
+    }
+    if (!inside.meets(across)) return true;
+    for (size_t a = 0; a < quads; ++a) {
+        if (places[a] != QuadPlace::kInside || !bounds[a].meets(across)) continue;
+        for (size_t b = 0; b < quads; ++b)
+            if (places[b] == QuadPlace::kAcross && bounds[a].meets(bounds[b])) return false;
+    }
+    return true;
+}
+
+// A batch drawn once, or, while only some rectangles are drawn: its quads that lie wholly inside one of
+// them in one draw under the batch's own clip (they cannot touch a pixel outside their rectangle), and
+// the others once for each rectangle they meet. Each rectangle's draw is a scissor change, which costs
+// the driver a new copy of its state, and its share of the vertex work.
 void drawInArea(const QuadBatch& batch) {
     if (gl::getDrawArea().empty()) {
         drawQuadVertices(batch.vertices.data(), batch.vertices.size());
         return;
     }
+    auto& s = rs();
+    std::vector<V2F_C4B_T2F>& culled = s.culled;
+    const bool split = placeQuads(batch, s.places, s.quadBounds);
+    if (split) {
+        culled.clear();
+        for (size_t q = 0; q < s.places.size(); ++q)
+            if (s.places[q] == QuadPlace::kInside)
+                culled.insert(culled.end(), &batch.vertices[q * 4], &batch.vertices[q * 4] + 4);
+        if (!culled.empty()) {
+            // GL's scissor may still be a rectangle's from the batch before.
+            gl::endDrawAreaClip();
+            drawQuadVertices(culled.data(), culled.size());
+        }
+    }
     const gl::PixelRect bounds = pixelBounds(batch.x0, batch.y0, batch.x1, batch.y1);
-    std::vector<V2F_C4B_T2F>& culled = rs().culled;
     for (size_t i = 0; i < gl::drawAreaCount(); ++i) {
-        if (!gl::clipToDrawArea(i, bounds)) continue;
         const gl::PixelRect& area = gl::getDrawArea()[i];
         culled.clear();
-        for (size_t q = 0; q < batch.vertices.size(); q += 4)
-            if (vertexBounds(&batch.vertices[q], 4).meets(area))
-                culled.insert(culled.end(), &batch.vertices[q], &batch.vertices[q] + 4);
-        if (!culled.empty()) drawQuadVertices(culled.data(), culled.size());
+        for (size_t q = 0; q < s.places.size(); ++q)
+            if ((!split || s.places[q] == QuadPlace::kAcross) && s.quadBounds[q].meets(area))
+                culled.insert(culled.end(), &batch.vertices[q * 4], &batch.vertices[q * 4] + 4);
+        if (culled.empty() || !gl::clipToDrawArea(i, bounds)) continue;
+        drawQuadVertices(culled.data(), culled.size());
     }
 }
 
@@ -361,6 +415,7 @@ bool s_hookInit = (gl::setBeforeChange(&flushBatch), true);
 // What a draw adds to a frame's probe: the program and blend it asks for, the state it would meet, and
 // then its vertices.
 void probeDraw(GLProgram* program, const gl::BlendFunc& blend) {
+    if (gl::isStencilTestEnabled()) rs().probeReadsStencil = true;
     gl::probeAdd(reinterpret_cast<uintptr_t>(program));
     float alpha = program->getAlphaValue();
     uint32_t alphaBits;
@@ -496,7 +551,7 @@ void probeQuads(const V2F_C4B_T2F_Quad* quads, size_t count, const Texture2D* te
 }
 
 // The state every frame starts from, and its clear (a probe only adds the clear to its sum).
-void startFrame(const Color4F& clearColor) {
+void startFrame(const Color4F& clearColor, bool clear = true) {
     if (!GLContext::isAvailable()) return;
     gl::forgetBlendFunc();
     gl::blendFunc(gl::kBlendPremultiplied);
@@ -508,7 +563,7 @@ void startFrame(const Color4F& clearColor) {
     gl::stencilMask(~0u);
     gl::clearStencil(0);
     gl::clearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    gl::clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (clear) gl::clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     gl::enableBlend(true);
 }
 
@@ -567,13 +622,13 @@ Rect Renderer::pixelsToPoints(const Rect& pixels) {
                 pixels.size.height * sy);
 }
 
-void Renderer::beginFrame(const Color4F& clearColor, const std::vector<gl::PixelRect>& damage) {
+void Renderer::beginFrame(const Color4F& clearColor, const std::vector<gl::PixelRect>& damage, bool clear) {
     flushBatch();
     gl::setDrawArea(damage);
     rs().drawCalls = 0;
     rs().textureChanges = 0;
     rs().lastTexture = 0;
-    startFrame(clearColor);
+    startFrame(clearColor, clear);
 }
 
 void Renderer::endFrame() {
@@ -692,6 +747,7 @@ void Renderer::beginProbe(const Color4F& clearColor) {
     auto& s = rs();
     s.previousFrame = gl::probedFrame();
     gl::beginProbe();
+    s.probeReadsStencil = false;
     // The projection and the viewport move every draw: a change of them is damage everywhere.
     gl::probeBeginItem(gl::kEverywhere);
     gl::probeAdd(s.matrix, sizeof s.matrix);
@@ -708,6 +764,21 @@ uint64_t Renderer::endProbe() {
 
 std::vector<gl::PixelRect> Renderer::getProbeDamage(const gl::PixelRect& surface) {
     return findFrameDamage(rs().previousFrame, gl::probedFrame(), surface);
+}
+
+bool Renderer::probeHidesClear(const std::vector<gl::PixelRect>& rects) {
+    if (rs().probeReadsStencil || rects.empty()) return false;
+    // Outside the viewport only the clear reaches the pixels; the fills' covers reach past its edges.
+    const Rect& vp = rs().viewport;
+    const gl::PixelRect inView{
+        static_cast<GLint>(std::ceil(vp.getMinX())), static_cast<GLint>(std::ceil(vp.getMinY())),
+        static_cast<GLint>(std::floor(vp.getMaxX())), static_cast<GLint>(std::floor(vp.getMaxY()))};
+    std::vector<gl::PixelRect> covers;
+    for (const gl::ProbeItem& item : gl::probedFrame().items)
+        if (!item.hides.isEmpty()) covers.push_back(item.hides);
+    return std::all_of(rects.begin(), rects.end(), [&](const gl::PixelRect& r) {
+        return r.intersection(inView) == r && gl::coveredBy(r, covers);
+    });
 }
 
 unsigned Renderer::getDrawCalls() {

@@ -41,11 +41,11 @@ public:
     static Rect pointsToPixels(const Rect& points);
     static Rect pixelsToPoints(const Rect& pixels);
 
-    // Viewport, default state, and a clear of colour, depth and stencil. With `damage` (frame pixels) the
-    // frame is drawn only inside those rectangles, which must not overlap: the surface keeps its other
-    // pixels from the frame before.
+    // Viewport, default state, and a clear of colour, depth and stencil (left out when `clear` is false).
+    // With `damage` (frame pixels) the frame is drawn only inside those rectangles, which must not overlap:
+    // the surface keeps its other pixels from the frame before.
     static void beginFrame(const Color4F& clearColor = Color4F(0, 0, 0, 1),
-                           const std::vector<gl::PixelRect>& damage = {});
+                           const std::vector<gl::PixelRect>& damage = {}, bool clear = true);
     // Called by the director after the scene is drawn: the host's presenter (a buffer swap) when set, a
     // flush of the frame's commands otherwise (off screen).
     static void endFrame();
@@ -88,6 +88,9 @@ public:
     // After endProbe: where the probed frame differs from the one probed before it, within `surface` (see
     // findFrameDamage): nothing when they are the same, the whole surface when most of it changed.
     static std::vector<gl::PixelRect> getProbeDamage(const gl::PixelRect& surface);
+    // Whether, in the frame probed last, opaque fills cover every pixel of these rectangles (inside the
+    // viewport) and no draw meets a stencil test: the frame's clear then changes none of their pixels.
+    static bool probeHidesClear(const std::vector<gl::PixelRect>& rects);
 
     // Draw calls since the last beginFrame (for tests and statistics); gathered quads are drawn first.
     static unsigned getDrawCalls();

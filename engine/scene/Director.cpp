@@ -88,6 +88,7 @@ void Director::drawScene() {
     Renderer::setProjection(Rect(0, 0, m_designSize.width, m_designSize.height));
     Renderer::setViewport(getViewportRect());
     std::vector<gl::PixelRect> damage;
+    bool clear = true;
     if (m_skipUnchanged && GLContext::isAvailable()) {
         Renderer::beginProbe();
         Scissor::reset();
@@ -95,9 +96,9 @@ void Director::drawScene() {
         if (m_notificationNode) m_notificationNode->visit();
         const uint64_t sum = Renderer::endProbe();
         bool unchanged = !m_redrawNeeded && sum == m_lastFrameSum;
+        const gl::PixelRect surface{0, 0, static_cast<GLint>(m_frameSize.width),
+                                    static_cast<GLint>(m_frameSize.height)};
         if (!unchanged && !m_redrawNeeded && m_drawOnlyDamage) {
-            const gl::PixelRect surface{0, 0, static_cast<GLint>(m_frameSize.width),
-                                        static_cast<GLint>(m_frameSize.height)};
             damage = Renderer::getProbeDamage(surface);
             // What changed lies outside the surface (a crop of the design area).
             unchanged = damage.empty();
@@ -109,9 +110,12 @@ void Director::drawScene() {
             return;
         }
         m_redrawNeeded = false;
+        // Opaque panes under everything (a screen's background) make the clear of the drawn pixels
+        // needless: a clear in each damaged rectangle costs the driver about as much as a draw.
+        clear = !Renderer::probeHidesClear(damage.empty() ? std::vector<gl::PixelRect>{surface} : damage);
     }
     m_lastFrameDrawn = true;
-    Renderer::beginFrame(Color4F(0, 0, 0, 1), damage);
+    Renderer::beginFrame(Color4F(0, 0, 0, 1), damage, clear);
     Scissor::reset();
     if (m_runningScene) m_runningScene->visit();
     if (m_notificationNode) m_notificationNode->visit();

@@ -215,4 +215,55 @@ TEST_F(DamageRenderTest, WhatMovesWhollyUnderOpaquePagesIsNotDrawnUntilTheyGo) {
     EXPECT_PIXEL(read(), 100, 50, 20, 30, 40);
 }
 
+TEST_F(DamageRenderTest, SmallPiecesOverALargePictureOfTheirSheetKeepTheirOrder) {
+    m_scene->addChild(LayerColor::create(Color4B(10, 20, 30, 255)));
+    auto solid = makeTexture(16, [](int, int) { return Color4B(255, 255, 255, 255); });
+    // One batch: a large translucent picture, small pieces over it and one under it, all of one texture.
+    Sprite* under = Sprite::createWithTexture(solid.get());
+    under->setColor(Color3B(0, 255, 0));
+    under->setPosition(60, 60);
+    m_scene->addChild(under);
+    under->runAction(MoveBy::create(1.0f, Vec2(9, 5)));
+    Sprite* large = Sprite::createWithTexture(solid.get());
+    large->setPosition(kSize / 2.0f, kSize / 2.0f);
+    large->setScale(10);
+    large->setOpacity(120);
+    m_scene->addChild(large);
+    for (int i = 0; i < 3; ++i) {
+        Sprite* piece = Sprite::createWithTexture(solid.get());
+        piece->setColor(Color3B(255, 40 * i, 0));
+        piece->setPosition(40.0f + 50 * i, 150);
+        piece->setScale(0.5f);
+        m_scene->addChild(piece);
+        piece->runAction(MoveBy::create(1.0f, Vec2(6, -8.0f * i)));
+    }
+    for (int frame = 0; frame < 12; ++frame) {
+        frameMatchesWholeRedraw("frame " + std::to_string(frame));
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GE(m_partialFrames, 10);
+}
+
+TEST_F(DamageRenderTest, WhatMovesOffAnOpaquePageOntoTheBareFrameIsCleared) {
+    // The lower half has an opaque page; the upper only a translucent one over the clear colour.
+    m_scene->addChild(LayerColor::create(Color4B(60, 30, 20, 255), kSize, kSize / 2));
+    LayerColor* veil = LayerColor::create(Color4B(0, 0, 40, 100), kSize, kSize / 2);
+    veil->setPosition(0, kSize / 2);
+    m_scene->addChild(veil);
+    auto solid = makeTexture(16, [](int, int) { return Color4B(200, 200, 200, 160); });
+    Sprite* mover = Sprite::createWithTexture(solid.get());
+    mover->setPosition(50, kSize / 2.0f - 30);
+    m_scene->addChild(mover);
+    mover->runAction(MoveBy::create(0.3f, Vec2(60, 60)));
+    Sprite* low = Sprite::createWithTexture(solid.get());
+    low->setPosition(150, 40);
+    m_scene->addChild(low);
+    low->runAction(MoveBy::create(0.3f, Vec2(-20, 10)));
+    for (int frame = 0; frame < 24; ++frame) {
+        frameMatchesWholeRedraw("frame " + std::to_string(frame));
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GE(m_partialFrames, 15);
+}
+
 }  // namespace

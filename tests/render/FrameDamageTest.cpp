@@ -115,6 +115,19 @@ TEST(FrameDamage, GatheredRectanglesCoverAllDoNotOverlapAndAreFewEnough) {
     EXPECT_LE(areaOf(two), 2 * 16 * 16);
 }
 
+TEST(FrameDamage, CloseNeighboursAreJoinedBelowTheMostRectanglesByAQuarterOfTheAreaAtMost) {
+    // Each rectangle is a draw of every batch it meets: close pieces are not worth one each.
+    std::vector<PixelRect> row;
+    for (GLint i = 0; i < 6; ++i) row.push_back({i * 40, 0, i * 40 + 32, 32});
+    const auto joined = gatherRects(row, 24);
+    EXPECT_LT(joined.size(), row.size());
+    EXPECT_LE(areaOf(joined), areaOf(row) * 5 / 4);
+    for (const PixelRect& r : row) EXPECT_TRUE(covers(joined, r));
+    // Small pieces far apart are not: a join would draw far more than they cover.
+    const std::vector<PixelRect> far = {{0, 0, 8, 8}, {200, 0, 208, 8}, {0, 200, 8, 208}};
+    EXPECT_EQ(gatherRects(far, 24).size(), 3u);
+}
+
 TEST(TextureCoverage, ClearCellsAreThoseFarFromAnyTexelThatIsNotClear) {
     // 32 x 32 texels, clear but for one texel at (12, 3) and, after an update, one at (31, 31).
     std::vector<uint8_t> px(32 * 32 * 4, 0);
