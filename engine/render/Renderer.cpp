@@ -6,6 +6,7 @@
 
 #include "engine/gl/GLState.h"
 #include "engine/render/FrameDamage.h"
+#include "engine/render/FramePrefixCache.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
@@ -93,6 +94,17 @@ struct RenderState {
     // The draws of the probe before the last one, to find what the last one changed.
     gl::ProbedFrame previousFrame;
     std::vector<V2F_C4B_T2F> culled;  // a batch's quads within one rectangle of the drawn area
+
+    // The picture of a frame's first draws (see FramePrefixCache) and how this frame uses it: its items
+    // are counted as the probe counts them, those before `skipBelow` are not drawn, and the surface is
+    // copied into the picture just before item `takeAt`.
+    FramePrefixCache prefix;
+    GLuint picture = 0;
+    GLint pictureWidth = 0, pictureHeight = 0;
+    FramePrefixCache::Plan plan = FramePrefixCache::Plan::kDrawAll;
+    size_t item = 0;
+    size_t skipBelow = 0;
+    size_t takeAt = SIZE_MAX;
 };
 
 RenderState& rs() {
@@ -358,6 +370,84 @@ void flushBatch() {
 
 bool s_hookInit = (gl::setBeforeChange(&flushBatch), true);
 
+// The surface up to the viewport's far corner, copied into the picture of the frame's first draws: they
+// are all drawn by now, and nothing after them yet.
+void takePicture() {
+    auto& s = rs();
+    flushBatch();
+    s.takeAt = SIZE_MAX;
+    const auto w = static_cast<GLint>(std::ceil(s.viewport.getMaxX())),
+               h = static_cast<GLint>(std::ceil(s.viewport.getMaxY()));
+    if (w <= 0 || h <= 0) return;
+    const GLuint bound = gl::getBoundTexture2D();
+    if (!s.picture) glGenTextures(1, &s.picture);
+    gl::bindTexture2D(s.picture);
+    if (w != s.pictureWidth || h != s.pictureHeight) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // A surface without alpha can only be copied into a texture without it (GLES).
+        GLint alphaBits = 0;
+        glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+        const GLenum format = alphaBits > 0 ? GL_RGBA : GL_RGB;
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, format, GL_UNSIGNED_BYTE,
+                     nullptr);
+        s.pictureWidth = w;
+        s.pictureHeight = h;
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
+    gl::bindTexture2D(bound);
+    s.prefix.built();
+}
+
+// The drawn area filled from the picture, texel for pixel and with no blending: the first draws of the
+// frame as they were drawn. Outside the viewport no draw reaches, and the frame's clear stays.
+void fillFromPicture() {
+    auto& s = rs();
+    GLProgram* program = ShaderCache::getInstance().getProgram(kShader_PositionTextureColor);
+    if (!program || !program->prepare()) return;
+    const Rect& a = s.area;
+    const Rect& vp = s.viewport;
+    const float w = static_cast<float>(s.pictureWidth), h = static_cast<float>(s.pictureHeight);
+    const float u0 = vp.getMinX() / w, u1 = vp.getMaxX() / w, v0 = vp.getMinY() / h, v1 = vp.getMaxY() / h;
+    const Color4B white(255, 255, 255, 255);
+    const V2F_C4B_T2F quad[4] = {{a.getMinX(), a.getMinY(), white, u0, v0},
+                                 {a.getMaxX(), a.getMinY(), white, u1, v0},
+                                 {a.getMinX(), a.getMaxY(), white, u0, v1},
+                                 {a.getMaxX(), a.getMaxY(), white, u1, v1}};
+    program->use(s.matrix);
+    const GLuint bound = gl::getBoundTexture2D();
+    gl::bindTexture2D(s.picture);
+    gl::enableBlend(false);
+    for (size_t i = 0; i < gl::drawAreaCount(); ++i)
+        if (gl::clipToDrawArea(i, gl::kEverywhere)) drawQuadVertices(quad, 4);
+    gl::endDrawAreaClip();
+    gl::enableBlend(true);
+    gl::bindTexture2D(bound);
+}
+
+// Counts the frame's next clear or draw as the probe counts its items; whether it is drawn (not when the
+// picture holds it).
+bool countItem() {
+    auto& s = rs();
+    const size_t index = s.item++;
+    if (index == s.takeAt) takePicture();
+    return index >= s.skipBelow;
+}
+
+// Clears are always made: the picture never holds one but the frame's first, which also clears depth and
+// stencil where the frame is drawn.
+bool s_clearHookInit = (gl::setBeforeClear([] { countItem(); }), true);
+
+// Counts quads as items (not those wholly outside the projection, as the probe does); the first to draw.
+size_t countQuadItems(const V2F_C4B_T2F_Quad* quads, size_t count) {
+    size_t first = count;
+    for (size_t i = 0; i < count; ++i)
+        if (!Renderer::isOutsideProjection(quads[i]) && countItem() && first == count) first = i;
+    return rs().skipBelow == 0 ? 0 : first;
+}
+
 // What a draw adds to a frame's probe: the program and blend it asks for, the state it would meet, and
 // then its vertices.
 void probeDraw(GLProgram* program, const gl::BlendFunc& blend) {
@@ -569,15 +659,31 @@ Rect Renderer::pixelsToPoints(const Rect& pixels) {
 
 void Renderer::beginFrame(const Color4F& clearColor, const std::vector<gl::PixelRect>& damage) {
     flushBatch();
-    gl::setDrawArea(damage);
-    rs().drawCalls = 0;
-    rs().textureChanges = 0;
-    rs().lastTexture = 0;
+    auto& s = rs();
+    using Plan = FramePrefixCache::Plan;
+    s.plan = GLContext::isAvailable() ? s.prefix.plan() : Plan::kDrawAll;
+    // The projection's item is the first.
+    s.item = 1;
+    s.skipBelow = s.plan == Plan::kUse ? s.prefix.prefix() : 0;
+    s.takeAt = s.plan == Plan::kBuild ? s.prefix.prefix() : SIZE_MAX;
+    // A picture is taken of a frame drawn whole.
+    gl::setDrawArea(s.plan == Plan::kBuild ? std::vector<gl::PixelRect>{} : damage);
+    s.drawCalls = 0;
+    s.textureChanges = 0;
+    s.lastTexture = 0;
     startFrame(clearColor);
+    if (s.plan == Plan::kUse) fillFromPicture();
 }
 
 void Renderer::endFrame() {
     flushBatch();
+    auto& s = rs();
+    if (s.item == s.takeAt) takePicture();
+    // Counted otherwise than probed: the picture may not hold what the next frame's first items draw.
+    if (s.plan != FramePrefixCache::Plan::kDrawAll) s.prefix.drawn(s.item);
+    s.plan = FramePrefixCache::Plan::kDrawAll;
+    s.skipBelow = 0;
+    s.takeAt = SIZE_MAX;
     if (rs().present)
         rs().present();
     else if (GLContext::isAvailable())
@@ -610,7 +716,8 @@ void Renderer::drawQuads(const V2F_C4B_T2F_Quad* quads, size_t count, Texture2D*
         });
         return;
     }
-    addToBatch(quads, count, texture->getName(), program, blend);
+    const size_t first = countQuadItems(quads, count);
+    if (first < count) addToBatch(quads + first, count - first, texture->getName(), program, blend);
 }
 
 void Renderer::drawFilledQuads(const V2F_C4B_T2F_Quad* quads, size_t count, const gl::BlendFunc& blend) {
@@ -625,7 +732,8 @@ void Renderer::drawFilledQuads(const V2F_C4B_T2F_Quad* quads, size_t count, cons
         probeQuads(quads, count, nullptr, opaque, [&] { probeDraw(program, blend); });
         return;
     }
-    addToBatch(quads, count, 0, program, blend);
+    const size_t first = countQuadItems(quads, count);
+    if (first < count) addToBatch(quads + first, count - first, 0, program, blend);
 }
 
 void Renderer::drawColored(GLenum mode, const V2F_C4B* vertices, size_t count, GLProgram* program) {
@@ -641,6 +749,7 @@ void Renderer::drawColored(GLenum mode, const V2F_C4B* vertices, size_t count, G
         gl::probeAdd(vertices, count * sizeof(V2F_C4B));
         return;
     }
+    if (!countItem()) return;
     program->use(getProjectionMatrix());
     if (!program->isLinked()) return;
     bindStreamBuffer(vertices, count * sizeof(V2F_C4B));
@@ -678,6 +787,9 @@ void Renderer::onSurfaceCreated() {
     auto& s = rs();
     forgetPending();
     s.vbo = s.quadVbo = s.quadIbo = s.white = s.lastTexture = s.boundArrayBuffer = 0;
+    s.picture = 0;
+    s.pictureWidth = s.pictureHeight = 0;
+    s.prefix.forget();
     s.quadCapacity = s.quadUsed = 0;
     s.quadLayout = false;
     gl::resetState();
@@ -703,7 +815,9 @@ void Renderer::beginProbe(const Color4F& clearColor) {
 }
 
 uint64_t Renderer::endProbe() {
-    return gl::endProbe();
+    const uint64_t sum = gl::endProbe();
+    rs().prefix.probed(gl::probedFrame(), sum);
+    return sum;
 }
 
 std::vector<gl::PixelRect> Renderer::getProbeDamage(const gl::PixelRect& surface) {
