@@ -329,6 +329,8 @@ void BM_IdleLobbyDamagedFrames(benchmark::State& state) {
     std::sort(pixels.begin(), pixels.end());
     state.counters["drawn_frames"] =
         benchmark::Counter(static_cast<double>(pixels.size()) / static_cast<double>(state.iterations()));
+    const auto whole = std::count(pixels.begin(), pixels.end(), static_cast<unsigned>(kWidth * kHeight));
+    state.counters["whole_frames"] = static_cast<double>(whole);
     state.counters["damaged_px"] = pixels.empty() ? 0.0 : pixels[pixels.size() / 2];
     d->setDrawOnlyDamage(false);
     d->setSkipUnchangedFrames(false);

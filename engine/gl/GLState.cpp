@@ -283,6 +283,7 @@ void beginProbe() {
     s_frame.parts.clear();
     s_frame.sumsBefore.clear();
     s_frame.firstNotPlain = 0;
+    s_frame.testsStencil = false;
 }
 
 namespace {
@@ -325,6 +326,7 @@ void probeBeginItem(const PixelRect& bounds) {
     const size_t index = s_frame.sumsBefore.size();
     s_frame.sumsBefore.push_back(s_probeSum);
     if (s_frame.firstNotPlain == index && (index < 2 || item.hideable)) s_frame.firstNotPlain = index + 1;
+    s_frame.testsStencil = s_frame.testsStencil || st.testEnabled;
     s_frame.items.push_back(item);
 }
 

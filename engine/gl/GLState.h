@@ -116,6 +116,8 @@ struct ProbedFrame {
     // The first item after the projection's and the frame's clear that is not an ordinary draw (a clear,
     // or a draw that writes the stencil, which later draws may read); the item count when there is none.
     size_t firstNotPlain = 0;
+    // Whether any item was drawn or cleared with the stencil test on.
+    bool testsStencil = false;
 };
 
 // A probe of a frame: while it runs, clears reach no buffer and the renderer's draws reach no GL either;

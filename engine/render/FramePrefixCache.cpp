@@ -10,6 +10,7 @@ void FramePrefixCache::probed(const gl::ProbedFrame& frame, uint64_t endSum) {
     m_sums.push_back(endSum);
     m_plainEnd = std::min(frame.firstNotPlain, frame.sumsBefore.size());
     m_fresh = true;
+    m_testsStencil = frame.testsStencil;
     // The items both frames begin with alike: the sums before them are equal up to the first that differs.
     size_t same = 0;
     const size_t common = std::min(m_sums.size(), m_lastSums.size());
@@ -17,9 +18,10 @@ void FramePrefixCache::probed(const gl::ProbedFrame& frame, uint64_t endSum) {
     const size_t run = same == 0 ? 0 : std::min(same - 1, m_plainEnd);
     ++m_steadyFrames;
     // A shorter run: what lay beyond it changed. A longer one is taken up at once while the run held is
-    // too short to be of use, else once the one held has stayed a while.
+    // too short to be of use, else only once the one held has stayed for long: each new picture costs a
+    // frame drawn whole, and the items just past a run (a speck of dust that goes) tend to change again.
     const bool takeLonger =
-        run > m_steady && (m_steady < kStartItems + kLeastDraws || m_steadyFrames >= 2 * kSteadyFrames);
+        run > m_steady && (m_steady < kStartItems + kLeastDraws || m_steadyFrames >= kLongerRunFrames);
     if (run < m_steady || takeLonger) {
         m_steady = run;
         m_steadyFrames = 0;

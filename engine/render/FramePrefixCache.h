@@ -24,6 +24,8 @@ public:
     };
     // Frames the run must stay the same before a picture of it is taken.
     static constexpr int kSteadyFrames = 60;
+    // Frames a run in a picture must have stayed before a longer one is counted.
+    static constexpr int kLongerRunFrames = 600;
     // Items of a frame's start (its projection and its clear) that every frame has, and how many draws
     // after them are worth a picture.
     static constexpr size_t kStartItems = 2;
@@ -41,12 +43,15 @@ public:
     // The picture is gone (a new surface) or does not match what was drawn.
     void forget();
     bool hasPicture() const { return m_hasPicture; }
+    // Whether the last probed frame tests the stencil anywhere.
+    bool testsStencil() const { return m_testsStencil; }
 
 private:
     // Sums before each item of the last probed frame, and after its last.
     std::vector<uint64_t> m_sums, m_lastSums;
     size_t m_plainEnd = 0;  // items from the start that may be in a picture
     bool m_fresh = false;
+    bool m_testsStencil = true;
     // The longest run that has stayed the same, and for how many frames.
     size_t m_steady = 0;
     int m_steadyFrames = 0;

@@ -401,27 +401,69 @@ void takePicture() {
     s.prefix.built();
 }
 
+// Copies texels as they are: with nothing else in it, the rasteriser copies the picture's rows instead of
+// running a shader for each pixel.
+const char* const kPictureProgram = "ShaderFramePicture";
+const char* const kPictureVertex = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+uniform mat4 u_MVPMatrix;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = u_MVPMatrix * a_position;
+    v_texCoord = a_texCoord;
+}
+)";
+const char* const kPictureFragment = R"(
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
+GLProgram* pictureProgram() {
+    auto& shaders = ShaderCache::getInstance();
+    GLProgram* program = shaders.getProgram(kPictureProgram);
+    if (!program) {
+        program = GLProgram::createWithSources(kPictureVertex, kPictureFragment);
+        shaders.addProgram(program, kPictureProgram);
+    }
+    return program && program->prepare() ? program : nullptr;
+}
+
 // The drawn area filled from the picture, texel for pixel and with no blending: the first draws of the
-// frame as they were drawn. Outside the viewport no draw reaches, and the frame's clear stays.
+// frame as they were drawn. One quad for each rectangle, on its pixel edges and within its scissor; no
+// draw reaches outside the viewport, where the frame's clear stays.
 void fillFromPicture() {
     auto& s = rs();
-    GLProgram* program = ShaderCache::getInstance().getProgram(kShader_PositionTextureColor);
-    if (!program || !program->prepare()) return;
-    const Rect& a = s.area;
-    const Rect& vp = s.viewport;
-    const float w = static_cast<float>(s.pictureWidth), h = static_cast<float>(s.pictureHeight);
-    const float u0 = vp.getMinX() / w, u1 = vp.getMaxX() / w, v0 = vp.getMinY() / h, v1 = vp.getMaxY() / h;
-    const Color4B white(255, 255, 255, 255);
-    const V2F_C4B_T2F quad[4] = {{a.getMinX(), a.getMinY(), white, u0, v0},
-                                 {a.getMaxX(), a.getMinY(), white, u1, v0},
-                                 {a.getMinX(), a.getMaxY(), white, u0, v1},
-                                 {a.getMaxX(), a.getMaxY(), white, u1, v1}};
+    GLProgram* program = pictureProgram();
+    if (!program) return;
     program->use(s.matrix);
     const GLuint bound = gl::getBoundTexture2D();
     gl::bindTexture2D(s.picture);
     gl::enableBlend(false);
-    for (size_t i = 0; i < gl::drawAreaCount(); ++i)
-        if (gl::clipToDrawArea(i, gl::kEverywhere)) drawQuadVertices(quad, 4);
+    const Rect& vp = s.viewport;
+    const gl::PixelRect viewport{
+        static_cast<GLint>(std::floor(vp.getMinX())), static_cast<GLint>(std::floor(vp.getMinY())),
+        static_cast<GLint>(std::ceil(vp.getMaxX())), static_cast<GLint>(std::ceil(vp.getMaxY()))};
+    const float w = static_cast<float>(s.pictureWidth), h = static_cast<float>(s.pictureHeight);
+    const Color4B white(255, 255, 255, 255);
+    for (size_t i = 0; i < gl::drawAreaCount(); ++i) {
+        const gl::PixelRect r =
+            gl::getDrawArea().empty() ? viewport : gl::getDrawArea()[i].intersection(viewport);
+        if (r.isEmpty() || !gl::clipToDrawArea(i, r)) continue;
+        const Rect p =
+            Renderer::pixelsToPoints(Rect(static_cast<float>(r.x0), static_cast<float>(r.y0),
+                                          static_cast<float>(r.x1 - r.x0), static_cast<float>(r.y1 - r.y0)));
+        const float u0 = static_cast<float>(r.x0) / w, u1 = static_cast<float>(r.x1) / w;
+        const float v0 = static_cast<float>(r.y0) / h, v1 = static_cast<float>(r.y1) / h;
+        const V2F_C4B_T2F quad[4] = {{p.getMinX(), p.getMinY(), white, u0, v0},
+                                     {p.getMaxX(), p.getMinY(), white, u1, v0},
+                                     {p.getMinX(), p.getMaxY(), white, u0, v1},
+                                     {p.getMaxX(), p.getMaxY(), white, u1, v1}};
+        drawQuadVertices(quad, 4);
+    }
     gl::endDrawAreaClip();
     gl::enableBlend(true);
     gl::bindTexture2D(bound);
@@ -585,8 +627,21 @@ void probeQuads(const V2F_C4B_T2F_Quad* quads, size_t count, const Texture2D* te
     }
 }
 
-// The state every frame starts from, and its clear (a probe only adds the clear to its sum).
-void startFrame(const Color4F& clearColor) {
+// Whether the viewport covers every pixel that the frame draws.
+bool coversDrawArea(const Rect& vp) {
+    const gl::PixelRect inner{
+        static_cast<GLint>(std::ceil(vp.getMinX())), static_cast<GLint>(std::ceil(vp.getMinY())),
+        static_cast<GLint>(std::floor(vp.getMaxX())), static_cast<GLint>(std::floor(vp.getMaxY()))};
+    const std::vector<gl::PixelRect>& area = gl::getDrawArea();
+    if (area.empty()) return false;
+    for (const gl::PixelRect& r : area)
+        if (r.intersection(inner) != r) return false;
+    return true;
+}
+
+// The state every frame starts from, and its clear (a probe only adds the clear to its sum). Without
+// `clearing` the clear is only counted: the frame's picture covers what it would.
+void startFrame(const Color4F& clearColor, bool clearing = true) {
     if (!GLContext::isAvailable()) return;
     gl::forgetBlendFunc();
     gl::blendFunc(gl::kBlendPremultiplied);
@@ -598,7 +653,10 @@ void startFrame(const Color4F& clearColor) {
     gl::stencilMask(~0u);
     gl::clearStencil(0);
     gl::clearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    gl::clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (clearing)
+        gl::clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    else
+        countItem();
     gl::enableBlend(true);
 }
 
@@ -671,7 +729,10 @@ void Renderer::beginFrame(const Color4F& clearColor, const std::vector<gl::Pixel
     s.drawCalls = 0;
     s.textureChanges = 0;
     s.lastTexture = 0;
-    startFrame(clearColor);
+    // Filled from the picture, the frame needs no clear where nothing tests the stencil (no draw tests
+    // depth) and the viewport covers all that is drawn.
+    const bool clearing = s.plan != Plan::kUse || s.prefix.testsStencil() || !coversDrawArea(s.viewport);
+    startFrame(clearColor, clearing);
     if (s.plan == Plan::kUse) fillFromPicture();
 }
 
