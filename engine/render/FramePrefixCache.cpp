@@ -19,10 +19,14 @@ void FramePrefixCache::probed(const gl::ProbedFrame& frame, uint64_t endSum) {
     ++m_steadyFrames;
     // A shorter run: what lay beyond it changed. A longer one is taken up at once while the run held is
     // too short to be of use, else only once the one held has stayed for long: each new picture costs a
-    // frame drawn whole, and the items just past a run (a speck of dust that goes) tend to change again.
-    const bool takeLonger =
-        run > m_steady && (m_steady < kStartItems + kLeastDraws || m_steadyFrames >= kLongerRunFrames);
+    // frame drawn whole, and the items just past a run (a speck of dust that comes and goes) tend to change
+    // again. Each longer run that did not last makes the wait for the next twice as long.
+    const bool tooShort = m_steady < kStartItems + kLeastDraws;
+    const bool takeLonger = run > m_steady && (tooShort || m_steadyFrames >= m_longerWait);
+    if (m_grown && run < m_steady) m_longerWait = std::min(2 * m_longerWait, kLongestWait);
+    if (m_grown && m_steadyFrames >= m_longerWait) m_grown = false;
     if (run < m_steady || takeLonger) {
+        m_grown = takeLonger && !tooShort;
         m_steady = run;
         m_steadyFrames = 0;
     }

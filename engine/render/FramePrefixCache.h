@@ -24,8 +24,9 @@ public:
     };
     // Frames the run must stay the same before a picture of it is taken.
     static constexpr int kSteadyFrames = 60;
-    // Frames a run in a picture must have stayed before a longer one is counted.
+    // Frames a run in a picture must have stayed before a longer one is counted, at first and at most.
     static constexpr int kLongerRunFrames = 600;
+    static constexpr int kLongestWait = 60 * 60 * 60;
     // Items of a frame's start (its projection and its clear) that every frame has, and how many draws
     // after them are worth a picture.
     static constexpr size_t kStartItems = 2;
@@ -55,6 +56,8 @@ private:
     // The longest run that has stayed the same, and for how many frames.
     size_t m_steady = 0;
     int m_steadyFrames = 0;
+    int m_longerWait = kLongerRunFrames;
+    bool m_grown = false;  // the run held was taken up as longer than one before, and has not lasted yet
     size_t m_prefix = 0;
     bool m_hasPicture = false;
     uint64_t m_pictureSum = 0;  // the sum before item m_prefix of the frame in the picture
