@@ -478,8 +478,7 @@ bool countItem() {
     return index >= s.skipBelow;
 }
 
-// Clears are always made: the picture never holds one but the frame's first, which also clears depth and
-// stencil where the frame is drawn.
+// Every clear that reaches GL is an item too (the picture holds none but the frame's first).
 bool s_clearHookInit = (gl::setBeforeClear([] { countItem(); }), true);
 
 // Counts quads as items (not those wholly outside the projection, as the probe does); the first to draw.
@@ -720,6 +719,8 @@ void Renderer::beginFrame(const Color4F& clearColor, const std::vector<gl::Pixel
     auto& s = rs();
     using Plan = FramePrefixCache::Plan;
     s.plan = GLContext::isAvailable() ? s.prefix.plan() : Plan::kDrawAll;
+    // Without the program that copies it, the picture's draws are made again.
+    if (s.plan == Plan::kUse && !pictureProgram()) s.plan = Plan::kDrawAll;
     // The projection's item is the first.
     s.item = 1;
     s.skipBelow = s.plan == Plan::kUse ? s.prefix.prefix() : 0;
