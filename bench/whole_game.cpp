@@ -11,10 +11,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,31 @@ long ResidentKb() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// CPU seconds so far of the process's threads whose name starts with `prefix` (Mesa names its rasteriser
+// threads llvmpipe-N).
+double ThreadsCpuSeconds(const std::string& prefix) {
+    double ticks = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // The fields after the name in parentheses: utime and stime are the 12th and 13th.
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        std::string field;
+        double utime = 0, stime = 0;
+        for (int i = 1; i <= 13 && rest >> field; ++i) {
+            if (i == 12) utime = std::stod(field);
+            if (i == 13) stime = std::stod(field);
+        }
+        ticks += utime + stime;
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 std::string Scratch(const char* name, int64_t n) {
@@ -327,6 +354,45 @@ void BM_IdleLobbyFrame(benchmark::State& state) {
     CloseLobby(session, scratch);
 }
 BENCHMARK(BM_IdleLobbyFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// The idle lobby as the window draws it: only where a frame changed (the probe's damage), on the
+// rasteriser's two threads as the host asks for. The CPU column is the whole process's, the rasteriser's
+// threads included; `damaged_px` is the median of the pixels drawn a frame (a whole frame counts all).
+void BM_IdleLobbyDamagedFrames(benchmark::State& state) {
+    setenv("LP_NUM_THREADS", "2", 0);
+    engine::OffscreenContext context;
+    testsupport::LiveSession session;
+    const std::string scratch = Scratch("idle_lobby", 0);
+    if (!OpenLobby(state, context, session, scratch)) return;
+    engine::Director* d = engine::Director::getInstance();
+    d->setSkipUnchangedFrames(true);
+    d->setDrawOnlyDamage(true);
+    std::vector<unsigned> pixels;
+    engine::Renderer::setPresentCallback([&] {
+        int64_t area = 0;
+        for (const engine::gl::PixelRect& r : engine::Renderer::getFrameDamage()) area += r.area();
+        pixels.push_back(static_cast<unsigned>(area ? area : int64_t{kWidth} * kHeight));
+        glFlush();
+    });
+    for (int i = 0; i < 60; ++i) d->mainLoop(kDt);
+    pixels.clear();
+    const double rasterBefore = ThreadsCpuSeconds("llvmpipe");
+    for (auto _ : state) DrawnFrame();
+    glFinish();
+    state.counters["raster_us"] =
+        (ThreadsCpuSeconds("llvmpipe") - rasterBefore) * 1e6 / static_cast<double>(state.iterations());
+    engine::Renderer::setPresentCallback(nullptr);
+    std::sort(pixels.begin(), pixels.end());
+    state.counters["drawn_frames"] =
+        benchmark::Counter(static_cast<double>(pixels.size()) / static_cast<double>(state.iterations()));
+    const auto whole = std::count(pixels.begin(), pixels.end(), static_cast<unsigned>(kWidth * kHeight));
+    state.counters["whole_frames"] = static_cast<double>(whole);
+    state.counters["damaged_px"] = pixels.empty() ? 0.0 : pixels[pixels.size() / 2];
+    d->setDrawOnlyDamage(false);
+    d->setSkipUnchangedFrames(false);
+    CloseLobby(session, scratch);
+}
+BENCHMARK(BM_IdleLobbyDamagedFrames)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->MinTime(5.0);
 
 // Keeps the given number of particle and skill effects alive in the battle (topped up outside the timing,
 // as each ends), spread over the arena.

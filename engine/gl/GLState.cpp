@@ -32,6 +32,7 @@ bool live() {
 }
 
 void (*s_beforeChange)() = nullptr;
+void (*s_beforeClear)() = nullptr;
 bool s_probing = false;
 uint64_t s_probeSum = 0;
 constexpr uint64_t kProbeSeed = 0x243f6a8885a308d3ull;
@@ -79,6 +80,9 @@ void forgetBlendFunc() {
 
 void setBeforeChange(void (*hook)()) {
     s_beforeChange = hook;
+}
+void setBeforeClear(void (*hook)()) {
+    s_beforeClear = hook;
 }
 BlendFunc getBlendFunc() {
     return state().blendFunc;
@@ -158,6 +162,7 @@ void clear(GLbitfield buffers) {
         return;
     }
     if (!live()) return;
+    if (s_beforeClear) s_beforeClear();
     for (size_t i = 0, n = drawAreaCount(); i < n; ++i)
         if (clipToDrawArea(i, kEverywhere)) glClear(buffers);
     endDrawAreaClip();
@@ -276,6 +281,9 @@ void beginProbe() {
     s_probeSum = kProbeSeed;
     s_frame.items.clear();
     s_frame.parts.clear();
+    s_frame.sumsBefore.clear();
+    s_frame.firstNotPlain = 0;
+    s_frame.testsStencil = false;
 }
 
 namespace {
@@ -315,6 +323,10 @@ void probeBeginItem(const PixelRect& bounds) {
     item.hideable =
         !(bounds == kEverywhere) && (!st.testEnabled || st.writeMask == 0 ||
                                      (st.fail == GL_KEEP && st.depthFail == GL_KEEP && st.pass == GL_KEEP));
+    const size_t index = s_frame.sumsBefore.size();
+    s_frame.sumsBefore.push_back(s_probeSum);
+    if (s_frame.firstNotPlain == index && (index < 2 || item.hideable)) s_frame.firstNotPlain = index + 1;
+    s_frame.testsStencil = s_frame.testsStencil || st.testEnabled;
     s_frame.items.push_back(item);
 }
 

@@ -110,6 +110,14 @@ struct ProbeItem {
 struct ProbedFrame {
     std::vector<ProbeItem> items;  // in drawing order
     std::vector<PixelRect> parts;
+    // Before each item, in drawing order and hidden ones too: the sum of all probed before it. Equal sums
+    // before the n-th item of two frames: equal pixels after their first n items.
+    std::vector<uint64_t> sumsBefore;
+    // The first item after the projection's and the frame's clear that is not an ordinary draw (a clear,
+    // or a draw that writes the stencil, which later draws may read); the item count when there is none.
+    size_t firstNotPlain = 0;
+    // Whether any item was drawn or cleared with the stencil test on.
+    bool testsStencil = false;
 };
 
 // A probe of a frame: while it runs, clears reach no buffer and the renderer's draws reach no GL either;
@@ -142,6 +150,9 @@ void probeOccludeUnder(const PixelRect& inner);
 
 // Whether the rectangles together cover all of `r`.
 bool coveredBy(const PixelRect& r, const std::vector<PixelRect>& covers);
+
+// Called before each clear that reaches GL, so that the renderer counts it among the frame's items.
+void setBeforeClear(void (*hook)());
 
 // Drawing only inside some rectangles of the surface (the rest keeps its pixels): every clear and draw is
 // then made once for each rectangle it may touch, with GL's scissor set to the rectangle within the

@@ -6,6 +6,7 @@
 
 #include "engine/gl/GLState.h"
 #include "engine/render/FrameDamage.h"
+#include "engine/render/FramePrefixCache.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
@@ -101,6 +102,17 @@ struct RenderState {
     std::vector<V2F_C4B_T2F> culled;  // a batch's quads within one rectangle of the drawn area
     std::vector<QuadPlace> places;    // of a batch's quads among the drawn rectangles
     std::vector<gl::PixelRect> quadBounds;
+
+    // The picture of a frame's first draws (see FramePrefixCache) and how this frame uses it: its items
+    // are counted as the probe counts them, those before `skipBelow` are not drawn, and the surface is
+    // copied into the picture just before item `takeAt`.
+    FramePrefixCache prefix;
+    GLuint picture = 0;
+    GLint pictureWidth = 0, pictureHeight = 0;
+    FramePrefixCache::Plan plan = FramePrefixCache::Plan::kDrawAll;
+    size_t item = 0;
+    size_t skipBelow = 0;
+    size_t takeAt = SIZE_MAX;
 };
 
 RenderState& rs() {
@@ -412,6 +424,125 @@ void flushBatch() {
 
 bool s_hookInit = (gl::setBeforeChange(&flushBatch), true);
 
+// The surface up to the viewport's far corner, copied into the picture of the frame's first draws: they
+// are all drawn by now, and nothing after them yet.
+void takePicture() {
+    auto& s = rs();
+    flushBatch();
+    s.takeAt = SIZE_MAX;
+    const auto w = static_cast<GLint>(std::ceil(s.viewport.getMaxX())),
+               h = static_cast<GLint>(std::ceil(s.viewport.getMaxY()));
+    if (w <= 0 || h <= 0) return;
+    const GLuint bound = gl::getBoundTexture2D();
+    if (!s.picture) glGenTextures(1, &s.picture);
+    gl::bindTexture2D(s.picture);
+    if (w != s.pictureWidth || h != s.pictureHeight) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // A surface without alpha can only be copied into a texture without it (GLES).
+        GLint alphaBits = 0;
+        glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+        const GLenum format = alphaBits > 0 ? GL_RGBA : GL_RGB;
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, format, GL_UNSIGNED_BYTE,
+                     nullptr);
+        s.pictureWidth = w;
+        s.pictureHeight = h;
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
+    gl::bindTexture2D(bound);
+    s.prefix.built();
+}
+
+// Copies texels as they are: with nothing else in it, the rasteriser copies the picture's rows instead of
+// running a shader for each pixel.
+const char* const kPictureProgram = "ShaderFramePicture";
+const char* const kPictureVertex = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+uniform mat4 u_MVPMatrix;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = u_MVPMatrix * a_position;
+    v_texCoord = a_texCoord;
+}
+)";
+const char* const kPictureFragment = R"(
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
+GLProgram* pictureProgram() {
+    auto& shaders = ShaderCache::getInstance();
+    GLProgram* program = shaders.getProgram(kPictureProgram);
+    if (!program) {
+        program = GLProgram::createWithSources(kPictureVertex, kPictureFragment);
+        shaders.addProgram(program, kPictureProgram);
+    }
+    return program && program->prepare() ? program : nullptr;
+}
+
+// The drawn area filled from the picture, texel for pixel and with no blending: the first draws of the
+// frame as they were drawn. One quad for each rectangle, on its pixel edges and within its scissor; no
+// draw reaches outside the viewport, where the frame's clear stays.
+void fillFromPicture() {
+    auto& s = rs();
+    GLProgram* program = pictureProgram();
+    if (!program) return;
+    program->use(s.matrix);
+    const GLuint bound = gl::getBoundTexture2D();
+    gl::bindTexture2D(s.picture);
+    gl::enableBlend(false);
+    const Rect& vp = s.viewport;
+    const gl::PixelRect viewport{
+        static_cast<GLint>(std::floor(vp.getMinX())), static_cast<GLint>(std::floor(vp.getMinY())),
+        static_cast<GLint>(std::ceil(vp.getMaxX())), static_cast<GLint>(std::ceil(vp.getMaxY()))};
+    const float w = static_cast<float>(s.pictureWidth), h = static_cast<float>(s.pictureHeight);
+    const Color4B white(255, 255, 255, 255);
+    for (size_t i = 0; i < gl::drawAreaCount(); ++i) {
+        const gl::PixelRect r =
+            gl::getDrawArea().empty() ? viewport : gl::getDrawArea()[i].intersection(viewport);
+        if (r.isEmpty() || !gl::clipToDrawArea(i, r)) continue;
+        const Rect p =
+            Renderer::pixelsToPoints(Rect(static_cast<float>(r.x0), static_cast<float>(r.y0),
+                                          static_cast<float>(r.x1 - r.x0), static_cast<float>(r.y1 - r.y0)));
+        const float u0 = static_cast<float>(r.x0) / w, u1 = static_cast<float>(r.x1) / w;
+        const float v0 = static_cast<float>(r.y0) / h, v1 = static_cast<float>(r.y1) / h;
+        const V2F_C4B_T2F quad[4] = {{p.getMinX(), p.getMinY(), white, u0, v0},
+                                     {p.getMaxX(), p.getMinY(), white, u1, v0},
+                                     {p.getMinX(), p.getMaxY(), white, u0, v1},
+                                     {p.getMaxX(), p.getMaxY(), white, u1, v1}};
+        drawQuadVertices(quad, 4);
+    }
+    gl::endDrawAreaClip();
+    gl::enableBlend(true);
+    gl::bindTexture2D(bound);
+}
+
+// Counts the frame's next clear or draw as the probe counts its items; whether it is drawn (not when the
+// picture holds it).
+bool countItem() {
+    auto& s = rs();
+    const size_t index = s.item++;
+    if (index == s.takeAt) takePicture();
+    return index >= s.skipBelow;
+}
+
+// Every clear that reaches GL is an item too (the picture holds none but the frame's first).
+bool s_clearHookInit = (gl::setBeforeClear([] { countItem(); }), true);
+
+// Counts quads as items (not those wholly outside the projection, as the probe does); the first to draw.
+size_t countQuadItems(const V2F_C4B_T2F_Quad* quads, size_t count) {
+    size_t first = count;
+    for (size_t i = 0; i < count; ++i)
+        if (!Renderer::isOutsideProjection(quads[i]) && countItem() && first == count) first = i;
+    return rs().skipBelow == 0 ? 0 : first;
+}
+
 // What a draw adds to a frame's probe: the program and blend it asks for, the state it would meet, and
 // then its vertices.
 void probeDraw(GLProgram* program, const gl::BlendFunc& blend) {
@@ -550,8 +681,21 @@ void probeQuads(const V2F_C4B_T2F_Quad* quads, size_t count, const Texture2D* te
     }
 }
 
-// The state every frame starts from, and its clear (a probe only adds the clear to its sum).
-void startFrame(const Color4F& clearColor, bool clear = true) {
+// Whether the viewport covers every pixel that the frame draws.
+bool coversDrawArea(const Rect& vp) {
+    const gl::PixelRect inner{
+        static_cast<GLint>(std::ceil(vp.getMinX())), static_cast<GLint>(std::ceil(vp.getMinY())),
+        static_cast<GLint>(std::floor(vp.getMaxX())), static_cast<GLint>(std::floor(vp.getMaxY()))};
+    const std::vector<gl::PixelRect>& area = gl::getDrawArea();
+    if (area.empty()) return false;
+    for (const gl::PixelRect& r : area)
+        if (r.intersection(inner) != r) return false;
+    return true;
+}
+
+// The state every frame starts from, and its clear (a probe only adds the clear to its sum). Without
+// `clearing` the clear is only counted: the frame's picture covers what it would.
+void startFrame(const Color4F& clearColor, bool clearing = true) {
     if (!GLContext::isAvailable()) return;
     gl::forgetBlendFunc();
     gl::blendFunc(gl::kBlendPremultiplied);
@@ -563,7 +707,10 @@ void startFrame(const Color4F& clearColor, bool clear = true) {
     gl::stencilMask(~0u);
     gl::clearStencil(0);
     gl::clearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    if (clear) gl::clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (clearing)
+        gl::clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    else
+        countItem();
     gl::enableBlend(true);
 }
 
@@ -624,15 +771,38 @@ Rect Renderer::pixelsToPoints(const Rect& pixels) {
 
 void Renderer::beginFrame(const Color4F& clearColor, const std::vector<gl::PixelRect>& damage, bool clear) {
     flushBatch();
-    gl::setDrawArea(damage);
-    rs().drawCalls = 0;
-    rs().textureChanges = 0;
-    rs().lastTexture = 0;
-    startFrame(clearColor, clear);
+    auto& s = rs();
+    using Plan = FramePrefixCache::Plan;
+    s.plan = GLContext::isAvailable() ? s.prefix.plan() : Plan::kDrawAll;
+    // Without the program that copies it, the picture's draws are made again.
+    if (s.plan == Plan::kUse && !pictureProgram()) s.plan = Plan::kDrawAll;
+    // The projection's item is the first.
+    s.item = 1;
+    s.skipBelow = s.plan == Plan::kUse ? s.prefix.prefix() : 0;
+    s.takeAt = s.plan == Plan::kBuild ? s.prefix.prefix() : SIZE_MAX;
+    // A picture is taken of a frame drawn whole.
+    gl::setDrawArea(s.plan == Plan::kBuild ? std::vector<gl::PixelRect>{} : damage);
+    s.drawCalls = 0;
+    s.textureChanges = 0;
+    s.lastTexture = 0;
+    // The caller leaves the clear out where opaque fills cover the damage. Filled from the picture, the
+    // frame needs none either where nothing tests the stencil (no draw tests depth) and the viewport covers
+    // all that is drawn. A frame drawn whole for its picture is cleared: `clear` was judged on the damage.
+    const bool fromPicture = s.plan == Plan::kUse && !s.prefix.testsStencil() && coversDrawArea(s.viewport);
+    const bool clearing = s.plan == Plan::kBuild || (clear && !fromPicture);
+    startFrame(clearColor, clearing);
+    if (s.plan == Plan::kUse) fillFromPicture();
 }
 
 void Renderer::endFrame() {
     flushBatch();
+    auto& s = rs();
+    if (s.item == s.takeAt) takePicture();
+    // Counted otherwise than probed: the picture may not hold what the next frame's first items draw.
+    if (s.plan != FramePrefixCache::Plan::kDrawAll) s.prefix.drawn(s.item);
+    s.plan = FramePrefixCache::Plan::kDrawAll;
+    s.skipBelow = 0;
+    s.takeAt = SIZE_MAX;
     if (rs().present)
         rs().present();
     else if (GLContext::isAvailable())
@@ -665,7 +835,8 @@ void Renderer::drawQuads(const V2F_C4B_T2F_Quad* quads, size_t count, Texture2D*
         });
         return;
     }
-    addToBatch(quads, count, texture->getName(), program, blend);
+    const size_t first = countQuadItems(quads, count);
+    if (first < count) addToBatch(quads + first, count - first, texture->getName(), program, blend);
 }
 
 void Renderer::drawFilledQuads(const V2F_C4B_T2F_Quad* quads, size_t count, const gl::BlendFunc& blend) {
@@ -680,7 +851,8 @@ void Renderer::drawFilledQuads(const V2F_C4B_T2F_Quad* quads, size_t count, cons
         probeQuads(quads, count, nullptr, opaque, [&] { probeDraw(program, blend); });
         return;
     }
-    addToBatch(quads, count, 0, program, blend);
+    const size_t first = countQuadItems(quads, count);
+    if (first < count) addToBatch(quads + first, count - first, 0, program, blend);
 }
 
 void Renderer::drawColored(GLenum mode, const V2F_C4B* vertices, size_t count, GLProgram* program) {
@@ -696,6 +868,7 @@ void Renderer::drawColored(GLenum mode, const V2F_C4B* vertices, size_t count, G
         gl::probeAdd(vertices, count * sizeof(V2F_C4B));
         return;
     }
+    if (!countItem()) return;
     program->use(getProjectionMatrix());
     if (!program->isLinked()) return;
     bindStreamBuffer(vertices, count * sizeof(V2F_C4B));
@@ -733,6 +906,9 @@ void Renderer::onSurfaceCreated() {
     auto& s = rs();
     forgetPending();
     s.vbo = s.quadVbo = s.quadIbo = s.white = s.lastTexture = s.boundArrayBuffer = 0;
+    s.picture = 0;
+    s.pictureWidth = s.pictureHeight = 0;
+    s.prefix.forget();
     s.quadCapacity = s.quadUsed = 0;
     s.quadLayout = false;
     gl::resetState();
@@ -759,7 +935,9 @@ void Renderer::beginProbe(const Color4F& clearColor) {
 }
 
 uint64_t Renderer::endProbe() {
-    return gl::endProbe();
+    const uint64_t sum = gl::endProbe();
+    rs().prefix.probed(gl::probedFrame(), sum);
+    return sum;
 }
 
 std::vector<gl::PixelRect> Renderer::getProbeDamage(const gl::PixelRect& surface) {

@@ -266,4 +266,62 @@ TEST_F(DamageRenderTest, WhatMovesOffAnOpaquePageOntoTheBareFrameIsCleared) {
     EXPECT_GE(m_partialFrames, 15);
 }
 
+// Still layers under something that moves in every frame: once they have stayed the same a while, partial
+// frames take them from a picture of them and draw only what lies over it, with the same pixels. A change
+// among the still layers, a change over them and a new surface each give the frame as drawn whole.
+TEST_F(DamageRenderTest, StillFirstLayersComeFromAPictureOfThemWithTheSamePixels) {
+    m_scene->addChild(LayerColor::create(Color4B(30, 40, 60, 255)));
+    auto ring = ringTexture();
+    auto solid = makeTexture(16, [](int, int) { return Color4B(255, 255, 255, 255); });
+    // Translucent layers that blend with what is under them, as a lobby's backdrop, halo and glow.
+    Sprite* halo = Sprite::createWithTexture(ring.get());
+    halo->setPosition(100, 100);
+    halo->setScale(2.8f);
+    halo->setOpacity(150);
+    m_scene->addChild(halo);
+    Sprite* glow = Sprite::createWithTexture(solid.get());
+    glow->setPosition(90, 110);
+    glow->setScale(7);
+    glow->setColor(Color3B(40, 90, 160));
+    glow->setOpacity(120);
+    m_scene->addChild(glow);
+    // A speck drifting a fraction of a pixel a frame over them, and a label over it.
+    Sprite* speck = Sprite::createWithTexture(solid.get());
+    speck->setScale(0.5f);
+    speck->setPosition(60.3f, 70.6f);
+    speck->setBlendFunc(kBlendAdd);
+    m_scene->addChild(speck);
+    speck->runAction(MoveBy::create(4.0f, Vec2(70, 45)));
+    LabelTTF* label = LabelTTF::create("3", "", 14);
+    label->setPosition(150, 40);
+    m_scene->addChild(label);
+
+    Director* d = Director::getInstance();
+    unsigned steadyDraws = 0, earlyDraws = 0;
+    const std::vector<std::pair<int, std::function<void()>>> changes = {
+        {90, [&] { label->setString("14"); }},
+        {100, [&] { halo->setOpacity(200); }},
+        {110, [&] { glow->setPosition(95, 110); }},
+        {200, [&] { d->onSurfaceCreated(); }},
+    };
+    size_t next = 0;
+    for (int frame = 0; frame < 280; ++frame) {
+        if (next < changes.size() && changes[next].first == frame) changes[next++].second();
+        d->mainLoop(1.0f / 60);
+        const unsigned draws = Renderer::getDrawCalls();
+        if (frame == 20) earlyDraws = draws;
+        if (frame == 85) steadyDraws = draws;
+        const Pixels partial = read();
+        Renderer::beginFrame();
+        Scissor::reset();
+        d->getRunningScene()->visit();
+        Renderer::endFrame();
+        const Pixels whole = read();
+        ASSERT_EQ(partial.rgba, whole.rgba) << "frame " << frame;
+    }
+    // Fewer draws: the backdrop, the halo and the glow are no longer drawn under the speck.
+    EXPECT_LT(steadyDraws, earlyDraws);
+    EXPECT_GE(m_partialFrames, 220);
+}
+
 }  // namespace
