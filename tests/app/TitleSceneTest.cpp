@@ -14,6 +14,7 @@
 #include "app/shell/NUiGameTerm.h"
 #include "app/startup/NSettings.h"
 #include "engine/base/FileUtils.h"
+#include "engine/render/LabelTTF.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/ParticleSystem.h"
@@ -26,6 +27,7 @@
 #include "popup/NUiGamePopUp.h"
 #include "support/NetTestFixture.h"
 #include "support/TestDirs.h"
+#include "ui/NUiText.h"
 
 namespace {
 
@@ -318,6 +320,15 @@ TEST_F(TitleFlow, KoreanShowsTheTermsWindowInPlaceOfTheLogIn) {
     EXPECT_EQ(title->GetTitleState(), NTitleScene::eTITLE_STATE_LOGIN_SELECT);
     EXPECT_TRUE(Shown(title->getUiGameTerm()));
     EXPECT_FALSE(Shown(title->getUiGameLogin()));
+    // The terms read at their own size, wrapped inside their box, not shrunk to one line across it.
+    NUiText* contents = title->getUiGameTerm()->getpTextServiceContents();
+    ASSERT_NE(contents, nullptr);
+    engine::LabelTTF* label = contents->getTextLabel();
+    ASSERT_NE(label, nullptr);
+    ASSERT_FALSE(label->getString().empty());
+    EXPECT_FLOAT_EQ(label->getScale(), 1.0f);
+    EXPECT_LE(label->getContentSize().width, contents->getContentSize().width);
+    EXPECT_GT(label->getContentSize().height, 1.5f * label->getFontSize());
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ bool NUiGameTerm::Init() {
                                               {m_pTextServiceAgree.get(), 29}};
     for (auto [text, id] : texts)
         if (text) text->SetTextTable(id);
+    // The terms are a paragraph: they wrap inside their box instead of shrinking to one line across it.
+    if (m_pTextServiceContents)
+        m_pTextServiceContents->SetMaxLineWidth(m_pTextServiceContents->getContentSize().width);
     if (m_pBtnConfirm)
         m_pBtnConfirm->addTargetWithActionForControlEvents(this, cccontrol_selector(NUiGameTerm::OnConfirm),
                                                            eUI_EVENT_TOUCH_UP_INSIDE);
