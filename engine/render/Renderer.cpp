@@ -681,11 +681,15 @@ void probeQuads(const V2F_C4B_T2F_Quad* quads, size_t count, const Texture2D* te
     }
 }
 
+// The whole pixels inside the viewport.
+gl::PixelRect pixelsInside(const Rect& vp) {
+    return {static_cast<GLint>(std::ceil(vp.getMinX())), static_cast<GLint>(std::ceil(vp.getMinY())),
+            static_cast<GLint>(std::floor(vp.getMaxX())), static_cast<GLint>(std::floor(vp.getMaxY()))};
+}
+
 // Whether the viewport covers every pixel that the frame draws.
 bool coversDrawArea(const Rect& vp) {
-    const gl::PixelRect inner{
-        static_cast<GLint>(std::ceil(vp.getMinX())), static_cast<GLint>(std::ceil(vp.getMinY())),
-        static_cast<GLint>(std::floor(vp.getMaxX())), static_cast<GLint>(std::floor(vp.getMaxY()))};
+    const gl::PixelRect inner = pixelsInside(vp);
     const std::vector<gl::PixelRect>& area = gl::getDrawArea();
     if (area.empty()) return false;
     for (const gl::PixelRect& r : area)
@@ -947,10 +951,7 @@ std::vector<gl::PixelRect> Renderer::getProbeDamage(const gl::PixelRect& surface
 bool Renderer::probeHidesClear(const std::vector<gl::PixelRect>& rects) {
     if (rs().probeReadsStencil || rects.empty()) return false;
     // Outside the viewport only the clear reaches the pixels; the fills' covers reach past its edges.
-    const Rect& vp = rs().viewport;
-    const gl::PixelRect inView{
-        static_cast<GLint>(std::ceil(vp.getMinX())), static_cast<GLint>(std::ceil(vp.getMinY())),
-        static_cast<GLint>(std::floor(vp.getMaxX())), static_cast<GLint>(std::floor(vp.getMaxY()))};
+    const gl::PixelRect inView = pixelsInside(rs().viewport);
     std::vector<gl::PixelRect> covers;
     for (const gl::ProbeItem& item : gl::probedFrame().items)
         if (!item.hides.isEmpty()) covers.push_back(item.hides);
