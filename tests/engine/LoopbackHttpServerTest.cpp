@@ -126,6 +126,10 @@ TEST_F(LoopbackServer, OnlyRecentRequestsAreKept) {
 // Out of descriptors, accept() fails; once some are free the server answers again.
 TEST_F(LoopbackServer, KeepsAcceptingAfterDescriptorsRanOut) {
     ASSERT_TRUE(server.start());
+    // One exchange while descriptors are free: the undefined-behaviour checker checks the type of the
+    // thread a connection is served on once, and that check needs a descriptor of its own (without one it
+    // reports a bad object where there is none).
+    ASSERT_TRUE(IsStatus(Get(server.port()), 200));
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     int probe = ::dup(0);
