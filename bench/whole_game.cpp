@@ -309,40 +309,50 @@ void BM_LobbyFrameDrawn(benchmark::State& state) {
 BENCHMARK(BM_LobbyFrameDrawn)->Unit(benchmark::kMicrosecond);
 
 // The idle lobby as the window draws it: each frame probed, skipped when nothing changed, otherwise drawn
-// only inside its damage. The CPU column is per frame, skipped ones included; `drawn_share` the frames that
-// drew, `damage_px` the pixels drawn in a frame that drew (median), `process_cpu_us` the CPU of all the
-// process's threads per frame (the rasteriser's too).
+// only inside its damage, on the rasteriser's two threads as the host asks for. The CPU column is the main
+// thread's; `process_cpu_us` all the process's threads and `raster_us` the rasteriser's alone, per frame;
+// `drawn_share` the frames that drew, `whole_frames` those drawn whole, `damage_px` the median of the pixels
+// a drawn frame drew (a whole frame counts all).
 void BM_IdleLobbyFrame(benchmark::State& state) {
+    setenv("LP_NUM_THREADS", "2", 0);
     engine::OffscreenContext context;
     testsupport::LiveSession session;
     const std::string scratch = Scratch("idle", 0);
     if (!OpenLobby(state, context, session, scratch)) return;
     auto* d = engine::Director::getInstance();
+    const double wholePx = double{kWidth} * kHeight;
     std::vector<double> damagePx;
     engine::Renderer::setPresentCallback([&] {
         double px = 0;
         for (const auto& r : engine::Renderer::getFrameDamage()) px += static_cast<double>(r.area());
-        damagePx.push_back(px ? px : double{kWidth} * kHeight);
+        damagePx.push_back(px ? px : wholePx);
         glFlush();
     });
     d->setSkipUnchangedFrames(true);
     d->setDrawOnlyDamage(true);
-    for (int i = 0; i < 10; ++i) d->mainLoop(kDt);
+    // Long enough for the picture of the still first layers to be taken.
+    for (int i = 0; i < 60; ++i) d->mainLoop(kDt);
     damagePx.clear();
     int64_t frames = 0;
     FrameCounts counts;
     const double processBefore = ProcessCpuSeconds();
+    const double rasterBefore = ThreadsCpuSeconds("llvmpipe");
     for (auto _ : state) {
         DrawnFrame();
         ++frames;
         counts.Add();
     }
-    // The rasteriser's threads finish the last frames before the process's time is read.
+    // The rasteriser's threads finish the last frames before the times are read.
     glFinish();
     const double processSeconds = ProcessCpuSeconds() - processBefore;
+    const double rasterSeconds = ThreadsCpuSeconds("llvmpipe") - rasterBefore;
     counts.Report(state);
-    state.counters["process_cpu_us"] = frames ? processSeconds * 1e6 / static_cast<double>(frames) : 0;
+    const double perFrame = frames ? 1e6 / static_cast<double>(frames) : 0;
+    state.counters["process_cpu_us"] = processSeconds * perFrame;
+    state.counters["raster_us"] = rasterSeconds * perFrame;
     state.counters["drawn_share"] = frames ? static_cast<double>(damagePx.size()) / frames : 0;
+    state.counters["whole_frames"] =
+        static_cast<double>(std::count(damagePx.begin(), damagePx.end(), wholePx));
     if (!damagePx.empty()) {
         std::nth_element(damagePx.begin(), damagePx.begin() + damagePx.size() / 2, damagePx.end());
         state.counters["damage_px"] = damagePx[damagePx.size() / 2];
@@ -354,45 +364,6 @@ void BM_IdleLobbyFrame(benchmark::State& state) {
     CloseLobby(session, scratch);
 }
 BENCHMARK(BM_IdleLobbyFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
-
-// The idle lobby as the window draws it: only where a frame changed (the probe's damage), on the
-// rasteriser's two threads as the host asks for. The CPU column is the whole process's, the rasteriser's
-// threads included; `damaged_px` is the median of the pixels drawn a frame (a whole frame counts all).
-void BM_IdleLobbyDamagedFrames(benchmark::State& state) {
-    setenv("LP_NUM_THREADS", "2", 0);
-    engine::OffscreenContext context;
-    testsupport::LiveSession session;
-    const std::string scratch = Scratch("idle_lobby", 0);
-    if (!OpenLobby(state, context, session, scratch)) return;
-    engine::Director* d = engine::Director::getInstance();
-    d->setSkipUnchangedFrames(true);
-    d->setDrawOnlyDamage(true);
-    std::vector<unsigned> pixels;
-    engine::Renderer::setPresentCallback([&] {
-        int64_t area = 0;
-        for (const engine::gl::PixelRect& r : engine::Renderer::getFrameDamage()) area += r.area();
-        pixels.push_back(static_cast<unsigned>(area ? area : int64_t{kWidth} * kHeight));
-        glFlush();
-    });
-    for (int i = 0; i < 60; ++i) d->mainLoop(kDt);
-    pixels.clear();
-    const double rasterBefore = ThreadsCpuSeconds("llvmpipe");
-    for (auto _ : state) DrawnFrame();
-    glFinish();
-    state.counters["raster_us"] =
-        (ThreadsCpuSeconds("llvmpipe") - rasterBefore) * 1e6 / static_cast<double>(state.iterations());
-    engine::Renderer::setPresentCallback(nullptr);
-    std::sort(pixels.begin(), pixels.end());
-    state.counters["drawn_frames"] =
-        benchmark::Counter(static_cast<double>(pixels.size()) / static_cast<double>(state.iterations()));
-    const auto whole = std::count(pixels.begin(), pixels.end(), static_cast<unsigned>(kWidth * kHeight));
-    state.counters["whole_frames"] = static_cast<double>(whole);
-    state.counters["damaged_px"] = pixels.empty() ? 0.0 : pixels[pixels.size() / 2];
-    d->setDrawOnlyDamage(false);
-    d->setSkipUnchangedFrames(false);
-    CloseLobby(session, scratch);
-}
-BENCHMARK(BM_IdleLobbyDamagedFrames)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->MinTime(5.0);
 
 // Keeps the given number of particle and skill effects alive in the battle (topped up outside the timing,
 // as each ends), spread over the arena.
