@@ -30,6 +30,7 @@
 #include "popup/NUiGamePopUpTutorial.h"
 #include "support/AimedShot.h"
 #include "support/Finger.h"
+#include "support/FrameShapes.h"
 #include "support/ReadableUi.h"
 #include "support/SampleBattle.h"
 #include "support/TutorialArrow.h"
@@ -411,9 +412,7 @@ TEST_F(SampleBattlePlayTest, ALongPressOnASlotShowsTheUnitsSkills) {
 
 namespace {
 
-struct Shape {
-    int width, height;
-};
+using testsupport::Shape;
 
 // A new player's first battle on a frame of each shape, played by aimed shots; each tutorial step the
 // battle shows is read and passed as the player passes it, by a touch through the director.
@@ -510,12 +509,7 @@ TEST_P(BattleTutorialArrows, EachStepsArrowPointsAtWhatItExplains) {
         EXPECT_TRUE(pointed.count(step)) << "step " << step << " never pointed";
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameShapes, BattleTutorialArrows,
-                         ::testing::Values(Shape{600, 960}, Shape{540, 1080}, Shape{640, 960},
-                                           Shape{768, 1024}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(FrameShapes, BattleTutorialArrows, testsupport::FrameShapes(),
+                         testsupport::ShapeName);
 
 }  // namespace

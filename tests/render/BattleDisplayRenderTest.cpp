@@ -21,6 +21,7 @@
 #include "engine/base/MainQueue.h"
 #include "engine/render/Sprite.h"
 #include "foundation/NHelper.h"
+#include "support/FrameShapes.h"
 #include "support/SampleBattle.h"
 #include "ui/NUiNode.h"
 
@@ -252,9 +253,7 @@ TEST_F(BattleDisplayRender, TheTurnBannerIsDrawnInThePlayersLanguage) {
 
 namespace {
 
-struct Shape {
-    int width, height;
-};
+using testsupport::Shape;
 
 // The battle on a window of another shape: the design screen sits between bands, as the battle scene places
 // it.
@@ -390,12 +389,6 @@ TEST_P(BattleShapeRender, AUnitAtTheTopWallIsDrawnUnderTheHeaderYetInSight) {
     EXPECT_FALSE(rendertest::near(underHeader, bare.r, bare.g, bare.b, 30)) << "the unit is hidden";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, BattleShapeRender,
-                         ::testing::Values(Shape{540, 1080}, Shape{600, 960}, Shape{640, 960},
-                                           Shape{768, 1024}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, BattleShapeRender, testsupport::FrameShapes(), testsupport::ShapeName);
 
 }  // namespace

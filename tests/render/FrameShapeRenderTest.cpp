@@ -17,6 +17,7 @@
 #include "popup/NUiGamePopUpCharSelect.h"
 #include "popup/NUiGamePopUpTutorial.h"
 #include "support/Finger.h"
+#include "support/FrameShapes.h"
 #include "support/ModelFixtures.h"
 #include "ui/NUiGame.h"
 #include "ui/NUiNode.h"
@@ -25,9 +26,7 @@ using namespace engine;
 
 namespace {
 
-struct Shape {
-    int width, height;
-};
+using testsupport::Shape;
 
 class FrameShapeRender : public ::testing::TestWithParam<Shape> {
 protected:
@@ -213,12 +212,6 @@ TEST_P(FrameShapeRender, TheStageListsPicturesReachBothEdgesOfTheScreen) {
     quest->removeFromParent();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, FrameShapeRender,
-                         ::testing::Values(Shape{600, 960}, Shape{540, 1080}, Shape{640, 960},
-                                           Shape{768, 1024}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, FrameShapeRender, testsupport::FrameShapes(), testsupport::ShapeName);
 
 }  // namespace

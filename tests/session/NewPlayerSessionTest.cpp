@@ -51,6 +51,7 @@
 #include "popup/NUiGamePopUpMgr.h"
 #include "popup/NUiGamePopUpTutorial.h"
 #include "support/Finger.h"
+#include "support/FrameShapes.h"
 #include "support/LiveGame.h"
 #include "support/ReadableUi.h"
 #include "support/TutorialArrow.h"
@@ -72,9 +73,7 @@ using engine::Vec2;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct Shape {
-    int width, height;
-};
+using testsupport::Shape;
 
 // A new player's first hour, from an empty data folder and a new stand-in account, played the way a
 // player plays it: every step is a touch at the place on the frame where the control is drawn (never a
@@ -748,12 +747,6 @@ TEST_P(NewPlayerSession, FirstHourFromAnEmptyDataFolder) {
         EXPECT_TRUE(used.count(step)) << "tutorial step " << step << " was not checked against its target";
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameShapes, NewPlayerSession,
-                         ::testing::Values(Shape{600, 960}, Shape{540, 1080}, Shape{640, 960},
-                                           Shape{768, 1024}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(FrameShapes, NewPlayerSession, testsupport::FrameShapes(), testsupport::ShapeName);
 
 }  // namespace
