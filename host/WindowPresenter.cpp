@@ -5,7 +5,12 @@
 
 #include <cstring>
 
+#include "engine/render/FrameDamage.h"
+
 namespace {
+
+// Copies to the window a frame at most (bench/README.md, "Idle lobby window").
+constexpr size_t kCopiesAFrame = 2;
 
 // Whether a space-separated extension list names this one.
 bool hasExtension(const char* list, const char* name) {
@@ -52,6 +57,10 @@ void WindowPresenter::present(const std::vector<engine::gl::PixelRect>& drawn) {
         m_copySubBuffer(m_display, m_drawable, 0, 0, width, height);
         return;
     }
-    for (const engine::gl::PixelRect& r : drawn)
+    // Each copy waits for the X server's answer, which costs more than copying the pixels between the
+    // drawn places again: the outside of the drawn rectangles holds what the window already shows.
+    std::vector<engine::gl::PixelRect> copies = drawn;
+    engine::joinRects(copies, kCopiesAFrame);
+    for (const engine::gl::PixelRect& r : copies)
         m_copySubBuffer(m_display, m_drawable, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
 }

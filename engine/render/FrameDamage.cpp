@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -43,12 +44,19 @@ std::vector<PixelRect> cellRuns(const std::vector<PixelRect>& rects, const Pixel
     for (GLint y = 0; y <= rows; ++y) {
         next.clear();
         // Mostly empty rows: found a run at a time (memchr) rather than cell by cell.
-        const char* row = y < rows ? &cells[static_cast<size_t>(y) * cols] : nullptr;
-        for (const char* at = row; row && (at = std::find(at, row + cols, 1)) != row + cols;) {
-            const char* end = std::find(at, row + cols, 0);
-            const GLint x0 = static_cast<GLint>(at - row), x1 = static_cast<GLint>(end - row);
-            next.push_back({(cx0 + x0) * cell, (cy0 + y) * cell, (cx0 + x1) * cell, (cy0 + y + 1) * cell});
-            at = end;
+        if (y < rows) {
+            const char* row = &cells[static_cast<size_t>(y) * cols];
+            auto find = [end = row + cols](const char* from, char value) {
+                const void* at = std::memchr(from, value, static_cast<size_t>(end - from));
+                return at ? static_cast<const char*>(at) : end;
+            };
+            for (const char* at = row; (at = find(at, 1)) != row + cols;) {
+                const char* end = find(at, 0);
+                const GLint x0 = static_cast<GLint>(at - row), x1 = static_cast<GLint>(end - row);
+                next.push_back(
+                    {(cx0 + x0) * cell, (cy0 + y) * cell, (cx0 + x1) * cell, (cy0 + y + 1) * cell});
+                at = end;
+            }
         }
         // Both rows' runs go left to right and do not overlap: one pass pairs those of the same span.
         auto same = next.begin();
@@ -64,10 +72,17 @@ std::vector<PixelRect> cellRuns(const std::vector<PixelRect>& rects, const Pixel
     return out;
 }
 
-// Joins the pair whose joint rectangle adds the least area until `maxRects` remain and no small join
-// (kFreeJoinArea) is left; a pair that overlaps is joined first, so that none overlap at the end. Each keeps
-// its cheapest partner, so that a join looks again only at the pairs it changed.
-void joinCheapest(std::vector<PixelRect>& rects, size_t maxRects) {
+uint64_t keyOf(const gl::ProbeItem& item) {
+    uint64_t h = item.sum;
+    for (GLint v : {item.rect.x0, item.rect.y0, item.rect.x1, item.rect.y1})
+        h = (h ^ static_cast<uint32_t>(v)) * 0x9e3779b97f4a7c15ull, h ^= h >> 31;
+    return h;
+}
+
+}  // namespace
+
+// Each keeps its cheapest partner, so that a join looks again only at the pairs it changed.
+void joinRects(std::vector<PixelRect>& rects, size_t maxRects) {
     constexpr int64_t kOverlap = std::numeric_limits<int64_t>::min();
     const size_t n = rects.size();
     // Inline: the joins look at every pair, and `united` is out of line.
@@ -117,15 +132,6 @@ void joinCheapest(std::vector<PixelRect>& rects, size_t maxRects) {
     rects.resize(kept);
 }
 
-uint64_t keyOf(const gl::ProbeItem& item) {
-    uint64_t h = item.sum;
-    for (GLint v : {item.rect.x0, item.rect.y0, item.rect.x1, item.rect.y1})
-        h = (h ^ static_cast<uint32_t>(v)) * 0x9e3779b97f4a7c15ull, h ^= h >> 31;
-    return h;
-}
-
-}  // namespace
-
 std::vector<PixelRect> gatherRects(std::vector<PixelRect> rects, size_t maxRects) {
     if (maxRects == 0) maxRects = 1;
     rects.erase(std::remove_if(rects.begin(), rects.end(), [](const PixelRect& r) { return r.isEmpty(); }),
@@ -138,7 +144,7 @@ std::vector<PixelRect> gatherRects(std::vector<PixelRect> rects, size_t maxRects
         out = cellRuns(rects, bounds, cell);
         if (out.size() <= kMaxRuns || cell >= kLastCell) break;
     }
-    joinCheapest(out, maxRects);
+    joinRects(out, maxRects);
     return out;
 }
 

@@ -23,4 +23,9 @@ std::vector<gl::PixelRect> findFrameDamage(const gl::ProbedFrame& before, const 
 // join would add more than a small area.
 std::vector<gl::PixelRect> gatherRects(std::vector<gl::PixelRect> rects, size_t maxRects);
 
+// Joins pairs, the pair whose joint rectangle adds the least area first, until at most `maxRects` remain and
+// each further join would add more than a small area; a pair that overlaps is joined first, so that none
+// overlap at the end.
+void joinRects(std::vector<gl::PixelRect>& rects, size_t maxRects);
+
 }  // namespace engine

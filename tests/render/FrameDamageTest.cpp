@@ -128,6 +128,22 @@ TEST(FrameDamage, CloseNeighboursAreJoinedBelowTheMostRectanglesByAQuarterOfTheA
     EXPECT_EQ(gatherRects(far, 24).size(), 3u);
 }
 
+TEST(FrameDamage, JoinedRectanglesKeepTheNearestTogetherAndCoverAll) {
+    // Two pulsing rings side by side and a speck of dust far below, as the window copies them.
+    const std::vector<PixelRect> drawn = {{100, 600, 220, 720}, {360, 600, 480, 720}, {50, 100, 54, 104}};
+    std::vector<PixelRect> two = drawn;
+    joinRects(two, 2);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_FALSE(two[0].meets(two[1]));
+    for (const PixelRect& r : drawn) EXPECT_TRUE(covers(two, r));
+    // The rings share one copy; the speck keeps its own instead of stretching one over the screen.
+    EXPECT_EQ(areaOf(two), 380 * 120 + 16);
+    // Overlapping ones are joined whatever the count.
+    std::vector<PixelRect> overlapping = {{0, 0, 10, 10}, {5, 5, 15, 15}};
+    joinRects(overlapping, 2);
+    EXPECT_EQ(overlapping, (std::vector<PixelRect>{{0, 0, 15, 15}}));
+}
+
 TEST(TextureCoverage, ClearCellsAreThoseFarFromAnyTexelThatIsNotClear) {
     // 32 x 32 texels, clear but for one texel at (12, 3) and, after an update, one at (31, 31).
     std::vector<uint8_t> px(32 * 32 * 4, 0);
