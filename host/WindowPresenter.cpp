@@ -9,7 +9,7 @@
 
 namespace {
 
-// Copies to the window a frame at most (bench/README.md, "Idle lobby window").
+// Copies to the window a frame at most (bench/README.md, "Copies to the window").
 constexpr size_t kCopiesAFrame = 2;
 
 // Whether a space-separated extension list names this one.
